@@ -17,8 +17,9 @@ set_property(GLOBAL PROPERTY ORVANE_LIBRARIES "")
 # orvane_library(NAME DIR) builds a static library from every source below DIR except its tests/.
 # Sources are globbed so that a new file needs no edit of a shared list.
 function(orvane_library name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
-  list(FILTER sources EXCLUDE REGEX "/tests/")
+  get_filename_component(root "${dir}" ABSOLUTE)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp" "${root}/*.h")
+  list(FILTER sources EXCLUDE REGEX "^${root}/(.*/)?tests/")
   if(NOT sources)
     return()
   endif()
