@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orvane::text {
+
+// Stands for every byte sequence that is not well-formed UTF-8 and for every code unit that
+// cannot be turned into a character (an unpaired surrogate, an odd trailing byte).
+inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
+
+// Reads the code point that starts at `position` and moves `position` past it. A malformed
+// sequence reads as U+FFFD and moves on by one byte, so every byte of the input is consumed
+// and a caller's loop always ends. `position` must be below utf8.size().
+char32_t nextCodePoint(std::string_view utf8, std::size_t& position);
+
+// Appends the UTF-8 form of a code point; surrogates and values above U+10FFFF become U+FFFD.
+void appendUtf8(std::string& out, char32_t codePoint);
+
+std::u32string decodeUtf8(std::string_view utf8);
+std::string encodeUtf8(std::u32string_view codePoints);
+
+}  // namespace orvane::text
