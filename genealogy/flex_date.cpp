@@ -1,0 +1,628 @@
+#include "genealogy/flex_date.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace orvane::genealogy {
+namespace {
+
+constexpr std::array<std::string_view, 12> kShortMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> kLongMonths{
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 7> kWeekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                    "Thursday", "Friday", "Saturday"};
+constexpr std::array<std::string_view, 7> kShortQualifierPrefixes{"",      "Abt. ", "Aft. ", "Bef. ",
+                                                                  "Calc. ", "Est. ", ""};
+constexpr std::array<std::string_view, 7> kLongQualifierPrefixes{
+    "", "About ", "After ", "Before ", "Calculated ", "Estimated ", ""};
+
+// Where each qualifier sorts within one day: "before" first, "after" last.
+constexpr std::array<std::int32_t, 7> kQualifierRank{5, 2, 9, 1, 3, 4, 0};
+
+constexpr std::int32_t kLatestYear = 3000;
+
+enum class KeywordKind : std::uint8_t { Weekday = 0, Month = 1, Qualifier = 2, Range = 3 };
+
+struct TKeyPair {
+    std::string_view keyword;
+    KeywordKind kind;
+    std::uint8_t value;
+};
+
+constexpr std::array<TKeyPair, 9> kRangeWords{{
+    {"AND", KeywordKind::Range, 1},
+    {"BET", KeywordKind::Range, 2},
+    {"BTW", KeywordKind::Range, 2},
+    {"FRO", KeywordKind::Range, 3},
+    {"FRM", KeywordKind::Range, 3},
+    {"OR", KeywordKind::Range, 4},
+    {"THR", KeywordKind::Range, 5},
+    {"TO", KeywordKind::Range, 6},
+    {"UNT", KeywordKind::Range, 7},
+}};
+
+// Searched in this order: the first keyword a token begins with wins.
+constexpr std::array<TKeyPair, 25> kDateWords{{
+    {"SUN", KeywordKind::Weekday, 0},   {"MON", KeywordKind::Weekday, 0},
+    {"TUE", KeywordKind::Weekday, 0},   {"WED", KeywordKind::Weekday, 0},
+    {"THU", KeywordKind::Weekday, 0},   {"FRI", KeywordKind::Weekday, 0},
+    {"SAT", KeywordKind::Weekday, 0},   {"JAN", KeywordKind::Month, 1},
+    {"FEB", KeywordKind::Month, 2},     {"MAR", KeywordKind::Month, 3},
+    {"APR", KeywordKind::Month, 4},     {"MAY", KeywordKind::Month, 5},
+    {"JUN", KeywordKind::Month, 6},     {"JUL", KeywordKind::Month, 7},
+    {"AUG", KeywordKind::Month, 8},     {"SEP", KeywordKind::Month, 9},
+    {"OCT", KeywordKind::Month, 10},    {"NOV", KeywordKind::Month, 11},
+    {"DEC", KeywordKind::Month, 12},    {"ABO", KeywordKind::Qualifier, 1},
+    {"ABT", KeywordKind::Qualifier, 1}, {"AFT", KeywordKind::Qualifier, 2},
+    {"BEF", KeywordKind::Qualifier, 3}, {"CAL", KeywordKind::Qualifier, 4},
+    {"EST", KeywordKind::Qualifier, 5},
+}};
+
+template <std::size_t N>
+const TKeyPair* findKeyword(const std::array<TKeyPair, N>& table, std::string_view token)
+{
+    for (const auto& row : table)
+        if (token.starts_with(row.keyword))
+            return &row;
+    return nullptr;
+}
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+char toUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string_view trimBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// Keeps blanks, "-", "/", digits and letters (upper-cased); anything else separates words.
+// Letters and digits that touch are pulled apart ("5JAN1900" reads as "5 JAN 1900").
+std::string cleanDateText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    char previous = ' ';
+    for (const char raw : text) {
+        const bool kept = raw == ' ' || raw == '-' || raw == '/' || isDigit(raw) || isAsciiLetter(raw);
+        const char c = kept ? toUpperAscii(raw) : ' ';
+        if ((isAsciiLetter(previous) && isDigit(c)) || (isDigit(previous) && isAsciiLetter(c)))
+            out.push_back(' ');
+        out.push_back(c);
+        previous = c;
+    }
+    return std::string(trimBlanks(out));
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t position = 0;
+    while (true) {
+        const auto found = text.find(from, position);
+        if (found == std::string::npos)
+            break;
+        out.append(text, position, found - position);
+        out.append(to);
+        position = found + from.size();
+    }
+    out.append(text, position);
+    text = std::move(out);
+}
+
+// Words separated by one or more blanks.
+std::vector<std::string_view> splitWords(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const auto start = text.find_first_not_of(' ', position);
+        if (start == std::string_view::npos)
+            break;
+        auto end = text.find(' ', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        words.push_back(text.substr(start, end - start));
+        position = end;
+    }
+    return words;
+}
+
+// A decimal number of any length; larger values saturate, which is enough to reject them.
+std::optional<std::int64_t> readNumber(std::string_view token)
+{
+    if (token.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    constexpr std::int64_t kCeiling = 1'000'000'000'000LL;
+    for (const char c : token) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = std::min(kCeiling, value * 10 + (c - '0'));
+    }
+    return value;
+}
+
+std::int16_t saturateYear(std::int64_t year)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(
+        year, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+void appendWord(std::string& text, std::string_view word)
+{
+    if (!text.empty())
+        text.push_back(' ');
+    text.append(word);
+}
+
+struct RangeSplit {
+    std::string text1;
+    std::string text2;
+    TDateRangeKind range = TDateRangeKind::Single;
+    bool error = false;
+};
+
+RangeSplit splitDateRange(std::string_view text)
+{
+    RangeSplit split;
+    std::string s = cleanDateText(text);
+    if (std::count(s.begin(), s.end(), '-') == 1)
+        replaceAll(s, "-", " TO ");
+    s = std::string(trimBlanks(s));
+    replaceAll(s, "  ", " ");
+    replaceAll(s, " - ", " TO ");
+    std::replace(s.begin(), s.end(), '-', '/');
+
+    bool secondSide = false;
+    for (const auto token : splitWords(s)) {
+        const TKeyPair* word = findKeyword(kRangeWords, token);
+        if (word == nullptr) {
+            appendWord(secondSide ? split.text2 : split.text1, token);
+            continue;
+        }
+        if (secondSide) {
+            split.error = true;
+            return split;
+        }
+        const auto value = static_cast<TDateRangeKind>(word->value);
+        if (split.range == TDateRangeKind::Single || split.range == TDateRangeKind::Between ||
+            split.range == TDateRangeKind::From) {
+            if (split.range == TDateRangeKind::Single)
+                split.range = value;
+            if (value != TDateRangeKind::Between && value != TDateRangeKind::From)
+                secondSide = true;
+        }
+    }
+    return split;
+}
+
+// All-numeric dates ("5/1/1900", "1900/05/01", "5/1900") get their month written as a word, so
+// that the word pass below reads them like any other date. Returns false for a month outside
+// 1..12.
+bool spellNumericMonth(std::string_view token, DateOrder order, std::string& out)
+{
+    const auto slashes = std::count(token.begin(), token.end(), '/');
+    const bool numeric = std::all_of(token.begin(), token.end(), [](char c) { return c == '/' || isDigit(c); });
+    if (!numeric || slashes < 1 || slashes > 2) {
+        out.append(token);
+        return true;
+    }
+    if (slashes == 2 && order == DateOrder::DayMonth) {
+        const auto slash = token.find('/');
+        out.append(token.substr(0, slash));
+        out.push_back(' ');
+        token.remove_prefix(slash + 1);
+    }
+    const auto slash = token.find('/');
+    const auto month = readNumber(token.substr(0, slash));
+    if (!month || *month < 1 || *month > 12)
+        return false;
+    for (const char c : kShortMonths[static_cast<std::size_t>(*month - 1)])
+        out.push_back(toUpperAscii(c));
+    out.push_back(' ');
+    out.append(token.substr(slash + 1));
+    return true;
+}
+
+bool hasMonth(const TFlexDatePart& part) { return part.Month >= 1 && part.Month <= 12; }
+
+std::size_t qualifierIndex(TDateQualifier qualifier)
+{
+    const auto index = static_cast<std::size_t>(qualifier);
+    return index < 7 ? index : 0;
+}
+
+void shareMissingParts(TFlexDatePart& date1, TFlexDatePart& date2)
+{
+    if (date1.Day > 0 && date1.Month == 0 && date1.Year == 0 && date2.Month > 0 && date2.Day == 0) {
+        date1.Month = date1.Day;
+        date1.Day = 0;
+        date1.Year = date2.Year;
+    }
+    if (date1.Day > 0 && date2.Day > 0) {
+        if (date1.Month == 0)
+            date1.Month = date2.Month;
+        else if (date2.Month == 0)
+            date2.Month = date1.Month;
+    }
+    if (date1.Month > 0 && date2.Month > 0) {
+        if (date1.Year == 0 && date2.Year > 0)
+            date1.Year = date2.Year;
+        else if (date2.Year == 0 && date1.Year > 0)
+            date2.Year = date1.Year;
+    }
+}
+
+// Narrows a 64-bit difference or key to the 32-bit range: unnormalised parts from importers
+// may hold any 16-bit year, whose key or key difference does not fit 32 bits.
+std::int32_t saturate32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int64_t wideSortKey(const TFlexDatePart& part)
+{
+    if (FlexDatePartIsEmpty(part))
+        return 0;
+    return std::int64_t{part.Year} * 100000 + std::int64_t{part.Month} * 1000 + std::int64_t{part.Day} * 10 +
+           kQualifierRank[qualifierIndex(part.Qualifier)];
+}
+
+}  // namespace
+
+void ClearFlexDatePart(TFlexDatePart& part) { part = TFlexDatePart{}; }
+
+void ClearFlexDate(TFlexDate& date) { date = TFlexDate{}; }
+
+bool FlexDatePartIsEmpty(const TFlexDatePart& part) { return part.Qualifier == TDateQualifier::NoDate; }
+
+bool FlexDateIsEmpty(const TFlexDate& date)
+{
+    return FlexDatePartIsEmpty(date.Date1) && FlexDatePartIsEmpty(date.Date2);
+}
+
+int FlexDaysInMonth(int month, int year)
+{
+    switch (month) {
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    case 2: {
+        // The English-speaking world kept the Julian calendar until 1752. The year 4 was no
+        // leap year: the leap years of the early Julian calendar had been suspended then.
+        const bool leap = year <= 1752 ? (year % 4 == 0 && year != 4)
+                                       : ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0);
+        return leap ? 29 : 28;
+    }
+    default:
+        return 31;
+    }
+}
+
+int FlexDayOfWeek(int year, int month, int day)
+{
+    if (year < 1753)
+        return 0;
+    // Zeller's congruence with March as the first month of the year.
+    const int m = (month + 9) % 12 + 1;
+    if (m > 10)
+        --year;
+    const int c = year / 100;
+    const int y = year % 100;
+    const int r = ((13 * m - 1) / 5 + 1 + y + y / 4 + c / 4 + 5 * c) % 7;
+    return (r + day + 6) % 7 + 1;
+}
+
+void NormalizeFlexDatePart(TFlexDatePart& part)
+{
+    if (part.Year > kLatestYear)
+        part.Year = kLatestYear;
+    if (!hasMonth(part))
+        part.Month = 0;
+    if (part.Day > FlexDaysInMonth(part.Month, part.Year))
+        part.Day = 0;
+    if (part.Year == 0 && part.Month == 0 && part.Day == 0)
+        part.Qualifier = TDateQualifier::NoDate;
+    else if (part.Qualifier == TDateQualifier::NoDate)
+        part.Qualifier = TDateQualifier::None;
+}
+
+void NormalizeFlexDate(TFlexDate& date)
+{
+    NormalizeFlexDatePart(date.Date1);
+    NormalizeFlexDatePart(date.Date2);
+    if (date.Date2.Year == date.Date1.Year && date.Date2.Month == date.Date1.Month &&
+        date.Date2.Day == date.Date1.Day)
+        ClearFlexDatePart(date.Date2);
+    if (FlexDatePartIsEmpty(date.Date2)) {
+        date.Range = TDateRangeKind::Single;
+    } else {
+        if (FlexDatePartSortKey(date.Date1) > FlexDatePartSortKey(date.Date2))
+            std::swap(date.Date1, date.Date2);
+        if (date.Range == TDateRangeKind::Single)
+            date.Range = TDateRangeKind::Through;
+    }
+    if (date.Range == TDateRangeKind::And && date.Date1.Qualifier == TDateQualifier::After &&
+        date.Date2.Qualifier == TDateQualifier::Before)
+        date.Range = TDateRangeKind::Through;
+}
+
+ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order)
+{
+    ParsedFlexDatePart result;
+    TFlexDatePart& part = result.part;
+    std::string s = cleanDateText(text);
+    std::replace(s.begin(), s.end(), '-', '/');
+    if (s.empty())
+        return result;
+    part.Qualifier = TDateQualifier::None;
+
+    std::string spelled;
+    for (const auto token : splitWords(s)) {
+        if (!spelled.empty())
+            spelled.push_back(' ');
+        if (!spellNumericMonth(token, order, spelled)) {
+            result.error = true;
+            return result;
+        }
+    }
+    std::replace(spelled.begin(), spelled.end(), '/', ' ');
+
+    bool dayTaken = false;
+    bool yearTaken = false;
+    bool monthTaken = false;
+    bool qualifierTaken = false;
+    std::int64_t year = 0;
+    const auto fail = [&] {
+        part.Year = saturateYear(year);
+        result.error = true;
+        return result;
+    };
+    for (const auto token : splitWords(spelled)) {
+        if (const auto number = readNumber(token)) {
+            if (!dayTaken && *number <= 31) {
+                part.Day = static_cast<std::uint8_t>(*number);
+                dayTaken = true;
+            } else if (!yearTaken) {
+                year = *number;
+                yearTaken = true;
+            } else {
+                return fail();
+            }
+            continue;
+        }
+        const TKeyPair* word = findKeyword(kDateWords, token);
+        if (word == nullptr)
+            return fail();
+        if (word->kind == KeywordKind::Month) {
+            if (monthTaken)
+                return fail();
+            part.Month = word->value;
+            monthTaken = true;
+        } else if (word->kind == KeywordKind::Qualifier) {
+            if (qualifierTaken)
+                return fail();
+            part.Qualifier = static_cast<TDateQualifier>(word->value);
+            qualifierTaken = true;
+        }
+    }
+
+    if (part.Day >= 1 && part.Day <= 12 && part.Month == 0 && year != 0) {
+        part.Month = part.Day;
+        part.Day = 0;
+    }
+    if (year >= 1 && year <= 10)
+        year += 2000;
+    else if (year >= 11 && year <= 99)
+        year += 1900;
+    part.Year = saturateYear(year);
+    if (part.Day > FlexDaysInMonth(part.Month, part.Year) || year > kLatestYear) {
+        result.error = true;
+        return result;
+    }
+    NormalizeFlexDatePart(part);
+    return result;
+}
+
+ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order)
+{
+    ParsedFlexDate result;
+    TFlexDate& date = result.date;
+    const RangeSplit split = splitDateRange(text);
+    date.Range = split.range;
+    if (split.error) {
+        result.error = true;
+        return result;
+    }
+    if (!split.text1.empty()) {
+        auto parsed = StrToFlexDatePart(split.text1, order);
+        date.Date1 = parsed.part;
+        if (parsed.error) {
+            result.error = true;
+            return result;
+        }
+    }
+    if (!split.text2.empty()) {
+        auto parsed = StrToFlexDatePart(split.text2, order);
+        date.Date2 = parsed.part;
+        if (parsed.error) {
+            result.error = true;
+            return result;
+        }
+    }
+    shareMissingParts(date.Date1, date.Date2);
+    NormalizeFlexDate(date);
+    return result;
+}
+
+std::string FlexDatePartToStr(const TFlexDatePart& part, bool longForm, bool showWeekday)
+{
+    if (FlexDatePartIsEmpty(part))
+        return {};
+    std::string text;
+    if (part.Day > 0)
+        text = std::to_string(part.Day);
+    if (part.Day > 0 && !hasMonth(part))
+        text += " ???";
+    if (hasMonth(part))
+        appendWord(text, longForm ? LongMonthName(part.Month) : ShortMonthName(part.Month));
+    if ((part.Day > 0 || hasMonth(part)) && part.Year == 0)
+        appendWord(text, "????");
+    if (part.Year > 0)
+        appendWord(text, std::to_string(part.Year));
+    if (showWeekday && part.Year != 0 && part.Month != 0 && part.Day != 0) {
+        const int weekday = FlexDayOfWeek(part.Year, part.Month, part.Day);
+        if (weekday != 0)
+            text = std::string(WeekdayName(weekday)) + ", " + text;
+    }
+    const auto index = qualifierIndex(part.Qualifier);
+    return std::string(longForm ? kLongQualifierPrefixes[index] : kShortQualifierPrefixes[index]) + text;
+}
+
+std::string FormatDateRange(TDateRangeKind range, const std::string& text1, const std::string& text2,
+                            bool longForm)
+{
+    if (text2.empty())
+        return text1;
+    switch (range) {
+    case TDateRangeKind::And:
+        return text1 + " and " + text2;
+    case TDateRangeKind::Between:
+        return (longForm ? "Between " : "Bet. ") + text1 + " and " + text2;
+    case TDateRangeKind::From:
+        return "From " + text1 + (longForm ? " to " : " - ") + text2;
+    case TDateRangeKind::Or:
+        return text1 + " or " + text2;
+    case TDateRangeKind::Through:
+        return text1 + (longForm ? " through " : " - ") + text2;
+    case TDateRangeKind::To:
+        return text1 + (longForm ? " to " : " - ") + text2;
+    case TDateRangeKind::Until:
+        return text1 + (longForm ? " until " : " - ") + text2;
+    case TDateRangeKind::Single:
+        break;
+    }
+    return text1;
+}
+
+std::string FlexDateToStr(const TFlexDate& date, bool longForm, bool showWeekday)
+{
+    return FormatDateRange(date.Range, FlexDatePartToStr(date.Date1, longForm, showWeekday),
+                           FlexDatePartToStr(date.Date2, longForm, showWeekday), longForm);
+}
+
+std::int32_t FlexDatePartSortKey(const TFlexDatePart& part) { return saturate32(wideSortKey(part)); }
+
+int CompareFlexDateParts(const TFlexDatePart& a, const TFlexDatePart& b)
+{
+    return saturate32(wideSortKey(a) - wideSortKey(b));
+}
+
+int CompareFlexDates(const TFlexDate& a, const TFlexDate& b)
+{
+    if (const int first = CompareFlexDateParts(a.Date1, b.Date1); first != 0)
+        return first;
+    if (const int second = CompareFlexDateParts(a.Date2, b.Date2); second != 0)
+        return second;
+    return static_cast<int>(a.Range) - static_cast<int>(b.Range);
+}
+
+FlexYearRange FlexDateYearRange(const TFlexDate& date)
+{
+    constexpr auto kOpenStart = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kOpenEnd = std::numeric_limits<std::int32_t>::max();
+    FlexYearRange range{kOpenStart, kOpenEnd};
+    const auto contribute = [&](std::int32_t year) {
+        if (year == 0)
+            return;
+        range.firstYear = range.firstYear == kOpenStart ? year : std::min(range.firstYear, year);
+        range.lastYear = range.lastYear == kOpenEnd ? year : std::max(range.lastYear, year);
+    };
+    const auto contributePart = [&](const TFlexDatePart& part) {
+        if (FlexDatePartIsEmpty(part))
+            return;
+        const std::int32_t year = part.Year;
+        if (part.Qualifier == TDateQualifier::After) {
+            contribute(year);
+            contribute(year + 20);
+        } else if (part.Qualifier == TDateQualifier::Before) {
+            contribute(year - 20);
+            contribute(year);
+        } else {
+            contribute(year);
+        }
+    };
+    contributePart(date.Date1);
+    if (date.Range != TDateRangeKind::Single)
+        contributePart(date.Date2);
+    return range;
+}
+
+void JulianDayToFlexDatePart(std::int32_t julianDay, TFlexDatePart& part)
+{
+    // 64-bit and double arithmetic: day numbers near the 32-bit limits must not overflow.
+    std::int64_t a = julianDay;
+    if (julianDay > 2299160) {
+        const auto alpha = static_cast<std::int64_t>(std::trunc((julianDay - 1867216.25) / 36524.25));
+        a = std::int64_t{julianDay} + 1 + alpha - alpha / 4;
+    }
+    const std::int64_t b = a + 1524;
+    const auto c = static_cast<std::int64_t>(std::trunc((static_cast<double>(b) - 122.1) / 365.25));
+    const auto d = static_cast<std::int64_t>(std::trunc(365.25 * static_cast<double>(c)));
+    const auto e = static_cast<std::int64_t>(std::trunc(static_cast<double>(b - d) / 30.6001));
+    const std::int64_t day = b - d - static_cast<std::int64_t>(std::trunc(30.6001 * static_cast<double>(e)));
+    const std::int64_t month = e <= 13 ? e - 1 : e - 13;
+    const std::int64_t year = month > 2 ? c - 4716 : c - 4715;
+    part.Day = static_cast<std::uint8_t>(std::clamp<std::int64_t>(day, 0, 31));
+    part.Month = static_cast<std::uint8_t>(std::clamp<std::int64_t>(month, 0, 12));
+    part.Year = saturateYear(year);
+}
+
+std::string_view ShortMonthName(int month)
+{
+    return month >= 1 && month <= 12 ? kShortMonths[static_cast<std::size_t>(month - 1)] : std::string_view{};
+}
+
+std::string_view LongMonthName(int month)
+{
+    return month >= 1 && month <= 12 ? kLongMonths[static_cast<std::size_t>(month - 1)] : std::string_view{};
+}
+
+std::string_view WeekdayName(int weekday)
+{
+    return weekday >= 1 && weekday <= 7 ? kWeekdays[static_cast<std::size_t>(weekday - 1)] : std::string_view{};
+}
+
+std::string_view QualifierName(TDateQualifier qualifier)
+{
+    constexpr std::array<std::string_view, 7> names{"none",       "about",     "after",  "before",
+                                                    "calculated", "estimated", "no date"};
+    const auto index = static_cast<std::size_t>(qualifier);
+    return index < names.size() ? names[index] : std::string_view{"none"};
+}
+
+std::string_view RangeKindName(TDateRangeKind range)
+{
+    constexpr std::array<std::string_view, 8> names{"single", "and",     "between", "from",
+                                                    "or",     "through", "to",      "until"};
+    const auto index = static_cast<std::size_t>(range);
+    return index < names.size() ? names[index] : std::string_view{"single"};
+}
+
+}  // namespace orvane::genealogy

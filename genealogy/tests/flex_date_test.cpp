@@ -1,0 +1,277 @@
+#include "genealogy/flex_date.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace orvane::genealogy {
+namespace {
+
+// Which day orders a case applies to.
+enum class Orders { Both, DayMonthOnly, MonthDayOnly };
+
+struct ParseCase {
+    const char* text;
+    Orders orders;
+    bool error;
+    const char* shortForm;  // checked when the text parses
+    TDateRangeKind range = TDateRangeKind::Single;
+};
+
+class FlexDateParse : public testing::TestWithParam<DateOrder> {};
+
+TEST_P(FlexDateParse, ReadsAndPrintsTheDatesPeopleWrite)
+{
+    using enum TDateRangeKind;
+    const std::vector<ParseCase> cases{
+        {"", Orders::Both, false, ""},
+        {"   ", Orders::Both, false, ""},
+        {"ABT", Orders::Both, false, ""},
+        {"abt. 5 jan 1850", Orders::Both, false, "Abt. 5 Jan 1850"},
+        {"5JAN1900", Orders::Both, false, "5 Jan 1900"},
+        {"SEPTEMBER 5, 1850", Orders::Both, false, "5 Sep 1850"},
+        {"Tuesday 5 March 1850", Orders::Both, false, "5 Mar 1850"},
+        {"est 1790", Orders::Both, false, "Est. 1790"},
+        {"CALCULATED 1790", Orders::Both, false, "Calc. 1790"},
+        {"BET 1850 AND 1855", Orders::Both, false, "Bet. 1850 and 1855", Between},
+        {"between 1855 and 1850", Orders::Both, false, "Bet. 1850 and 1855", Between},
+        {"1855-1850", Orders::Both, false, "1850 - 1855", To},
+        {"FROM 1850 TO 1855", Orders::Both, false, "From 1850 - 1855", From},
+        {"FROM 1850", Orders::Both, false, "1850", Single},
+        {"1850 TO 1855", Orders::Both, false, "1850 - 1855", To},
+        {"1850 OR 1851", Orders::Both, false, "1850 or 1851", Or},
+        {"1850 until 1852", Orders::Both, false, "1850 - 1852", Until},
+        {"1850 thru 1852", Orders::Both, false, "1850 - 1852", Through},
+        {"AFT 1850 AND BEF 1860", Orders::Both, false, "Aft. 1850 - Bef. 1860", Through},
+        {"1850 - 1850", Orders::Both, false, "1850", Single},
+        {"5 - 8 MAR 1850", Orders::Both, false, "5 Mar 1850 - 8 Mar 1850", To},
+        {"5-8 1850", Orders::Both, false, "May 1850 - Aug 1850", To},
+        {"5/1/1900", Orders::DayMonthOnly, false, "5 Jan 1900"},
+        {"5/1/1900", Orders::MonthDayOnly, false, "1 May 1900"},
+        {"1900-05-01", Orders::DayMonthOnly, false, "1 May 1900"},
+        {"1900-05-01", Orders::MonthDayOnly, true, ""},
+        {"12/31/1999", Orders::MonthDayOnly, false, "31 Dec 1999"},
+        {"12/31/1999", Orders::DayMonthOnly, true, ""},
+        {"5/1900", Orders::Both, false, "May 1900"},
+        {"13/1900", Orders::Both, true, ""},
+        {"5 1900", Orders::Both, false, "May 1900"},
+        {"13 1900", Orders::Both, false, "13 ??? 1900"},
+        {"JAN 10", Orders::Both, false, "10 Jan ????"},
+        {"5 JAN 10", Orders::Both, false, "5 Jan 2010"},
+        {"5 JAN 11", Orders::Both, false, "5 Jan 1911"},
+        {"5 JAN 99", Orders::Both, false, "5 Jan 1999"},
+        {"29 FEB 1600", Orders::Both, false, "29 Feb 1600"},
+        {"29 FEB 1700", Orders::Both, false, "29 Feb 1700"},
+        {"29 FEB 4", Orders::Both, false, "29 Feb 2004"},
+        {"3000", Orders::Both, false, "3000"},
+        {"31 FEB 1900", Orders::Both, true, ""},
+        {"29 FEB 1900", Orders::Both, true, ""},
+        {"1 2 3 4", Orders::Both, true, ""},
+        {"1/2/3/4", Orders::Both, true, ""},
+        {"5 JAN MAR 1900", Orders::Both, true, ""},
+        {"ABT EST 1900", Orders::Both, true, ""},
+        {"3001", Orders::Both, true, ""},
+        {"40000", Orders::Both, true, ""},
+        {"99999999999999999999999", Orders::Both, true, ""},
+        {"FOO 1900", Orders::Both, true, ""},
+        {"BET 1850 AND 1855 OR 1860", Orders::Both, true, ""},
+    };
+    const DateOrder order = GetParam();
+    for (const auto& c : cases) {
+        if ((c.orders == Orders::DayMonthOnly && order != DateOrder::DayMonth) ||
+            (c.orders == Orders::MonthDayOnly && order != DateOrder::MonthDay))
+            continue;
+        SCOPED_TRACE(c.text);
+        const ParsedFlexDate parsed = StrToFlexDate(c.text, order);
+        EXPECT_EQ(parsed.error, c.error);
+        if (c.error)
+            continue;
+        EXPECT_EQ(FlexDateToStr(parsed.date, false, false), c.shortForm);
+        EXPECT_EQ(parsed.date.Range, c.range);
+    }
+}
+
+TEST_P(FlexDateParse, ShortFormReadsBackAsTheSameDate)
+{
+    const char* texts[] = {"abt. 5 jan 1850", "BET 1850 AND 1855", "FROM 1 MAR 1850 TO 1855", "1850 OR 1851",
+                           "JAN 10",          "Bef. 12 Dec 2000",  "5 Mar 1850 - 8 Mar 1850"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const ParsedFlexDate first = StrToFlexDate(text, GetParam());
+        ASSERT_FALSE(first.error);
+        const ParsedFlexDate second = StrToFlexDate(FlexDateToStr(first.date, false, false), GetParam());
+        EXPECT_FALSE(second.error);
+        EXPECT_EQ(second.date, first.date);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDayOrders, FlexDateParse, testing::Values(DateOrder::DayMonth, DateOrder::MonthDay),
+                         [](const testing::TestParamInfo<DateOrder>& info) {
+                             return info.param == DateOrder::DayMonth ? "DayMonth" : "MonthDay";
+                         });
+
+TEST(FlexDatePartial, FailureKeepsWhatWasReadBeforeIt)
+{
+    const ParsedFlexDate trailingText = StrToFlexDate("1 JAN 1700 (text)");
+    EXPECT_TRUE(trailingText.error);
+    EXPECT_EQ(trailingText.date.Date1, (TFlexDatePart{1700, 1, 1, TDateQualifier::None}));
+    EXPECT_TRUE(FlexDatePartIsEmpty(trailingText.date.Date2));
+
+    const ParsedFlexDate badDay = StrToFlexDate("abt 31 FEB 1900");
+    EXPECT_TRUE(badDay.error);
+    EXPECT_EQ(badDay.date.Date1, (TFlexDatePart{1900, 2, 31, TDateQualifier::About}));
+
+    const ParsedFlexDate nothingRead = StrToFlexDate("FOO");
+    EXPECT_TRUE(nothingRead.error);
+    EXPECT_EQ(nothingRead.date.Date1, (TFlexDatePart{0, 0, 0, TDateQualifier::None}));
+
+    const ParsedFlexDate badRange = StrToFlexDate("BET 1850 AND 1855 OR 1860");
+    EXPECT_TRUE(badRange.error);
+    EXPECT_TRUE(FlexDateIsEmpty(badRange.date));
+    EXPECT_EQ(badRange.date.Range, TDateRangeKind::Between);
+
+    const ParsedFlexDate hugeYear = StrToFlexDate("5 JAN 40000");
+    EXPECT_TRUE(hugeYear.error);
+    EXPECT_EQ(hugeYear.date.Date1.Year, std::numeric_limits<std::int16_t>::max());
+
+    const ParsedFlexDate badSecondSide = StrToFlexDate("1850 TO FOO");
+    EXPECT_TRUE(badSecondSide.error);
+    EXPECT_EQ(badSecondSide.date.Date1.Year, 1850);
+}
+
+TEST(FlexDateFormat, LongFormsAndWeekdays)
+{
+    EXPECT_EQ(FlexDateToStr(StrToFlexDate("BET 1850 AND 1855").date, true, false), "Between 1850 and 1855");
+    EXPECT_EQ(FlexDateToStr(StrToFlexDate("abt 5 mar 1850").date, true, true), "About Tuesday, 5 March 1850");
+    EXPECT_EQ(FlexDateToStr(StrToFlexDate("1 jan 1753").date, true, true), "Monday, 1 January 1753");
+    EXPECT_EQ(FlexDateToStr(StrToFlexDate("31 dec 1752").date, true, true), "31 December 1752");
+    EXPECT_EQ(FlexDateToStr(StrToFlexDate("FROM 1850 TO 1855").date, true, false), "From 1850 to 1855");
+    EXPECT_EQ(FlexDateToStr(StrToFlexDate("1850 until 1855").date, true, false), "1850 until 1855");
+    EXPECT_EQ(FlexDatePartToStr(TFlexDatePart{0, 3, 5, TDateQualifier::None}, false, false), "5 Mar ????");
+    EXPECT_EQ(FlexDatePartToStr(TFlexDatePart{1850, 0, 5, TDateQualifier::None}, false, false), "5 ??? 1850");
+    // Years before the common era print as no year.
+    EXPECT_EQ(FlexDatePartToStr(TFlexDatePart{-44, 3, 15, TDateQualifier::None}, false, false), "15 Mar");
+}
+
+TEST(FlexDateCalendar, DaysInMonthFollowTheJulianRuleUntil1752)
+{
+    struct Case {
+        int month, year, days;
+    };
+    const Case cases[] = {{2, 4, 28},    {2, 8, 29},    {2, 1600, 29}, {2, 1700, 29}, {2, 1752, 29},
+                          {2, 1753, 28}, {2, 1900, 28}, {2, 2000, 29}, {2, 2023, 28}, {4, 1900, 30},
+                          {11, 1, 30},   {1, 1900, 31}, {0, 1900, 31}, {13, 1900, 31}, {2, -4, 29}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FlexDaysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;
+}
+
+TEST(FlexDateCalendar, WeekdaysMatchTheGregorianCalendarFrom1753)
+{
+    EXPECT_EQ(FlexDayOfWeek(1850, 3, 5), 3);  // a Tuesday
+    EXPECT_EQ(FlexDayOfWeek(1752, 12, 31), 0);
+    EXPECT_EQ(FlexDayOfWeek(1, 1, 1), 0);
+
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> years(1753, 3000), months(1, 12), days(1, 31);
+    for (int i = 0; i < 5000; ++i) {
+        const int year = years(random), month = months(random);
+        const int day = std::min(days(random), FlexDaysInMonth(month, year));
+        const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{unsigned(month)},
+                                               std::chrono::day{unsigned(day)}};
+        const std::chrono::weekday expected{std::chrono::sys_days{date}};
+        ASSERT_EQ(FlexDayOfWeek(year, month, day), static_cast<int>(expected.c_encoding()) + 1)
+            << year << "-" << month << "-" << day;
+    }
+}
+
+TEST(FlexDateCalendar, JulianDaysSwitchToGregorianInOctober1582)
+{
+    struct Case {
+        std::int32_t julianDay;
+        TFlexDatePart expected;
+    };
+    const Case cases[] = {
+        {2299160, {1582, 10, 4, TDateQualifier::About}},
+        {2299161, {1582, 10, 15, TDateQualifier::About}},
+        {2451545, {2000, 1, 1, TDateQualifier::About}},
+        {2415021, {1900, 1, 1, TDateQualifier::About}},
+        {2378497, {1800, 1, 1, TDateQualifier::About}},
+    };
+    for (const auto& c : cases) {
+        TFlexDatePart part{0, 0, 0, TDateQualifier::About};
+        JulianDayToFlexDatePart(c.julianDay, part);
+        EXPECT_EQ(part, c.expected) << c.julianDay;
+    }
+    // Day numbers far outside any calendar stay inside the fields instead of wrapping.
+    for (const std::int32_t extreme : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+        TFlexDatePart part;
+        JulianDayToFlexDatePart(extreme, part);
+        EXPECT_LE(part.Month, 12);
+        EXPECT_LE(part.Day, 31);
+    }
+}
+
+TEST(FlexDateOrder, SortsEmptyFirstThenByYearMonthDayAndQualifier)
+{
+    const std::vector<std::string> expected{"", "Bef. 1850", "Abt. 1850", "1850", "Bet. 1850 and 1851",
+                                            "Aft. 1850", "Jan 1850", "1 Jan 1850", "1851"};
+    std::vector<TFlexDate> dates;
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+        dates.push_back(StrToFlexDate(*it).date);
+    std::sort(dates.begin(), dates.end(),
+              [](const TFlexDate& a, const TFlexDate& b) { return CompareFlexDates(a, b) < 0; });
+    std::vector<std::string> sorted;
+    for (const auto& date : dates)
+        sorted.push_back(FlexDateToStr(date, false, false));
+    EXPECT_EQ(sorted, expected);
+}
+
+TEST(FlexDateOrder, KeysOfUnnormalisedYearsDoNotOverflow)
+{
+    const TFlexDatePart earliest{std::numeric_limits<std::int16_t>::min(), 12, 31, TDateQualifier::After};
+    const TFlexDatePart latest{std::numeric_limits<std::int16_t>::max(), 12, 31, TDateQualifier::After};
+    EXPECT_LT(FlexDatePartSortKey(earliest), 0);
+    EXPECT_GT(FlexDatePartSortKey(latest), 0);
+    EXPECT_LT(CompareFlexDateParts(earliest, latest), 0);
+    EXPECT_GT(CompareFlexDateParts(latest, earliest), 0);
+    EXPECT_EQ(FlexDatePartSortKey(TFlexDatePart{1850, 1, 1, TDateQualifier::Before}), 185001011);
+}
+
+TEST(FlexDateYears, SpanOfYearsForTheTimeSlider)
+{
+    struct Case {
+        const char* text;
+        std::int32_t first, last;
+    };
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    const Case cases[] = {{"AFT 1850", 1850, 1870},      {"BEF 1850", 1830, 1850},
+                          {"", kMin, kMax},              {"ABT 1850", 1850, 1850},
+                          {"BET 1850 AND 1855", 1850, 1855}, {"JAN 10", kMin, kMax},
+                          {"AFT 1850 AND BEF 1860", 1840, 1870}};
+    for (const auto& c : cases) {
+        const FlexYearRange range = FlexDateYearRange(StrToFlexDate(c.text).date);
+        EXPECT_EQ(range.firstYear, c.first) << c.text;
+        EXPECT_EQ(range.lastYear, c.last) << c.text;
+    }
+}
+
+TEST(FlexDateNormalize, ClampsAndMarksEmptyParts)
+{
+    TFlexDate date;
+    date.Date1 = {4000, 13, 31, TDateQualifier::NoDate};
+    date.Date2 = {1850, 2, 30, TDateQualifier::None};
+    NormalizeFlexDate(date);
+    EXPECT_EQ(date.Date1, (TFlexDatePart{1850, 2, 0, TDateQualifier::None}));
+    EXPECT_EQ(date.Date2, (TFlexDatePart{3000, 0, 31, TDateQualifier::None}));
+    EXPECT_EQ(date.Range, TDateRangeKind::Through);
+}
+
+}  // namespace
+}  // namespace orvane::genealogy
