@@ -1,0 +1,59 @@
+#pragma once
+
+// TGChainStore: the chains of one polyline or polygon, one point store per part (islands,
+// holes), with their common rectangle and area-weighted centroid and the binary and XML forms.
+
+#include "engine/core/geometry/point_store.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orvane::engine {
+
+class TGChainStore {
+public:
+    TGChainStore() = default;
+    TGChainStore(const TGChainStore& other);
+    TGChainStore& operator=(const TGChainStore& other);
+    TGChainStore(TGChainStore&&) noexcept = default;
+    TGChainStore& operator=(TGChainStore&&) noexcept = default;
+    ~TGChainStore() = default;
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(chains_.size()); }
+    // Shrinking frees the chains past the new count; growing adds empty chains that take the
+    // store's StoreHeight. Throws EGException for a negative count.
+    void SetCount(std::int32_t count);
+
+    // The chain at the index; an index at or past Count first grows the store to index + 1.
+    TGPointStore& GetChain(std::int32_t index);
+    // The chain at an index below Count (throws EGException otherwise).
+    const TGPointStore& Chain(std::int32_t index) const;
+    // Puts the store at the index, growing the store as GetChain does; the chain store owns it
+    // from then on and frees the chain that was there. No store means a new empty chain.
+    void SetChain(std::int32_t index, std::unique_ptr<TGPointStore> store);
+    // Appends the store as the last chain, owned from then on.
+    void Add(std::unique_ptr<TGPointStore> store);
+
+    bool StoreHeight() const { return storeHeight_; }
+    void SetStoreHeight(bool storeHeight);
+
+    bool AnyPointInMER(const TGMER& mer) const;
+    // The union of the rectangles of chain 0 and of every further chain with points.
+    TGMER GetMER() const;
+    // The area-weighted centroid of all chains; holes wound the other way subtract.
+    TGPointLL Centroid() const;
+
+    std::int64_t MemorySize() const;
+
+private:
+    std::unique_ptr<TGPointStore> newChain() const;
+    void growTo(std::int32_t count);
+
+    // Every entry holds a store: an empty chain is created when the entry is, so the chains
+    // never have to be created lazily behind a const reader's back.
+    std::vector<std::unique_ptr<TGPointStore>> chains_;
+    bool storeHeight_ = false;
+};
+
+}  // namespace orvane::engine

@@ -1,0 +1,98 @@
+#pragma once
+
+// TGPointStore: the points of one chain of a polyline or polygon, kept flat (8 bytes a point, 12
+// with heights), with its enclosing rectangle, centroid, hit tests, a cache of the points as 3D
+// vectors for the spherical projection, and its binary and XML forms.
+
+#include "engine/core/geometry/mer.h"
+#include "engine/core/geometry/point_ll.h"
+#include "engine/core/geometry/vector3d.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orvane::engine {
+
+// The bits of a point store's Flags byte. They are stored in the binary form and are not the
+// flag bits of map objects or layer files.
+namespace PointStoreFlags {
+inline constexpr std::uint8_t LongCount = 0x01;    // the binary form holds a 32-bit count
+inline constexpr std::uint8_t Coarse = 0x02;       // the binary form counts in arc minutes
+inline constexpr std::uint8_t LayerFile = 0x04;    // only while reading layer files
+inline constexpr std::uint8_t StoreHeight = 0x08;  // points carry a height
+inline constexpr std::uint8_t Hidden = 0x10;       // the chain is not drawn and not hit-tested
+}  // namespace PointStoreFlags
+
+struct PointStoreCentroid {
+    TGPointLL point;
+    // Signed area in square radians of longitude and latitude: positive for counter-clockwise
+    // vertices, 0 for fewer than three points.
+    long double area = 0;
+};
+
+class TGPointStore {
+public:
+    TGPointStore() = default;
+    virtual ~TGPointStore() = default;
+    TGPointStore(const TGPointStore&) = default;
+    TGPointStore& operator=(const TGPointStore&) = default;
+
+    std::int32_t Count() const;
+    // New points are (0, 0, 0). Throws EGException for a negative count.
+    void SetCount(std::int32_t count);
+
+    // The point at an index below Count (throws EGException otherwise); height 0 unless heights
+    // are stored.
+    TGPointLL GetPoint(std::int32_t index) const;
+    void SetPoint(std::int32_t index, const TGPointLL& point);
+    // Appends the point and returns its index.
+    std::int32_t Add(const TGPointLL& point);
+
+    bool StoreHeight() const { return (flags_ & PointStoreFlags::StoreHeight) != 0; }
+    // Switching keeps longitudes and latitudes; new heights are 0, dropped heights are lost.
+    void SetStoreHeight(bool storeHeight);
+    bool Hidden() const { return (flags_ & PointStoreFlags::Hidden) != 0; }
+    void SetHidden(bool hidden);
+    bool Coarse() const { return (flags_ & PointStoreFlags::Coarse) != 0; }
+    std::uint8_t Flags() const { return flags_; }
+
+    virtual std::unique_ptr<TGPointStore> Clone() const;
+    // Takes a copy of the other store's flags and points.
+    void Assign(const TGPointStore& source);
+
+    // Moves every point; with heights also every height. Nothing is wrapped.
+    void Offset(std::int32_t dx, std::int32_t dy, std::int32_t dz);
+
+    bool AnyPointInMER(const TGMER& mer) const;
+    // The enclosing rectangle; it crosses the 180-degree meridian when that is the narrower way
+    // to hold the points. Empty (all zero) without points.
+    TGMER GetMER() const;
+    PointStoreCentroid Centroid() const;
+    // Even-odd test of (x, y) against the chain as a closed polygon; `side` is where the point
+    // lies in the shape's rectangle and says which half of a shape crossing the 180-degree
+    // meridian to test.
+    bool PointInPolygon(std::int32_t x, std::int32_t y, MERLocation side) const;
+    // The index of the end point of the first segment within `tolerance` of (x, y), Count for the
+    // closing segment when `closed`, or -1.
+    std::int32_t HitTestSegment(std::int32_t x, std::int32_t y, double tolerance, bool closed) const;
+
+    // The points as 3D vectors, rebuilt only after the points changed.
+    const TGPoint3DArray& GetPoints3D() const;
+
+    // An estimate of the memory held, for the object cache.
+    std::int64_t MemorySize() const;
+
+private:
+    std::size_t stride() const { return StoreHeight() ? 3 : 2; }
+    std::size_t checkedOffset(std::int32_t index, const char* operation) const;
+    void markStale() { stale_ = true; }
+
+    std::uint8_t flags_ = 0;
+    bool hasBlock_ = false;                 // no point block until the count is first set
+    std::vector<std::int32_t> coordinates_;  // longitude, latitude[, height] per point
+    mutable TGPoint3DArray points3D_;
+    mutable bool stale_ = true;
+};
+
+}  // namespace orvane::engine
