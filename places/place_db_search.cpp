@@ -1,0 +1,264 @@
+#include "places/place_db_search.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "places/metaphone.h"
+#include "places/place_db.h"
+#include "places/place_text.h"
+
+namespace orvane::places {
+
+namespace {
+
+constexpr int kPhoneticKeyLength = 6;
+constexpr float kPrefixWeightFactor = 0.6f;
+constexpr float kPhoneticFactor = 0.9f;
+// A prefix entry whose key is four or more times as long as the query says too little.
+constexpr double kLeastPrefixRatio = 0.25;
+// Two full matches must differ by this share of quality for one to be the clear best match.
+constexpr long double kLeastQualityGap = 0.1L;
+
+void appendPlaces(const TPlaceDBKeyIndex& index, std::uint32_t entry, float weight, float quality,
+                  TPlaceDBWordList& list)
+{
+    for (const std::uint32_t offset : index.Places(entry))
+        list.push_back({offset, weight, quality});
+}
+
+// The hits of one part for the parent matching: for each place, the first of its hits with the
+// greatest weight, sorted by offset for binary search.
+class PartHits {
+public:
+    explicit PartHits(const TPlaceDBWordList& hits) : hits_(hits)
+    {
+        std::stable_sort(hits_.begin(), hits_.end(),
+                         [](const TPlaceDBWord& a, const TPlaceDBWord& b) { return a.Offset < b.Offset; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < hits_.size(); ++i) {
+            if (kept > 0 && hits_[kept - 1].Offset == hits_[i].Offset) {
+                if (hits_[i].Weight > hits_[kept - 1].Weight)
+                    hits_[kept - 1] = hits_[i];
+                continue;
+            }
+            hits_[kept++] = hits_[i];
+        }
+        hits_.resize(kept);
+    }
+
+    const TPlaceDBWord* Find(std::uint32_t offset) const
+    {
+        const auto it = std::lower_bound(hits_.begin(), hits_.end(), offset,
+                                         [](const TPlaceDBWord& hit, std::uint32_t wanted) { return hit.Offset < wanted; });
+        return it != hits_.end() && it->Offset == offset ? &*it : nullptr;
+    }
+
+private:
+    TPlaceDBWordList hits_;
+};
+
+// One run of the name search over the parts of a text.
+class NameSearch {
+public:
+    NameSearch(const TPlaceDB& db, bool allowPrefix) : db_(db), allowPrefix_(allowPrefix) {}
+
+    TPlaceDBSearchResult* Run(std::string_view text, TPlaceDBSearchResults& results)
+    {
+        results.Clear();
+        for (const std::string& piece : SplitText(text, ',')) {
+            std::string part = NormalizePlaceText(piece);
+            if (!part.empty())
+                parts_.push_back(std::move(part));
+        }
+        for (const std::string& part : parts_)
+            wordLists_.push_back(LookupPart(part));
+        for (const auto& list : wordLists_)
+            partHits_.emplace_back(list);
+        CollectResults(results);
+        RemoveDuplicateNames(results);
+        results.SortByScore();
+        return ChooseBestMatch(results);
+    }
+
+private:
+    TPlaceDBWordList LookupPart(const std::string& part) const
+    {
+        const std::vector<std::string> words = SplitText(part, ' ');
+        const std::size_t count = words.size();
+        TPlaceDBWordList list;
+        for (std::size_t length = count; length >= 1; --length) {
+            const float weight = static_cast<float>(length) / static_cast<float>(count);
+            for (std::size_t start = 0; start + length <= count; ++start) {
+                std::string group = words[start];
+                for (std::size_t k = start + 1; k < start + length; ++k)
+                    group += ' ' + words[k];
+                TPlaceDBWordList hits = FindWord(db_, group, weight, allowPrefix_ && length == count);
+                if (hits.empty() && length == count)
+                    hits = FindPhonetic(db_, MetaphoneKey(group, kPhoneticKeyLength), weight);
+                list = MergeWordLists(list, hits);
+            }
+        }
+        return list;
+    }
+
+    void CollectResults(TPlaceDBSearchResults& results) const
+    {
+        for (std::size_t part = 0; part < wordLists_.size(); ++part) {
+            for (const TPlaceDBWord& hit : wordLists_[part]) {
+                const auto position = results.Find(hit.Offset);
+                if (position.found)
+                    continue;  // a place keeps the values of its first hit
+                auto result = db_.ReadPlace(hit.Offset);
+                result->Score = hit.Weight;
+                result->Quality = hit.Quality;
+                ScoreResult(*result, part);
+                results.Insert(position.index, std::move(result));
+            }
+        }
+    }
+
+    // Adds the parts after `part` that name the place's parents, from the top of the chain down.
+    void ScoreResult(TPlaceDBSearchResult& result, std::size_t part) const
+    {
+        const std::size_t levels = result.Parents.size();
+        const std::size_t partCount = parts_.size();
+        result.Matched.assign(levels + 1, false);
+        result.Matched[0] = true;
+        if (levels > 0 && partCount >= 2 && result.Kind >= 150 && partHits_[0].Find(result.Parents[0]))
+            result.Quality *= 2.0f;
+
+        std::size_t last = partCount - 1;  // the last part still free to match a parent
+        for (std::size_t level = levels; level-- > 0 && last >= part + 1;) {
+            const TPlaceDBWord* chosen = nullptr;
+            std::size_t chosenPart = 0;
+            for (std::size_t candidate = last; candidate >= part + 1; --candidate) {
+                const TPlaceDBWord* hit = partHits_[candidate].Find(result.Parents[level]);
+                if (hit != nullptr && (chosen == nullptr || hit->Weight > chosen->Weight)) {
+                    chosen = hit;
+                    chosenPart = candidate;
+                }
+            }
+            if (chosen == nullptr)
+                continue;
+            result.Matched[level + 1] = true;
+            result.Score += chosen->Weight;
+            result.Quality += chosen->Quality;
+            last = chosenPart - 1;
+        }
+        result.Score = std::min(result.Score / static_cast<float>(partCount), 1.0f);
+        result.Quality = std::min(result.Quality / static_cast<float>(levels + 1), 1.0f);
+    }
+
+    // Of results with the same full name only the best stays: highest score, then quality,
+    // then the lowest offset.
+    static void RemoveDuplicateNames(TPlaceDBSearchResults& results)
+    {
+        results.SortByName();
+        std::optional<std::string> lastName;
+        for (std::size_t i = 0; i < results.Count();) {
+            std::string name = results.Items(i).GetFullName();
+            if (lastName && name == *lastName) {
+                results.Delete(i);
+                continue;
+            }
+            lastName = std::move(name);
+            ++i;
+        }
+    }
+
+    TPlaceDBSearchResult* ChooseBestMatch(TPlaceDBSearchResults& results) const
+    {
+        if (results.Empty())
+            return nullptr;
+        TPlaceDBSearchResult& first = results.Items(0);
+        const long double firstScore = first.Score;
+        if (firstScore >= 1.0L) {
+            if (results.Count() < 2 || results.Items(1).Score < 1.0f)
+                return &first;
+            const long double firstQuality = first.Quality;
+            const long double secondQuality = results.Items(1).Quality;
+            // Without any quality two full matches cannot be told apart.
+            if (firstQuality <= 0.0L || (firstQuality - secondQuality) / firstQuality < kLeastQualityGap)
+                return nullptr;
+            return &first;
+        }
+        if (results.Count() < 2)
+            return nullptr;
+        const long double gap = firstScore - static_cast<long double>(results.Items(1).Score);
+        return gap >= 1.0L / static_cast<long double>(parts_.size() + 2) ? &first : nullptr;
+    }
+
+    const TPlaceDB& db_;
+    const bool allowPrefix_;
+    std::vector<std::string> parts_;
+    std::vector<TPlaceDBWordList> wordLists_;
+    std::vector<PartHits> partHits_;
+};
+
+}  // namespace
+
+TPlaceDBWordList FindWord(const TPlaceDB& db, std::string_view word, float weight, bool allowPrefix)
+{
+    const TPlaceDBKeyIndex& index = db.WordIndex();
+    TPlaceDBWordList list;
+    std::uint32_t entry = index.LowerBound(word);
+    if (entry < index.Count() && index.Key(entry) == word)
+        appendPlaces(index, entry, weight, 1.0f, list);
+    if (!allowPrefix)
+        return list;
+    if (!list.empty())
+        ++entry;
+    const std::string prefix = std::string(word) + ' ';
+    for (; entry < index.Count(); ++entry) {
+        const std::string_view key = index.Key(entry);
+        if (!key.starts_with(prefix))
+            break;
+        const double ratio = static_cast<double>(prefix.size()) / static_cast<double>(key.size());
+        if (ratio > kLeastPrefixRatio)
+            appendPlaces(index, entry, static_cast<float>(weight * ratio * kPrefixWeightFactor),
+                         static_cast<float>(ratio), list);
+    }
+    return list;
+}
+
+TPlaceDBWordList FindPhonetic(const TPlaceDB& db, std::string_view key, float weight)
+{
+    const TPlaceDBKeyIndex& index = db.PhoneticIndex();
+    TPlaceDBWordList list;
+    const std::uint32_t entry = index.LowerBound(key);
+    if (entry < index.Count() && index.Key(entry) == key)
+        appendPlaces(index, entry, kPhoneticFactor * weight, kPhoneticFactor, list);
+    return list;
+}
+
+TPlaceDBWordList MergeWordLists(const TPlaceDBWordList& a, const TPlaceDBWordList& b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    TPlaceDBWordList merged;
+    merged.reserve(a.size() + b.size());
+    std::size_t i = 0;
+    std::size_t k = 0;
+    while (i < a.size() || k < b.size()) {
+        if (i < a.size() && (k == b.size() || a[i].Offset < b[k].Offset)) {
+            merged.push_back(a[i++]);
+        } else if (k < b.size() && (i == a.size() || b[k].Offset < a[i].Offset)) {
+            merged.push_back(b[k++]);
+        } else {
+            merged.push_back({a[i].Offset, std::max(a[i].Weight, b[k].Weight), std::max(a[i].Quality, b[k].Quality)});
+            ++i;
+            ++k;
+        }
+    }
+    return merged;
+}
+
+TPlaceDBSearchResult* TPlaceDB::Search(std::string_view text, TPlaceDBSearchResults& results, bool allowPrefix) const
+{
+    return NameSearch(*this, allowPrefix).Run(text, results);
+}
+
+}  // namespace orvane::places
