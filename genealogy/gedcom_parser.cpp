@@ -1,0 +1,220 @@
+#include "genealogy/gedcom_parser.h"
+
+#include <array>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+
+#include "genealogy/gedcom_line.h"
+#include "genealogy/gedcom_line_reader.h"
+
+namespace orvane::genealogy {
+
+namespace {
+
+constexpr GedcomTagCode HeadTag = TagCode("HEAD");
+constexpr GedcomTagCode TrailerTag = TagCode("TRLR");
+
+void Rewind(std::istream& input)
+{
+    input.clear();
+    input.seekg(0);
+    if (!input)
+        throw std::runtime_error("The GEDCOM input cannot be read from its start again");
+}
+
+}  // namespace
+
+// Items are made in large blocks whose storage never moves, so the links between items stay valid
+// while the file grows and a whole tree is freed without walking it.
+class TGedcomFile::ItemPool {
+public:
+    TGedcomItem& make()
+    {
+        if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(BlockSize);
+        }
+        return blocks_.back().emplace_back();
+    }
+
+private:
+    static constexpr std::size_t BlockSize = 4096;
+    std::vector<std::vector<TGedcomItem>> blocks_;
+};
+
+void TGedcomItem::addSub(TGedcomItem& sub)
+{
+    sub.parent_ = this;
+    if (lastSub_ == nullptr)
+        firstSub_ = &sub;
+    else
+        lastSub_->nextSibling_ = &sub;
+    lastSub_ = &sub;
+}
+
+const TGedcomItem* TGedcomItem::FindSub(GedcomTagCode tag) const
+{
+    for (const TGedcomItem* sub : Subs())
+        if (sub->tag_ == tag)
+            return sub;
+    return nullptr;
+}
+
+std::vector<const TGedcomItem*> TGedcomItem::SubItemsInSet(const TGedcomTagSet& tags) const
+{
+    std::vector<const TGedcomItem*> found;
+    for (const TGedcomItem* sub : Subs())
+        if (tags.contains(sub->tag_))
+            found.push_back(sub);
+    return found;
+}
+
+TGedcomFile::TGedcomFile() : pool_(std::make_unique<ItemPool>()) {}
+TGedcomFile::~TGedcomFile() = default;
+TGedcomFile::TGedcomFile(TGedcomFile&&) noexcept = default;
+TGedcomFile& TGedcomFile::operator=(TGedcomFile&&) noexcept = default;
+
+void TGedcomFile::Clear()
+{
+    fileName_.clear();
+    pool_ = std::make_unique<ItemPool>();
+    header_ = nullptr;
+    trailer_ = nullptr;
+    for (TGedcomList* list : {&individuals_, &families_, &objects_, &notes_, &repositories_, &sources_, &submitters_})
+        list->clear();
+    charset_ = GedcomCharset::Utf8;
+    warnings_.clear();
+}
+
+void TGedcomFile::LoadFromFile(const std::filesystem::path& fileName, const TGedcomTagSet& tags)
+{
+    std::ifstream input(fileName, std::ios::binary);
+    if (!input)
+        throw std::runtime_error("Cannot open the file " + fileName.string());
+    LoadFromStream(input, tags);
+    fileName_ = fileName;
+}
+
+void TGedcomFile::LoadFromStream(std::istream& input, const TGedcomTagSet& tags)
+{
+    Clear();
+    const TGedcomEncoding encoding = DetectGedcomEncoding(input);
+    Rewind(input);
+    charset_ = encoding.charset;
+    if (loadLines(input, encoding, charset_, tags))
+        return;
+
+    // Only UTF-8 can fail: the text was not the UTF-8 it claimed or seemed to be.
+    const auto keptWarnings = std::move(warnings_);
+    Clear();
+    warnings_ = keptWarnings;
+    if (encoding.utf8Claimed)
+        warnings_.push_back("The file says it is UTF-8 but holds other bytes; its text was read as windows-1252.");
+    Rewind(input);
+    charset_ = GedcomCharset::Windows1252;
+    loadLines(input, encoding, charset_, tags);
+}
+
+void TGedcomFile::addRecord(TGedcomItem& record)
+{
+    struct RecordList {
+        GedcomTagCode tag;
+        TGedcomList TGedcomFile::*list;
+    };
+    static constexpr std::array<RecordList, 7> RecordLists = {{
+        {TagCode("INDI"), &TGedcomFile::individuals_},
+        {TagCode("FAM"), &TGedcomFile::families_},
+        {TagCode("OBJE"), &TGedcomFile::objects_},
+        {TagCode("NOTE"), &TGedcomFile::notes_},
+        {TagCode("REPO"), &TGedcomFile::repositories_},
+        {TagCode("SOUR"), &TGedcomFile::sources_},
+        {TagCode("SUBM"), &TGedcomFile::submitters_},
+    }};
+    if (record.tag_ == HeadTag) {
+        header_ = &record;
+        return;
+    }
+    if (record.tag_ == TrailerTag) {
+        trailer_ = &record;
+        return;
+    }
+    for (const auto& entry : RecordLists)
+        if (entry.tag == record.tag_)
+            (this->*entry.list).push_back(&record);
+}
+
+namespace {
+
+bool IsRecordTag(GedcomTagCode tag)
+{
+    static constexpr TGedcomTagSet RecordTags{"HEAD", "TRLR", "INDI", "FAM", "OBJE", "NOTE", "REPO", "SOUR", "SUBM"};
+    return RecordTags.contains(tag);
+}
+
+}  // namespace
+
+bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding, GedcomCharset charset,
+                            const TGedcomTagSet& tags)
+{
+    TGedcomLineReader reader(input, CodeUnitsOf(charset), encoding.byteOrderMarkLength);
+    TGedcomLineDecoder decoder(charset);
+    // The kept lines that later lines may still belong to, from the record down; their levels
+    // rise strictly, so there are never more than MaxGedcomLevel + 1 of them.
+    std::vector<TGedcomItem*> open;
+    std::optional<int> droppedLevel;  // lines deeper than this belong to a dropped line
+    bool sawTrailer = false;
+    bool cutOff = false;
+
+    std::string_view raw;
+    while (reader.next(raw)) {
+        if (!reader.lastLineTerminated()) {
+            // The last line of a file without its trailer may have been cut off mid-line.
+            const auto last = ParseGedcomLine(raw);
+            if (last && last->tag != TrailerTag) {
+                cutOff = true;
+                break;
+            }
+        }
+        const auto text = decoder.decode(raw);
+        if (!text)
+            return false;
+        const auto fields = ParseGedcomLine(*text);
+        if (!fields)
+            continue;  // blank, or no level to place the line by
+        if (droppedLevel && fields->level > *droppedLevel)
+            continue;
+        droppedLevel.reset();
+
+        while (!open.empty() && open.back()->level_ >= fields->level)
+            open.pop_back();
+        const bool isRecord = fields->level == 0;
+        if (isRecord && fields->tag == TrailerTag)
+            sawTrailer = true;
+        const bool keep = tags.contains(fields->tag) && (isRecord ? IsRecordTag(fields->tag) : !open.empty());
+        if (!keep) {
+            droppedLevel = fields->level;
+        } else {
+            TGedcomItem& item = pool_->make();
+            item.tag_ = fields->tag;
+            item.level_ = static_cast<std::uint8_t>(fields->level);
+            item.xref_ = fields->xref;
+            item.isPointer_ = fields->isPointer;
+            item.value_ = fields->isPointer ? fields->pointer : fields->value;
+            if (isRecord)
+                addRecord(item);
+            else
+                open.back()->addSub(item);
+            open.push_back(&item);
+        }
+        if (sawTrailer)
+            break;  // nothing after the trailer belongs to the file
+    }
+    if (!sawTrailer)
+        warnings_.push_back(cutOff ? "The file ends in the middle of a line and without its trailer: it may be cut off. "
+                                     "Everything before the last line was read."
+                                   : "The file ends without its trailer: it may be cut off. Everything in it was read.");
+    return true;
+}
+
+}  // namespace orvane::genealogy

@@ -1,0 +1,141 @@
+#pragma once
+
+// Reads a GEDCOM file into a tree of lines, keeping only the tags its caller asks for: a line
+// with any other tag is dropped together with every deeper line below it, so a large file with
+// many sources and notes keeps only what the caller uses. The file is streamed line by line and
+// its text is turned into UTF-8 on the way (see gedcom_charset.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "genealogy/gedcom_charset.h"
+#include "genealogy/gedcom_tags.h"
+
+namespace orvane::genealogy {
+
+// One kept line. Its sub-lines are the kept lines directly below it, in file order.
+class TGedcomItem {
+public:
+    class SubRange;
+
+    GedcomTagCode Tag() const { return tag_; }
+    std::string_view GetTagName() const { return GedcomTagName(tag_); }
+    int Level() const { return level_; }
+    // The cross-reference identifier of a record line, without the at signs.
+    const std::string& XRef() const { return xref_; }
+    // The trimmed value; empty when the value is a pointer.
+    std::string_view Value() const { return isPointer_ ? std::string_view{} : std::string_view{value_}; }
+    // A value that was enclosed in at signs, without them.
+    std::string_view Pointer() const { return isPointer_ ? std::string_view{value_} : std::string_view{}; }
+    const TGedcomItem* Parent() const { return parent_; }
+
+    // The first direct sub-line with the tag, or null.
+    const TGedcomItem* FindSub(GedcomTagCode tag) const;
+    // The direct sub-lines whose tag is in the set, in file order.
+    std::vector<const TGedcomItem*> SubItemsInSet(const TGedcomTagSet& tags) const;
+    SubRange Subs() const;
+
+    class SubIterator {
+    public:
+        using value_type = const TGedcomItem*;
+        using difference_type = std::ptrdiff_t;
+        SubIterator() = default;
+        explicit SubIterator(const TGedcomItem* item) : item_(item) {}
+        const TGedcomItem* operator*() const { return item_; }
+        SubIterator& operator++() { item_ = item_->nextSibling_; return *this; }
+        SubIterator operator++(int) { auto copy = *this; ++*this; return copy; }
+        bool operator==(const SubIterator&) const = default;
+
+    private:
+        const TGedcomItem* item_ = nullptr;
+    };
+
+    class SubRange {
+    public:
+        explicit SubRange(const TGedcomItem* first) : first_(first) {}
+        SubIterator begin() const { return SubIterator(first_); }
+        SubIterator end() const { return SubIterator(); }
+
+    private:
+        const TGedcomItem* first_;
+    };
+
+private:
+    friend class TGedcomFile;
+
+    void addSub(TGedcomItem& sub);
+
+    // Items live in their file's pool and link to each other without owning: the pool frees
+    // them all at once, so no tree walk (and no deep recursion) is ever needed to free them.
+    std::string xref_;
+    std::string value_;  // the pointer's text when isPointer_
+    TGedcomItem* parent_ = nullptr;
+    TGedcomItem* firstSub_ = nullptr;
+    TGedcomItem* lastSub_ = nullptr;
+    TGedcomItem* nextSibling_ = nullptr;
+    GedcomTagCode tag_ = UnknownGedcomTag;
+    std::uint8_t level_ = 0;
+    bool isPointer_ = false;
+};
+
+using TGedcomList = std::vector<const TGedcomItem*>;
+
+class TGedcomFile {
+public:
+    TGedcomFile();
+    ~TGedcomFile();
+    TGedcomFile(TGedcomFile&&) noexcept;
+    TGedcomFile& operator=(TGedcomFile&&) noexcept;
+    TGedcomFile(const TGedcomFile&) = delete;
+    TGedcomFile& operator=(const TGedcomFile&) = delete;
+
+    // Clears the file, then reads it. A file that cannot be opened throws std::runtime_error;
+    // malformed lines never throw.
+    void LoadFromFile(const std::filesystem::path& fileName, const TGedcomTagSet& tags);
+    // The same for any seekable stream (reading it again from the start is how text that is
+    // not the UTF-8 it claims is reread as windows-1252).
+    void LoadFromStream(std::istream& input, const TGedcomTagSet& tags);
+    void Clear();
+
+    const std::filesystem::path& FileName() const { return fileName_; }
+    const TGedcomItem* Header() const { return header_; }
+    const TGedcomItem* Trailer() const { return trailer_; }
+    const TGedcomList& Individuals() const { return individuals_; }
+    const TGedcomList& Families() const { return families_; }
+    const TGedcomList& Objects() const { return objects_; }
+    const TGedcomList& Notes() const { return notes_; }
+    const TGedcomList& Repositories() const { return repositories_; }
+    const TGedcomList& Sources() const { return sources_; }
+    const TGedcomList& Submitters() const { return submitters_; }
+
+    // The character set the text was read in.
+    GedcomCharset CharacterSet() const { return charset_; }
+    // What the user should know about the reading: text reread in another character set, a
+    // file that ends without its trailer.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+
+private:
+    class ItemPool;
+
+    bool loadLines(std::istream& input, const TGedcomEncoding& encoding, GedcomCharset charset,
+                   const TGedcomTagSet& tags);
+    void addRecord(TGedcomItem& record);
+
+    std::filesystem::path fileName_;
+    std::unique_ptr<ItemPool> pool_;
+    const TGedcomItem* header_ = nullptr;
+    const TGedcomItem* trailer_ = nullptr;
+    TGedcomList individuals_, families_, objects_, notes_, repositories_, sources_, submitters_;
+    GedcomCharset charset_ = GedcomCharset::Utf8;
+    std::vector<std::string> warnings_;
+};
+
+inline TGedcomItem::SubRange TGedcomItem::Subs() const { return SubRange(firstSub_); }
+
+}  // namespace orvane::genealogy

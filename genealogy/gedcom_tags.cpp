@@ -1,0 +1,13 @@
+#include "genealogy/gedcom_tags.h"
+
+#include <algorithm>
+
+namespace orvane::genealogy {
+
+static_assert(std::is_sorted(GedcomTagNames.begin(), GedcomTagNames.end()),
+              "the tag table must stay sorted: codes are found by binary search");
+static_assert(std::adjacent_find(GedcomTagNames.begin(), GedcomTagNames.end()) == GedcomTagNames.end(),
+              "every tag appears once");
+static_assert(TagCode("ABBR") == 1 && TagCode("WWW") == 137 && TagCode("map") == TagCode("MAP"));
+
+}  // namespace orvane::genealogy

@@ -1,0 +1,120 @@
+#include "genealogy/gedcom_line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvane::genealogy {
+namespace {
+
+// The reader fills its buffer in chunks of this size; breaks and characters that straddle a
+// chunk boundary are the cases worth checking.
+constexpr std::size_t ReaderChunk = 1 << 18;
+
+std::vector<std::string> ReadLines(const std::string& bytes, GedcomCodeUnits units = GedcomCodeUnits::Bytes,
+                                   std::size_t skip = 0)
+{
+    std::istringstream input(bytes);
+    TGedcomLineReader reader(input, units, skip);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.next(line))
+        lines.emplace_back(line);
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+struct BreakCase {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+};
+
+class LineBreakTest : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(LineBreakTest, SplitsLines)
+{
+    EXPECT_EQ(ReadLines(GetParam().bytes), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, LineBreakTest,
+    ::testing::Values(BreakCase{"Lf", "a\nb\n", {"a", "b"}},
+                      BreakCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                      BreakCase{"CrAlone", "a\rb\rc", {"a", "b", "c"}},
+                      BreakCase{"LfCr", "a\n\rb\n\r", {"a", "b"}},
+                      BreakCase{"TwoPairsAreTwoBreaks", "a\r\n\r\nb", {"a", "", "b"}},
+                      BreakCase{"RepeatedCrAreSeparateBreaks", "a\r\rb", {"a", "", "b"}},
+                      BreakCase{"MixedInOneFile", "a\rb\nc\r\nd\n\re", {"a", "b", "c", "d", "e"}},
+                      BreakCase{"NoFinalBreak", "a\nb", {"a", "b"}},
+                      BreakCase{"Empty", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GedcomLineReader, TellsWhetherTheLastLineEndedWithABreak)
+{
+    std::istringstream input("0 HEAD\n0 TR");
+    TGedcomLineReader reader(input, GedcomCodeUnits::Bytes);
+    std::string_view line;
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_TRUE(reader.lastLineTerminated());
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, "0 TR");
+    EXPECT_FALSE(reader.lastLineTerminated());
+    EXPECT_FALSE(reader.next(line));
+}
+
+TEST(GedcomLineReader, KeepsABreakPairAndALineWholeAcrossChunks)
+{
+    // The CR is the chunk's last byte and its LF the next chunk's first.
+    const std::string first(ReaderChunk - 1, 'x');
+    const std::string second(ReaderChunk + 10, 'y');
+    EXPECT_EQ(ReadLines(first + "\r\n" + second + "\nz"), (Lines{first, second, "z"}));
+}
+
+TEST(GedcomLineReader, SkipsAByteOrderMark)
+{
+    EXPECT_EQ(ReadLines("\xEF\xBB\xBF" "0 HEAD\n", GedcomCodeUnits::Bytes, 3), (Lines{"0 HEAD"}));
+}
+
+std::string Utf16(const std::u16string& text, bool littleEndian)
+{
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
+TEST(GedcomLineReader, ConvertsUtf16InBothByteOrders)
+{
+    const std::u16string text = u"0 HEAD\r\n1 NAME Ren\u00E9 /M\u00FCller/ \U0001F333\r\n";
+    const Lines expected{"0 HEAD", "1 NAME Ren\xC3\xA9 /M\xC3\xBCller/ \xF0\x9F\x8C\xB3"};
+    EXPECT_EQ(ReadLines(Utf16(text, true), GedcomCodeUnits::Utf16LittleEndian), expected);
+    EXPECT_EQ(ReadLines(Utf16(text, false), GedcomCodeUnits::Utf16BigEndian), expected);
+    EXPECT_EQ(ReadLines("\xFF\xFE" + Utf16(text, true), GedcomCodeUnits::Utf16LittleEndian, 2), expected);
+}
+
+TEST(GedcomLineReader, KeepsASurrogatePairWholeAcrossChunks)
+{
+    // The lead surrogate ends the first chunk of bytes, its trail begins the second.
+    const std::u16string text = std::u16string(ReaderChunk / 2 - 1, u'a') + u"\U0001F333\n";
+    const auto lines = ReadLines(Utf16(text, true), GedcomCodeUnits::Utf16LittleEndian);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0], std::string(ReaderChunk / 2 - 1, 'a') + "\xF0\x9F\x8C\xB3");
+}
+
+TEST(GedcomLineReader, DamagedUtf16BecomesReplacementCharacters)
+{
+    // A lone trail surrogate, then an odd byte at the end.
+    const std::string bytes = Utf16(u"a\xDC00" u"b", true) + "c";
+    EXPECT_EQ(ReadLines(bytes, GedcomCodeUnits::Utf16LittleEndian), (Lines{"a\xEF\xBF\xBD" "b\xEF\xBF\xBD"}));
+}
+
+}  // namespace
+}  // namespace orvane::genealogy

@@ -1,0 +1,259 @@
+#include "genealogy/gedcom_parser.h"
+#include "genealogy/gedcom_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvane::genealogy {
+namespace {
+
+const TGedcomTagSet ReaderTags{"HEAD", "TRLR", "INDI", "FAM", "NAME", "SEX", "BIRT", "DEAT", "DATE", "PLAC",
+                               "HUSB", "WIFE", "CHIL", "FAMS", "FAMC", "GIVN", "SURN", "NOTE", "SOUR"};
+const TGedcomTagSet NoSources{"HEAD", "TRLR", "INDI", "NAME", "BIRT", "DATE", "PLAC"};
+
+TGedcomFile Load(const std::string& text, const TGedcomTagSet& tags = ReaderTags)
+{
+    std::istringstream input(text);
+    TGedcomFile file;
+    file.LoadFromStream(input, tags);
+    return file;
+}
+
+// The tree below an item as "TAG value" lines indented by depth, so a test states a whole
+// expected shape at once.
+void Describe(const TGedcomItem& item, int depth, std::string& out)
+{
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::string(item.GetTagName());
+    if (!item.XRef().empty())
+        out += " @" + item.XRef() + "@";
+    if (!item.Value().empty())
+        out += " " + std::string(item.Value());
+    if (!item.Pointer().empty())
+        out += " ->" + std::string(item.Pointer());
+    out += "\n";
+    for (const TGedcomItem* sub : item.Subs())
+        Describe(*sub, depth + 1, out);
+}
+
+std::string Describe(const TGedcomItem* item)
+{
+    std::string out;
+    if (item != nullptr)
+        Describe(*item, 0, out);
+    return out;
+}
+
+TEST(GedcomFile, BuildsRecordsAndSubLines)
+{
+    const auto file = Load("0 HEAD\n1 CHAR UTF-8\n"
+                           "0 @I1@ INDI\n1 NAME John Henry /Smith/\n2 GIVN John Henry\n1 SEX M\n1 FAMS @F1@\n"
+                           "0 @I2@ INDI\n1 NAME Mary /Jones/\n"
+                           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+                           "0 @N1@ NOTE a note\n"
+                           "0 TRLR\n");
+    ASSERT_NE(file.Header(), nullptr);
+    ASSERT_NE(file.Trailer(), nullptr);
+    ASSERT_EQ(file.Individuals().size(), 2U);
+    ASSERT_EQ(file.Families().size(), 1U);
+    ASSERT_EQ(file.Notes().size(), 1U);
+    EXPECT_EQ(Describe(file.Individuals()[0]), "INDI @I1@\n"
+                                                "  NAME John Henry /Smith/\n"
+                                                "    GIVN John Henry\n"
+                                                "  SEX M\n"
+                                                "  FAMS ->F1\n");
+    EXPECT_EQ(Describe(file.Families()[0]), "FAM @F1@\n  HUSB ->I1\n  WIFE ->I2\n");
+    EXPECT_EQ(file.Notes()[0]->Value(), "a note");
+    // CHAR is not among the tags asked for.
+    EXPECT_EQ(Describe(file.Header()), "HEAD\n");
+    EXPECT_TRUE(file.Warnings().empty());
+
+    const TGedcomItem& john = *file.Individuals()[0];
+    EXPECT_EQ(john.FindSub(TagCode("SEX"))->Value(), "M");
+    EXPECT_EQ(john.FindSub(TagCode("BIRT")), nullptr);
+    EXPECT_EQ(john.FindSub(TagCode("NAME"))->Parent(), &john);
+    const auto subs = john.SubItemsInSet(TGedcomTagSet{"SEX", "FAMS"});
+    ASSERT_EQ(subs.size(), 2U);
+    EXPECT_EQ(subs[0]->GetTagName(), "SEX");
+    EXPECT_EQ(subs[1]->GetTagName(), "FAMS");
+}
+
+struct TreeCase {
+    const char* name;
+    std::string text;
+    std::string firstIndividual;  // the tree of the first INDI record
+};
+
+class GedcomTreeTest : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(GedcomTreeTest, PlacesEachLine)
+{
+    const auto file = Load("0 HEAD\n" + GetParam().text + "0 TRLR\n", NoSources);
+    ASSERT_FALSE(file.Individuals().empty());
+    EXPECT_EQ(Describe(file.Individuals()[0]), GetParam().firstIndividual);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, GedcomTreeTest,
+    ::testing::Values(
+        TreeCase{"LineOutsideTheTagsGoesWithItsSubtree",
+                 "0 @I1@ INDI\n1 BIRT\n2 SOUR @S1@\n3 PAGE 12\n3 DATA\n4 TEXT x\n2 DATE 1700\n1 NAME A\n",
+                 "INDI @I1@\n  BIRT\n    DATE 1700\n  NAME A\n"},
+        TreeCase{"UnknownTagGoesWithItsSubtree", "0 @I1@ INDI\n1 _MILT\n2 DATE 1900\n1 NAME A\n",
+                 "INDI @I1@\n  NAME A\n"},
+        TreeCase{"LevelJumpAttachesToTheDeepestOpenLine", "0 @I1@ INDI\n1 BIRT\n3 DATE 1700\n",
+                 "INDI @I1@\n  BIRT\n    DATE 1700\n"},
+        TreeCase{"ShallowerLineAfterAJumpFindsItsAncestor", "0 @I1@ INDI\n1 BIRT\n3 DATE 1700\n2 PLAC York\n1 NAME A\n",
+                 "INDI @I1@\n  BIRT\n    DATE 1700\n    PLAC York\n  NAME A\n"},
+        TreeCase{"ShallowerLineNeverPassesTheRecord", "0 @I1@ INDI\n1 BIRT\n5 DATE 1700\n1 NAME A\n",
+                 "INDI @I1@\n  BIRT\n    DATE 1700\n  NAME A\n"},
+        TreeCase{"EmptyLinesAreSkipped", "0 @I1@ INDI\n1 BIRT\n\n   \n2 DATE 1700\n\n1 NAME A\n",
+                 "INDI @I1@\n  BIRT\n    DATE 1700\n  NAME A\n"},
+        TreeCase{"LineWithoutLevelIsDroppedAlone", "0 @I1@ INDI\n1 BIRT\nDATE 1800\n2 PLAC York\n",
+                 "INDI @I1@\n  BIRT\n    PLAC York\n"},
+        TreeCase{"ExtraBlanksKeepTheLine", "0  @I1@  INDI\n1   NAME   A  B\n  1 BIRT\n\t2\tDATE\t1700\n",
+                 "INDI @I1@\n  NAME A  B\n  BIRT\n    DATE 1700\n"},
+        TreeCase{"UnclosedXRefDropsTheLineAndItsSubtree", "0 @I1@ INDI\n1 BIRT\n2 @X DATE 1700\n3 TIME 12:00\n2 PLAC York\n",
+                 "INDI @I1@\n  BIRT\n    PLAC York\n"},
+        TreeCase{"LowerCaseTags", "0 @I1@ indi\n1 name A\n", "INDI @I1@\n  NAME A\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GedcomFile, DropsRecordsOfOtherTagsWithTheirLines)
+{
+    const auto file = Load("0 HEAD\n0 @S1@ SOUR\n1 TITL x\n0 @P1@ _PLAC York\n1 NAME York\n"
+                           "1 NAME orphan\n0 @I1@ INDI\n1 NAME A\n0 TRLR\n",
+                           NoSources);
+    EXPECT_TRUE(file.Sources().empty());
+    ASSERT_EQ(file.Individuals().size(), 1U);
+    EXPECT_EQ(Describe(file.Individuals()[0]), "INDI @I1@\n  NAME A\n");
+}
+
+TEST(GedcomFile, LinesBeforeAnyRecordBelongToNothing)
+{
+    const auto file = Load("1 NAME stray\n2 GIVN x\n0 HEAD\n0 TRLR\n");
+    EXPECT_NE(file.Header(), nullptr);
+    EXPECT_TRUE(file.Individuals().empty());
+}
+
+TEST(GedcomFile, CapsTheDepthOfTheTree)
+{
+    std::string text = "0 HEAD\n0 @I1@ INDI\n";
+    for (int level = 1; level <= 500; ++level)
+        text += std::to_string(level) + " NOTE deep\n";
+    text += "0 TRLR\n";
+    const auto file = Load(text);
+    ASSERT_EQ(file.Individuals().size(), 1U);
+    int depth = 0;
+    for (const TGedcomItem* item = file.Individuals()[0]; item->FindSub(TagCode("NOTE")) != nullptr;
+         item = item->FindSub(TagCode("NOTE")))
+        ++depth;
+    EXPECT_EQ(depth, MaxGedcomLevel);
+}
+
+TEST(GedcomFile, ReadsFilesWithCarriageReturnsAlone)
+{
+    const auto file = Load("0 HEAD\r0 @I1@ INDI\r1 NAME A\r0 @I2@ INDI\r1 NAME B\r0 TRLR\r");
+    ASSERT_EQ(file.Individuals().size(), 2U);
+    EXPECT_EQ(file.Individuals()[1]->FindSub(TagCode("NAME"))->Value(), "B");
+}
+
+TEST(GedcomFile, StopsAtTheTrailer)
+{
+    const auto file = Load("0 HEAD\n0 @I1@ INDI\n0 TRLR\n0 @I2@ INDI\n\x1A");
+    EXPECT_EQ(file.Individuals().size(), 1U);
+    EXPECT_TRUE(file.Warnings().empty());
+}
+
+TEST(GedcomFile, KeepsWhatIsCompleteInACutOffFile)
+{
+    const auto withoutTrailer = Load("0 HEAD\n0 @I1@ INDI\n1 NAME A\n");
+    EXPECT_EQ(withoutTrailer.Individuals().size(), 1U);
+    EXPECT_EQ(withoutTrailer.Trailer(), nullptr);
+    ASSERT_EQ(withoutTrailer.Warnings().size(), 1U);
+    EXPECT_NE(withoutTrailer.Warnings()[0].find("trailer"), std::string::npos);
+
+    // The last line may have lost its end: it is not read.
+    const auto midLine = Load("0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 BIRT\n2 PLAC Lond");
+    ASSERT_EQ(midLine.Individuals().size(), 1U);
+    EXPECT_EQ(Describe(midLine.Individuals()[0]), "INDI @I1@\n  NAME A\n  BIRT\n");
+    ASSERT_EQ(midLine.Warnings().size(), 1U);
+    EXPECT_NE(midLine.Warnings()[0].find("middle of a line"), std::string::npos);
+
+    // A trailer without a final line break is complete.
+    EXPECT_TRUE(Load("0 HEAD\n0 TRLR").Warnings().empty());
+}
+
+TEST(GedcomFile, RereadsTextThatIsNotTheUtf8ItClaims)
+{
+    const auto declared = Load("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME M\xFCller\n0 TRLR\n");
+    EXPECT_EQ(declared.CharacterSet(), GedcomCharset::Windows1252);
+    ASSERT_EQ(declared.Individuals().size(), 1U);
+    EXPECT_EQ(declared.Individuals()[0]->FindSub(TagCode("NAME"))->Value(), "M\xC3\xBCller");
+    ASSERT_EQ(declared.Warnings().size(), 1U);
+    EXPECT_NE(declared.Warnings()[0].find("UTF-8"), std::string::npos);
+
+    // Undeclared text is only guessed to be UTF-8: no warning when the guess is wrong.
+    const auto undeclared = Load("0 HEAD\n0 @I1@ INDI\n1 NAME M\xFCller\n0 TRLR\n");
+    EXPECT_EQ(undeclared.CharacterSet(), GedcomCharset::Windows1252);
+    EXPECT_EQ(undeclared.Individuals()[0]->FindSub(TagCode("NAME"))->Value(), "M\xC3\xBCller");
+    EXPECT_TRUE(undeclared.Warnings().empty());
+
+    const auto utf8 = Load("0 HEAD\n0 @I1@ INDI\n1 NAME M\xC3\xBCller\n0 TRLR\n");
+    EXPECT_EQ(utf8.CharacterSet(), GedcomCharset::Utf8);
+    EXPECT_EQ(utf8.Individuals()[0]->FindSub(TagCode("NAME"))->Value(), "M\xC3\xBCller");
+}
+
+std::filesystem::path Fixture(const char* name)
+{
+    return std::filesystem::path(ORVANE_SOURCE_DIR) / "genealogy/tests/data/gedcom" / name;
+}
+
+TEST(GedcomFile, ReadsTheSameNamesInEveryCharset)
+{
+    struct Case {
+        const char* fixture;
+        GedcomCharset charset;
+    };
+    const Case cases[] = {{"charset_utf8_bom.ged", GedcomCharset::Utf8},
+                          {"charset_utf16le.ged", GedcomCharset::Utf16LittleEndian},
+                          {"charset_ansel.ged", GedcomCharset::Ansel},
+                          {"charset_ansi.ged", GedcomCharset::Windows1252}};
+    const std::vector<std::string> expectedNames{"Ren\xC3\xA9 /M\xC3\xBCller/", "S\xC3\xB8ren /\xC3\x86r\xC3\xB8/",
+                                                 "Fran\xC3\xA7ois /\xC3\x87" "elik/"};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.fixture);
+        TGedcomFile file;
+        file.LoadFromFile(Fixture(entry.fixture), ReaderTags);
+        EXPECT_EQ(file.CharacterSet(), entry.charset);
+        EXPECT_TRUE(file.Warnings().empty());
+        std::vector<std::string> names;
+        for (const TGedcomItem* individual : file.Individuals())
+            names.emplace_back(individual->FindSub(TagCode("NAME"))->Value());
+        EXPECT_EQ(names, expectedNames);
+        const TGedcomItem* place = file.Individuals()[0]->FindSub(TagCode("BIRT"))->FindSub(TagCode("PLAC"));
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->Value(), "Z\xC3\xBCrich, Schweiz");
+    }
+}
+
+TEST(GedcomFile, LoadingAgainReplacesTheContent)
+{
+    TGedcomFile file;
+    std::istringstream first("0 HEAD\n0 @I1@ INDI\n0 TRLR\n");
+    file.LoadFromStream(first, ReaderTags);
+    std::istringstream second("0 HEAD\n0 @F1@ FAM\n0 TRLR\n");
+    file.LoadFromStream(second, ReaderTags);
+    EXPECT_TRUE(file.Individuals().empty());
+    EXPECT_EQ(file.Families().size(), 1U);
+}
+
+TEST(GedcomFile, MissingFileThrows)
+{
+    TGedcomFile file;
+    EXPECT_THROW(file.LoadFromFile(Fixture("no_such_file.ged"), ReaderTags), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace orvane::genealogy
