@@ -205,6 +205,14 @@ TEST(XmlDocument, ReadsWhatTheParserWasNeverMeantToHandleWithoutFailing)
     EXPECT_EQ(document.Root().ChildCount(), 2);
     EXPECT_EQ(document.Root().GetText(), "tail");
 
+    // A listed name that could not be written back as a name is not decoded.
+    document.LoadFromString("<DICT>\"a b\",Pen</DICT><1 0=\"x\"/>");
+    EXPECT_EQ(document.Root().Name(), "Pen");
+    EXPECT_EQ(document.Root().GetAttribute("0"), "x");
+    // Outer control characters are no part of a tag name.
+    document.LoadFromString("<Name\x01\x02>t</Name\x01\x02>");
+    EXPECT_EQ(document.Root().Name(), "Name");
+
     document.LoadFromString("<A x=\"1\" x=\"\" y=\"unterminated");  // a repeat with "" keeps 1
     EXPECT_EQ(document.Root().GetAttribute("x"), "1");
     EXPECT_EQ(document.Root().GetAttribute("y"), "unterminated");

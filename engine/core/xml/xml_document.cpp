@@ -7,11 +7,23 @@
 #include "engine/core/xml/xml_parser.h"
 #include "engine/core/xml/xml_writer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 namespace orvane::engine {
+namespace {
+
+// Names are written without escaping, so a listed name is only used when the parser would read
+// it back as one name: not empty, and without blanks or the characters that end names and tags.
+bool isWritableName(std::string_view name)
+{
+    return !name.empty() && name.find_first_of(" /<>=\"&") == std::string_view::npos &&
+           std::none_of(name.begin(), name.end(), IsBlankOrControl);
+}
+
+}  // namespace
 
 TGXML_Document::TGXML_Document(std::string name) : name_(std::move(name)) {}
 
@@ -85,7 +97,8 @@ std::string TGXML_Document::DecodeName(std::string_view text) const
     if (Dictionary.empty())
         return std::string(text);
     const auto index = StrToInt32(text);
-    if (index && *index >= 0 && static_cast<std::size_t>(*index) < Dictionary.size())
+    if (index && *index >= 0 && static_cast<std::size_t>(*index) < Dictionary.size() &&
+        isWritableName(Dictionary[static_cast<std::size_t>(*index)]))
         return Dictionary[static_cast<std::size_t>(*index)];
     return std::string(text);
 }

@@ -39,7 +39,9 @@ public:
 
     void Clear();
 
-    // With a dictionary, a listed name becomes its index as decimal text and back.
+    // With a dictionary, a listed name becomes its index as decimal text and back. A listed name
+    // that could not be read back as a name (a blank, "<", ">", "/", "=", a quote or "&" in it)
+    // is not decoded: the index stays the name, so damaged dictionaries cannot break the text.
     std::string EncodeName(std::string_view name) const;
     std::string DecodeName(std::string_view text) const;
 

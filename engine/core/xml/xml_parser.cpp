@@ -58,7 +58,9 @@ XmlParser::TagName XmlParser::readTagName()
     const std::size_t start = position_;
     while (!atEnd() && !endsTagName(text_[position_]))
         ++position_;
-    const TagName tag{text_.substr(start, position_ - start), endTag || position_ == start};
+    // Outer control characters are no part of a name: the writer trims them from start tags.
+    const std::string_view name = TrimBlanks(text_.substr(start, position_ - start));
+    const TagName tag{name, endTag || name.empty()};
     if (tag.endsElement && !atEnd())
         ++position_;
     return tag;
