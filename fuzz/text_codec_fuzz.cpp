@@ -1,0 +1,47 @@
+// Bytes from files in every encoding the program reads: decoding must give valid UTF-8 for any
+// input, and text decoded from a code page must encode back to the same bytes.
+#include "text/code_page.h"
+#include "text/utf16.h"
+#include "text/utf8.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+using namespace orvane::text;
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// Valid UTF-8 decodes without a single replacement it did not already hold.
+void requireValidUtf8(const std::string& utf8)
+{
+    require(encodeUtf8(decodeUtf8(utf8)) == utf8);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const CodePage page : {CodePage::Windows1252, CodePage::Cp437, CodePage::Cp850, CodePage::MacRoman}) {
+        const std::string utf8 = codePageToUtf8(bytes, page);
+        requireValidUtf8(utf8);
+        require(utf8ToCodePage(utf8, page) == bytes);
+        requireValidUtf8(codePageToUtf8(utf8ToCodePage(bytes, page, Unmappable::CharacterReference), page));
+    }
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const std::string utf8 = utf16BytesToUtf8(bytes, order);
+        requireValidUtf8(utf8);
+        require(utf16BytesToUtf8(utf8ToUtf16Bytes(utf8, order), order) == utf8);
+        (void)utf8ToUtf16Bytes(bytes, order);
+    }
+    requireValidUtf8(encodeUtf8(decodeUtf8(bytes)));
+    return 0;
+}
