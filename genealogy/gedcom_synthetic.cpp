@@ -66,6 +66,7 @@ constexpr std::array<std::string_view, 10> Occupations = {
 constexpr std::array<std::string_view, 5> Qualifiers = {"ABT ", "BEF ", "AFT ", "EST ", "CAL "};
 
 constexpr int PlaceCount = 5000;
+constexpr int FirstYear = 1600;
 constexpr int LastYear = 2000;
 
 struct Place {
@@ -149,6 +150,7 @@ private:
     // Spouses who marry in live to adulthood; children born into the tree may die young.
     int addPerson(bool male, int birthYear, int surname, int clan, int parentFamily)
     {
+        birthYear = std::clamp(birthYear, FirstYear, LastYear);
         Person person{male, birthYear, 0, surname, clan, parentFamily, {}, {}};
         const bool diesYoung = parentFamily != 0 && random_.chance(20);
         const int lifespan = diesYoung ? random_.between(0, 15) : random_.between(45, 95);
@@ -177,7 +179,7 @@ private:
 
     void foundCouple()
     {
-        const int year = 1600 + random_.below(250);
+        const int year = FirstYear + random_.below(250);
         const int clan = static_cast<int>(families_.size()) + 1;
         const int husband = addPerson(true, year, newSurname(), clan, 0);
         if (static_cast<std::int32_t>(people_.size()) >= target_)
