@@ -212,6 +212,7 @@ TPlaceDBRecord TPlaceDB::ReadRecord(std::uint32_t offset) const
     record.ParentDelta = readPacked(bytes_, places_, position, "parent link");
     record.FirstLinkDelta = readPacked(bytes_, places_, position, "first link");
     record.SecondLinkDelta = readPacked(bytes_, places_, position, "second link");
+    record.Size = position - (places_.Begin + std::size_t{offset});
     return record;
 }
 

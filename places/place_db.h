@@ -52,6 +52,7 @@ struct TPlaceDBRecord {
     std::uint32_t ParentDelta = 0;
     std::uint32_t FirstLinkDelta = 0;
     std::uint32_t SecondLinkDelta = 0;
+    std::size_t Size = 0;  // bytes the record takes
 };
 
 // A half-open range of file positions that reads of one kind must stay inside.
