@@ -113,6 +113,11 @@ void TPlaceDBWriter::AddName(PlaceId place, std::string_view name)
     places_.at(place).keyNames.push_back(withoutCommas(name));
 }
 
+void TPlaceDBWriter::RemoveNames(PlaceId place)
+{
+    places_.at(place).keyNames.clear();
+}
+
 std::vector<std::byte> TPlaceDBWriter::Build(std::uint32_t dateNumber) const
 {
     // Place records, after one pad byte: offset 0 means "no place" in parent links.
@@ -165,19 +170,23 @@ std::vector<std::byte> TPlaceDBWriter::Build(std::uint32_t dateNumber) const
     });
 
     // Layout: header, places, word data, word index, phonetic data, phonetic index, coordinates.
-    std::vector<std::byte> file(placedb::kHeaderSize);
+    std::vector<std::byte> wordData;
+    const auto wordEntries = writeEntries(words, wordData);
+    std::vector<std::byte> phoneticData;
+    const auto phoneticEntries = writeEntries(phonetics, phoneticData);
+
+    std::vector<std::byte> file;
+    file.reserve(placedb::kHeaderSize + placeData.size() + wordData.size() + phoneticData.size() +
+                 4 * (2 + wordEntries.size() + phoneticEntries.size() + places_.size()));
+    file.resize(placedb::kHeaderSize);
     const auto placeDataPosition = checkedPosition(file.size());
     file.insert(file.end(), placeData.begin(), placeData.end());
 
-    std::vector<std::byte> wordData;
-    const auto wordEntries = writeEntries(words, wordData);
     const auto wordDataPosition = checkedPosition(file.size());
     file.insert(file.end(), wordData.begin(), wordData.end());
     const auto wordIndexPosition = checkedPosition(file.size());
     appendTable(file, wordEntries);
 
-    std::vector<std::byte> phoneticData;
-    const auto phoneticEntries = writeEntries(phonetics, phoneticData);
     const auto phoneticDataPosition = checkedPosition(file.size());
     file.insert(file.end(), phoneticData.begin(), phoneticData.end());
     const auto phoneticIndexPosition = checkedPosition(file.size());

@@ -25,6 +25,9 @@ public:
     // Another name the place is found by: an alternate or older name, an abbreviation, or the
     // ASCII spelling of its name.
     void AddName(PlaceId place, std::string_view name);
+    // Leaves the place out of the word index (it stays reachable as a parent): for a division
+    // named like the city inside it, which would otherwise outrank the city.
+    void RemoveNames(PlaceId place);
 
     std::size_t PlaceCount() const { return places_.size(); }
 

@@ -1,0 +1,174 @@
+// Gazetteer subcommands: build "PlaceDB.dat" from the GeoNames data installed at setup, check a
+// file, and search it by name.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "command.h"
+#include "places/place_db.h"
+#include "places/place_db_builder.h"
+#include "places/place_db_check.h"
+
+namespace {
+
+using orvtool::CommandRegistration;
+using orvtool::Invocation;
+namespace fs = std::filesystem;
+namespace places = orvane::places;
+
+// The node_modules folder that scripts/build-placedb.sh fills, beside the build's tools.
+fs::path defaultDataFolder()
+{
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return "data/node_modules";
+    return executable.parent_path().parent_path().parent_path() / "data" / "node_modules";
+}
+
+// The data's release date, kept beside the pinned versions so that every build of the same data
+// is byte for byte the same.
+std::optional<std::uint32_t> releaseDate(const fs::path& dataFolder)
+{
+    std::ifstream in(dataFolder.parent_path() / "package.json");
+    if (!in)
+        return std::nullopt;
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.contains("geonamesRelease") || !json["geonamesRelease"].is_number_unsigned())
+        return std::nullopt;
+    return json["geonamesRelease"].get<std::uint32_t>();
+}
+
+void writeAtomically(const fs::path& target, const std::vector<std::byte>& bytes)
+{
+    const fs::path temporary = target.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            throw std::runtime_error("Cannot write " + temporary.string());
+    }
+    fs::rename(temporary, target);
+}
+
+int buildPlaceDB(const Invocation& call)
+{
+    std::optional<fs::path> out;
+    fs::path data = defaultDataFolder();
+    std::optional<std::uint32_t> date;
+    for (std::size_t i = 0; i + 1 < call.args.size(); i += 2) {
+        const std::string& option = call.args[i];
+        if (option == "--out")
+            out = call.args[i + 1];
+        else if (option == "--data")
+            data = call.args[i + 1];
+        else if (option == "--date")
+            date = static_cast<std::uint32_t>(std::stoul(call.args[i + 1]));
+        else
+            break;
+    }
+    if (!out || call.args.size() % 2 != 0) {
+        call.err << "usage: orvtool placedb-build --out FILE [--data DIR] [--date YYYYMMDD]\n";
+        return 2;
+    }
+    if (!date)
+        date = releaseDate(data);
+    if (!date) {
+        call.err << "placedb-build: no release date: give --date or a package.json with geonamesRelease beside "
+                 << data.string() << "\n";
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto build = places::BuildPlaceDBFromGeoNames(places::TPlaceDBSources::InNodeModules(data), *date);
+    writeAtomically(*out, build.Bytes);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto& report = build.Report;
+    call.out << "countries\t" << report.PlacesByKind[1] << "\n"
+             << "first-level divisions\t" << report.PlacesByKind[2] << "\n"
+             << "second-level divisions\t" << report.PlacesByKind[3] << "\n"
+             << "populated places\t" << report.PlacesByKind[4] << "\n"
+             << "attached to a higher level\t" << report.AttachedHigher << "\n"
+             << "given alternate names\t" << report.MatchedOlderExtract << "\n"
+             << "bytes\t" << build.Bytes.size() << "\n";
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f", seconds);
+    call.out << "seconds\t" << time << "\n";
+    return 0;
+}
+
+int checkPlaceDB(const Invocation& call)
+{
+    if (call.args.size() != 1) {
+        call.err << "usage: orvtool placedb-check FILE\n";
+        return 2;
+    }
+    try {
+        const places::TPlaceDB db{fs::path(call.args[0])};
+        if (const auto fault = places::CheckPlaceDB(db)) {
+            call.out << *fault << "\n";
+            return 1;
+        }
+    } catch (const places::EPlaceDBError& error) {
+        call.out << error.what() << "\n";
+        return 1;
+    }
+    call.out << "ok\n";
+    return 0;
+}
+
+std::string bestLine(const places::TPlaceDBSearchResult* best)
+{
+    if (best == nullptr)
+        return "best\t-";
+    char line[64];
+    std::snprintf(line, sizeof line, "best\t%.7f\t%.7f\t", best->Latitude, best->Longitude);
+    return line + best->GetFullName();
+}
+
+int searchPlaceDB(const Invocation& call)
+{
+    if (call.args.empty() || call.args.size() > 2) {
+        call.err << "usage: orvtool placedb-search FILE [TEXT]\n";
+        return 2;
+    }
+    const places::TPlaceDB db{fs::path(call.args[0])};
+    places::TPlaceDBSearchResults results;
+    if (call.args.size() == 1) {
+        // One text a line from standard input, one best line each: geocoding many at once.
+        std::string text;
+        while (std::getline(std::cin, text))
+            call.out << bestLine(db.Search(text, results, false)) << "\n";
+        return 0;
+    }
+    const auto* best = db.Search(call.args[1], results, false);
+    for (std::size_t i = 0; i < results.Count(); ++i) {
+        const auto& hit = results.Items(i);
+        char numbers[96];
+        std::snprintf(numbers, sizeof numbers, "%.4f\t%.4f\t%.7f\t%.7f\t", hit.Score, hit.Quality, hit.Latitude,
+                      hit.Longitude);
+        call.out << numbers << hit.GetFullName() << "\n";
+    }
+    call.out << bestLine(best) << "\n";
+    return 0;
+}
+
+const CommandRegistration placedbBuild{{"placedb-build", "--out FILE [--data DIR] [--date YYYYMMDD]",
+                                        "builds the gazetteer from the GeoNames data installed at setup",
+                                        buildPlaceDB}};
+const CommandRegistration placedbCheck{{"placedb-check", "FILE", "checks a gazetteer file; prints ok or the first fault",
+                                        checkPlaceDB}};
+const CommandRegistration placedbSearch{{"placedb-search", "FILE [TEXT]",
+                                         "searches the gazetteer by name (texts from standard input without TEXT)",
+                                         searchPlaceDB}};
+
+}  // namespace
