@@ -1,0 +1,395 @@
+#include "engine/core/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/view/projector.h"
+
+namespace orvane::engine {
+namespace {
+
+// value * numerator / denominator in 64 bits, rounded half to even, saturated to 32 bits.
+std::int32_t MulDivRounded(std::int64_t value, std::int64_t numerator, std::int64_t denominator)
+{
+    if (denominator == 0)
+        return 0;
+    const long double exact = static_cast<long double>(value) * numerator / denominator;
+    return RoundToInt32(exact);
+}
+
+}  // namespace
+
+TGRenderer::TGRenderer() : pointBuffer_(kInitialPointBufferSize)
+{
+    clipBuffer_.reserve(kInitialPointBufferSize);
+    brush_.SetOnChange([this](TGAttribute&) { AttributeChanged(kSelectBrush); });
+    font_.SetOnChange([this](TGAttribute&) { AttributeChanged(kSelectFont); });
+    pen_.SetOnChange([this](TGAttribute&) { AttributeChanged(kSelectPen); });
+    selectedBrush_.Define(clYellow, clYellow, gbsSolid);
+    selectedPen_.Define(clRed, gpsSolid, 1, guPixel);
+    SetBrush(nullptr);
+    SetFont(nullptr);
+    SetPen(nullptr);
+}
+
+void TGRenderer::Assign(const TGRenderer& source)
+{
+    alpha_ = source.alpha_;
+    zoom_ = source.GetZoom();
+    Resize(source.width_, source.height_);
+    dpi_ = source.dpi_;
+    brush_.Assign(source.brush_);
+    font_.Assign(source.font_);
+    pen_.Assign(source.pen_);
+    selectedBrush_.Assign(source.selectedBrush_);
+    selectedPen_.Assign(source.selectedPen_);
+    SetDoubleBuffer(source.doubleBuffer_);
+    maxTextHeight_ = source.maxTextHeight_;
+    minTextHeight_ = source.minTextHeight_;
+    backgroundColor_ = source.backgroundColor_;
+    projector_ = source.projector_;
+}
+
+void TGRenderer::Resize(int width, int height)
+{
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    SetClipMargin(1);
+    selectedFlags_ = 0;
+}
+
+void TGRenderer::SetDPI(int dpi)
+{
+    // Sizes are multiplied by DPI / 96; a device without a sensible resolution draws as a screen.
+    dpi_ = dpi > 0 ? dpi : kScreenDPI;
+    selectedFlags_ = 0;
+}
+
+std::int32_t TGRenderer::GetZoom() const
+{
+    if (zoom_ != 0 || projector_ == nullptr)
+        return zoom_;
+    return projector_->ViewDistance();
+}
+
+int TGRenderer::MinTextPixels() const { return MulDivRounded(minTextHeight_, dpi_, kScreenDPI); }
+int TGRenderer::MaxTextPixels() const { return MulDivRounded(maxTextHeight_, dpi_, kScreenDPI); }
+
+std::int32_t TGRenderer::UnitsToPixels(std::int32_t value, TGUnitTypes units) const
+{
+    if (units == guPixel)
+        return MulDivRounded(value, dpi_, kScreenDPI);
+    if (units >= UnitTypeCount || projector_ == nullptr)
+        return 0;
+    const long double perUnit = std::nearbyint(static_cast<long double>(GUPerUnit[units]));
+    return RoundToInt32(perUnit * value * static_cast<long double>(projector_->ScaleFactor()));
+}
+
+// --- attributes ---------------------------------------------------------------------------
+
+void TGRenderer::SetPen(const TGPen* pen)
+{
+    if (pen == nullptr) {
+        pen_.Define(clBlack, gpsSolid, 1, guPixel);
+    } else if (pen->ChangeStamp() != pen_.ChangeStamp() || pen->ChangeStamp() == 0) {
+        pen_.CopyWithStamp(*pen);
+    } else {
+        return;
+    }
+    AttributeChanged(kSelectPen);
+}
+
+void TGRenderer::SetBrush(const TGBrush* brush)
+{
+    if (brush == nullptr) {
+        brush_.Define(clWhite, clBlack, gbsSolid);
+    } else if (brush->ChangeStamp() != brush_.ChangeStamp() || brush->ChangeStamp() == 0) {
+        brush_.CopyWithStamp(*brush);
+    } else {
+        return;
+    }
+    AttributeChanged(kSelectBrush);
+}
+
+void TGRenderer::SetFont(const TGFont* font)
+{
+    if (font == nullptr) {
+        font_.Define("Arial", clWhite, clBlack, 9, guPixel, 0, 0, 255);
+    } else if (font->ChangeStamp() != font_.ChangeStamp() || font->ChangeStamp() == 0) {
+        font_.CopyWithStamp(*font);
+    } else {
+        return;
+    }
+    AttributeChanged(kSelectFont);
+}
+
+void TGRenderer::ResetAttributes()
+{
+    alpha_ = 255;
+    SetBrush(nullptr);
+    SetFont(nullptr);
+    SetPen(nullptr);
+}
+
+bool TGRenderer::NeedsRealize(std::uint8_t bit) const
+{
+    if ((selectedFlags_ & bit) == 0)
+        return true;
+    // Ground units change their pixel size with the zoom.
+    if (bit == kSelectPen)
+        return pen_.WidthUnit() != guPixel && penZoom_ != GetZoom();
+    if (bit == kSelectFont)
+        return font_.SizeUnit() != guPixel && fontZoom_ != GetZoom();
+    return false;
+}
+
+void TGRenderer::SelectAttributes(std::uint8_t flags)
+{
+    for (const std::uint8_t bit : {kSelectFont, kSelectPen, kSelectBrush}) {
+        if ((flags & bit) == 0 || !NeedsRealize(bit))
+            continue;
+        Realize(bit);
+        if (bit == kSelectPen)
+            penZoom_ = GetZoom();
+        if (bit == kSelectFont)
+            fontZoom_ = GetZoom();
+        selectedFlags_ = static_cast<std::uint8_t>(selectedFlags_ | bit);
+    }
+}
+
+// --- chains -------------------------------------------------------------------------------
+
+void TGRenderer::GrowPointBuffer(std::size_t count)
+{
+    pointBuffer_.resize(std::max(count, pointBuffer_.size() * 2));
+}
+
+void TGRenderer::SetClipMargin(int margin)
+{
+    const std::int64_t m = margin;
+    clipWindow_ = {SaturateToInt32(-m), SaturateToInt32(-m), SaturateToInt32(width_ + m), SaturateToInt32(height_ + m)};
+}
+
+std::size_t TGRenderer::ClipPoly(std::size_t count, bool closed, int margin)
+{
+    SetClipMargin(margin == 0 ? 2 : SaturateToInt32(std::int64_t{2} * margin));
+    count = std::min(count, pointBuffer_.size());
+    return clipper_.Clip(std::span<const TPoint>(pointBuffer_.data(), count), closed, clipWindow_, clipBuffer_);
+}
+
+void TGRenderer::BeginPolyPoly(bool closed)
+{
+    if (!chains_.Empty())
+        EndPolyPoly();
+    chainsClosed_ = closed;
+}
+
+void TGRenderer::AddPoly(std::size_t count, int margin)
+{
+    if (count < 2)
+        return;
+    const std::size_t clipped = ClipPoly(count, chainsClosed_, margin);
+    if (clipped < 2)
+        return;
+    chains_.Points.insert(chains_.Points.end(), clipBuffer_.begin(), clipBuffer_.end());
+    chains_.Counts.push_back(static_cast<int>(clipped));
+}
+
+void TGRenderer::EndPolyPoly()
+{
+    if (chains_.Empty())
+        return;
+    try {
+        PolyPolygon(chains_, chainsClosed_);
+    } catch (...) {
+        // One object that cannot be drawn must not stop the rest of the map.
+    }
+    chains_.Clear();
+}
+
+void TGRenderer::DrawPoly(std::span<const TPoint> points, bool closed)
+{
+    BeginPolyPoly(closed);
+    EnsurePointCapacity(points.size());
+    std::copy(points.begin(), points.end(), pointBuffer_.begin());
+    AddPoly(points.size(), 1);
+    EndPolyPoly();
+}
+
+bool TGRenderer::PolyVisible(std::span<const TPoint> points) const
+{
+    if (points.size() < 2)
+        return false;
+    const auto [minX, maxX] = std::minmax_element(points.begin(), points.end(),
+                                                  [](const TPoint& a, const TPoint& b) { return a.X < b.X; });
+    const auto [minY, maxY] = std::minmax_element(points.begin(), points.end(),
+                                                  [](const TPoint& a, const TPoint& b) { return a.Y < b.Y; });
+    return !(maxX->X < 0 || minX->X > width_ || maxY->Y < 0 || minY->Y > height_);
+}
+
+bool TGRenderer::ProjectTriangle(const TGPointLL& p1, const TGPointLL& p2, const TGPointLL& p3)
+{
+    if (projector_ == nullptr)
+        return false;
+    bool allVisible = true;
+    const TGPointLL corners[] = {p1, p2, p3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        TPoint screen;
+        allVisible = projector_->PointLLToXY(corners[i], screen) && allVisible;
+        SetPoint(i, screen);
+    }
+    return allVisible && PolyVisible(std::span<const TPoint>(pointBuffer_.data(), 3));
+}
+
+// --- titles -------------------------------------------------------------------------------
+
+TRect TGRenderer::TitleRect(int x, int y, std::string_view text, TGTitleAlignment alignment, int offset)
+{
+    SelectAttributes(kSelectFont);
+    const TGTextExtent extent = MeasureText(text);
+    const std::int64_t w = extent.Width;
+    const std::int64_t h = extent.Height;
+    std::int64_t dx = 0;
+    std::int64_t dy = 0;
+    const std::int64_t centre = -(w / 2);
+    const std::int64_t middle = -(h / 2);
+    switch (alignment) {
+    case taNone: break;
+    case taCenter: dx = centre; dy = middle; break;
+    case taLeft: dx = -offset - w; dy = middle; break;
+    case taRight: dx = offset; dy = middle; break;
+    case taTopLeft: dx = -offset - w; dy = -h - offset; break;
+    case taTop: dx = centre; dy = -h - offset; break;
+    case taTopRight: dx = offset; dy = -h - offset; break;
+    case taBottomLeft: dx = -offset - w; dy = offset; break;
+    case taBottom: dx = centre; dy = offset; break;
+    case taBottomRight: dx = offset; dy = offset; break;
+    }
+    if (font_.Angle() != 0) {
+        // Text turns about its top-left corner; move the box so that it turns about its centre.
+        const double angle = -font_.Angle() / 10.0 * std::numbers::pi / 180.0;
+        const std::int64_t halfWidth = w / 2;
+        const std::int64_t halfHeight = h / 2;
+        const std::int64_t r = RoundToInt32(std::sin(angle) * halfWidth + std::cos(angle) * halfHeight);
+        const std::int64_t t = RoundToInt32(halfWidth * std::cos(angle) - std::sin(angle) * halfHeight);
+        dx += halfWidth - t;
+        dy += halfHeight - r;
+    }
+    const std::int64_t left = std::int64_t{x} + dx;
+    const std::int64_t top = std::int64_t{y} + dy;
+    return {SaturateToInt32(left), SaturateToInt32(top), SaturateToInt32(left + w), SaturateToInt32(top + h)};
+}
+
+void TGRenderer::TitleOut(int x, int y, std::string_view text, TGTitleAlignment alignment, int offset)
+{
+    TextOut(TitleRect(x, y, text, alignment, offset), text);
+}
+
+// --- textured triangles -------------------------------------------------------------------
+
+namespace {
+
+// One side of a triangle walked downwards, one row per step.
+struct TriangleEdge {
+    double x = 0, u = 0, v = 0;
+    double dx = 0, du = 0, dv = 0;
+    std::int64_t rows = 0;
+    int end = 0;
+
+    void Step(std::int64_t count)
+    {
+        x += dx * static_cast<double>(count);
+        u += du * static_cast<double>(count);
+        v += dv * static_cast<double>(count);
+        rows -= count;
+    }
+};
+
+struct Corner {
+    double x, y, u, v;
+};
+
+TriangleEdge MakeEdge(const Corner (&corners)[3], int from, int to)
+{
+    const Corner& a = corners[from];
+    const Corner& b = corners[to];
+    TriangleEdge edge;
+    edge.x = a.x;
+    edge.u = a.u;
+    edge.v = a.v;
+    edge.rows = static_cast<std::int64_t>(b.y - a.y);
+    edge.end = to;
+    if (edge.rows > 0) {
+        const double rows = static_cast<double>(edge.rows);
+        edge.dx = (b.x - a.x) / rows;
+        edge.du = (b.u - a.u) / rows;
+        edge.dv = (b.v - a.v) / rows;
+    }
+    return edge;
+}
+
+int TruncateToInt(double value)
+{
+    if (!(value > -2147483648.0))
+        return INT32_MIN;
+    if (!(value < 2147483647.0))
+        return INT32_MAX;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+void TGRenderer::TextureTriangle(const TGTriangle& texturePoints, const TGTriangle& screenPoints,
+                                 const TGBitmap& bitmap)
+{
+    const TPoint screen[] = {{screenPoints.X1, screenPoints.Y1},
+                             {screenPoints.X2, screenPoints.Y2},
+                             {screenPoints.X3, screenPoints.Y3}};
+    std::copy(std::begin(screen), std::end(screen), pointBuffer_.begin());
+    if (!PolyVisible(screen))
+        return;
+    const Corner corners[] = {
+        {double(screenPoints.X1), double(screenPoints.Y1), double(texturePoints.X1), double(texturePoints.Y1)},
+        {double(screenPoints.X2), double(screenPoints.Y2), double(texturePoints.X2), double(texturePoints.Y2)},
+        {double(screenPoints.X3), double(screenPoints.Y3), double(texturePoints.X3), double(texturePoints.Y3)}};
+    int top = 0;
+    for (int i = 1; i < 3; ++i)
+        if (corners[i].y < corners[top].y)
+            top = i;
+    TriangleEdge first = MakeEdge(corners, top, (top + 1) % 3);
+    TriangleEdge second = MakeEdge(corners, top, (top + 2) % 3);
+    std::int64_t y = static_cast<std::int64_t>(corners[top].y);
+    for (int switches = 0;;) {
+        // Rows above the picture are skipped in one step, rows below end the walk: the loop
+        // never runs longer than the picture is high, however far the corners lie.
+        if (y < 0) {
+            const std::int64_t skip = std::min({-y, first.rows, second.rows});
+            first.Step(skip);
+            second.Step(skip);
+            y += skip;
+        }
+        while (first.rows > 0 && second.rows > 0 && y < height_) {
+            if (y >= 0)
+                TextureScanLine(static_cast<int>(y), TruncateToInt(first.x), TruncateToInt(second.x), first.u,
+                                second.u, first.v, second.v, bitmap);
+            first.Step(1);
+            second.Step(1);
+            ++y;
+        }
+        if (y >= height_ || switches == 2)
+            return;
+        // The side that ran out continues along the third side of the triangle.
+        if (first.rows <= 0)
+            first = MakeEdge(corners, first.end, second.end);
+        else
+            second = MakeEdge(corners, second.end, first.end);
+        ++switches;
+    }
+}
+
+void TGRenderer::TextureScanLine(int, int, int, double, double, double, double, const TGBitmap&) {}
+
+}  // namespace orvane::engine
