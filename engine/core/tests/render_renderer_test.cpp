@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/base/exception.h"
+#include "engine/core/render/bitmap.h"
+#include "engine/core/render/recording_renderer.h"
+#include "engine/core/render/texture_span.h"
+#include "engine/core/view/projector.h"
+
+namespace orvane::engine {
+namespace {
+
+TEST(TitleRect, TenAlignmentsWithFixedMetrics)
+{
+    TGRecordingRenderer renderer;
+    renderer.Resize(400, 300);
+    // "abcd" on two lines is 4 x 7 = 28 wide and 2 x 12 = 24 high.
+    const char* text = "abcd\r\nxy";
+    struct Case {
+        TGTitleAlignment alignment;
+        int left, top;
+    };
+    const int x = 100, y = 50, offset = 5;
+    const Case cases[] = {
+        {taNone, 100, 50},       {taCenter, 86, 38},    {taLeft, 67, 38},   {taRight, 105, 38},
+        {taTopLeft, 67, 21},     {taTop, 86, 21},       {taTopRight, 105, 21},
+        {taBottomLeft, 67, 55},  {taBottom, 86, 55},    {taBottomRight, 105, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        const TRect rect = renderer.TitleRect(x, y, text, c.alignment, offset);
+        EXPECT_EQ(rect, (TRect{c.left, c.top, c.left + 28, c.top + 24}));
+    }
+}
+
+TEST(TitleRect, TurnedTextTurnsAboutTheRectangleCentre)
+{
+    TGRecordingRenderer renderer;
+    renderer.Resize(400, 300);
+    TGFont font;
+    font.SetAngle(900);  // 90 degrees counter-clockwise
+    renderer.SetFont(&font);
+    // 28 x 12: HW 14, HH 6; A = -90 degrees: R = round(-14) = -14, T = round(6) = 6;
+    // moved by (14 - 6, 6 + 14).
+    EXPECT_EQ(renderer.TitleRect(100, 50, "abcd", taNone, 0), (TRect{108, 70, 136, 82}));
+    font.SetAngle(0);
+    renderer.SetFont(&font);
+    EXPECT_EQ(renderer.TitleRect(100, 50, "abcd", taNone, 0), (TRect{100, 50, 128, 62}));
+}
+
+TEST(Renderer, TitleOutRecordsTextAtItsRectangle)
+{
+    TGRecordingRenderer renderer;
+    renderer.Resize(400, 300);
+    renderer.TitleOut(10, 10, "ab", taCenter, 0);
+    ASSERT_EQ(renderer.Titles().size(), 1u);
+    EXPECT_EQ(renderer.Titles()[0].Rect, (TRect{3, 4, 17, 16}));
+    EXPECT_EQ(renderer.Titles()[0].Text, "ab");
+}
+
+TEST(Renderer, UnitsToPixelsScalesPixelsByDpiAndGroundUnitsByTheView)
+{
+    TGFixedSizeHost host(1000, 500);
+    TGProjector projector(host);
+    projector.SetScaleFactor(1e-4);  // 1 pixel per 10,000 globe units
+    TGRecordingRenderer renderer;
+    renderer.SetProjector(&projector);
+    struct Case {
+        int dpi;
+        std::int32_t value;
+        TGUnitTypes unit;
+        std::int32_t pixels;
+    };
+    const Case cases[] = {
+        {96, 10, guPixel, 10},        {300, 10, guPixel, 31},          {600, 1, guPixel, 6},
+        {96, 1, guDegree, 540},       {96, 3, guKilometer, 15},        // 48,565 x 3 / 10,000 = 14.57
+        {96, 1000, guCentimeter, 0},  // less than half a globe unit per centimetre: 0
+        {300, 1, guMinute, 9},        {96, 0, guPixel, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " " << c.value << " " << int(c.unit));
+        renderer.SetDPI(c.dpi);
+        EXPECT_EQ(renderer.UnitsToPixels(c.value, c.unit), c.pixels);
+    }
+    renderer.SetDPI(300);
+    EXPECT_EQ(renderer.MinTextPixels(), 16);  // 5 x 300 / 96 = 15.6
+    EXPECT_EQ(renderer.MaxTextPixels(), 156);
+}
+
+TEST(Renderer, AttributesAreCopiedAndRealisedOnlyWhenChanged)
+{
+    TGRecordingRenderer renderer;
+    TGPen pen;
+    pen.SetColor(clRed);
+    renderer.SetPen(&pen);
+    renderer.SelectAttributes(kSelectPen);
+    EXPECT_EQ(renderer.Realizations(), 1);
+    renderer.SetPen(&pen);
+    renderer.SelectAttributes(kSelectPen);
+    EXPECT_EQ(renderer.Realizations(), 1) << "the same unchanged pen costs nothing";
+    pen.SetWidth(4);
+    renderer.SetPen(&pen);
+    renderer.SelectAttributes(kSelectPen);
+    EXPECT_EQ(renderer.Realizations(), 2);
+    EXPECT_EQ(renderer.Pen().Width(), 4);
+    EXPECT_EQ(renderer.Pen().ChangeStamp(), pen.ChangeStamp());
+    // Changing the renderer's own copy (as the halo does) realises it again.
+    renderer.Pen().Define(clWhite, gpsSolid, 3, guPixel);
+    renderer.SelectAttributes(kSelectPen);
+    EXPECT_EQ(renderer.Realizations(), 3);
+}
+
+TEST(Renderer, GroundSizedPensAreRealisedAgainWhenTheZoomChanges)
+{
+    TGRecordingRenderer renderer;
+    TGPen pen;
+    pen.Define(clBlack, gpsSolid, 2, guKilometer);
+    renderer.SetPen(&pen);
+    renderer.SetZoom(1000);
+    renderer.SelectAttributes(kSelectPen);
+    renderer.SelectAttributes(kSelectPen);
+    EXPECT_EQ(renderer.Realizations(), 1);
+    renderer.SetZoom(2000);
+    renderer.SelectAttributes(kSelectPen);
+    EXPECT_EQ(renderer.Realizations(), 2);
+}
+
+TEST(Renderer, ResetGivesTheStockAttributes)
+{
+    TGRecordingRenderer renderer;
+    renderer.SetAlpha(10);
+    renderer.ResetAttributes();
+    EXPECT_EQ(renderer.Alpha(), 255);
+    EXPECT_EQ(renderer.Brush().Color(), clWhite);
+    EXPECT_EQ(renderer.Brush().BkColor(), clBlack);
+    EXPECT_EQ(renderer.Font().Name(), "Arial");
+    EXPECT_EQ(renderer.Font().Color(), clWhite);
+    EXPECT_EQ(renderer.Pen().Color(), clBlack);
+    EXPECT_EQ(renderer.SelectedPen().Color(), clRed);
+    EXPECT_EQ(renderer.SelectedBrush().Color(), clYellow);
+}
+
+TEST(Bitmap, SizesAndBlending)
+{
+    TGBitmap bitmap;
+    EXPECT_TRUE(bitmap.Empty());
+    EXPECT_TRUE(bitmap.SetSize(-5, 10));
+    EXPECT_EQ(bitmap.Width(), 0);
+    EXPECT_EQ(bitmap.Height(), 10);
+    EXPECT_TRUE(bitmap.Empty());
+
+    ASSERT_TRUE(bitmap.SetSize(4, 3));
+    bitmap.Fill(clBlack);
+    EXPECT_EQ(PixelToColor(bitmap.BlendPixel(1, 1, clWhite, 128)), MakeColor(127, 127, 127));
+    EXPECT_EQ(bitmap.BlendPixel(2, 1, 0x00336699, 255), ColorToPixel(0x00336699));
+    EXPECT_EQ(bitmap.BlendPixel(4, 1, clWhite, 255), 0u);
+    EXPECT_EQ(bitmap.BlendPixel(-1, 0, clWhite, 255), 0u);
+    EXPECT_FALSE(bitmap.SetSize(4, 3));
+    EXPECT_EQ(bitmap.GetPixel(2, 1), 0x00336699u) << "an unchanged size keeps the pixels";
+    EXPECT_EQ(bitmap.GetPixel(4, 0), clNone);
+}
+
+TEST(Bitmap, ColourAndPixelOrdersSwapRedAndBlue)
+{
+    EXPECT_EQ(ColorToPixel(clRed), 0xFFFF0000u);
+    EXPECT_EQ(ColorToPixel(clBlue), 0xFF0000FFu);
+    EXPECT_EQ(PixelToColor(0x12FF0000u), clRed);
+}
+
+TEST(Bitmap, AssignCopiesPixelsButKeepsOwnTransparencyAndOpacity)
+{
+    TGBitmap source;
+    source.SetSize(2, 2);
+    source.Fill(clRed);
+    source.SetTransparentColor(clRed);
+    source.SetAlphaBlend(10);
+    TGBitmap copy;
+    copy.SetAlphaBlend(200);
+    copy.Assign(source);
+    EXPECT_EQ(copy.Width(), 2);
+    EXPECT_EQ(copy.GetPixel(1, 1), clRed);
+    EXPECT_FALSE(copy.Transparent());
+    EXPECT_EQ(copy.AlphaBlend(), 200);
+}
+
+TEST(Bitmap, TooLargeFailsAndLeavesItEmpty)
+{
+    TGBitmap bitmap;
+    bitmap.SetSize(2, 2);
+    EXPECT_THROW(bitmap.SetSize(1 << 16, 1 << 16), EGException);
+    EXPECT_TRUE(bitmap.Empty());
+}
+
+TEST(BlendPixel, TheBaseFormulaDividesBy256)
+{
+    EXPECT_EQ(BlendPixel(0xFF000000u, 0x00FFFFFFu, 255) & kPixelColorMask, 0x00FEFEFEu);
+    EXPECT_EQ(BlendPixel(0xFF000000u, 0x00FFFFFFu, 128) & kPixelColorMask, 0x007F7F7Fu);
+    EXPECT_EQ(BlendPixel(0xFF102030u, 0x00FFFFFFu, 0) & kPixelColorMask, 0x000F1F2Fu);
+}
+
+class TextureFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        texture.SetSize(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                texture.BlendPixel(x, y, MakeColor(static_cast<std::uint8_t>(x * 60), static_cast<std::uint8_t>(y * 60), 7), 255);
+        target.SetSize(8, 8);
+        target.Fill(clWhite);
+    }
+    TGBitmap texture;
+    TGBitmap target;
+};
+
+TEST_F(TextureFixture, SpanCopiesTexturePixelsLeftToRight)
+{
+    TextureScanLine(target, 2, 5, 1, 3.0, 0.0, 1.0, 1.0, texture);  // given right to left
+    // U steps by 0.75 per pixel from 0: columns 0, 0, 1, 2 of texture row 1.
+    const std::uint8_t reds[] = {0, 0, 60, 120};
+    for (int x = 1; x < 5; ++x)
+        EXPECT_EQ(target.GetPixel(x, 2), MakeColor(reds[x - 1], 60, 7)) << x;
+    EXPECT_EQ(target.GetPixel(0, 2), clWhite);
+    EXPECT_EQ(target.GetPixel(5, 2), clWhite);
+}
+
+TEST_F(TextureFixture, SamplesOutsideTheTextureOrTransparentAreSkipped)
+{
+    // U runs past the texture's right edge: the samples there are skipped, not taken from the
+    // next row.
+    TextureScanLine(target, 0, 0, 8, 0.0, 8.0, 0.0, 0.0, texture);
+    EXPECT_EQ(target.GetPixel(3, 0), MakeColor(180, 0, 7));
+    for (int x = 4; x < 8; ++x)
+        EXPECT_EQ(target.GetPixel(x, 0), clWhite) << x;
+
+    texture.SetTransparentColor(MakeColor(60, 60, 7));
+    TextureScanLine(target, 1, 0, 4, 0.0, 4.0, 1.0, 1.0, texture);
+    EXPECT_EQ(target.GetPixel(0, 1), MakeColor(0, 60, 7));
+    EXPECT_EQ(target.GetPixel(1, 1), clWhite);
+    EXPECT_EQ(target.GetPixel(2, 1), MakeColor(120, 60, 7));
+}
+
+TEST_F(TextureFixture, TextureOpacityBlendsWithTheBaseFormula)
+{
+    texture.SetAlphaBlend(128);
+    target.Fill(clBlack);
+    TextureScanLine(target, 0, 0, 1, 3.0, 3.0, 3.0, 3.0, texture);
+    EXPECT_EQ(target.GetPixel(0, 0), MakeColor(90, 90, 3));
+}
+
+TEST(TextureTriangle, WalksEveryRowOfTheTriangleInsideThePicture)
+{
+    TGRecordingRenderer renderer;
+    renderer.Resize(100, 50);
+    TGBitmap texture;
+    texture.SetSize(2, 2);
+    // Rows 10 to 29: the last row of a triangle is not drawn.
+    renderer.TextureTriangle({0, 0, 1, 0, 0, 1}, {10, 10, 60, 30, 20, 30}, texture);
+    EXPECT_EQ(renderer.ScanLines(), 20);
+    // Far outside above and below: only the picture's rows are walked, quickly.
+    renderer.Forget();
+    renderer.TextureTriangle({0, 0, 1, 0, 0, 1}, {10, -2000000000, 60, 2000000000, 20, 30}, texture);
+    EXPECT_EQ(renderer.ScanLines(), 50);
+    // Wholly outside: nothing.
+    renderer.Forget();
+    renderer.TextureTriangle({0, 0, 1, 0, 0, 1}, {-10, 10, -60, 30, -20, 30}, texture);
+    EXPECT_EQ(renderer.ScanLines(), 0);
+}
+
+}  // namespace
+}  // namespace orvane::engine

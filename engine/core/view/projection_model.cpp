@@ -1,0 +1,512 @@
+#include "engine/core/view/projection_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/geometry/float_math.h"
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/geometry/globe_vectors.h"
+#include "engine/core/geometry/quaternion.h"
+#include "engine/core/geometry/vector3d.h"
+#include "engine/core/render/bitmap.h"
+#include "engine/core/render/renderer.h"
+#include "engine/core/view/projector.h"
+
+namespace orvane::engine {
+namespace {
+
+constexpr std::int64_t kProbeStep = 27'000'000;  // 5 degrees
+constexpr std::int32_t kMercatorLimit = 480'600'000;  // 89 degrees
+
+TPoint OffsetFromOrigin(const TGProjector& projector, long double dx, long double dy)
+{
+    return {SaturateToInt32(std::int64_t{projector.XOrigin()} + RoundToInt32(dx)),
+            SaturateToInt32(std::int64_t{projector.YOrigin()} + RoundToInt32(dy))};
+}
+
+std::int32_t DegreesToGU(double degrees) { return RoundToInt32(static_cast<long double>(degrees) * GUPerDegree); }
+
+bool FoldedEquals(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
+
+void DrawClosedOutline(TGRenderer& renderer, std::size_t count)
+{
+    renderer.BeginPolyPoly(true);
+    renderer.AddPoly(count, 1);
+    renderer.EndPolyPoly();
+}
+
+}  // namespace
+
+// --- shared by all models -----------------------------------------------------------------
+
+std::size_t TGProjectionModel::PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer,
+                                         std::size_t start) const
+{
+    renderer.EnsurePointCapacity(start + points.size());
+    std::size_t index = start;
+    for (const TGPointLL& point : points) {
+        TPoint screen;
+        const bool visible = PointLLToXY(point, screen);
+        renderer.SetPoint(index, screen);
+        if (visible)
+            ++index;
+    }
+    return index;
+}
+
+TRect TGProjectionModel::GetWorldExtent() const
+{
+    return {-971'999'999, -486'000'000, 972'000'000, 486'000'000};
+}
+
+bool TGProjectionModel::MERVisible(const TGMER& mer, TGRenderStateSet& state, int viewWidth, int viewHeight) const
+{
+    state.Exclude(rsFace);
+    state.Exclude(rsBackFace);
+    if (mer.Width >= GU360Degrees)
+        return true;
+    const std::int64_t left = mer.Left;
+    const std::int64_t right = left + mer.Width;
+    const std::int64_t bottom = mer.Bottom;
+    const std::int64_t top = bottom + mer.Height;
+    if (mer.Width <= GU180Degrees && right <= GU180Degrees)
+        return BoxVisible(left, bottom, right, top, state, viewWidth, viewHeight);
+    // Across the 180-degree meridian: the eastern part first, then the western one.
+    return BoxVisible(left, bottom, GU180Degrees, top, state, viewWidth, viewHeight) ||
+           BoxVisible(-GU180Degrees, bottom, right - GU360Degrees, top, state, viewWidth, viewHeight);
+}
+
+bool TGProjectionModel::BoxVisible(std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t top,
+                                   TGRenderStateSet& state, int viewWidth, int viewHeight) const
+{
+    probes_.clear();
+    std::size_t visibleCount = 0;
+    auto probe = [&](std::int64_t longitude, std::int64_t latitude) {
+        TPoint screen;
+        if (LLToXY(SaturateToInt32(longitude), SaturateToInt32(latitude), screen))
+            ++visibleCount;
+        probes_.push_back(screen);
+    };
+    probe(left, bottom);
+    probe(right, bottom);
+    probe(left, top);
+    probe(right, top);
+    for (std::int64_t longitude = left + kProbeStep; longitude < right; longitude += kProbeStep) {
+        probe(longitude, bottom);
+        probe(longitude, top);
+    }
+    for (std::int64_t latitude = bottom + kProbeStep; latitude < top; latitude += kProbeStep) {
+        probe(left, latitude);
+        probe(right, latitude);
+    }
+    if (visibleCount == 0)
+        return false;
+    const auto [minX, maxX] = std::minmax_element(probes_.begin(), probes_.end(),
+                                                  [](const TPoint& a, const TPoint& b) { return a.X < b.X; });
+    const auto [minY, maxY] = std::minmax_element(probes_.begin(), probes_.end(),
+                                                  [](const TPoint& a, const TPoint& b) { return a.Y < b.Y; });
+    if (maxX->X < 0 || minX->X > viewWidth || maxY->Y < 0 || minY->Y > viewHeight)
+        return false;
+    if (visibleCount < probes_.size())
+        state.Include(rsBackFace);
+    state.Include(rsFace);
+    return true;
+}
+
+// --- sphere -------------------------------------------------------------------------------
+
+TGSphericalPrj::TGSphericalPrj(TGProjector& projector) : TGProjectionModel(projector) { RebuildMatrices(); }
+
+std::unique_ptr<TGProjectionModel> TGSphericalPrj::Clone(TGProjector& owner) const
+{
+    auto copy = std::make_unique<TGSphericalPrj>(owner);
+    copy->Assign(*this);
+    return copy;
+}
+
+void TGSphericalPrj::Assign(const TGProjectionModel& source)
+{
+    if (const auto* sphere = dynamic_cast<const TGSphericalPrj*>(&source)) {
+        matrix_ = sphere->matrix_;
+        inverseMatrix_ = sphere->inverseMatrix_;
+        radius_ = sphere->radius_;
+        radiusSquared_ = sphere->radiusSquared_;
+    }
+}
+
+void TGSphericalPrj::RebuildMatrices()
+{
+    const TGProjector& view = Projector();
+    matrix_ = QuaternionToMatrix(QuaternionFromEuler(view.XRotation(), view.YRotation(), view.ZRotation()));
+    inverseMatrix_ = matrix_;
+    MatrixTranspose(matrix_, inverseMatrix_);
+    const double scale = view.ScaleFactor();
+    MatrixScale(matrix_, scale);
+    MatrixScale(inverseMatrix_, scale > 0 ? 1.0 / scale : 0.0);
+}
+
+void TGSphericalPrj::PropertyChanged(int kind)
+{
+    TGProjector& view = Projector();
+    switch (kind) {
+    case ppXRotation:
+        if (view.XRotation() < -90 || view.XRotation() > 90)
+            view.SetXRotation(std::clamp(view.XRotation(), -90.0, 90.0));
+        break;
+    case ppYRotation:
+        view.SetYRotation(NormalizeDegrees(view.YRotation()));
+        break;
+    case ppZRotation:
+        view.SetZRotation(NormalizeDegrees(view.ZRotation()));
+        break;
+    case ppScaleFactor:
+        radius_ = static_cast<long double>(view.ScaleFactor()) * GUEarthRadius;
+        radiusSquared_ = radius_ * radius_;
+        break;
+    default:
+        return;
+    }
+    RebuildMatrices();
+}
+
+TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPointLL& point) const
+{
+    const TGPoint3D v = LLHToPoint3D(point.Longitude, point.Latitude, point.Height);
+    auto row = [&](int r) {
+        return matrix_[r][0] * v.X + matrix_[r][1] * v.Y + matrix_[r][2] * v.Z;
+    };
+    return {row(0), row(1), row(2)};
+}
+
+bool TGSphericalPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
+{
+    const Screen3D s = Rotate(point);
+    screen = OffsetFromOrigin(Projector(), s.x, s.y);
+    if (s.z < 0)
+        return true;
+    // A raised point behind the globe shows beside the disc.
+    return point.Height > 0 && Hypot(s.x, s.y) > radius_;
+}
+
+bool TGSphericalPrj::XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const
+{
+    const long double dx = static_cast<long double>(x) - Projector().XOrigin();
+    const long double dy = static_cast<long double>(y) - Projector().YOrigin();
+    const long double c = radiusSquared_ - dx * dx - dy * dy;
+    if (!(c >= 0) || radius_ <= 0)
+        return false;
+    const long double dz = -std::sqrt(c);
+    auto row = [&](int r) {
+        return inverseMatrix_[r][0] * dx + inverseMatrix_[r][1] * dy + inverseMatrix_[r][2] * dz;
+    };
+    const long double wx = row(0);
+    const long double wy = row(1);
+    const long double wz = row(2);
+    point = {RoundToInt32(ArcTan2(wx, wz) * GUPerRadian), RoundToInt32(ArcSin(wy / GUEarthRadius) * GUPerRadian), 0};
+    return true;
+}
+
+std::size_t TGSphericalPrj::PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer,
+                                       std::size_t start) const
+{
+    renderer.EnsurePointCapacity(start + points.size());
+    std::size_t index = start;
+    TPoint previous{};
+    for (const TGPointLL& point : points) {
+        Screen3D s = Rotate(point);
+        if (s.z > 0) {
+            // The far side follows the rim, which keeps filled polygons closed.
+            const long double distance = Hypot(s.x, s.y);
+            if (distance > 0) {
+                s.x *= radius_ / distance;
+                s.y *= radius_ / distance;
+            }
+        }
+        const TPoint rounded{RoundToInt32(s.x), RoundToInt32(s.y)};
+        if (index != start && rounded == previous)
+            continue;
+        previous = rounded;
+        renderer.SetPoint(index++, OffsetFromOrigin(Projector(), rounded.X, rounded.Y));
+    }
+    return index;
+}
+
+TRect TGSphericalPrj::GetWorldExtent() const
+{
+    return {-309'754'585, -309'754'585, 309'754'585, 309'754'585};
+}
+
+TGViewState TGSphericalPrj::SaveView(int clientWidth, int clientHeight) const
+{
+    const TGProjector& view = Projector();
+    return {view.ScaleFactor(),
+            view.XOrigin(),
+            view.YOrigin(),
+            {DegreesToGU(view.XRotation()), DegreesToGU(view.YRotation()), DegreesToGU(view.ZRotation())},
+            clientWidth,
+            clientHeight};
+}
+
+void TGSphericalPrj::RestoreView(const TGViewState& state, int clientWidth, int clientHeight)
+{
+    const long double saved = Hypot(state.ClientHeight, state.ClientWidth);
+    if (!(saved > 0))
+        return;
+    const long double factor = Hypot(clientHeight, clientWidth) / saved;
+    TGProjector& view = Projector();
+    view.SetScaleFactor(static_cast<double>(factor * state.Scale));
+    view.SetXRotation(state.Rotation[0] / static_cast<double>(GUPerDegree));
+    view.SetYRotation(state.Rotation[1] / static_cast<double>(GUPerDegree));
+    view.SetZRotation(state.Rotation[2] / static_cast<double>(GUPerDegree));
+    view.SetOrigin({RoundToInt32(factor * state.OriginX), RoundToInt32(factor * state.OriginY)});
+}
+
+void TGSphericalPrj::RenderWorldOutline(TGRenderer& renderer) const
+{
+    constexpr int kPoints = 180;
+    const long double rim = radius_ - 1;
+    for (int i = 0; i < kPoints; ++i) {
+        const long double angle = i * 2 * std::numbers::pi_v<long double> / kPoints;
+        renderer.SetPoint(static_cast<std::size_t>(i), OffsetFromOrigin(Projector(), rim * std::cos(angle), rim * std::sin(angle)));
+    }
+    DrawClosedOutline(renderer, kPoints);
+}
+
+int TGSphericalPrj::SurfaceDepth(double scaleFactor)
+{
+    return 4 + (scaleFactor > 2e-7) + (scaleFactor > 2e-6) + (scaleFactor > 2e-5);
+}
+
+void TGSphericalPrj::RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const
+{
+    const TGPoint3D px{1, 0, 0}, nx{-1, 0, 0}, py{0, 1, 0}, ny{0, -1, 0}, pz{0, 0, 1}, nz{0, 0, -1};
+    const struct {
+        TGPoint3D a, b, c;
+    } faces[] = {{px, pz, py}, {px, py, nz}, {ny, pz, px}, {ny, px, nz},
+                 {py, nx, nz}, {py, pz, nx}, {nx, ny, nz}, {nx, pz, ny}};
+    const int depth = SurfaceDepth(Projector().ScaleFactor());
+    for (int face = 0; face < 8; ++face)
+        RenderFace(faces[face].a, faces[face].b, faces[face].c, depth, face >= 4, bitmap, sink);
+}
+
+void TGSphericalPrj::RenderFace(const TGPoint3D& a, const TGPoint3D& b, const TGPoint3D& c, int depth, bool western,
+                                const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const
+{
+    if (depth > 0) {
+        auto faces = [&](const TGPoint3D& v) {
+            return matrix_[2][0] * v.X + matrix_[2][1] * v.Y + matrix_[2][2] * v.Z < 0;
+        };
+        if (!faces(a) && !faces(b) && !faces(c))
+            return;
+        const TGPoint3D ab = VectorMidpoint(a, b);
+        const TGPoint3D bc = VectorMidpoint(b, c);
+        const TGPoint3D ac = VectorMidpoint(a, c);
+        RenderFace(a, ac, ab, depth - 1, western, bitmap, sink);
+        RenderFace(b, ab, bc, depth - 1, western, bitmap, sink);
+        RenderFace(c, bc, ac, depth - 1, western, bitmap, sink);
+        RenderFace(ab, ac, bc, depth - 1, western, bitmap, sink);
+        return;
+    }
+    const long double width = bitmap.Width() - 1;
+    const long double height = bitmap.Height() - 1;
+    TGSurfaceTriangle triangle;
+    std::int32_t texture[6];
+    const TGPoint3D corners[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        std::int32_t longitude = RoundToInt32(ArcTan2(corners[i].X, corners[i].Z) * GUPerRadian - 1);
+        if (western)
+            longitude = -std::abs(longitude);
+        const std::int32_t latitude = RoundToInt32(ArcSin(corners[i].Y) * GUPerRadian);
+        triangle.Corners[static_cast<std::size_t>(i)] = {longitude, latitude, 0};
+        texture[2 * i] = RoundToInt32((longitude + 972'000'000.0L) / 1'944'000'000.0L * width);
+        texture[2 * i + 1] = RoundToInt32(height - std::nearbyint((latitude + 486'000'000.0L) / 972'000'000.0L * height));
+    }
+    triangle.Texture = {texture[0], texture[1], texture[2], texture[3], texture[4], texture[5]};
+    sink(triangle);
+}
+
+// --- flat maps ----------------------------------------------------------------------------
+
+std::unique_ptr<TGProjectionModel> TGCartesianPrj::Clone(TGProjector& owner) const
+{
+    return std::make_unique<TGCartesianPrj>(owner);
+}
+
+std::int32_t TGCartesianPrj::ScreenX(std::int32_t longitude) const
+{
+    const TGProjector& view = Projector();
+    std::int64_t relative = std::int64_t{longitude} - DegreesToGU(view.CentralMeridian());
+    // One wrapping step, as for any longitude; the difference is kept in 64 bits.
+    if (relative > GU180Degrees)
+        relative -= GU360Degrees;
+    else if (relative < -(GU180Degrees - 1))
+        relative += GU360Degrees;
+    return SaturateToInt32(std::int64_t{view.XOrigin()} +
+                           RoundToInt32(static_cast<long double>(relative) * view.ScaleFactor()));
+}
+
+bool TGCartesianPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
+{
+    const TGProjector& view = Projector();
+    const long double y = ProjectedLatitude(point.Latitude) * view.ScaleFactor();
+    screen = {ScreenX(point.Longitude), SaturateToInt32(std::int64_t{view.YOrigin()} - RoundToInt32(y))};
+    const TRect extent = GetWorldExtent();
+    return LongitudeVisible(point.Longitude, extent) && extent.Top <= point.Latitude && point.Latitude <= extent.Bottom;
+}
+
+bool TGCartesianPrj::XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const
+{
+    const TGProjector& view = Projector();
+    const long double scale = view.ScaleFactor();
+    if (!(scale > 0))
+        return false;
+    const long double dx = (static_cast<long double>(x) - view.XOrigin()) / scale;
+    const long double latitude = LatitudeAt(-(static_cast<long double>(y) - view.YOrigin()) / scale);
+    const TRect extent = GetWorldExtent();
+    if (!(extent.Left <= dx && dx <= extent.Right && extent.Top <= latitude && latitude <= extent.Bottom))
+        return false;
+    const std::int32_t longitude = RoundToInt32(DegreesToGU(view.CentralMeridian()) + dx);
+    point = {WrapLongitude(longitude), RoundToInt32(latitude), 0};
+    return true;
+}
+
+TGViewState TGCartesianPrj::SaveView(int clientWidth, int clientHeight) const
+{
+    const TGProjector& view = Projector();
+    return {view.ScaleFactor(),
+            view.XOrigin(),
+            view.YOrigin(),
+            {DegreesToGU(view.CenterLatitude()), DegreesToGU(view.CenterLongitude()), 0},
+            clientWidth,
+            clientHeight};
+}
+
+void TGCartesianPrj::RestoreView(const TGViewState& state, int clientWidth, int clientHeight)
+{
+    const long double saved = Hypot(state.ClientHeight, state.ClientWidth);
+    if (!(saved > 0))
+        return;
+    TGProjector& view = Projector();
+    view.SetScaleFactor(static_cast<double>(Hypot(clientHeight, clientWidth) / saved * state.Scale));
+    view.SetCenterLongitude(WrapLongitude(state.Rotation[1]) / static_cast<double>(GUPerDegree));
+    view.SetCenterLatitude(state.Rotation[0] / static_cast<double>(GUPerDegree));
+    view.SetZRotation(0);
+}
+
+void TGCartesianPrj::PropertyChanged(int kind)
+{
+    TGProjector& view = Projector();
+    if (kind == ppXRotation) {
+        // Dragging rotates; on a flat map a rotation becomes a pan.
+        if (view.XAxisChanges() == xaYOrigin) {
+            TPoint moved;
+            LLToXY(DegreesToGU(view.YRotation()), -DegreesToGU(view.XRotation() - lastXRotation_), moved);
+            view.SetYOrigin(moved.Y);
+        } else if (view.XAxisChanges() == xaCentralParallel) {
+            view.SetDegree(ppCentralParallel,
+                           NormalizeDegrees(view.XRotation() - lastXRotation_ + view.CentralParallel()));
+        }
+        lastXRotation_ = view.XRotation();
+    } else if (kind == ppYRotation) {
+        if (view.YAxisChanges() == yaXOrigin) {
+            TPoint moved;
+            LLToXY(-DegreesToGU(view.YRotation() - lastYRotation_), -DegreesToGU(view.XRotation()), moved);
+            view.SetXOrigin(moved.X);
+        } else if (view.YAxisChanges() == yaCentralMeridian) {
+            view.SetCentralMeridian(NormalizeDegrees(view.YRotation() - lastYRotation_ + view.CentralMeridian()));
+        }
+        lastYRotation_ = view.YRotation();
+    }
+}
+
+void TGCartesianPrj::RenderWorldOutline(TGRenderer& renderer) const
+{
+    // The outline is the world's own border, whatever meridian the map is centred on.
+    TGProjector& view = Projector();
+    const double centralMeridian = view.CentralMeridian();
+    view.SetCentralMeridian(0);
+    const TRect e = GetWorldExtent();
+    constexpr std::int32_t kStep = 54'000'000;
+    std::size_t index = 0;
+    auto add = [&](std::int64_t longitude, std::int64_t latitude) {
+        TPoint screen;
+        LLToXY(SaturateToInt32(longitude), SaturateToInt32(latitude), screen);
+        renderer.SetPoint(index++, screen);
+    };
+    for (int i = 0; i < 36; ++i)
+        add(std::int64_t{e.Left} + std::int64_t{i} * kStep, e.Top);
+    for (int i = 0; i < 18; ++i)
+        add(e.Right - 1, std::int64_t{e.Top} + std::int64_t{i} * kStep);
+    for (int i = 0; i < 36; ++i)
+        add(std::int64_t{e.Right} - 1 - std::int64_t{i} * kStep, e.Bottom);
+    for (int i = 0; i < 18; ++i)
+        add(e.Left, std::int64_t{e.Bottom} - std::int64_t{i} * kStep);
+    view.SetCentralMeridian(centralMeridian);
+    DrawClosedOutline(renderer, index);
+}
+
+void TGCartesianPrj::RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const
+{
+    const long double width = bitmap.Width();
+    const long double height = bitmap.Height();
+    for (int i = 0; i < 36; ++i) {
+        const std::int32_t left = RoundToInt32(i * width / 36);
+        const std::int32_t right = RoundToInt32((i + 1) * width / 36);
+        const std::int32_t west = i * 54'000'000 - 971'999'999;
+        const std::int32_t east = i * 54'000'000 - 918'000'001;
+        for (int j = 0; j < 18; ++j) {
+            const std::int32_t southRow = RoundToInt32(height - j * height / 18);
+            const std::int32_t northRow = RoundToInt32(height - (j + 1) * height / 18);
+            const std::int32_t south = j * 54'000'000 - 486'000'000;
+            const std::int32_t north = south + 54'000'000;
+            sink({{TGPointLL{west, south, 0}, TGPointLL{east, south, 0}, TGPointLL{west, north, 0}},
+                  {left, southRow, right, southRow, left, northRow}});
+            sink({{TGPointLL{east, north, 0}, TGPointLL{east, south, 0}, TGPointLL{west, north, 0}},
+                  {right, northRow, right, southRow, left, northRow}});
+        }
+    }
+}
+
+// --- Mercator -----------------------------------------------------------------------------
+
+std::unique_ptr<TGProjectionModel> TGMercatorPrj::Clone(TGProjector& owner) const
+{
+    return std::make_unique<TGMercatorPrj>(owner);
+}
+
+long double TGMercatorPrj::ProjectedLatitude(std::int32_t latitude) const
+{
+    const long double clamped = std::clamp(latitude, -kMercatorLimit, kMercatorLimit);
+    return std::log(std::tan(std::numbers::pi_v<long double> / 4 + clamped / GUPerRadian / 2)) * GUPerRadian;
+}
+
+long double TGMercatorPrj::LatitudeAt(long double dy) const
+{
+    return (2 * std::atan(std::exp(dy / GUPerRadian)) - std::numbers::pi_v<long double> / 2) * GUPerRadian;
+}
+
+// --- by name ------------------------------------------------------------------------------
+
+std::unique_ptr<TGProjectionModel> CreateProjectionModel(std::string_view className, TGProjector& projector)
+{
+    if (FoldedEquals(className, TGSphericalPrj::kClassName))
+        return std::make_unique<TGSphericalPrj>(projector);
+    if (FoldedEquals(className, TGCartesianPrj::kClassName))
+        return std::make_unique<TGCartesianPrj>(projector);
+    if (FoldedEquals(className, TGMercatorPrj::kClassName))
+        return std::make_unique<TGMercatorPrj>(projector);
+    return nullptr;
+}
+
+}  // namespace orvane::engine

@@ -1,0 +1,221 @@
+#pragma once
+
+// Projection models turn globe-unit positions into screen pixels and back. The projector owns
+// exactly one and holds the view parameters every model reads: the scale, the screen point of
+// the projection centre, the rotations and the central meridian.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry/mer.h"
+#include "engine/core/geometry/point_ll.h"
+#include "engine/core/geometry/rotation_matrix.h"
+#include "engine/core/geometry/screen_point.h"
+#include "engine/core/render/render_types.h"
+
+namespace orvane::engine {
+
+class TGBitmap;
+class TGProjector;
+class TGRenderer;
+
+// The projector's property indexes, passed to PropertyChanged after each change.
+enum TGProjectorProperty : int {
+    ppXRotation = 0,
+    ppYRotation = 1,
+    ppZRotation = 2,
+    ppScaleFactor = 3,
+    ppXOrigin = 4,
+    ppYOrigin = 5,
+    ppCentralMeridian = 6,
+    ppCentralParallel = 7,
+    ppFirstParallel = 8,
+    ppSecondParallel = 9,
+    ppXAxisChanges = 11,
+    ppYAxisChanges = 12,
+    ppMaxLatitude = 13,
+    ppMinLatitude = 14,
+    ppMaxLongitude = 15,
+    ppMinLongitude = 16,
+    ppMaxZoom = 17,
+    ppMinZoom = 18,
+};
+inline constexpr int kLastProjectorProperty = 18;
+
+// A view kept across a resize of the control.
+struct TGViewState {
+    double Scale = 0;
+    std::int32_t OriginX = 0;
+    std::int32_t OriginY = 0;
+    // Spherical: the X, Y and Z rotations in globe units; flat: the centre's latitude and
+    // longitude, and 0.
+    std::array<std::int32_t, 3> Rotation{};
+    std::int32_t ClientWidth = 0;
+    std::int32_t ClientHeight = 0;
+};
+
+// One triangle of a surface texture: three globe points and the matching image pixels.
+struct TGSurfaceTriangle {
+    std::array<TGPointLL, 3> Corners;
+    TGTriangle Texture;
+};
+using TGSurfaceTriangleSink = std::function<void(const TGSurfaceTriangle&)>;
+
+class TGProjectionModel {
+public:
+    explicit TGProjectionModel(TGProjector& projector) : projector_(projector) {}
+    virtual ~TGProjectionModel() = default;
+    TGProjectionModel(const TGProjectionModel&) = delete;
+    TGProjectionModel& operator=(const TGProjectionModel&) = delete;
+
+    virtual std::string ClassName() const = 0;
+    virtual bool IsSpherical() const { return false; }
+    // A model of the same class for another projector, with this one's state.
+    virtual std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const = 0;
+    virtual void Assign(const TGProjectionModel&) {}
+
+    // The screen point of a globe point, written whether or not it is visible; returns its
+    // visibility. The longitude is taken as given, without wrapping.
+    virtual bool PointLLToXY(const TGPointLL& point, TPoint& screen) const = 0;
+    bool LLToXY(std::int32_t longitude, std::int32_t latitude, TPoint& screen) const
+    {
+        return PointLLToXY({longitude, latitude, 0}, screen);
+    }
+    bool LLHToXY(std::int32_t longitude, std::int32_t latitude, std::int32_t height, TPoint& screen) const
+    {
+        return PointLLToXY({longitude, latitude, height}, screen);
+    }
+    // The globe point under a screen point; false (and `point` untouched) off the map.
+    virtual bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const = 0;
+
+    // Projects a chain into the renderer's point buffer from index `start` and returns the
+    // index after the last point written. Flat maps drop invisible points; the sphere moves
+    // far-side points out to its rim so filled shapes stay closed.
+    virtual std::size_t PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer, std::size_t start) const;
+
+    // Left, Top, Right, Bottom in globe units.
+    virtual TRect GetWorldExtent() const;
+
+    virtual TGViewState SaveView(int clientWidth, int clientHeight) const = 0;
+    virtual void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) = 0;
+
+    // Whether a rectangle of the globe shows in a viewport of the given size; adds rsFace, and
+    // rsBackFace when part of it is hidden.
+    bool MERVisible(const TGMER& mer, TGRenderStateSet& state, int viewWidth, int viewHeight) const;
+
+    virtual void PropertyChanged(int kind) = 0;
+    // The outline of the world drawn as one polygon with the renderer's current pen and brush.
+    virtual void RenderWorldOutline(TGRenderer& renderer) const = 0;
+    // Splits the world into triangles for texturing with an equirectangular world image.
+    virtual void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const = 0;
+
+protected:
+    TGProjector& Projector() const { return projector_; }
+
+private:
+    bool BoxVisible(std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t top,
+                    TGRenderStateSet& state, int viewWidth, int viewHeight) const;
+
+    TGProjector& projector_;
+    mutable std::vector<TPoint> probes_;
+};
+
+// An orthographic view of a rotating sphere.
+class TGSphericalPrj : public TGProjectionModel {
+public:
+    static constexpr const char* kClassName = "TGSphericalPrj";
+    explicit TGSphericalPrj(TGProjector& projector);
+
+    std::string ClassName() const override { return kClassName; }
+    bool IsSpherical() const override { return true; }
+    std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
+    void Assign(const TGProjectionModel& source) override;
+    bool PointLLToXY(const TGPointLL& point, TPoint& screen) const override;
+    bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
+    std::size_t PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer, std::size_t start) const override;
+    TRect GetWorldExtent() const override;
+    TGViewState SaveView(int clientWidth, int clientHeight) const override;
+    void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
+    void PropertyChanged(int kind) override;
+    void RenderWorldOutline(TGRenderer& renderer) const override;
+    void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const override;
+
+    // The subdivision depth of the surface texture at a scale: 4 to 7.
+    static int SurfaceDepth(double scaleFactor);
+    long double Radius() const { return radius_; }
+
+private:
+    struct Screen3D {
+        long double x, y, z;
+    };
+    Screen3D Rotate(const TGPointLL& point) const;
+    void RebuildMatrices();
+    void RenderFace(const TGPoint3D& a, const TGPoint3D& b, const TGPoint3D& c, int depth, bool western,
+                    const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const;
+
+    TGMatrix matrix_{};
+    TGMatrix inverseMatrix_{};
+    long double radius_ = 0;
+    long double radiusSquared_ = 0;
+};
+
+// Plate carree: longitude and latitude scaled linearly.
+class TGCartesianPrj : public TGProjectionModel {
+public:
+    static constexpr const char* kClassName = "TGCartesianPrj";
+    explicit TGCartesianPrj(TGProjector& projector) : TGProjectionModel(projector) {}
+
+    std::string ClassName() const override { return kClassName; }
+    std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
+    bool PointLLToXY(const TGPointLL& point, TPoint& screen) const override;
+    bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
+    TGViewState SaveView(int clientWidth, int clientHeight) const override;
+    void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
+    void PropertyChanged(int kind) override;
+    void RenderWorldOutline(TGRenderer& renderer) const override;
+    void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const override;
+
+protected:
+    // The screen X of a longitude relative to the central meridian, and the latitude's Y.
+    std::int32_t ScreenX(std::int32_t longitude) const;
+    virtual long double ProjectedLatitude(std::int32_t latitude) const { return latitude; }
+    // The latitude under a screen Y, or nothing when it cannot be computed.
+    virtual long double LatitudeAt(long double dy) const { return dy; }
+    virtual bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const
+    {
+        return extent.Left <= longitude && longitude < extent.Right;
+    }
+
+private:
+    double lastXRotation_ = 0;
+    double lastYRotation_ = 0;
+};
+
+// Mercator: a cartesian map with its own latitude formulas, cut at 89 degrees.
+class TGMercatorPrj : public TGCartesianPrj {
+public:
+    static constexpr const char* kClassName = "TGMercatorPrj";
+    explicit TGMercatorPrj(TGProjector& projector) : TGCartesianPrj(projector) {}
+
+    std::string ClassName() const override { return kClassName; }
+    std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
+
+protected:
+    long double ProjectedLatitude(std::int32_t latitude) const override;
+    long double LatitudeAt(long double dy) const override;
+    bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const override
+    {
+        return extent.Left <= longitude && longitude <= extent.Right;
+    }
+};
+
+// A model of the named class (case-insensitive), or null when the name is not a projection
+// model.
+std::unique_ptr<TGProjectionModel> CreateProjectionModel(std::string_view className, TGProjector& projector);
+
+}  // namespace orvane::engine

@@ -1,0 +1,328 @@
+#include "engine/core/view/projector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/base/exception.h"
+#include "engine/core/geometry/globe_units.h"
+
+namespace orvane::engine {
+namespace {
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsRotation(TGProjectorProperty index)
+{
+    return index == ppXRotation || index == ppYRotation || index == ppZRotation;
+}
+
+}  // namespace
+
+TGProjector::TGProjector(TGProjectorHost& host) : host_(host)
+{
+    const int width = host_.RendererWidth();
+    const int height = host_.RendererHeight();
+    xOrigin_ = width / 2;
+    yOrigin_ = height / 2;
+    scaleFactor_ = std::max(std::min(width, height), 0) / 972'000'000.0;
+    InstallModel(std::make_unique<TGSphericalPrj>(*this));
+}
+
+TGProjector::~TGProjector() = default;
+
+void TGProjector::Assign(const TGProjector& source)
+{
+    xOrigin_ = source.xOrigin_;
+    yOrigin_ = source.yOrigin_;
+    xRotation_ = source.xRotation_;
+    yRotation_ = source.yRotation_;
+    zRotation_ = source.zRotation_;
+    maxLatitude_ = source.maxLatitude_;
+    minLatitude_ = source.minLatitude_;
+    maxLongitude_ = source.maxLongitude_;
+    minLongitude_ = source.minLongitude_;
+    maxZoom_ = source.maxZoom_;
+    minZoom_ = source.minZoom_;
+    scaleFactor_ = source.scaleFactor_;
+    fieldOfViewAngle_ = source.fieldOfViewAngle_;
+    centralMeridian_ = source.centralMeridian_;
+    centralParallel_ = source.centralParallel_;
+    firstParallel_ = source.firstParallel_;
+    secondParallel_ = source.secondParallel_;
+    spheroid_ = source.spheroid_;
+    xAxisChanges_ = source.xAxisChanges_;
+    yAxisChanges_ = source.yAxisChanges_;
+    model_ = source.model_->Clone(*this);
+}
+
+// --- conversions ------------------------------------------------------------------------
+
+bool TGProjector::XYToPointLL(std::int32_t x, std::int32_t y, TGPointLL& point) const
+{
+    TGPointLL found;
+    if (!model_->XYToLL(x, y, found)) {
+        point = {kOffMap, kOffMap, 0};
+        return false;
+    }
+    point = MakePointLL(found.Longitude, found.Latitude);
+    return true;
+}
+
+bool TGProjector::LLToXY(std::int32_t longitude, std::int32_t latitude, TPoint& screen) const
+{
+    return model_->LLToXY(longitude, latitude, screen);
+}
+
+bool TGProjector::PointLLToXY(const TGPointLL& point, TPoint& screen) const
+{
+    return model_->PointLLToXY(point, screen);
+}
+
+bool TGProjector::TriangleToXY(const std::array<TGPointLL, 3>& points, std::array<TPoint, 3>& screen) const
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!model_->PointLLToXY(points[i], screen[i]))
+            return false;
+    return true;
+}
+
+std::int32_t TGProjector::PixelTolerance() const
+{
+    return scaleFactor_ > 0 ? RoundToInt32(2.0L / scaleFactor_) : INT32_MAX;
+}
+
+std::int32_t TGProjector::GUPerInch() const
+{
+    return scaleFactor_ > 0 ? RoundToInt32(host_.RendererDPI() / static_cast<long double>(scaleFactor_)) : INT32_MAX;
+}
+
+// --- writers ------------------------------------------------------------------------------
+
+void TGProjector::NotifyModel(int kind) { model_->PropertyChanged(kind); }
+
+double TGProjector::Degree(TGProjectorProperty index) const
+{
+    switch (index) {
+    case ppXRotation: return xRotation_;
+    case ppYRotation: return yRotation_;
+    case ppZRotation: return zRotation_;
+    case ppCentralMeridian: return centralMeridian_;
+    case ppCentralParallel: return centralParallel_;
+    case ppFirstParallel: return firstParallel_;
+    case ppSecondParallel: return secondParallel_;
+    case ppMaxLatitude: return maxLatitude_;
+    case ppMinLatitude: return minLatitude_;
+    case ppMaxLongitude: return maxLongitude_;
+    case ppMinLongitude: return minLongitude_;
+    case ppMaxZoom: return maxZoom_;
+    case ppMinZoom: return minZoom_;
+    default: return 0;
+    }
+}
+
+void TGProjector::SetDegree(TGProjectorProperty index, double value)
+{
+    if (!std::isfinite(value) || value == Degree(index))
+        return;
+    switch (index) {
+    case ppXRotation: xRotation_ = value; break;
+    case ppYRotation: yRotation_ = NormalizeDegrees(value); break;
+    case ppZRotation: zRotation_ = value; break;
+    case ppCentralMeridian: centralMeridian_ = value; break;
+    case ppCentralParallel: centralParallel_ = value; break;
+    case ppFirstParallel: firstParallel_ = value; break;
+    case ppSecondParallel: secondParallel_ = value; break;
+    case ppMaxLatitude: maxLatitude_ = std::min(90.0, value); break;
+    case ppMinLatitude: minLatitude_ = std::max(-90.0, value); break;
+    case ppMaxLongitude: maxLongitude_ = std::min(180.0, value); break;
+    case ppMinLongitude: minLongitude_ = std::max(-180.0, value); break;
+    case ppMaxZoom: maxZoom_ = std::min(kMaxScale, value); break;
+    case ppMinZoom: minZoom_ = std::max(kMinScale, value); break;
+    default: return;
+    }
+    if (IsRotation(index))
+        host_.Rotated();
+    NotifyModel(index);
+    host_.UpdateScrollBars();
+    host_.Redraw();
+}
+
+void TGProjector::SetOriginValue(TGProjectorProperty index, std::int32_t value)
+{
+    std::int32_t& origin = index == ppXOrigin ? xOrigin_ : yOrigin_;
+    if (origin == value)
+        return;
+    origin = value;
+    if (!host_.Loading())
+        host_.Panned();
+    NotifyModel(index);
+    host_.Redraw();
+}
+
+void TGProjector::SetOrigin(TPoint origin)
+{
+    if (origin.X == xOrigin_ && origin.Y == yOrigin_)
+        return;
+    SetXOrigin(origin.X);
+    SetYOrigin(origin.Y);
+    host_.UpdateScrollBars();
+    host_.Redraw();
+}
+
+void TGProjector::SetScaleFactor(double value)
+{
+    if (!std::isfinite(value) || value < 0 || std::fabs(value - scaleFactor_) < 1e-10)
+        return;
+    if (maxZoom_ > minZoom_)
+        value = std::clamp(value, minZoom_, maxZoom_);
+    const int width = host_.RendererWidth();
+    const int height = host_.RendererHeight();
+    if (value == 0) {
+        SetOrigin({RoundToInt32(width / 2.0L), RoundToInt32(height / 2.0L)});
+        const TRect extent = model_->GetWorldExtent();
+        const double extentWidth = std::fabs(static_cast<double>(std::int64_t{extent.Right} - extent.Left));
+        const double extentHeight = std::fabs(static_cast<double>(std::int64_t{extent.Bottom} - extent.Top));
+        value = std::min(height / extentHeight, width / extentWidth);
+        if (!(value > 0))
+            value = 1;
+    }
+    // A projector made before its renderer had a size has no scale to zoom from yet.
+    if (scaleFactor_ <= 0)
+        scaleFactor_ = std::clamp(value, kMinScale, kMaxScale);
+    ZoomAt({width / 2, height / 2}, value / scaleFactor_);
+}
+
+void TGProjector::ZoomAt(TPoint point, double factor)
+{
+    host_.InterruptRender();
+    if (!std::isfinite(factor) || factor == 0 || scaleFactor_ <= 0)
+        return;
+    const int width = host_.RendererWidth();
+    const int height = host_.RendererHeight();
+    double scale = std::clamp(scaleFactor_ * factor, kMinScale, kMaxScale);
+    const double widest = std::max(width, height);
+    if (widest / scale > 2147483647.0)
+        scale = widest / 2147483647.0;
+    const long double ratio = static_cast<long double>(scale) / scaleFactor_;
+    SetXOrigin(RoundToInt32(ratio * (static_cast<long double>(xOrigin_) - point.X) + point.X));
+    SetYOrigin(RoundToInt32(ratio * (static_cast<long double>(yOrigin_) - point.Y) + point.Y));
+    const double fieldOfView = fieldOfViewAngle_ * std::numbers::pi / 180.0;
+    viewDistance_ = RoundToInt32(width / scale / std::tan(fieldOfView));
+    host_.SetViewExtent(MakeMER(0, 0, RoundToInt32(width / scale), RoundToInt32(height / scale)));
+    scaleFactor_ = scale;
+    NotifyModel(ppScaleFactor);
+    host_.Redraw();
+    if (!host_.Loading())
+        host_.Zoomed();
+    host_.UpdateScrollBars();
+}
+
+void TGProjector::SetFieldOfViewAngle(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return;
+    fieldOfViewAngle_ = std::clamp(degrees, 1.0, 89.0);
+}
+
+void TGProjector::SetXAxisChanges(TGXAxisChanges value)
+{
+    xAxisChanges_ = value <= xaNoAction ? value : xaYOrigin;
+    NotifyModel(ppXAxisChanges);
+}
+
+void TGProjector::SetYAxisChanges(TGYAxisChanges value)
+{
+    yAxisChanges_ = value <= yaNoAction ? value : yaCentralMeridian;
+    NotifyModel(ppYAxisChanges);
+}
+
+void TGProjector::SetUseMinMaxLimits(bool value)
+{
+    useMinMaxLimits_ = value;
+    if (!value)
+        return;
+    SetYAxisChanges(yaXOrigin);
+    SetXAxisChanges(xaYOrigin);
+    SetDegree(ppCentralMeridian, 0);
+    SetDegree(ppCentralParallel, 0);
+    SetProjectionClass(TGCartesianPrj::kClassName);
+}
+
+void TGProjector::SetProjectionClass(std::string_view name)
+{
+    if (EqualsIgnoringAsciiCase(model_->ClassName(), name))
+        return;
+    auto model = CreateProjectionModel(name, *this);
+    if (!model)
+        throw EGException("Class " + std::string(name) + " does not inherit from TProjectionModel");
+    SetProjectionModel(std::move(model));
+    if (useMinMaxLimits_ && !EqualsIgnoringAsciiCase(name, TGCartesianPrj::kClassName))
+        useMinMaxLimits_ = false;
+}
+
+void TGProjector::InstallModel(std::unique_ptr<TGProjectionModel> model)
+{
+    model_ = model ? std::move(model) : std::make_unique<TGSphericalPrj>(*this);
+    centralMeridian_ = 0;
+    for (int kind = 0; kind <= kLastProjectorProperty; ++kind)
+        NotifyModel(kind);
+}
+
+void TGProjector::SetProjectionModel(std::unique_ptr<TGProjectionModel> model)
+{
+    const bool otherClass = !model || model_->ClassName() != model->ClassName();
+    TGPointLL centre;
+    const bool centreTaken = otherClass && model_->XYToLL(host_.RendererWidth() / 2, host_.RendererHeight() / 2, centre);
+    InstallModel(std::move(model));
+    if (centreTaken) {
+        host_.ZoomToViewExtent();
+        SetOrigin({host_.RendererWidth() / 2, host_.RendererHeight() / 2});
+        host_.CenterOnLL(centre.Longitude, centre.Latitude);
+    }
+    host_.Redraw();
+}
+
+// --- the view centre ----------------------------------------------------------------------
+
+double TGProjector::CenterLatitude() const
+{
+    TGPointLL centre;
+    if (!XYToPointLL(host_.RendererWidth() / 2, host_.RendererHeight() / 2, centre))
+        return 2147483647.0;
+    return centre.Latitude / static_cast<double>(GUPerDegree);
+}
+
+double TGProjector::CenterLongitude() const
+{
+    TGPointLL centre;
+    if (!XYToPointLL(host_.RendererWidth() / 2, host_.RendererHeight() / 2, centre))
+        return 2147483647.0;
+    return centre.Longitude / static_cast<double>(GUPerDegree);
+}
+
+void TGProjector::SetCenterLongitude(double degrees)
+{
+    SetXOrigin(host_.RendererWidth() / 2);
+    SetDegree(ppYRotation, degrees);
+}
+
+void TGProjector::SetCenterLatitude(double degrees)
+{
+    SetYOrigin(host_.RendererHeight() / 2);
+    TGPointLL centre;
+    XYToPointLL(xOrigin_, yOrigin_, centre);
+    SetDegree(ppXRotation, xRotation_ - (centre.Latitude / static_cast<double>(GUPerDegree) - degrees));
+}
+
+}  // namespace orvane::engine
