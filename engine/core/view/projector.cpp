@@ -111,46 +111,59 @@ std::int32_t TGProjector::GUPerInch() const
 
 void TGProjector::NotifyModel(int kind) { model_->PropertyChanged(kind); }
 
-double TGProjector::Degree(TGProjectorProperty index) const
+double TGProjector::ShapeDegree(TGProjectorProperty index, double value)
 {
     switch (index) {
-    case ppXRotation: return xRotation_;
-    case ppYRotation: return yRotation_;
-    case ppZRotation: return zRotation_;
-    case ppCentralMeridian: return centralMeridian_;
-    case ppCentralParallel: return centralParallel_;
-    case ppFirstParallel: return firstParallel_;
-    case ppSecondParallel: return secondParallel_;
-    case ppMaxLatitude: return maxLatitude_;
-    case ppMinLatitude: return minLatitude_;
-    case ppMaxLongitude: return maxLongitude_;
-    case ppMinLongitude: return minLongitude_;
-    case ppMaxZoom: return maxZoom_;
-    case ppMinZoom: return minZoom_;
-    default: return 0;
+    case ppYRotation: return NormalizeDegrees(value);
+    case ppMaxLatitude: return std::min(90.0, value);
+    case ppMinLatitude: return std::max(-90.0, value);
+    case ppMaxLongitude: return std::min(180.0, value);
+    case ppMinLongitude: return std::max(-180.0, value);
+    case ppMaxZoom: return std::min(kMaxScale, value);
+    case ppMinZoom: return std::max(kMinScale, value);
+    default: return value;
     }
+}
+
+template <typename Self>
+auto* TGProjector::DegreeField(Self& self, TGProjectorProperty index)
+{
+    using Field = decltype(&self.xRotation_);
+    switch (index) {
+    case ppXRotation: return &self.xRotation_;
+    case ppYRotation: return &self.yRotation_;
+    case ppZRotation: return &self.zRotation_;
+    case ppCentralMeridian: return &self.centralMeridian_;
+    case ppCentralParallel: return &self.centralParallel_;
+    case ppFirstParallel: return &self.firstParallel_;
+    case ppSecondParallel: return &self.secondParallel_;
+    case ppMaxLatitude: return &self.maxLatitude_;
+    case ppMinLatitude: return &self.minLatitude_;
+    case ppMaxLongitude: return &self.maxLongitude_;
+    case ppMinLongitude: return &self.minLongitude_;
+    case ppMaxZoom: return &self.maxZoom_;
+    case ppMinZoom: return &self.minZoom_;
+    default: return Field{nullptr};
+    }
+}
+
+double TGProjector::Degree(TGProjectorProperty index) const
+{
+    const double* field = DegreeField(*this, index);
+    return field ? *field : 0;
 }
 
 void TGProjector::SetDegree(TGProjectorProperty index, double value)
 {
-    if (!std::isfinite(value) || value == Degree(index))
+    double* field = DegreeField(*this, index);
+    if (field == nullptr || !std::isfinite(value))
         return;
-    switch (index) {
-    case ppXRotation: xRotation_ = value; break;
-    case ppYRotation: yRotation_ = NormalizeDegrees(value); break;
-    case ppZRotation: zRotation_ = value; break;
-    case ppCentralMeridian: centralMeridian_ = value; break;
-    case ppCentralParallel: centralParallel_ = value; break;
-    case ppFirstParallel: firstParallel_ = value; break;
-    case ppSecondParallel: secondParallel_ = value; break;
-    case ppMaxLatitude: maxLatitude_ = std::min(90.0, value); break;
-    case ppMinLatitude: minLatitude_ = std::max(-90.0, value); break;
-    case ppMaxLongitude: maxLongitude_ = std::min(180.0, value); break;
-    case ppMinLongitude: minLongitude_ = std::max(-180.0, value); break;
-    case ppMaxZoom: maxZoom_ = std::min(kMaxScale, value); break;
-    case ppMinZoom: minZoom_ = std::max(kMinScale, value); break;
-    default: return;
-    }
+    // Compared after shaping, so a limit set to a value it cannot take is still stored shaped
+    // (a minimum zoom of 0 becomes 5e-8).
+    const double shaped = ShapeDegree(index, value);
+    if (shaped == *field)
+        return;
+    *field = shaped;
     if (IsRotation(index))
         host_.Rotated();
     NotifyModel(index);

@@ -160,6 +160,10 @@ public:
     void SetCenterLongitude(double degrees);
 
 private:
+    static double ShapeDegree(TGProjectorProperty index, double value);
+    // The field of a degree property (const or not, as the projector), or null.
+    template <typename Self>
+    static auto* DegreeField(Self& self, TGProjectorProperty index);
     void SetOriginValue(TGProjectorProperty index, std::int32_t value);
     void NotifyModel(int kind);
     void InstallModel(std::unique_ptr<TGProjectionModel> model);
