@@ -1,0 +1,175 @@
+#include "genealogy/gen_database.h"
+
+#include "genealogy/gen_reader.h"
+
+#include <exception>
+
+namespace orvane::genealogy {
+namespace {
+
+template <typename Item>
+void packEach(const TGenList<Item>& list, auto packItem)
+{
+    for (Item* item : list)
+        packItem(*item);
+}
+
+}  // namespace
+
+TGenDatabase::TGenDatabase() : ReaderClass(GenReaderClass<TGenReader>()), WriterClass(GenWriterClass<TGenWriter>())
+{
+}
+
+TGenDatabase::~TGenDatabase() = default;
+
+void TGenDatabase::Clear()
+{
+    FileName.clear();
+    ReaderClass = GenReaderClass<TGenReader>();
+    WriterClass = GenWriterClass<TGenWriter>();
+    lastError_.clear();
+    // Links never own, so the order of freeing does not matter.
+    Individuals.FreeItems();
+    Families.FreeItems();
+    EventTypes.FreeItems();
+    Events.FreeItems();
+    Surnames.FreeItems();
+    GivenNames.FreeItems();
+    Places.FreeItems();
+    PlaceNames.FreeItems();
+}
+
+void TGenDatabase::RenumberIDs()
+{
+    Individuals.Renumber();
+    Families.Renumber();
+    EventTypes.Renumber();
+    Places.Renumber();
+}
+
+void TGenDatabase::ClearTags()
+{
+    Individuals.ClearTags();
+    Families.ClearTags();
+    EventTypes.ClearTags();
+    Places.ClearTags();
+}
+
+void TGenDatabase::CleanUp()
+{
+    EventTypes.FreeItemsWhere([](const TGenEventType& type) { return type.Events.IsEmpty(); });
+    packEach(EventTypes, [](TGenEventType& type) { type.Events.Pack(); });
+
+    Surnames.FreeItemsWhere([](const TGenSurname& name) { return name.Individuals.IsEmpty(); });
+    packEach(Surnames, [](TGenSurname& name) { name.Individuals.Pack(); });
+    GivenNames.FreeItemsWhere([](const TGenGivenName& name) { return name.Individuals.IsEmpty(); });
+    packEach(GivenNames, [](TGenGivenName& name) { name.Individuals.Pack(); });
+
+    // A place goes before the name parts, so that a part whose only place went goes too.
+    Places.FreeItemsWhere([](TGenPlace& place) {
+        if (!place.Events.IsEmpty())
+            return false;
+        for (TGenPlaceName* part : place.Names) {
+            const auto index = part->Places.IndexOf(&place);
+            if (index >= 0)
+                part->Places.Delete(static_cast<std::size_t>(index));
+        }
+        return true;
+    });
+    packEach(Places, [](TGenPlace& place) { place.Events.Pack(); });
+    PlaceNames.FreeItemsWhere([](const TGenPlaceName& part) { return part.Places.IsEmpty(); });
+    packEach(PlaceNames, [](TGenPlaceName& part) { part.Places.Pack(); });
+
+    packEach(Families, [](TGenFamily& family) {
+        family.Children.Pack();
+        family.Events.Pack();
+    });
+    packEach(Individuals, [](TGenIndiv& indiv) {
+        indiv.SpouseFamilies.Pack();
+        indiv.ParentFamilies.Pack();
+        indiv.Events.Pack();
+    });
+
+    Individuals.Pack();
+    Families.Pack();
+    EventTypes.Pack();
+    Events.Pack();
+    Surnames.Pack();
+    GivenNames.Pack();
+    Places.Pack();
+    PlaceNames.Pack();
+}
+
+bool TGenDatabase::Open(const std::string& fileName, TGenReaderClass readerClass)
+{
+    FileName = fileName;
+    ReaderClass = std::move(readerClass);
+    lastError_.clear();
+    bool ok = false;
+    std::string message;
+    try {
+        const std::unique_ptr<TGenReader> reader = ReaderClass(*this);
+        DoStatus("Opening " + fileName);
+        ok = reader->Read(fileName);
+        message = reader->ErrorMessage();
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    // What a failed reader added stays, and is pruned like any import.
+    DoStatus("Cleaning Up");
+    CleanUp();
+    DoStatus("Done");
+    if (!ok)
+        fail(message.empty() ? "Unable to read " + fileName : message);
+    return ok;
+}
+
+bool TGenDatabase::Save(const std::string& fileName, TGenWriterClass writerClass)
+{
+    FileName = fileName;
+    WriterClass = std::move(writerClass);
+    lastError_.clear();
+    bool ok = false;
+    std::string message;
+    try {
+        const std::unique_ptr<TGenWriter> writer = WriterClass(*this);
+        DoStatus("Cleaning Up");
+        CleanUp();
+        DoStatus("Saving " + fileName);
+        ok = writer->Write(fileName);
+        message = writer->ErrorMessage();
+        DoStatus("Done");
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    if (!ok)
+        fail(message.empty() ? "Unable to write " + fileName : message);
+    return ok;
+}
+
+void TGenDatabase::DoStatus(const std::string& text) const
+{
+    if (OnStatus)
+        OnStatus(*this, text);
+}
+
+void TGenDatabase::DoProgressMax(int max) const
+{
+    if (OnProgressMax)
+        OnProgressMax(*this, max);
+}
+
+void TGenDatabase::DoProgressChange(int position) const
+{
+    if (OnProgressChange)
+        OnProgressChange(*this, position);
+}
+
+void TGenDatabase::fail(std::string message)
+{
+    lastError_ = std::move(message);
+    if (OnError)
+        OnError(*this, lastError_);
+}
+
+}  // namespace orvane::genealogy

@@ -1,0 +1,159 @@
+#pragma once
+
+// The in-memory genealogy of one atlas. An importer or the GenDB.xml reader fills it through
+// the reader base (gen_reader.h), CleanUp prunes it, and from then on it is only read.
+
+#include "genealogy/gen_items.h"
+#include "genealogy/gen_list.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace orvane::genealogy {
+
+class TGenDatabase;
+class TGenReader;
+class TGenWriter;
+
+// How a database makes the reader or writer of a file format.
+using TGenReaderClass = std::function<std::unique_ptr<TGenReader>(TGenDatabase&)>;
+using TGenWriterClass = std::function<std::unique_ptr<TGenWriter>(TGenDatabase&)>;
+
+template <typename Reader>
+TGenReaderClass GenReaderClass()
+{
+    return [](TGenDatabase& database) { return std::make_unique<Reader>(database); };
+}
+
+template <typename Writer>
+TGenWriterClass GenWriterClass()
+{
+    return [](TGenDatabase& database) { return std::make_unique<Writer>(database); };
+}
+
+using TGenDatabaseStatusEvent = std::function<void(const TGenDatabase& sender, const std::string& status)>;
+using TGenDatabaseProgressMaxEvent = std::function<void(const TGenDatabase& sender, int progressMax)>;
+using TGenDatabaseProgressChangeEvent = std::function<void(const TGenDatabase& sender, int progress)>;
+using TGenDatabaseWriteItemEvent = std::function<void(const TGenWriter& sender, const TGenItem& item, bool& stop)>;
+using TGenDatabaseErrorEvent = std::function<void(const TGenDatabase& sender, const std::string& message)>;
+
+// A database list, which unlike every other list owns its items. Items are made here, never
+// handed in, so that nothing outside can slip an item into a list it does not belong to.
+template <typename List>
+class TGenOwningList : public List {
+public:
+    using Item = typename List::ItemType;
+
+    Item* AddNew()
+    {
+        Item* item = adopt();
+        List::Add(item);
+        return item;
+    }
+
+    Item* InsertNew(std::size_t index)
+    {
+        Item* item = adopt();
+        List::Insert(index, item);
+        return item;
+    }
+
+    // Frees every item, then clears the list.
+    void FreeItems()
+    {
+        List::Clear();
+        std::vector<std::unique_ptr<Item>>().swap(owned_);
+    }
+
+    // Frees and removes every item for which `doomed` holds, keeping the order of the rest.
+    template <typename Predicate>
+    void FreeItemsWhere(Predicate doomed)
+    {
+        std::unordered_set<const Item*> freed;
+        std::erase_if(this->items_, [&](Item* item) {
+            if (!doomed(*item))
+                return false;
+            freed.insert(item);
+            return true;
+        });
+        if (freed.empty())
+            return;
+        std::erase_if(owned_, [&](const std::unique_ptr<Item>& item) { return freed.contains(item.get()); });
+    }
+
+    void Pack()
+    {
+        List::Pack();
+        owned_.shrink_to_fit();
+    }
+
+private:
+    using List::Add;
+    using List::Insert;
+
+    Item* adopt()
+    {
+        owned_.push_back(std::make_unique<Item>());
+        return owned_.back().get();
+    }
+
+    std::vector<std::unique_ptr<Item>> owned_;
+};
+
+class TGenDatabase {
+public:
+    TGenDatabase();
+    TGenDatabase(const TGenDatabase&) = delete;
+    TGenDatabase& operator=(const TGenDatabase&) = delete;
+    ~TGenDatabase();
+
+    std::string FileName;
+    TGenReaderClass ReaderClass;  // the base reader, which reads nothing, until Open names another
+    TGenWriterClass WriterClass;
+
+    TGenOwningList<TGenIndivList> Individuals;
+    TGenOwningList<TGenFamilyList> Families;
+    TGenOwningList<TGenEventTypeList> EventTypes;
+    TGenOwningList<TGenEventList> Events;
+    TGenOwningList<TGenSurnameList> Surnames;
+    TGenOwningList<TGenGivenNameList> GivenNames;
+    TGenOwningList<TGenPlaceList> Places;
+    TGenOwningList<TGenPlaceNameList> PlaceNames;
+
+    TGenDatabaseStatusEvent OnStatus;
+    TGenDatabaseProgressMaxEvent OnProgressMax;
+    TGenDatabaseProgressChangeEvent OnProgressChange;
+    // Asked by a writer before each item; setting stop leaves the item out.
+    TGenDatabaseWriteItemEvent OnWriteItem;
+    // Told why an Open or Save failed, for the application to show.
+    TGenDatabaseErrorEvent OnError;
+
+    // Empties the database and forgets the file and the reader and writer last used.
+    void Clear();
+    // IDs 1..n in list order for individuals, families, event types and places.
+    void RenumberIDs();
+    void ClearTags();
+    // Drops event types, places and name parts that nothing refers to, and trims storage.
+    void CleanUp();
+
+    // Reads a file with a reader made by `readerClass`, then cleans up. On failure the reason is
+    // in LastError (and told to OnError); what was read before the failure stays.
+    bool Open(const std::string& fileName, TGenReaderClass readerClass);
+    // Cleans up, then writes the file with a writer made by `writerClass`.
+    bool Save(const std::string& fileName, TGenWriterClass writerClass);
+    const std::string& LastError() const { return lastError_; }
+
+    void DoStatus(const std::string& text) const;
+    void DoProgressMax(int max) const;
+    void DoProgressChange(int position) const;
+
+private:
+    void fail(std::string message);
+
+    std::string lastError_;
+};
+
+}  // namespace orvane::genealogy

@@ -1,0 +1,143 @@
+#include "genealogy/gen_items.h"
+
+#include "genealogy/gen_text.h"
+#include "places/metaphone.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace orvane::genealogy {
+namespace {
+
+template <typename List, typename TextOf>
+std::string joinTrimmed(const List& list, std::string_view separator, TextOf textOf)
+{
+    std::string joined;
+    bool first = true;
+    for (const auto* item : list) {
+        joined = first ? std::string(textOf(item)) : joined + std::string(separator) + std::string(textOf(item));
+        joined = std::string(TrimBlanks(joined));
+        first = false;
+    }
+    return joined;
+}
+
+TFlexDate dateOf(const TGenEvent* event) { return event ? event->Date : TFlexDate{}; }
+
+std::int32_t toStoredDegrees(double degrees)
+{
+    const double scaled = degrees * 10'000'000.0;
+    if (!std::isfinite(scaled) || scaled < std::numeric_limits<std::int32_t>::min() ||
+        scaled > std::numeric_limits<std::int32_t>::max())
+        return 0;
+    return static_cast<std::int32_t>(std::nearbyint(scaled));
+}
+
+}  // namespace
+
+std::string JoinNameParts(const std::vector<std::string_view>& parts)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        joined = i == 0 ? std::string(parts[i]) : joined + ", " + std::string(parts[i]);
+        joined = std::string(TrimBlanks(joined));
+    }
+    return joined;
+}
+
+std::string_view SexName(TGenSex sex)
+{
+    constexpr std::array<std::string_view, 3> names{"Unknown", "Male", "Female"};
+    const auto index = static_cast<std::size_t>(sex);
+    return index < names.size() ? names[index] : names[0];
+}
+
+std::string TGenText::GetMetaphone() const { return places::MetaphoneKey(Text, 20); }
+
+std::string TGenIndiv::GetGivenNames() const
+{
+    return joinTrimmed(GivenNames, " ", [](const TGenGivenName* name) { return std::string_view(name->Text); });
+}
+
+std::string TGenIndiv::GetSurnameText() const { return Surname ? Surname->Text : std::string(); }
+
+std::string TGenIndiv::GetFullName() const
+{
+    return std::string(TrimBlanks(GetGivenNames() + " " + GetSurnameText()));
+}
+
+std::string TGenIndiv::GetReverseName() const
+{
+    return std::string(TrimBlanks(GetSurnameText() + ", " + GetGivenNames()));
+}
+
+TFlexDate TGenIndiv::GetBirthDate() const { return dateOf(Birth); }
+
+TFlexDate TGenIndiv::GetDeathDate() const { return dateOf(Death); }
+
+std::string TGenFamily::GetDisplayName() const
+{
+    if (Husband && Wife)
+        return Husband->GetFullName() + " and " + Wife->GetFullName();
+    if (Husband)
+        return Husband->GetFullName();
+    if (Wife)
+        return Wife->GetFullName();
+    return {};
+}
+
+TFlexDate TGenFamily::GetMarriageDate() const { return dateOf(Marriage); }
+
+std::string TGenPlace::GetFullName() const
+{
+    return joinTrimmed(Names, ", ", [](const TGenPlaceName* name) { return std::string_view(name->Text); });
+}
+
+std::string TGenPlace::GetLastPart() const { return Names.IsEmpty() ? std::string() : Names.GetItem(Names.GetCount() - 1)->Text; }
+
+double TGenPlace::GetLatitude() const { return Latitude / 10'000'000.0; }
+
+double TGenPlace::GetLongitude() const { return Longitude / 10'000'000.0; }
+
+void TGenPlace::SetLatitude(double degrees) { Latitude = toStoredDegrees(degrees); }
+
+void TGenPlace::SetLongitude(double degrees) { Longitude = toStoredDegrees(degrees); }
+
+TGenIndiv* TGenEvent::OwnerIndiv() const { return dynamic_cast<TGenIndiv*>(Owner); }
+
+TGenFamily* TGenEvent::OwnerFamily() const { return dynamic_cast<TGenFamily*>(Owner); }
+
+std::string TGenEvent::GetTypeName() const { return EventType ? EventType->Name : std::string(); }
+
+std::string TGenEvent::GetPlaceLastPart() const { return Place ? Place->GetLastPart() : std::string(); }
+
+TGenFindResult TGenPlaceList::FindFullName(std::string_view name)
+{
+    if (sortedBy_ != TGenSortOrder::ByText)
+        SortByName();
+    return binarySearch([](const TGenPlace* place) { return place->GetFullName(); }, name);
+}
+
+TGenPlace* TGenPlaceList::FindByFullName(std::string_view name)
+{
+    const TGenFindResult result = FindFullName(name);
+    return result.Found ? items_[result.Index] : nullptr;
+}
+
+void TGenPlaceList::SortByName()
+{
+    sortByKey([](const TGenPlace* place) { return place->GetFullName(); });
+    sortedBy_ = TGenSortOrder::ByText;
+}
+
+void TGenEventList::SortByDate()
+{
+    std::stable_sort(items_.begin(), items_.end(), [](const TGenEvent* a, const TGenEvent* b) {
+        if (const int byDate = CompareFlexDates(a->Date, b->Date); byDate != 0)
+            return byDate < 0;
+        return a->GetTypeName() < b->GetTypeName();
+    });
+}
+
+}  // namespace orvane::genealogy

@@ -1,0 +1,270 @@
+#include "genealogy/gen_reader.h"
+
+#include "genealogy/gen_text.h"
+#include "genealogy/temples.h"
+
+#include <vector>
+
+namespace orvane::genealogy {
+namespace {
+
+// Finds the item with this text in a name list kept sorted by text, or inserts a new one where
+// it belongs and declares the list still sorted, so the next lookup needs no sort.
+template <typename List>
+typename List::Item* findOrAddText(List& list, std::string_view text)
+{
+    const std::string_view trimmed = TrimBlanks(text);
+    const TGenFindResult found = list.Find(trimmed);
+    if (found.Found)
+        return list.GetItem(found.Index);
+    auto* item = list.InsertNew(found.Index);
+    item->Text = std::string(trimmed);
+    list.SetSortedBy(TGenSortOrder::ByText);
+    return item;
+}
+
+// Splits at a separator. Every part is kept when `keepEmpty`; otherwise empty parts are dropped
+// except the last, which is always kept.
+std::vector<std::string_view> splitParts(std::string_view text, char separator, bool keepEmpty)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (auto found = text.find(separator); found != std::string_view::npos; found = text.find(separator, start)) {
+        const auto part = text.substr(start, found - start);
+        if (keepEmpty || !part.empty())
+            parts.push_back(part);
+        start = found + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The full name of a place as its trimmed parts give it, so that a place found by this name
+// and a place made from it agree.
+std::string normalizedPlaceName(std::string_view name)
+{
+    std::vector<std::string_view> parts;
+    for (const auto part : splitParts(name, ',', true))
+        parts.push_back(TrimBlanks(part));
+    if (!parts.empty() && parts.front().empty())
+        parts.erase(parts.begin());
+    return JoinNameParts(parts);
+}
+
+}  // namespace
+
+bool TGenReader::Read(const std::string& /*fileName*/) { return Fail("This reader reads no files"); }
+
+bool TGenReader::Fail(std::string message)
+{
+    errorMessage_ = std::move(message);
+    return false;
+}
+
+TGenGivenName* TGenReader::FindOrAddGivenName(std::string_view text) { return findOrAddText(Database.GivenNames, text); }
+
+TGenSurname* TGenReader::FindOrAddSurname(std::string_view text) { return findOrAddText(Database.Surnames, text); }
+
+TGenPlaceName* TGenReader::FindOrAddPlaceName(std::string_view text)
+{
+    return findOrAddText(Database.PlaceNames, text);
+}
+
+void TGenReader::AddGivenNames(std::string_view text, TGenIndiv& indiv)
+{
+    std::vector<TGenGivenName*> names;
+    for (const auto word : splitParts(text, ' ', false))
+        names.push_back(FindOrAddGivenName(word));
+    std::vector<TGenGivenName*> newlyLinked;
+    for (TGenGivenName* name : names) {
+        // A name that occurs twice ("John John") lists the person once.
+        if (!indiv.GivenNames.Contains(name))
+            newlyLinked.push_back(name);
+        indiv.GivenNames.Add(name);
+    }
+    for (TGenGivenName* name : newlyLinked)
+        name->Individuals.Add(&indiv);
+}
+
+void TGenReader::AddPlaceNames(std::string_view text, TGenPlace& place)
+{
+    std::vector<TGenPlaceName*> parts;
+    for (const auto part : splitParts(text, ',', true))
+        parts.push_back(FindOrAddPlaceName(part));
+    std::vector<TGenPlaceName*> newlyLinked;
+    for (TGenPlaceName* part : parts) {
+        if (!place.Names.Contains(part))
+            newlyLinked.push_back(part);
+        place.Names.Add(part);
+    }
+    for (TGenPlaceName* part : newlyLinked)
+        part->Places.Add(&place);
+}
+
+TGenPlace* TGenReader::FindOrAddPlace(std::string_view name, std::int32_t id)
+{
+    const std::string fullName = normalizedPlaceName(name);
+    const TGenFindResult found = Database.Places.FindFullName(fullName);
+    if (found.Found)
+        return Database.Places.GetItem(found.Index);
+    TGenPlace* place = Database.Places.InsertNew(found.Index);
+    place->ID = id;
+    Database.Places.SetSortedBy(TGenSortOrder::ByText);
+    AddPlaceNames(fullName, *place);
+    return place;
+}
+
+TGenPlace* TGenReader::AddPlace(std::int32_t id, std::string_view name, bool isTemple, bool mergeByName)
+{
+    return AddPlaceWithCoords(id, name, 0, 0, isTemple, mergeByName);
+}
+
+TGenPlace* TGenReader::AddPlaceWithCoords(std::int32_t id, std::string_view name, double latitude,
+                                          double longitude, bool isTemple, bool mergeByName)
+{
+    if (isTemple) {
+        if (const TTemple* temple = LookupTemple(name)) {
+            name = temple->Name;
+            latitude = temple->Latitude / 10'000'000.0;
+            longitude = temple->Longitude / 10'000'000.0;
+        }
+    }
+    TGenPlace* place = nullptr;
+    if (mergeByName) {
+        place = FindOrAddPlace(name, id);
+    } else {
+        place = Database.Places.AddNew();
+        place->ID = id;
+        AddPlaceNames(name, *place);
+    }
+    if (latitude != 0 || longitude != 0) {
+        place->SetLatitude(latitude);
+        place->SetLongitude(longitude);
+    }
+    return place;
+}
+
+TGenIndiv* TGenReader::AddIndividual(std::int32_t id, std::string_view givenNames, std::string_view surname,
+                                     TGenSex sex)
+{
+    TGenIndiv* indiv = Database.Individuals.AddNew();
+    indiv->ID = id;
+    AddGivenNames(givenNames, *indiv);
+    TGenSurname* name = FindOrAddSurname(surname);
+    indiv->Surname = name;
+    name->Individuals.Add(indiv);
+    indiv->Sex = sex;
+    return indiv;
+}
+
+TGenFamily* TGenReader::AddFamily(std::int32_t id, TGenIndiv* husband, TGenIndiv* wife)
+{
+    TGenFamily* family = Database.Families.AddNew();
+    family->ID = id;
+    family->Husband = husband;
+    family->Wife = wife;
+    if (husband)
+        husband->SpouseFamilies.Add(family);
+    if (wife && wife != husband)
+        wife->SpouseFamilies.Add(family);
+    return family;
+}
+
+void TGenReader::AddChild(TGenFamily* family, TGenIndiv* child)
+{
+    if (!family || !child)
+        return;
+    family->Children.Add(child);
+    child->ParentFamilies.Add(family);
+}
+
+void TGenReader::AddSpouse(TGenFamily* family, TGenIndiv* indiv)
+{
+    if (!family || !indiv || indiv->Sex == TGenSex::Unknown)
+        return;
+    TGenIndiv*& spouse = indiv->Sex == TGenSex::Male ? family->Husband : family->Wife;
+    if (spouse == indiv)
+        return;
+    // The spouse replaced no longer lists the family, so that the links stay true both ways.
+    if (spouse) {
+        const auto index = spouse->SpouseFamilies.IndexOf(family);
+        const bool stillSpouse = family->Husband == spouse && family->Wife == spouse;
+        if (index >= 0 && !stillSpouse)
+            spouse->SpouseFamilies.Delete(static_cast<std::size_t>(index));
+    }
+    spouse = indiv;
+    if (!indiv->SpouseFamilies.Contains(family))
+        indiv->SpouseFamilies.Add(family);
+}
+
+TGenEventType* TGenReader::AddEventType(std::int32_t id, std::string_view name, std::string_view sentence)
+{
+    TGenEventType* type = Database.EventTypes.AddNew();
+    type->ID = id;
+    type->Name = std::string(name);
+    type->Sentence = sentence.empty() ? std::string(kDefaultSentence) : std::string(sentence);
+    return type;
+}
+
+TGenEvent* TGenReader::AddEvent(TGenEventType* eventType, TGenIDItem* owner, const TFlexDate& date,
+                                TGenPlace* place, std::string_view description, std::string_view /*note*/)
+{
+    TGenEvent* event = Database.Events.AddNew();
+    event->EventType = eventType;
+    event->Owner = owner;
+    event->Date = date;
+    event->Place = place;
+    event->Description = std::string(description);
+    if (eventType)
+        eventType->Events.Add(event);
+    if (place)
+        place->Events.Add(event);
+    return event;
+}
+
+TGenEvent* TGenReader::AddIndivEvent(TGenEventType* eventType, TGenIndiv* indiv, const TFlexDate& date,
+                                     TGenPlace* place, std::string_view description, std::string_view note,
+                                     bool isBirth, bool isChristening, bool isDeath, bool isBurial)
+{
+    TGenEvent* event = AddEvent(eventType, indiv, date, place, description, note);
+    if (!indiv)
+        return event;
+    indiv->Events.Add(event);
+    if (isBirth || (isChristening && !indiv->Birth))
+        indiv->Birth = event;
+    if (isDeath || (isBurial && !indiv->Death))
+        indiv->Death = event;
+    return event;
+}
+
+TGenEvent* TGenReader::AddFamilyEvent(TGenEventType* eventType, TGenFamily* family, const TFlexDate& date,
+                                      TGenPlace* place, std::string_view description, std::string_view note,
+                                      bool isMarriage)
+{
+    TGenEvent* event = AddEvent(eventType, family, date, place, description, note);
+    if (!family)
+        return event;
+    family->Events.Add(event);
+    if (isMarriage)
+        family->Marriage = event;
+    return event;
+}
+
+bool TGenWriter::Write(const std::string& /*fileName*/) { return Fail("This writer writes no files"); }
+
+bool TGenWriter::WriteItem(const TGenItem& item) const
+{
+    if (!Database.OnWriteItem)
+        return true;
+    bool stop = false;
+    Database.OnWriteItem(*this, item, stop);
+    return !stop;
+}
+
+bool TGenWriter::Fail(std::string message)
+{
+    errorMessage_ = std::move(message);
+    return false;
+}
+
+}  // namespace orvane::genealogy

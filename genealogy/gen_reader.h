@@ -1,0 +1,100 @@
+#pragma once
+
+// The bases of the genealogy readers and writers. Every importer fills the database only
+// through the add operations below, which keep the cross links and the name indexes whole:
+// each person is in the lists of its given names and surname, each place in the lists of its
+// name parts, each event in the lists of its type, place and owner.
+
+#include "genealogy/flex_date.h"
+#include "genealogy/gen_database.h"
+#include "genealogy/gen_items.h"
+
+#include <string>
+#include <string_view>
+
+namespace orvane::genealogy {
+
+class TGenReader {
+public:
+    explicit TGenReader(TGenDatabase& database) : Database(database) {}
+    TGenReader(const TGenReader&) = delete;
+    TGenReader& operator=(const TGenReader&) = delete;
+    virtual ~TGenReader() = default;
+
+    // Fills the database from a file. Returns false with a message in ErrorMessage on failure;
+    // exceptions are caught by TGenDatabase::Open. The base reads nothing.
+    virtual bool Read(const std::string& fileName);
+
+    const std::string& ErrorMessage() const { return errorMessage_; }
+
+    TGenGivenName* FindOrAddGivenName(std::string_view text);
+    TGenSurname* FindOrAddSurname(std::string_view text);
+    TGenPlaceName* FindOrAddPlaceName(std::string_view text);
+    // Each blank-separated word becomes a given name of `indiv`; the last word always counts,
+    // even when empty, so that everyone is found under some given name.
+    void AddGivenNames(std::string_view text, TGenIndiv& indiv);
+    // Each comma-separated part, empty ones included, becomes a name part of `place`.
+    void AddPlaceNames(std::string_view text, TGenPlace& place);
+    // The place with this name (parts trimmed, joined by ", "), or a new one with this ID.
+    TGenPlace* FindOrAddPlace(std::string_view name, std::int32_t id);
+    TGenPlace* AddPlace(std::int32_t id, std::string_view name, bool isTemple, bool mergeByName);
+    // With isTemple a known temple code stands for the temple's name and coordinates.
+    TGenPlace* AddPlaceWithCoords(std::int32_t id, std::string_view name, double latitude, double longitude,
+                                  bool isTemple, bool mergeByName);
+    TGenIndiv* AddIndividual(std::int32_t id, std::string_view givenNames, std::string_view surname, TGenSex sex);
+    // Spouses are taken as given (either may be null); their sexes are not checked.
+    TGenFamily* AddFamily(std::int32_t id, TGenIndiv* husband, TGenIndiv* wife);
+    void AddChild(TGenFamily* family, TGenIndiv* child);
+    // A man becomes the husband, a woman the wife; someone of unknown sex is not linked.
+    void AddSpouse(TGenFamily* family, TGenIndiv* indiv);
+    // An empty sentence becomes "[Name]: [Event]".
+    TGenEventType* AddEventType(std::int32_t id, std::string_view name, std::string_view sentence);
+    // The note is not kept.
+    TGenEvent* AddEvent(TGenEventType* eventType, TGenIDItem* owner, const TFlexDate& date, TGenPlace* place,
+                        std::string_view description, std::string_view note);
+    TGenEvent* AddIndivEvent(TGenEventType* eventType, TGenIndiv* indiv, const TFlexDate& date, TGenPlace* place,
+                             std::string_view description, std::string_view note, bool isBirth, bool isChristening,
+                             bool isDeath, bool isBurial);
+    TGenEvent* AddFamilyEvent(TGenEventType* eventType, TGenFamily* family, const TFlexDate& date, TGenPlace* place,
+                              std::string_view description, std::string_view note, bool isMarriage);
+
+    void SetStatus(const std::string& text) const { Database.DoStatus(text); }
+    void SetProgressMax(int max) const { Database.DoProgressMax(max); }
+    void SetProgress(int position) const { Database.DoProgressChange(position); }
+
+    TGenDatabase& Database;
+
+protected:
+    // Records why Read fails; returns false so that a reader can write `return Fail(...)`.
+    bool Fail(std::string message);
+
+private:
+    std::string errorMessage_;
+};
+
+class TGenWriter {
+public:
+    explicit TGenWriter(TGenDatabase& database) : Database(database) {}
+    TGenWriter(const TGenWriter&) = delete;
+    TGenWriter& operator=(const TGenWriter&) = delete;
+    virtual ~TGenWriter() = default;
+
+    // Writes the database to a file; false with a message in ErrorMessage on failure. The base
+    // writes nothing.
+    virtual bool Write(const std::string& fileName);
+
+    // Whether the database's OnWriteItem lets this item be written (every item without one).
+    bool WriteItem(const TGenItem& item) const;
+
+    const std::string& ErrorMessage() const { return errorMessage_; }
+
+    TGenDatabase& Database;
+
+protected:
+    bool Fail(std::string message);
+
+private:
+    std::string errorMessage_;
+};
+
+}  // namespace orvane::genealogy

@@ -1,0 +1,352 @@
+#include "genealogy/gen_reader.h"
+#include "genealogy/reader_registry.h"
+#include "genealogy/temples.h"
+
+#include "gen_consistency.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvane::genealogy {
+namespace {
+
+using testing_support::expectConsistent;
+
+std::vector<std::string> textsOf(const auto& list)
+{
+    std::vector<std::string> texts;
+    for (const auto* item : list)
+        texts.push_back(item->Text);
+    return texts;
+}
+
+class ReaderBase : public testing::Test {
+protected:
+    TGenDatabase db;
+    TGenReader reader{db};
+};
+
+TEST_F(ReaderBase, FindOrAddKeepsEveryLinkBothWays)
+{
+    TGenIndiv* john = reader.AddIndividual(1, "John  Henry", "Smith", TGenSex::Male);
+    expectConsistent(db);
+    EXPECT_EQ(textsOf(john->GivenNames), (std::vector<std::string>{"John", "Henry"}));
+    TGenIndiv* mary = reader.AddIndividual(2, "Mary John", " Jones ", TGenSex::Female);
+    expectConsistent(db);
+    TGenIndiv* twice = reader.AddIndividual(3, "John John", "Smith", TGenSex::Unknown);
+    expectConsistent(db);
+    EXPECT_EQ(textsOf(db.GivenNames), (std::vector<std::string>{"Henry", "John", "Mary"}));
+    EXPECT_EQ(textsOf(db.Surnames), (std::vector<std::string>{"Jones", "Smith"}));
+    EXPECT_EQ(db.GivenNames.FindName("John")->Individuals.GetCount(), 3u);
+    EXPECT_EQ(john->Surname, twice->Surname);
+
+    TGenFamily* family = reader.AddFamily(10, john, mary);
+    TGenIndiv* child = reader.AddIndividual(4, "", "", TGenSex::Unknown);
+    reader.AddChild(family, child);
+    expectConsistent(db);
+    EXPECT_EQ(textsOf(child->GivenNames), (std::vector<std::string>{""}));
+
+    TGenPlace* london = reader.AddPlace(7, "London ,England", false, true);
+    EXPECT_EQ(reader.AddPlace(8, " London, England", false, true), london);
+    EXPECT_EQ(london->ID, 7);
+    EXPECT_EQ(london->GetFullName(), "London, England");
+    TGenPlace* paris = reader.AddPlace(9, "Paris, France", false, true);
+    TGenPlace* unmerged = reader.AddPlace(11, "London, England", false, false);
+    EXPECT_NE(unmerged, london);
+    expectConsistent(db);
+
+    TGenEventType* birth = reader.AddEventType(1, "Birth", "");
+    TGenEventType* marriage = reader.AddEventType(2, "Marriage", "[Name] married");
+    EXPECT_EQ(birth->Sentence, "[Name]: [Event]");
+    reader.AddIndivEvent(birth, john, StrToFlexDate("1850").date, london, "", "a note", true, false, false, false);
+    reader.AddFamilyEvent(marriage, family, StrToFlexDate("1875").date, paris, "church", "", true);
+    reader.AddIndivEvent(birth, nullptr, {}, nullptr, "", "", true, false, false, false);
+    expectConsistent(db);
+    EXPECT_EQ(john->GetBirthDate().Date1.Year, 1850);
+    EXPECT_EQ(family->GetMarriageDate().Date1.Year, 1875);
+    EXPECT_EQ(db.Events.GetCount(), 3u);
+    EXPECT_EQ(london->Events.GetCount(), 1u);
+}
+
+TEST_F(ReaderBase, BirthAndDeathPreferTheEventsThemselvesOverChristeningAndBurial)
+{
+    struct Step {
+        bool birth, christening, death, burial;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int birthStep;  // index of the step whose event ends as Birth, -1 for none
+        int deathStep;
+    };
+    const std::vector<Case> cases{
+        {"christening then birth", {{false, true, false, false}, {true, false, false, false}}, 1, -1},
+        {"birth then christening", {{true, false, false, false}, {false, true, false, false}}, 0, -1},
+        {"two christenings", {{false, true, false, false}, {false, true, false, false}}, 0, -1},
+        {"burial then death", {{false, false, false, true}, {false, false, true, false}}, -1, 1},
+        {"death then burial", {{false, false, true, false}, {false, false, false, true}}, -1, 0},
+        {"two births", {{true, false, false, false}, {true, false, false, false}}, 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGenIndiv* indiv = reader.AddIndividual(1, "A", "B", TGenSex::Male);
+        std::vector<TGenEvent*> events;
+        for (const auto& step : c.steps)
+            events.push_back(reader.AddIndivEvent(nullptr, indiv, {}, nullptr, "", "", step.birth, step.christening,
+                                                  step.death, step.burial));
+        EXPECT_EQ(indiv->Birth, c.birthStep < 0 ? nullptr : events[static_cast<std::size_t>(c.birthStep)]);
+        EXPECT_EQ(indiv->Death, c.deathStep < 0 ? nullptr : events[static_cast<std::size_t>(c.deathStep)]);
+    }
+}
+
+TEST_F(ReaderBase, SpousesAreLinkedByTheirSex)
+{
+    TGenFamily* family = reader.AddFamily(1, nullptr, nullptr);
+    TGenIndiv* unknown = reader.AddIndividual(1, "Pat", "Doe", TGenSex::Unknown);
+    reader.AddSpouse(family, unknown);
+    EXPECT_EQ(family->Husband, nullptr);
+    EXPECT_EQ(family->Wife, nullptr);
+    EXPECT_TRUE(unknown->SpouseFamilies.IsEmpty());
+
+    TGenIndiv* first = reader.AddIndividual(2, "Tom", "Doe", TGenSex::Male);
+    TGenIndiv* wife = reader.AddIndividual(3, "Ann", "Doe", TGenSex::Female);
+    reader.AddSpouse(family, first);
+    reader.AddSpouse(family, wife);
+    reader.AddSpouse(family, wife);
+    EXPECT_EQ(family->Husband, first);
+    EXPECT_EQ(family->Wife, wife);
+    EXPECT_EQ(wife->SpouseFamilies.GetCount(), 1u);
+
+    // A second husband replaces the first, who then no longer claims the family.
+    TGenIndiv* second = reader.AddIndividual(4, "Bob", "Doe", TGenSex::Male);
+    reader.AddSpouse(family, second);
+    EXPECT_EQ(family->Husband, second);
+    EXPECT_TRUE(first->SpouseFamilies.IsEmpty());
+    expectConsistent(db);
+
+    reader.AddSpouse(nullptr, second);
+    reader.AddSpouse(family, nullptr);
+    expectConsistent(db);
+}
+
+TEST_F(ReaderBase, TempleCodesBecomeTemplesWithTheirPositions)
+{
+    struct Case {
+        const char* text;
+        const char* fullName;
+        double latitude, longitude;
+    };
+    const Case cases[] = {
+        {"slake", "Salt Lake Temple", 40.7704722, -111.8920417},
+        {"SLAKEX", "Salt Lake Temple", 40.7704722, -111.8920417},
+        {"sl", "Salt Lake Temple", 40.7704722, -111.8920417},
+        {"SLA", "SLA", 0, 0},
+        {"SLC", "SLC", 0, 0},
+        {"TORON", "Toronto Ontario, Canada Temple", 43.7443333, -79.7461778},
+        {"", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TGenPlace* place = reader.AddPlace(1, c.text, true, false);
+        EXPECT_EQ(place->GetFullName(), c.fullName);
+        EXPECT_DOUBLE_EQ(place->GetLatitude(), c.latitude);
+        EXPECT_DOUBLE_EQ(place->GetLongitude(), c.longitude);
+    }
+    TGenPlace* toronto = reader.AddPlace(2, "toron", true, true);
+    EXPECT_EQ(textsOf(toronto->Names), (std::vector<std::string>{"Toronto Ontario", "Canada Temple"}));
+    // Without the temple flag a code is just a name.
+    EXPECT_EQ(reader.AddPlace(3, "SLAKE", false, true)->GetFullName(), "SLAKE");
+    expectConsistent(db);
+}
+
+TEST_F(ReaderBase, PlaceNamesKeepEmptyPartsAndMergeOnTheirTrimmedForm)
+{
+    struct Case {
+        const char* name;
+        const char* fullName;
+        bool foundAgainByFullName;  // only one leading empty part is dropped
+    };
+    const Case cases[] = {
+        {"London ,England", "London, England", true}, {",London", "London", true},
+        {"London,,England", "London,, England", true}, {"A, B ,C ", "A, B, C", true},
+        {",,B", ", B", false},                         {"", "", true},
+        {"Paris", "Paris", true},                      {"London, England", "London, England", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGenPlace* place = reader.FindOrAddPlace(c.name, 1);
+        EXPECT_EQ(place->GetFullName(), c.fullName);
+        EXPECT_EQ(reader.FindOrAddPlace(c.name, 2), place);
+        if (c.foundAgainByFullName) {
+            EXPECT_EQ(reader.FindOrAddPlace(place->GetFullName(), 2), place);
+        }
+    }
+    expectConsistent(db);
+}
+
+TEST_F(ReaderBase, CoordinatesAreStoredInTenMillionthsOfADegree)
+{
+    TGenPlace* place = reader.AddPlaceWithCoords(1, "Somewhere", 51.50000005, -0.12500005, false, false);
+    EXPECT_EQ(place->Latitude, 515000000);  // the half goes to the even neighbour
+    EXPECT_EQ(place->Longitude, -1250000);
+    // An existing place gets new coordinates; zeros leave them alone.
+    EXPECT_EQ(reader.AddPlaceWithCoords(2, "Somewhere", 1.0, 2.0, false, true), place);
+    EXPECT_EQ(place->Latitude, 10000000);
+    reader.AddPlaceWithCoords(3, "Somewhere", 0, 0, false, true);
+    EXPECT_EQ(place->Longitude, 20000000);
+
+    place->SetLatitude(1e300);
+    EXPECT_EQ(place->Latitude, 0);
+    place->SetLongitude(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(place->Longitude, 0);
+}
+
+class CountingReader : public TGenReader {
+public:
+    using TGenReader::TGenReader;
+    bool Read(const std::string& fileName) override
+    {
+        SetProgressMax(2);
+        AddEventType(1, "Unused", "");
+        TGenEventType* birth = AddEventType(2, "Birth", "");
+        TGenIndiv* indiv = AddIndividual(1, "Ann", "Lee", TGenSex::Female);
+        AddIndivEvent(birth, indiv, {}, AddPlace(1, "Kept, Here", false, true), "", "", true, false, false, false);
+        AddPlace(2, "Dropped, Here", false, true);
+        SetProgress(1);
+        if (fileName == "throws")
+            throw std::runtime_error("Unexpected end of file");
+        if (fileName == "fails")
+            return Fail("Not a family file");
+        return true;
+    }
+};
+
+TEST(GenDatabaseOpen, ReportsProgressCleansUpAndKeepsWhatAFailedReaderAdded)
+{
+    struct Case {
+        const char* file;
+        bool ok;
+        const char* error;
+    };
+    const Case cases[] = {{"good.ged", true, ""}, {"throws", false, "Unexpected end of file"}, {"fails", false, "Not a family file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TGenDatabase db;
+        std::vector<std::string> statuses;
+        std::string reported;
+        db.OnStatus = [&](const TGenDatabase&, const std::string& status) { statuses.push_back(status); };
+        db.OnError = [&](const TGenDatabase&, const std::string& message) { reported = message; };
+        EXPECT_EQ(db.Open(c.file, GenReaderClass<CountingReader>()), c.ok);
+        EXPECT_EQ(db.LastError(), c.error);
+        EXPECT_EQ(reported, c.error);
+        EXPECT_EQ(statuses, (std::vector<std::string>{std::string("Opening ") + c.file, "Cleaning Up", "Done"}));
+        EXPECT_EQ(db.FileName, c.file);
+        // Clean-up dropped the unused event type and the place no event names, with its own
+        // name part; "Here" stays because the kept place uses it.
+        EXPECT_EQ(db.EventTypes.GetCount(), 1u);
+        EXPECT_EQ(db.Places.GetCount(), 1u);
+        EXPECT_EQ(textsOf(db.PlaceNames), (std::vector<std::string>{"Here", "Kept"}));
+        EXPECT_EQ(db.PlaceNames.FindName("Here")->Places.GetCount(), 1u);
+        expectConsistent(db);
+    }
+}
+
+TEST(GenDatabaseOpen, TheBaseReaderAndWriterRefuse)
+{
+    TGenDatabase db;
+    EXPECT_FALSE(db.Open("x", db.ReaderClass));
+    EXPECT_FALSE(db.LastError().empty());
+    EXPECT_FALSE(db.Save("x", db.WriterClass));
+    EXPECT_FALSE(db.LastError().empty());
+}
+
+TEST(GenDatabaseCleanUp, RemovesWhatNothingRefersTo)
+{
+    TGenDatabase db;
+    TGenReader reader(db);
+    reader.FindOrAddSurname("Orphan");
+    reader.FindOrAddGivenName("Lonely");
+    TGenIndiv* indiv = reader.AddIndividual(1, "Ann", "Lee", TGenSex::Female);
+    TGenEventType* used = reader.AddEventType(1, "Birth", "");
+    reader.AddEventType(2, "Unused", "");
+    reader.AddIndivEvent(used, indiv, {}, nullptr, "", "", false, false, false, false);
+    db.CleanUp();
+    EXPECT_EQ(textsOf(db.Surnames), (std::vector<std::string>{"Lee"}));
+    EXPECT_EQ(textsOf(db.GivenNames), (std::vector<std::string>{"Ann"}));
+    ASSERT_EQ(db.EventTypes.GetCount(), 1u);
+    EXPECT_EQ(db.EventTypes.GetItem(0), used);
+    EXPECT_EQ(db.Individuals.GetCount(), 1u);
+    EXPECT_EQ(db.Events.GetCount(), 1u);
+    expectConsistent(db);
+
+    db.Clear();
+    EXPECT_EQ(db.Individuals.GetCount(), 0u);
+    EXPECT_EQ(db.Events.GetCount(), 0u);
+    EXPECT_EQ(db.GivenNames.GetCount(), 0u);
+}
+
+TEST(GenLists, SortLazilyByTheKeyOfEachSearch)
+{
+    TGenDatabase db;
+    TGenReader reader(db);
+    for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{{3, "Cork"}, {1, "Bath"}, {2, "Athens"}})
+        reader.AddPlace(id, name, false, false);
+    EXPECT_EQ(db.Places.SortedBy(), TGenSortOrder::Unsorted);
+    EXPECT_EQ(db.Places.FindByID(2)->GetFullName(), "Athens");
+    EXPECT_EQ(db.Places.SortedBy(), TGenSortOrder::ByID);
+    EXPECT_EQ(db.Places.GetItem(0)->ID, 1);
+    EXPECT_EQ(db.Places.FindByID(4), nullptr);
+    const TGenFindResult cork = db.Places.FindFullName("Cork");
+    EXPECT_TRUE(cork.Found);
+    EXPECT_EQ(cork.Index, 2u);
+    EXPECT_EQ(db.Places.SortedBy(), TGenSortOrder::ByText);
+    const TGenFindResult missing = db.Places.FindFullName("Berlin");
+    EXPECT_FALSE(missing.Found);
+    EXPECT_EQ(missing.Index, 2u);
+
+    db.Places.FindByID(1);
+    db.RenumberIDs();
+    EXPECT_EQ(db.Places.GetItem(2)->ID, 3);
+    EXPECT_EQ(db.Places.FindByID(3)->GetFullName(), "Cork");
+    EXPECT_THROW((void)db.Places.GetItem(3), std::out_of_range);
+}
+
+TEST(GenLists, EventsSortByDateThenTypeName)
+{
+    TGenDatabase db;
+    TGenReader reader(db);
+    TGenEventType* burial = reader.AddEventType(1, "Burial", "");
+    TGenEventType* death = reader.AddEventType(2, "Death", "");
+    TGenIndiv* indiv = reader.AddIndividual(1, "A", "B", TGenSex::Male);
+    const auto add = [&](TGenEventType* type, const char* date) {
+        return reader.AddIndivEvent(type, indiv, StrToFlexDate(date).date, nullptr, "", "", false, false, false, false);
+    };
+    TGenEvent* late = add(death, "1900");
+    TGenEvent* deathEvent = add(death, "1850");
+    TGenEvent* burialEvent = add(burial, "1850");
+    TGenEvent* undated = add(nullptr, "");
+    indiv->Events.SortByDate();
+    EXPECT_EQ(std::vector<TGenEvent*>(indiv->Events.begin(), indiv->Events.end()),
+              (std::vector<TGenEvent*>{undated, burialEvent, deathEvent, late}));
+}
+
+TEST(GenReaderRegistry, ListsImportersByNameWithTheirFilters)
+{
+    TGenReaderList list;
+    for (const char* name : {"Velquist", "PAF 5", "GEDCOM File", "Legacy", "Family Tree Maker"})
+        list.Add({name, std::string(name) + " Files", "x", "*.x", GenReaderClass<TGenReader>()});
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+        names.push_back(list.GetItem(i).Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Family Tree Maker", "GEDCOM File", "Legacy", "PAF 5", "Velquist"}));
+    const TGenReaderInfo gedcom{"GEDCOM File", "GEDCOM Files", "ged", "*.ged", {}};
+    EXPECT_EQ(gedcom.GetFilter(), "GEDCOM Files (*.ged)|*.ged");
+    EXPECT_THROW((void)list.GetItem(5), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace orvane::genealogy
