@@ -11,6 +11,17 @@
 
 namespace orvane::engine {
 
+class TGStream;
+class TGStreamReader;
+class TGStreamWriter;
+class TGXML_Element;
+
+// The bits of a chain record's header byte.
+namespace ChainStoreFlags {
+inline constexpr std::uint8_t StoreHeight = 0x01;
+inline constexpr std::uint8_t SeveralChains = 0x02;  // a 16-bit chain count follows
+}  // namespace ChainStoreFlags
+
 class TGChainStore {
 public:
     TGChainStore() = default;
@@ -45,6 +56,24 @@ public:
     TGPointLL Centroid() const;
 
     std::int64_t MemorySize() const;
+
+    // The header byte of the binary record, which the caller writes before WriteChains.
+    std::uint8_t HeaderFlags() const;
+    // The chain count (when there is more than one chain) and the point record of every chain.
+    // Throws EGException for more chains than the 16-bit count holds.
+    void WriteChains(TGStreamWriter& writer) const;
+    // Reads the chains that follow a header byte, given as `flags`: StoreHeight from bit 0 and
+    // the 16-bit count from bit 1, else one chain. A negative count throws EGException.
+    void ReadChains(TGStreamReader& reader, std::uint8_t flags);
+    // The whole record: header byte and chains. An empty stream leaves the chains as they are.
+    void SaveToStream(TGStream& stream) const;
+    void LoadFromStream(TGStream& stream);
+
+    // "StoreHeight" as "T" when set, and one child "Chain" per chain holding its "LL" points.
+    void SaveToXML(TGXML_Element& element) const;
+    // Replaces the chains with those of the "Chain" children; without an element the store is
+    // left as it is.
+    void LoadFromXML(const TGXML_Element* element);
 
 private:
     std::unique_ptr<TGPointStore> newChain() const;

@@ -14,6 +14,10 @@
 
 namespace orvane::engine {
 
+class TGStreamReader;
+class TGStreamWriter;
+class TGXML_Element;
+
 // The bits of a point store's Flags byte. They are stored in the binary form and are not the
 // flag bits of map objects or layer files.
 namespace PointStoreFlags {
@@ -82,6 +86,21 @@ public:
 
     // An estimate of the memory held, for the object cache.
     std::int64_t MemorySize() const;
+
+    // The binary form: the flags byte, the count (16 bits, or 32 bits with the LongCount flag
+    // once it passes 65,535), the first point in full and every further point as a delta from
+    // the one before as the reader rebuilds it, or as an escape followed by the point in full.
+    void WritePoints(TGStreamWriter& writer) const;
+    // Replaces flags and points with those of a record. Nothing left to read at all gives an
+    // empty store; a record that ends before its last point, or whose count its bytes cannot
+    // hold, throws EGException and leaves the store without points.
+    void ReadPoints(TGStreamReader& reader);
+
+    // One child "LL" per point. Hidden and Coarse are not part of the XML form.
+    void SaveToXML(TGXML_Element& element) const;
+    // Empties the store, then reads the points of the "LL" children (heights only when the store
+    // keeps them). Without an element the store is left empty.
+    void LoadFromXML(const TGXML_Element* element);
 
 private:
     std::size_t stride() const { return StoreHeight() ? 3 : 2; }
