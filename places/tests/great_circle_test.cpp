@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
+#include <tuple>
 
 namespace orvane::places {
 namespace {
@@ -18,7 +21,7 @@ TEST(GreatCircleDistance, KnownDistancesInEveryUnit)
     EXPECT_NEAR(GreatCircleDistance(DistanceUnits::NauticalMiles, 0, 0, 0, 1), 111.19492664 * 0.539956803, 1e-8);
     EXPECT_NEAR(GreatCircleDistance(kKm, 10, 20, 11, 20), 111.19492664, 1e-8);
     EXPECT_NEAR(GreatCircleDistance(kKm, 51.5074, -0.1278, 48.8566, 2.3522), 343.556, 0.0005);
-    EXPECT_NEAR(GreatCircleDistance(kKm, 0, 0, 0, 180), 6371 * M_PI, 1e-9);
+    EXPECT_NEAR(GreatCircleDistance(kKm, 0, 0, 0, 180), 6371 * std::numbers::pi, 1e-9);
     EXPECT_NEAR(GreatCircleDistance(kKm, 10, 179.5, 10, -179.5), GreatCircleDistance(kKm, 10, -0.5, 10, 0.5), 1e-9);
 }
 
@@ -59,7 +62,7 @@ bool longitudeInside(double longitude, const TDistanceBox& box, double slack)
 // The point at a distance and bearing from a centre, on the same sphere.
 std::pair<double, double> destination(double latitude, double longitude, double bearing, double kilometres)
 {
-    const double rad = M_PI / 180;
+    const double rad = std::numbers::pi / 180;
     const double delta = kilometres / 6371;
     const double phi = latitude * rad;
     const double theta = bearing * rad;
@@ -117,12 +120,12 @@ TEST(DistanceBoundingBox, EdgesOfKnownBoxes)
     EXPECT_EQ(polar.MaxLatitude, 90);
     EXPECT_EQ(polar.MinLongitude, -180);
     EXPECT_EQ(polar.MaxLongitude, 180);
-    EXPECT_NEAR(polar.MinLatitude, 89 - 300 / 6371.0 * 180 / M_PI, 1e-9);
+    EXPECT_NEAR(polar.MinLatitude, 89 - 300 / 6371.0 * 180 / std::numbers::pi, 1e-9);
 
     // At 51.5 degrees the box must be about δ / cos φ wide each way, not δ cos φ.
-    const double delta = 100 / 6371.0 * 180 / M_PI;
+    const double delta = 100 / 6371.0 * 180 / std::numbers::pi;
     const TDistanceBox london = DistanceBoundingBox(51.5, 0, 100, kKm);
-    EXPECT_NEAR(london.MaxLongitude, delta / std::cos(51.5 * M_PI / 180), 0.01);
+    EXPECT_NEAR(london.MaxLongitude, delta / std::cos(51.5 * std::numbers::pi / 180), 0.01);
     EXPECT_NEAR(london.MinLongitude, -london.MaxLongitude, 1e-12);
     EXPECT_NEAR(london.MaxLatitude - london.MinLatitude, 2 * delta, 1e-12);
 
