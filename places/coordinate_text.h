@@ -18,8 +18,8 @@ enum class CoordinateDirectionFormat : unsigned char {
     Sign = 1,     // a leading "-" for south and west
 };
 
-// The text of a coordinate in decimal degrees. `decimalSeparator` is the user's, never the
-// process locale's. A value that is not finite has no text and gives "".
+// The text of a coordinate in decimal degrees. `decimalSeparator` is the user's ASCII separator
+// ("." or ","), never the process locale's. A value that is not finite has no text and gives "".
 std::string LatLongToStr(bool isLatitude, CoordinateStringFormat stringFormat,
                          CoordinateDirectionFormat directionFormat, double value, char decimalSeparator);
 std::string LatitudeToStr(CoordinateStringFormat stringFormat, CoordinateDirectionFormat directionFormat,
