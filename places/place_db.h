@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "places/great_circle.h"
 #include "places/mapped_file.h"
 #include "places/place_db_results.h"
 
@@ -114,6 +115,11 @@ public:
     // Name search: fills Results sorted by score and returns the clear best match in it, if any.
     TPlaceDBSearchResult* Search(std::string_view text, TPlaceDBSearchResults& results,
                                  bool allowPrefix) const;
+
+    // The places within `distance` of a point, nearest first; each result's Score is its
+    // distance in `units` and its Quality the bearing from the point to it.
+    void FindNearby(DistanceUnits units, TPlaceDBSearchResults& results, double latitude, double longitude,
+                    double distance) const;
 
     // Places inside a latitude range and the longitude range from West eastward to East (West
     // above East crosses the 180-degree meridian), in coordinate-index order.

@@ -2,6 +2,7 @@
 // file, and search it by name.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +163,40 @@ int searchPlaceDB(const Invocation& call)
     return 0;
 }
 
+std::optional<double> parseNumber(const std::string& text)
+{
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(value))
+            return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+int nearbyPlaceDB(const Invocation& call)
+{
+    const auto latitude = call.args.size() == 4 ? parseNumber(call.args[1]) : std::nullopt;
+    const auto longitude = call.args.size() == 4 ? parseNumber(call.args[2]) : std::nullopt;
+    const auto radius = call.args.size() == 4 ? parseNumber(call.args[3]) : std::nullopt;
+    if (!latitude || !longitude || !radius || *radius < 0) {
+        call.err << "usage: orvtool placedb-nearby FILE LAT LON RADIUS_KM\n";
+        return 2;
+    }
+    const places::TPlaceDB db{fs::path(call.args[0])};
+    places::TPlaceDBSearchResults results;
+    db.FindNearby(places::DistanceUnits::Kilometres, results, *latitude, *longitude, *radius);
+    for (std::size_t i = 0; i < results.Count(); ++i) {
+        const auto& place = results.Items(i);
+        char numbers[96];
+        std::snprintf(numbers, sizeof numbers, "%.3f\t%.1f\t%.7f\t%.7f\t", place.Score, place.Quality, place.Latitude,
+                      place.Longitude);
+        call.out << numbers << place.GetFullName() << "\n";
+    }
+    return 0;
+}
+
 const CommandRegistration placedbBuild{{"placedb-build", "--out FILE [--data DIR] [--date YYYYMMDD]",
                                         "builds the gazetteer from the GeoNames data installed at setup",
                                         buildPlaceDB}};
@@ -170,5 +205,8 @@ const CommandRegistration placedbCheck{{"placedb-check", "FILE", "checks a gazet
 const CommandRegistration placedbSearch{{"placedb-search", "FILE [TEXT]",
                                          "searches the gazetteer by name (texts from standard input without TEXT)",
                                          searchPlaceDB}};
+const CommandRegistration placedbNearby{{"placedb-nearby", "FILE LAT LON RADIUS_KM",
+                                         "lists the places within a distance, nearest first: km, bearing, position, name",
+                                         nearbyPlaceDB}};
 
 }  // namespace
