@@ -177,16 +177,23 @@ std::optional<double> parseNumber(const std::string& text)
 
 int nearbyPlaceDB(const Invocation& call)
 {
-    const auto latitude = call.args.size() == 4 ? parseNumber(call.args[1]) : std::nullopt;
-    const auto longitude = call.args.size() == 4 ? parseNumber(call.args[2]) : std::nullopt;
-    const auto radius = call.args.size() == 4 ? parseNumber(call.args[3]) : std::nullopt;
-    if (!latitude || !longitude || !radius || *radius < 0) {
+    const auto usage = [&call] {
         call.err << "usage: orvtool placedb-nearby FILE LAT LON RADIUS_KM\n";
         return 2;
-    }
+    };
+    if (call.args.size() != 4)
+        return usage();
+    const auto latitude = parseNumber(call.args[1]);
+    const auto longitude = parseNumber(call.args[2]);
+    const auto radius = parseNumber(call.args[3]);
+    if (!latitude || !longitude || !radius)
+        return usage();
+    const double kilometres = *radius;
+    if (kilometres < 0)
+        return usage();
     const places::TPlaceDB db{fs::path(call.args[0])};
     places::TPlaceDBSearchResults results;
-    db.FindNearby(places::DistanceUnits::Kilometres, results, *latitude, *longitude, *radius);
+    db.FindNearby(places::DistanceUnits::Kilometres, results, *latitude, *longitude, kilometres);
     for (std::size_t i = 0; i < results.Count(); ++i) {
         const auto& place = results.Items(i);
         char numbers[96];
