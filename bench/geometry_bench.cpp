@@ -1,6 +1,9 @@
-// Throughput of the geometry the globe runs on every frame: rotating the 3D points of the
-// spherical projection, rebuilding a chain's 3D cache, and its rectangle.
+// Throughput of the geometry the globe runs on every frame (rotating the 3D points of the
+// spherical projection, rebuilding a chain's 3D cache, its rectangle) and of the chain records
+// every poly object of the spatial database is read from.
 
+#include "engine/core/base/stream.h"
+#include "engine/core/geometry/chain_store.h"
 #include "engine/core/geometry/globe_vectors.h"
 #include "engine/core/geometry/point_store.h"
 #include "engine/core/geometry/rotation_matrix.h"
@@ -57,6 +60,46 @@ void BM_ChainMER(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ChainMER)->Arg(100'000);
+
+// A country-sized shape: several chains of neighbouring points, so that most are deltas.
+TGChainStore countryShape(std::int32_t chains, std::int32_t pointsPerChain)
+{
+    TGChainStore store;
+    for (std::int32_t c = 0; c < chains; ++c) {
+        TGPointStore& chain = store.GetChain(c);
+        chain.SetCount(pointsPerChain);
+        for (std::int32_t i = 0; i < pointsPerChain; ++i)
+            chain.SetPoint(i, {c * 1'000'000 + i * 900 + (i * 37) % 500, i * 450 - (i * 53) % 700, 0});
+    }
+    return store;
+}
+
+void BM_ChainStoreWrite(benchmark::State& state)
+{
+    const TGChainStore store = countryShape(10, static_cast<std::int32_t>(state.range(0)));
+    for (auto _ : state) {
+        TGMemoryStream stream;
+        store.SaveToStream(stream);
+        benchmark::DoNotOptimize(stream.Bytes().data());
+    }
+    state.SetItemsProcessed(state.iterations() * 10 * state.range(0));
+}
+BENCHMARK(BM_ChainStoreWrite)->Arg(1'000)->Arg(10'000);
+
+void BM_ChainStoreRead(benchmark::State& state)
+{
+    TGMemoryStream record;
+    countryShape(10, static_cast<std::int32_t>(state.range(0))).SaveToStream(record);
+    for (auto _ : state) {
+        record.SetPosition(0);
+        TGChainStore store;
+        store.LoadFromStream(record);
+        benchmark::DoNotOptimize(store.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * 10 * state.range(0));
+    state.SetBytesProcessed(state.iterations() * record.Size());
+}
+BENCHMARK(BM_ChainStoreRead)->Arg(1'000)->Arg(10'000);
 
 }  // namespace
 }  // namespace orvane::engine

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace orvane::engine {
@@ -22,14 +23,16 @@ inline constexpr std::uint8_t StoreHeight = 0x01;
 inline constexpr std::uint8_t SeveralChains = 0x02;  // a 16-bit chain count follows
 }  // namespace ChainStoreFlags
 
-class TGChainStore {
+class TGChainStore : public TGRoot {
 public:
     TGChainStore() = default;
     TGChainStore(const TGChainStore& other);
     TGChainStore& operator=(const TGChainStore& other);
     TGChainStore(TGChainStore&&) noexcept = default;
     TGChainStore& operator=(TGChainStore&&) noexcept = default;
-    ~TGChainStore() = default;
+    ~TGChainStore() override = default;
+
+    std::string_view ClassName() const override { return "TGChainStore"; }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(chains_.size()); }
     // Shrinking frees the chains past the new count; growing adds empty chains that take the
@@ -65,7 +68,8 @@ public:
     // Reads the chains that follow a header byte, given as `flags`: StoreHeight from bit 0 and
     // the 16-bit count from bit 1, else one chain. A negative count throws EGException.
     void ReadChains(TGStreamReader& reader, std::uint8_t flags);
-    // The whole record: header byte and chains. An empty stream leaves the chains as they are.
+    // The whole record: header byte and chains; a record that cannot be written writes nothing.
+    // Loading from an empty stream leaves the chains as they are.
     void SaveToStream(TGStream& stream) const;
     void LoadFromStream(TGStream& stream);
 
@@ -78,6 +82,7 @@ public:
 private:
     std::unique_ptr<TGPointStore> newChain() const;
     void growTo(std::int32_t count);
+    void checkCountFitsRecord() const;
 
     // Every entry holds a store: an empty chain is created when the entry is, so the chains
     // never have to be created lazily behind a const reader's back.

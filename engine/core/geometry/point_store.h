@@ -4,12 +4,14 @@
 // with heights), with its enclosing rectangle, centroid, hit tests, a cache of the points as 3D
 // vectors for the spherical projection, and its binary and XML forms.
 
+#include "engine/core/base/root.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/vector3d.h"
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace orvane::engine {
@@ -35,12 +37,13 @@ struct PointStoreCentroid {
     long double area = 0;
 };
 
-class TGPointStore {
+class TGPointStore : public TGRoot {
 public:
     TGPointStore() = default;
-    virtual ~TGPointStore() = default;
     TGPointStore(const TGPointStore&) = default;
     TGPointStore& operator=(const TGPointStore&) = default;
+
+    std::string_view ClassName() const override { return "TGPointStore"; }
 
     std::int32_t Count() const;
     // New points are (0, 0, 0). Throws EGException for a negative count.
