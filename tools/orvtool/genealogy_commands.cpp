@@ -1,7 +1,10 @@
-// orvtool commands for the genealogy data: dates as the program reads and writes them.
+// orvtool commands for the genealogy data: dates as the program reads and writes them, and the
+// database's XML form read and written again.
 #include "command.h"
 
 #include "genealogy/flex_date.h"
+#include "genealogy/gen_database.h"
+#include "genealogy/gendb_xml.h"
 
 #include <ostream>
 #include <string>
@@ -34,10 +37,36 @@ int printDate(const Invocation& call)
     return 0;
 }
 
+int roundTripGenDB(const Invocation& call)
+{
+    if (call.args.size() != 2) {
+        call.err << "usage: orvtool gendb-roundtrip IN.xml OUT.xml\n";
+        return 2;
+    }
+    TGenDatabase database;
+    if (!database.Open(call.args[0], GenReaderClass<TGenXMLReader>())) {
+        call.err << "orvtool gendb-roundtrip: " << database.LastError() << "\n";
+        return 1;
+    }
+    if (!database.Save(call.args[1], GenWriterClass<TGenXMLWriter>())) {
+        call.err << "orvtool gendb-roundtrip: " << database.LastError() << "\n";
+        return 1;
+    }
+    call.out << database.Individuals.GetCount() << " individuals\n"
+             << database.Families.GetCount() << " families\n"
+             << database.Events.GetCount() << " events\n"
+             << database.EventTypes.GetCount() << " event types\n"
+             << database.Places.GetCount() << " places\n";
+    return 0;
+}
+
 const CommandRegistration date{
     {"date", "[--dmy|--mdy] TEXT",
      "reads a genealogical date and prints it as the program writes it, its qualifier and its sort key",
      printDate}};
+
+const CommandRegistration gendbRoundTrip{
+    {"gendb-roundtrip", "IN.xml OUT.xml", "reads a GenDB.xml genealogy and writes it again", roundTripGenDB}};
 
 }  // namespace
 }  // namespace orvtool

@@ -1,0 +1,393 @@
+#include "genealogy/gendb_xml.h"
+
+#include "text/code_page.h"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+namespace orvane::genealogy {
+namespace {
+
+// ---- writing ----
+
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(const TGenWriter& writer) : writer_(writer) {}
+
+    void build(pugi::xml_document& document) const
+    {
+        pugi::xml_node root = document.append_child("root");
+        const TGenDatabase& db = writer_.Database;
+        pugi::xml_node types = root.append_child("eventtypes");
+        for (const TGenEventType* type : db.EventTypes)
+            if (writer_.WriteItem(*type))
+                writeEventType(types.append_child("eventtype"), *type);
+        pugi::xml_node places = root.append_child("places");
+        for (const TGenPlace* place : db.Places)
+            if (writer_.WriteItem(*place))
+                writePlace(places.append_child("place"), *place);
+        pugi::xml_node individuals = root.append_child("individuals");
+        for (const TGenIndiv* indiv : db.Individuals)
+            if (writer_.WriteItem(*indiv))
+                writeIndiv(individuals.append_child("indiv"), *indiv);
+        pugi::xml_node families = root.append_child("families");
+        for (const TGenFamily* family : db.Families)
+            if (writer_.WriteItem(*family))
+                writeFamily(families.append_child("family"), *family);
+    }
+
+private:
+    static void writeId(pugi::xml_node node, std::int32_t id)
+    {
+        if (id != 0)
+            node.append_attribute("id").set_value(id);
+    }
+
+    static void writeOwnText(pugi::xml_node node, const std::string& text)
+    {
+        if (!text.empty())
+            node.append_child(pugi::node_pcdata).set_value(text.c_str());
+    }
+
+    static void writeText(pugi::xml_node parent, const char* name, const std::string& text)
+    {
+        if (!text.empty())
+            parent.append_child(name).text().set(text.c_str());
+    }
+
+    static void writeNumber(pugi::xml_node parent, const char* name, std::int32_t value)
+    {
+        if (value != 0)
+            parent.append_child(name).text().set(value);
+    }
+
+    static void writeTrue(pugi::xml_node parent, const char* name, bool value)
+    {
+        if (value)
+            parent.append_child(name).text().set("True");
+    }
+
+    // A reference to another item, left out when the filter refuses that item.
+    void writeReference(pugi::xml_node parent, const char* name, const TGenIDItem* item) const
+    {
+        if (item && writer_.WriteItem(*item))
+            writeId(parent.append_child(name), item->ID);
+    }
+
+    static void writeEventType(pugi::xml_node node, const TGenEventType& type)
+    {
+        writeId(node, type.ID);
+        writeOwnText(node, type.Name);
+        if (type.Sentence != kDefaultSentence)
+            writeText(node, "sentence", type.Sentence);
+    }
+
+    static void writePlace(pugi::xml_node node, const TGenPlace& place)
+    {
+        writeId(node, place.ID);
+        writeOwnText(node, place.GetFullName());
+        writeText(node, "standardized", place.Standardized);
+        writeNumber(node, "latitude", place.Latitude);
+        writeNumber(node, "longitude", place.Longitude);
+    }
+
+    // The flag children (birth and death, or marriage) come first, then what every event has.
+    void writeEventBody(pugi::xml_node node, const TGenEvent& event) const
+    {
+        writeReference(node, "type", event.EventType);
+        writeText(node, "date", FlexDateToStr(event.Date, false, false));
+        writeReference(node, "place", event.Place);
+        writeText(node, "desc", event.Description);
+    }
+
+    void writeIndiv(pugi::xml_node node, const TGenIndiv& indiv) const
+    {
+        writeId(node, indiv.ID);
+        writeText(node, "given", indiv.GetGivenNames());
+        writeText(node, "surname", indiv.GetSurnameText());
+        if (indiv.Sex == TGenSex::Male || indiv.Sex == TGenSex::Female)
+            writeText(node, "sex", std::string(SexName(indiv.Sex).substr(0, 1)));
+        for (const TGenEvent* event : indiv.Events) {
+            if (!writer_.WriteItem(*event))
+                continue;
+            pugi::xml_node element = node.append_child("event");
+            writeTrue(element, "birth", indiv.Birth == event);
+            writeTrue(element, "death", indiv.Death == event);
+            writeEventBody(element, *event);
+        }
+    }
+
+    void writeFamily(pugi::xml_node node, const TGenFamily& family) const
+    {
+        writeId(node, family.ID);
+        writeReference(node, "husband", family.Husband);
+        writeReference(node, "wife", family.Wife);
+        for (const TGenIndiv* child : family.Children)
+            writeReference(node, "child", child);
+        for (const TGenEvent* event : family.Events) {
+            if (!writer_.WriteItem(*event))
+                continue;
+            pugi::xml_node element = node.append_child("event");
+            writeTrue(element, "marriage", family.Marriage == event);
+            writeEventBody(element, *event);
+        }
+    }
+
+    const TGenWriter& writer_;
+};
+
+// ---- reading ----
+
+// A value that does not read stops the reading; what was read before it stays.
+class BadValue : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::int32_t readInteger(std::string_view text, std::string_view where)
+{
+    std::int32_t value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (!text.empty() && *first == '+')
+        ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (text.empty() || error != std::errc() || end != last)
+        throw BadValue("GenDB.xml: \"" + std::string(text) + "\" is not a valid integer in <" + std::string(where) + ">");
+    return value;
+}
+
+bool readBoolean(pugi::xml_node parent, const char* name)
+{
+    const pugi::xml_node node = parent.child(name);
+    if (!node)
+        return false;
+    const std::string_view text = node.child_value();
+    const char first = text.empty() ? '\0' : static_cast<char>(text.front() & ~0x20);
+    if (first == 'T' || first == 'Y')
+        return true;
+    if (first == 'F' || first == 'N')
+        return false;
+    throw BadValue("GenDB.xml: \"" + std::string(text) + "\" is not a valid boolean value in <" + name + ">");
+}
+
+std::int32_t readId(pugi::xml_node node)
+{
+    const pugi::xml_attribute id = node.attribute("id");
+    return id ? readInteger(id.value(), node.name()) : 0;
+}
+
+std::int32_t readNumber(pugi::xml_node parent, const char* name)
+{
+    const pugi::xml_node node = parent.child(name);
+    return node ? readInteger(node.child_value(), name) : 0;
+}
+
+// The encoding named in the XML declaration, if the document starts with one.
+std::string declaredEncoding(std::string_view bytes)
+{
+    if (!bytes.starts_with("<?xml"))
+        return {};
+    const auto close = bytes.find("?>");
+    const std::string_view declaration = bytes.substr(0, close);
+    const auto key = declaration.find("encoding");
+    if (key == std::string_view::npos)
+        return {};
+    const auto quote = declaration.find_first_of("\"'", key);
+    if (quote == std::string_view::npos)
+        return {};
+    const auto end = declaration.find(declaration[quote], quote + 1);
+    if (end == std::string_view::npos)
+        return {};
+    std::string name(declaration.substr(quote + 1, end - quote - 1));
+    for (char& c : name)
+        c = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+    return name;
+}
+
+bool isSingleByteWesternEncoding(const std::string& name)
+{
+    return name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
+           name == "iso_8859-1" || name == "us-ascii";
+}
+
+pugi::xml_parse_result loadDocument(pugi::xml_document& document, std::string_view bytes)
+{
+    const std::string encoding = declaredEncoding(bytes);
+    if (isSingleByteWesternEncoding(encoding)) {
+        // Read as windows-1252 (a superset of the printable Latin-1), then parse the UTF-8.
+        const std::string utf8 = text::windows1252ToUtf8(bytes);
+        return document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+    }
+    // A byte-order mark, a UTF-16 declaration or plain UTF-8 are recognised by the parser.
+    return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+}
+
+class DocumentLoader {
+public:
+    explicit DocumentLoader(TGenReader& reader) : reader_(reader), db_(reader.Database) {}
+
+    void load(const pugi::xml_node root)
+    {
+        reader_.SetStatus("Loading Event Types");
+        for (const pugi::xml_node node : root.child("eventtypes").children("eventtype"))
+            reader_.AddEventType(readId(node), node.child_value(), node.child_value("sentence"));
+        reader_.SetProgress(2);
+
+        reader_.SetStatus("Loading Place Names");
+        for (const pugi::xml_node node : root.child("places").children("place")) {
+            const double latitude = readNumber(node, "latitude") / 10'000'000.0;
+            const double longitude = readNumber(node, "longitude") / 10'000'000.0;
+            TGenPlace* place =
+                reader_.AddPlaceWithCoords(readId(node), node.child_value(), latitude, longitude, false, false);
+            place->Standardized = node.child_value("standardized");
+        }
+        reader_.SetProgress(3);
+
+        reader_.SetStatus("Loading Individuals");
+        for (const pugi::xml_node node : root.child("individuals").children("indiv")) {
+            const std::string_view sex = node.child_value("sex");
+            const TGenSex value = sex == "M" ? TGenSex::Male : sex == "F" ? TGenSex::Female : TGenSex::Unknown;
+            TGenIndiv* indiv =
+                reader_.AddIndividual(readId(node), node.child_value("given"), node.child_value("surname"), value);
+            for (const pugi::xml_node event : node.children("event"))
+                readIndivEvent(event, indiv);
+        }
+        reader_.SetProgress(4);
+
+        reader_.SetStatus("Loading Families");
+        for (const pugi::xml_node node : root.child("families").children("family")) {
+            TGenFamily* family =
+                reader_.AddFamily(readId(node), findIndiv(node.child("husband")), findIndiv(node.child("wife")));
+            for (const pugi::xml_node child : node.children("child"))
+                reader_.AddChild(family, findIndiv(child));
+            for (const pugi::xml_node event : node.children("event"))
+                readFamilyEvent(event, family);
+        }
+        reader_.SetProgress(5);
+    }
+
+private:
+    TGenIndiv* findIndiv(pugi::xml_node node) { return node ? db_.Individuals.FindByID(readId(node)) : nullptr; }
+
+    struct EventFields {
+        TGenEventType* type;
+        TGenPlace* place;
+        TFlexDate date;
+        std::string_view description;
+    };
+
+    EventFields readEventFields(pugi::xml_node node)
+    {
+        const pugi::xml_node type = node.child("type");
+        const pugi::xml_node place = node.child("place");
+        // A date that does not fully read keeps the part that did, as importers do.
+        return {type ? db_.EventTypes.FindByID(readId(type)) : nullptr,
+                place ? db_.Places.FindByID(readId(place)) : nullptr, StrToFlexDate(node.child_value("date")).date,
+                node.child_value("desc")};
+    }
+
+    void readIndivEvent(pugi::xml_node node, TGenIndiv* indiv)
+    {
+        const bool isBirth = readBoolean(node, "birth");
+        const bool isDeath = readBoolean(node, "death");
+        const EventFields fields = readEventFields(node);
+        reader_.AddIndivEvent(fields.type, indiv, fields.date, fields.place, fields.description,
+                              node.child_value("note"), isBirth, false, isDeath, false);
+    }
+
+    void readFamilyEvent(pugi::xml_node node, TGenFamily* family)
+    {
+        const bool isMarriage = readBoolean(node, "marriage");
+        const EventFields fields = readEventFields(node);
+        reader_.AddFamilyEvent(fields.type, family, fields.date, fields.place, fields.description,
+                               node.child_value("note"), isMarriage);
+    }
+
+    TGenReader& reader_;
+    TGenDatabase& db_;
+};
+
+std::string readWholeFile(const std::string& fileName)
+{
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("Cannot open " + fileName);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        throw std::runtime_error("Cannot read " + fileName);
+    return bytes;
+}
+
+}  // namespace
+
+std::string TGenXMLWriter::WriteToString() const
+{
+    pugi::xml_document document;
+    DocumentBuilder(*this).build(document);
+    std::ostringstream out;
+    document.save(out);
+    return out.str();
+}
+
+bool TGenXMLWriter::Write(const std::string& fileName)
+{
+    const std::string bytes = WriteToString();
+    const std::string temporary = fileName + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return Fail("Cannot write " + fileName);
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, fileName, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return Fail("Cannot write " + fileName + ": " + error.message());
+    }
+    return true;
+}
+
+bool TGenXMLReader::Read(const std::string& fileName)
+{
+    SetStatus("Opening File");
+    SetProgressMax(5);
+    SetProgress(0);
+    std::string bytes;
+    try {
+        bytes = readWholeFile(fileName);
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+    return ReadBytes(bytes);
+}
+
+bool TGenXMLReader::ReadBytes(std::string_view bytes)
+{
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = loadDocument(document, bytes);
+    if (!parsed)
+        return Fail(std::string("GenDB.xml: ") + parsed.description() + " at offset " +
+                    std::to_string(parsed.offset));
+    SetProgress(1);
+    try {
+        DocumentLoader(*this).load(document.child("root"));
+    } catch (const BadValue& error) {
+        return Fail(error.what());
+    }
+    return true;
+}
+
+}  // namespace orvane::genealogy

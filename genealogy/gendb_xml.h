@@ -1,0 +1,38 @@
+#pragma once
+
+// GenDB.xml, the genealogy database's form inside an atlas file: event types, places,
+// individuals with their events, families with theirs. Ids are attributes, everything else is
+// element text, and values equal to their defaults are left out.
+
+#include "genealogy/gen_reader.h"
+
+#include <string>
+#include <string_view>
+
+namespace orvane::genealogy {
+
+class TGenXMLWriter : public TGenWriter {
+public:
+    using TGenWriter::TGenWriter;
+
+    // Writes through a temporary file beside the target, so that a failed write never leaves
+    // a half-written file in its place.
+    bool Write(const std::string& fileName) override;
+
+    // The document as it would be written: UTF-8, indented, with an XML declaration.
+    std::string WriteToString() const;
+};
+
+class TGenXMLReader : public TGenReader {
+public:
+    using TGenReader::TGenReader;
+
+    bool Read(const std::string& fileName) override;
+
+    // Reads a document held in memory. The encoding comes from a byte-order mark or the XML
+    // declaration (UTF-8, UTF-16 or windows-1252), UTF-8 without either. Malformed XML adds
+    // nothing; a bad value further in stops the reading and keeps what was read before it.
+    bool ReadBytes(std::string_view bytes);
+};
+
+}  // namespace orvane::genealogy

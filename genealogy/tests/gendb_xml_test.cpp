@@ -1,0 +1,395 @@
+#include "genealogy/gendb_xml.h"
+
+#include "gen_consistency.h"
+#include "text/utf16.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace orvane::genealogy {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::expectConsistent;
+
+// Accented letters, and characters that windows-1252 cannot hold (Japanese and an emoji).
+constexpr const char* kMaria = "Mar\xC3\xAD" "a Jos\xC3\xA9";
+constexpr const char* kFarEastern = "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8C\xB3";
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class GenDBXml : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("orvane-gendb-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+
+    std::string path(const char* name) const { return (folder / name).string(); }
+
+    static bool save(TGenDatabase& db, const std::string& file)
+    {
+        return db.Save(file, GenWriterClass<TGenXMLWriter>());
+    }
+    static bool open(TGenDatabase& db, const std::string& file) { return db.Open(file, GenReaderClass<TGenXMLReader>()); }
+
+    static std::string readBytes(TGenDatabase& db, std::string_view bytes, bool expectOk = true)
+    {
+        TGenXMLReader reader(db);
+        EXPECT_EQ(reader.ReadBytes(bytes), expectOk);
+        return reader.ErrorMessage();
+    }
+
+    // A small genealogy with every kind of item and link.
+    static void fillSample(TGenDatabase& db)
+    {
+        TGenReader reader(db);
+        TGenEventType* birth = reader.AddEventType(1, "Birth", "");
+        TGenEventType* death = reader.AddEventType(2, "Death", "[Name] died [InDesc]");
+        TGenEventType* marriage = reader.AddEventType(3, "Marriage", "[Name] [WasWere] married");
+        TGenPlace* london = reader.AddPlaceWithCoords(7, "London, England", 51.5072, -0.1276, false, true);
+        london->Standardized = "London, Greater London, England";
+        TGenPlace* nowhere = reader.AddPlace(8, "Nowhere", false, true);
+        TGenIndiv* john = reader.AddIndividual(12, "John Henry", "Smith & Sons <Ltd>", TGenSex::Male);
+        TGenIndiv* mary = reader.AddIndividual(13, kMaria, kFarEastern,
+                                               TGenSex::Female);
+        TGenIndiv* pat = reader.AddIndividual(14, "Pat", "", TGenSex::Unknown);
+        reader.AddIndivEvent(birth, john, StrToFlexDate("5 Jan 1850").date, london, "", "note", true, false, false, false);
+        reader.AddIndivEvent(death, john, StrToFlexDate("BET 1900 AND 1905").date, nowhere, "the workhouse", "",
+                             false, false, true, false);
+        reader.AddIndivEvent(nullptr, mary, StrToFlexDate("abt 1855").date, nullptr, "  spaced  ", "", false, false, false, false);
+        TGenFamily* family = reader.AddFamily(20, john, mary);
+        reader.AddChild(family, pat);
+        reader.AddFamilyEvent(marriage, family, StrToFlexDate("1875").date, london, "", "", true);
+        reader.AddFamily(21, nullptr, mary);
+    }
+};
+
+TEST_F(GenDBXml, WritesTheDocumentFormWithDefaultsLeftOut)
+{
+    TGenDatabase db;
+    TGenReader reader(db);
+    TGenEventType* birth = reader.AddEventType(1, "Birth", "");
+    TGenEventType* residence = reader.AddEventType(0, "Residence", "[Name] lived [InDesc]");
+    TGenPlace* place = reader.AddPlaceWithCoords(7, "London, England", 51.5, -0.25, false, true);
+    reader.AddPlace(9, "Cork", false, true);
+    TGenIndiv* john = reader.AddIndividual(12, "John Henry", "Smith", TGenSex::Male);
+    TGenIndiv* pat = reader.AddIndividual(13, "", "", TGenSex::Unknown);
+    reader.AddIndivEvent(birth, john, StrToFlexDate("5 Jan 1850").date, place, "", "a note", true, false, false, false);
+    reader.AddIndivEvent(residence, pat, {}, db.Places.FindByID(9), "Cork", "", false, false, true, false);
+    TGenFamily* family = reader.AddFamily(20, nullptr, john);
+    reader.AddChild(family, pat);
+    reader.AddFamilyEvent(nullptr, family, StrToFlexDate("1875").date, nullptr, "", "", true);
+
+    const std::string expected =
+        "<?xml version=\"1.0\"?>\n"
+        "<root>\n"
+        "\t<eventtypes>\n"
+        "\t\t<eventtype id=\"1\">Birth</eventtype>\n"
+        "\t\t<eventtype>Residence<sentence>[Name] lived [InDesc]</sentence>\n"
+        "\t\t</eventtype>\n"
+        "\t</eventtypes>\n"
+        "\t<places>\n"
+        "\t\t<place id=\"7\">London, England<latitude>515000000</latitude>\n"
+        "\t\t\t<longitude>-2500000</longitude>\n"
+        "\t\t</place>\n"
+        "\t\t<place id=\"9\">Cork</place>\n"
+        "\t</places>\n"
+        "\t<individuals>\n"
+        "\t\t<indiv id=\"12\">\n"
+        "\t\t\t<given>John Henry</given>\n"
+        "\t\t\t<surname>Smith</surname>\n"
+        "\t\t\t<sex>M</sex>\n"
+        "\t\t\t<event>\n"
+        "\t\t\t\t<birth>True</birth>\n"
+        "\t\t\t\t<type id=\"1\" />\n"
+        "\t\t\t\t<date>5 Jan 1850</date>\n"
+        "\t\t\t\t<place id=\"7\" />\n"
+        "\t\t\t</event>\n"
+        "\t\t</indiv>\n"
+        "\t\t<indiv id=\"13\">\n"
+        "\t\t\t<event>\n"
+        "\t\t\t\t<death>True</death>\n"
+        "\t\t\t\t<type />\n"
+        "\t\t\t\t<place id=\"9\" />\n"
+        "\t\t\t\t<desc>Cork</desc>\n"
+        "\t\t\t</event>\n"
+        "\t\t</indiv>\n"
+        "\t</individuals>\n"
+        "\t<families>\n"
+        "\t\t<family id=\"20\">\n"
+        "\t\t\t<wife id=\"12\" />\n"
+        "\t\t\t<child id=\"13\" />\n"
+        "\t\t\t<event>\n"
+        "\t\t\t\t<marriage>True</marriage>\n"
+        "\t\t\t\t<date>1875</date>\n"
+        "\t\t\t</event>\n"
+        "\t\t</family>\n"
+        "\t</families>\n"
+        "</root>\n";
+    EXPECT_EQ(TGenXMLWriter(db).WriteToString(), expected);
+
+    // Reading the form back gives the defaults back.
+    TGenDatabase again;
+    readBytes(again, expected);
+    EXPECT_EQ(again.EventTypes.FindByID(1)->Sentence, "[Name]: [Event]");
+    EXPECT_EQ(again.Individuals.FindByID(13)->Sex, TGenSex::Unknown);
+    EXPECT_EQ(again.Individuals.FindByID(13)->Events.GetItem(0)->EventType, again.EventTypes.FindByID(0));
+    EXPECT_EQ(again.Places.FindByID(9)->Latitude, 0);
+    EXPECT_EQ(again.Families.GetItem(0)->Husband, nullptr);
+    EXPECT_EQ(again.Families.GetItem(0)->Wife, again.Individuals.FindByID(12));
+}
+
+TEST_F(GenDBXml, SecondAndThirdWritesAreTheSameBytes)
+{
+    TGenDatabase first;
+    fillSample(first);
+    ASSERT_TRUE(save(first, path("1.xml")));
+    TGenDatabase second;
+    ASSERT_TRUE(open(second, path("1.xml"))) << second.LastError();
+    ASSERT_TRUE(save(second, path("2.xml")));
+    TGenDatabase third;
+    ASSERT_TRUE(open(third, path("2.xml")));
+    ASSERT_TRUE(save(third, path("3.xml")));
+    EXPECT_EQ(readFile(path("2.xml")), readFile(path("3.xml")));
+    EXPECT_FALSE(fs::exists(path("3.xml.tmp")));
+    expectConsistent(third);
+
+    // What survives: ids, names, dates, places with coordinates, birth, death and marriage.
+    TGenIndiv* john = third.Individuals.FindByID(12);
+    ASSERT_NE(john, nullptr);
+    EXPECT_EQ(john->GetFullName(), "John Henry Smith & Sons <Ltd>");
+    EXPECT_EQ(john->Sex, TGenSex::Male);
+    ASSERT_NE(john->Birth, nullptr);
+    EXPECT_EQ(FlexDateToStr(john->Birth->Date, false, false), "5 Jan 1850");
+    EXPECT_EQ(john->Birth->GetSentence(), "Birth");
+    ASSERT_NE(john->Death, nullptr);
+    EXPECT_EQ(john->Death->GetSentence(), "He died in the workhouse");
+    EXPECT_EQ(john->Birth->Place->GetFullName(), "London, England");
+    EXPECT_EQ(john->Birth->Place->Latitude, 515072000);
+    EXPECT_EQ(john->Birth->Place->Longitude, -1276000);
+    EXPECT_EQ(john->Birth->Place->Standardized, "London, Greater London, England");
+    TGenIndiv* mary = third.Individuals.FindByID(13);
+    EXPECT_EQ(mary->GetFullName(), std::string(kMaria) + " " + kFarEastern);
+    EXPECT_EQ(mary->Events.GetItem(0)->Description, "  spaced  ");
+    EXPECT_EQ(mary->Events.GetItem(0)->EventType, nullptr);
+    TGenFamily* family = third.Families.FindByID(20);
+    EXPECT_EQ(family->GetDisplayName(),
+              "John Henry Smith & Sons <Ltd> and " + std::string(kMaria) + " " + kFarEastern);
+    ASSERT_NE(family->Marriage, nullptr);
+    EXPECT_EQ(family->Marriage->GetSentence(), "They were married");
+    EXPECT_EQ(family->Children.GetCount(), 1u);
+    EXPECT_EQ(third.Families.FindByID(21)->Husband, nullptr);
+    EXPECT_EQ(third.Individuals.GetCount(), 3u);
+    EXPECT_EQ(third.Events.GetCount(), 4u);
+}
+
+TEST_F(GenDBXml, FirstReadNormalisesWhatTheShortFormCannotHold)
+{
+    struct Case {
+        const char* what;
+        TFlexDatePart part;
+        const char* firstWrite;
+        const char* secondWrite;
+    };
+    const Case cases[] = {
+        {"day without month", {1850, 0, 5, TDateQualifier::None}, "5 ??? 1850", "May 1850"},
+        {"day 13 without month", {1850, 0, 13, TDateQualifier::None}, "13 ??? 1850", "13 ??? 1850"},
+        {"two-digit year", {50, 3, 1, TDateQualifier::None}, "1 Mar 50", "1 Mar 1950"},
+        {"one-digit year alone", {5, 0, 0, TDateQualifier::About}, "Abt. 5", "Abt. 5 ??? ????"},
+        {"negative year", {-44, 3, 15, TDateQualifier::None}, "15 Mar", "15 Mar ????"},
+        {"negative year alone", {-44, 0, 0, TDateQualifier::Before}, "Bef. ", ""},
+        {"year beyond 3000", {4000, 1, 1, TDateQualifier::None}, "1 Jan 4000", "1 Jan 4000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGenDatabase db;
+        TGenReader reader(db);
+        TFlexDate date;
+        date.Date1 = c.part;
+        reader.AddIndivEvent(nullptr, reader.AddIndividual(1, "A", "B", TGenSex::Male), date, nullptr, "", "", false,
+                             false, false, false);
+        const auto writtenDate = [](TGenDatabase& database) {
+            return FlexDateToStr(database.Individuals.GetItem(0)->Events.GetItem(0)->Date, false, false);
+        };
+        EXPECT_EQ(writtenDate(db), c.firstWrite);
+        TGenDatabase once;
+        readBytes(once, TGenXMLWriter(db).WriteToString());
+        EXPECT_EQ(writtenDate(once), c.secondWrite);
+        TGenDatabase twice;
+        readBytes(twice, TGenXMLWriter(once).WriteToString());
+        EXPECT_EQ(writtenDate(twice), c.secondWrite);
+    }
+}
+
+TEST_F(GenDBXml, FilteredItemsAreLeftOutWithTheirReferences)
+{
+    TGenDatabase db;
+    fillSample(db);
+    db.OnWriteItem = [](const TGenWriter&, const TGenItem& item, bool& stop) {
+        if (const auto* type = dynamic_cast<const TGenEventType*>(&item))
+            stop = type->Name == "Birth";
+        if (const auto* indiv = dynamic_cast<const TGenIndiv*>(&item))
+            stop = indiv->ID == 12;
+    };
+    TGenDatabase filtered;
+    readBytes(filtered, TGenXMLWriter(db).WriteToString());
+    EXPECT_EQ(filtered.EventTypes.FindByID(1), nullptr);
+    EXPECT_EQ(filtered.Individuals.FindByID(12), nullptr);
+    EXPECT_EQ(filtered.Families.FindByID(20)->Husband, nullptr);
+    EXPECT_NE(filtered.Families.FindByID(20)->Wife, nullptr);
+    EXPECT_EQ(filtered.Individuals.GetCount(), 2u);
+}
+
+TEST_F(GenDBXml, MalformedXmlFailsWithTheParsersMessageAndAddsNothing)
+{
+    TGenDatabase db;
+    const std::string message = readBytes(db, "<root><eventtypes><eventtype id=\"1\">Birth</eventtypes></root>", false);
+    EXPECT_NE(message.find("offset"), std::string::npos) << message;
+    EXPECT_EQ(message, "GenDB.xml: Start-end tags mismatch at offset 43");
+    EXPECT_EQ(db.EventTypes.GetCount(), 0u);
+
+    writeFile(path("bad.xml"), "<root><places><place id=\"1\">X</place></places><individuals>");
+    TGenDatabase fromFile;
+    EXPECT_FALSE(open(fromFile, path("bad.xml")));
+    EXPECT_NE(fromFile.LastError().find("offset"), std::string::npos);
+    EXPECT_EQ(fromFile.Places.GetCount(), 0u);
+
+    TGenDatabase missing;
+    EXPECT_FALSE(open(missing, path("missing.xml")));
+    EXPECT_NE(missing.LastError().find("missing.xml"), std::string::npos);
+}
+
+TEST_F(GenDBXml, ABadValueFurtherInKeepsWhatWasRead)
+{
+    struct Case {
+        const char* what;
+        const char* document;
+        const char* error;
+        std::size_t individuals;
+        std::size_t events;
+    };
+    const Case cases[] = {
+        {"bad boolean",
+         "<root><eventtypes><eventtype id='1'>Birth</eventtype></eventtypes><individuals>"
+         "<indiv id='1'><event><birth>yes</birth><type id='1'/></event></indiv>"
+         "<indiv id='2'><event><birth>maybe</birth><type id='1'/></event></indiv>"
+         "<indiv id='3'/></individuals></root>",
+         "maybe", 2, 1},
+        {"bad id",
+         "<root><individuals><indiv id='1'/><indiv id='x2'/><indiv id='3'/></individuals></root>", "x2", 1, 0},
+        {"id beyond 32 bits", "<root><individuals><indiv id='4294967296'/></individuals></root>", "4294967296", 0, 0},
+        {"bad latitude",
+         "<root><places><place id='1'>A<latitude>north</latitude></place></places>"
+         "<individuals><indiv id='1'/></individuals></root>",
+         "north", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGenDatabase db;
+        const std::string message = readBytes(db, c.document, false);
+        EXPECT_NE(message.find(c.error), std::string::npos) << message;
+        EXPECT_EQ(db.Individuals.GetCount(), c.individuals);
+        EXPECT_EQ(db.Events.GetCount(), c.events);
+    }
+}
+
+TEST_F(GenDBXml, ReadsLenientValuesAndMissingReferences)
+{
+    TGenDatabase db;
+    readBytes(db,
+              "<root><eventtypes><eventtype id='+1'>Birth</eventtype></eventtypes>"
+              "<places><place id='3'>Here</place></places><individuals>"
+              "<indiv id='1'><sex>X</sex><event><birth>t</birth><death>No</death><type id='9'/><place id='3'/>"
+              "<date>1 JAN 1700 (text)</date><note>dropped</note></event></indiv>"
+              "<indiv id='2'><sex>F</sex></indiv></individuals>"
+              "<families><family id='5'><husband id='99'/><wife id='2'/><child id='1'/><child id='42'/></family></families>"
+              "</root>");
+    TGenIndiv* first = db.Individuals.FindByID(1);
+    EXPECT_EQ(first->Sex, TGenSex::Unknown);
+    ASSERT_NE(first->Birth, nullptr);
+    EXPECT_EQ(first->Death, nullptr);
+    EXPECT_EQ(first->Birth->EventType, nullptr);
+    EXPECT_EQ(first->Birth->Place, db.Places.FindByID(3));
+    EXPECT_EQ(FlexDateToStr(first->Birth->Date, false, false), "1 Jan 1700");
+    EXPECT_EQ(db.EventTypes.FindByID(1)->Name, "Birth");
+    TGenFamily* family = db.Families.FindByID(5);
+    EXPECT_EQ(family->Husband, nullptr);
+    EXPECT_EQ(family->Wife, db.Individuals.FindByID(2));
+    EXPECT_EQ(family->Children.GetCount(), 1u);
+    expectConsistent(db);
+}
+
+TEST_F(GenDBXml, HonoursByteOrderMarksAndTheDeclaredEncoding)
+{
+    const std::string body = "<root><individuals><indiv id='1'><given>Jos\xC3\xA9 \xE2\x82\xAC</given></indiv></individuals></root>";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8", "<?xml version=\"1.0\"?>" + body},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + body},
+        {"UTF-16 little-endian with mark",
+         "\xFF\xFE" + text::utf8ToUtf16Bytes("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body, text::ByteOrder::LittleEndian)},
+        {"UTF-16 big-endian with mark",
+         "\xFE\xFF" + text::utf8ToUtf16Bytes(body, text::ByteOrder::BigEndian)},
+        {"windows-1252 declared",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><root><individuals><indiv id='1'><given>Jos\xE9 \x80</given>"
+         "</indiv></individuals></root>"},
+        {"ISO-8859-1 declared",
+         "<?xml version='1.0' encoding='ISO-8859-1'?><root><individuals><indiv id='1'><given>Jos\xE9 &#8364;</given>"
+         "</indiv></individuals></root>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGenDatabase db;
+        readBytes(db, c.bytes);
+        ASSERT_EQ(db.Individuals.GetCount(), 1u);
+        EXPECT_EQ(db.Individuals.GetItem(0)->GetGivenNames(), "Jos\xC3\xA9 \xE2\x82\xAC");
+    }
+}
+
+TEST_F(GenDBXml, OpenReportsItsSteps)
+{
+    TGenDatabase db;
+    fillSample(db);
+    ASSERT_TRUE(save(db, path("s.xml")));
+    TGenDatabase reopened;
+    std::vector<std::string> statuses;
+    std::vector<int> progress;
+    int maximum = 0;
+    reopened.OnStatus = [&](const TGenDatabase&, const std::string& status) { statuses.push_back(status); };
+    reopened.OnProgressMax = [&](const TGenDatabase&, int max) { maximum = max; };
+    reopened.OnProgressChange = [&](const TGenDatabase&, int position) { progress.push_back(position); };
+    ASSERT_TRUE(open(reopened, path("s.xml")));
+    EXPECT_EQ(maximum, 5);
+    EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Opening " + path("s.xml"), "Opening File", "Loading Event Types",
+                                                  "Loading Place Names", "Loading Individuals", "Loading Families",
+                                                  "Cleaning Up", "Done"}));
+}
+
+}  // namespace
+}  // namespace orvane::genealogy
