@@ -1,0 +1,35 @@
+// Opens arbitrary bytes as a gazetteer, then checks, searches and lists nearby places: every
+// damage must end in EPlaceDBError, never in a read outside the bytes or a loop without end.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "places/place_db.h"
+#include "places/place_db_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace orvane::places;
+    std::vector<std::byte> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::byte>(data[i]);
+    try {
+        const TPlaceDB db(std::move(bytes));
+        CheckPlaceDB(db);
+        TPlaceDBSearchResults results;
+        for (const char* text : {"Springfield, Sangamon, Illinois", "A", "SAN"}) {
+            try {
+                db.Search(text, results, true);
+            } catch (const EPlaceDBError&) {
+            }
+        }
+        try {
+            db.FindNearby(DistanceUnits::Kilometres, results, 10.0, 20.0, 500.0);
+        } catch (const EPlaceDBError&) {
+        }
+        db.FindInBox(results, -90, 90, 170, -170);
+    } catch (const EPlaceDBError&) {
+    }
+    return 0;
+}

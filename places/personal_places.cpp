@@ -1,0 +1,224 @@
+#include "places/personal_places.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include <pugixml.hpp>
+
+namespace orvane::places {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kScale = 10'000'000.0;
+
+std::int32_t storedDegrees(double degrees, double limit)
+{
+    if (!std::isfinite(degrees) || std::abs(degrees) > limit)
+        return 0;
+    return static_cast<std::int32_t>(std::nearbyint(degrees * kScale));
+}
+
+// Decimal degrees with "." whatever the locale, without trailing zeros.
+std::string formatDegrees(std::int32_t stored)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7f", stored / kScale);
+    std::string out(text);
+    while (out.back() == '0')
+        out.pop_back();
+    if (out.back() == '.')
+        out.pop_back();
+    return out;
+}
+
+// Reads "." or "," as the decimal separator; anything else reads as 0.
+double parseDegrees(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', '.');
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return 0.0;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + text.size();
+    if (*begin == '+')
+        ++begin;
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    return error == std::errc{} && std::isfinite(value) ? value : 0.0;
+}
+
+}  // namespace
+
+double TPersonalPlace::GetLatitude() const { return Latitude / kScale; }
+double TPersonalPlace::GetLongitude() const { return Longitude / kScale; }
+void TPersonalPlace::SetLatitude(double degrees) { Latitude = storedDegrees(degrees, 90.0); }
+void TPersonalPlace::SetLongitude(double degrees) { Longitude = storedDegrees(degrees, 180.0); }
+
+fs::path GetPersonalPlacesFolder()
+{
+    fs::path base;
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && *dataHome != '\0')
+        base = dataHome;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        base = fs::path(home) / ".local" / "share";
+    else
+        return fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path folder = base / "Velquist Shared" / "Personal Places";
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return folder;
+}
+
+TPersonalPlaceList::~TPersonalPlaceList()
+{
+    if (fileName_.empty() || !modified_)
+        return;
+    try {
+        Save();
+    } catch (...) {
+        // Nothing can be reported from here; the changes of this session are lost.
+    }
+}
+
+TPersonalPlaceList::Position TPersonalPlaceList::Find(std::string_view text) const
+{
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), text,
+                                     [](const auto& entry, std::string_view wanted) { return entry->SearchText < wanted; });
+    return {static_cast<std::size_t>(it - entries_.begin()), it != entries_.end() && (*it)->SearchText == text};
+}
+
+TPersonalPlace& TPersonalPlaceList::Add(std::string_view searchText, std::string_view matchText, double latitude,
+                                        double longitude)
+{
+    const Position position = Find(searchText);
+    if (!position.found) {
+        auto entry = std::make_unique<TPersonalPlace>();
+        entry->SearchText = std::string(searchText);
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position.index), std::move(entry));
+    }
+    TPersonalPlace& entry = *entries_[position.index];
+    entry.MatchText = std::string(matchText);
+    entry.SetLatitude(latitude);
+    entry.SetLongitude(longitude);
+    modified_ = true;
+    return entry;
+}
+
+const TPersonalPlace* TPersonalPlaceList::Lookup(std::string_view searchText) const
+{
+    const Position position = Find(searchText);
+    return position.found ? entries_[position.index].get() : nullptr;
+}
+
+void TPersonalPlaceList::Delete(std::size_t index)
+{
+    if (index >= entries_.size())
+        throw std::out_of_range("TPersonalPlaceList.Delete: index out of range");
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    modified_ = true;
+}
+
+std::unique_ptr<TPersonalPlace> TPersonalPlaceList::Remove(const TPersonalPlace& entry)
+{
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&entry](const auto& e) { return e.get() == &entry; });
+    if (it == entries_.end())
+        return nullptr;
+    auto taken = std::move(*it);
+    entries_.erase(it);
+    modified_ = true;
+    return taken;
+}
+
+void TPersonalPlaceList::LoadFromFile(const fs::path& fileName)
+{
+    fileName_ = fileName;
+    Load();
+}
+
+void TPersonalPlaceList::Load()
+{
+    Clear();
+    unreadableFile_ = false;
+    std::error_code error;
+    if (fileName_.empty() || !fs::exists(fileName_, error)) {
+        modified_ = false;
+        return;
+    }
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(fileName_.c_str());
+    if (!parsed) {
+        modified_ = false;
+        unreadableFile_ = true;
+        throw EPersonalPlacesError("Cannot read " + fileName_.string() + ": " + parsed.description() +
+                                   " at byte " + std::to_string(parsed.offset));
+    }
+    for (const pugi::xml_node place : document.document_element().children("place")) {
+        std::string search;
+        std::string match;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        for (const pugi::xml_node child : place.children()) {
+            const std::string_view name = child.name();
+            if (name == "search")
+                search = child.text().get();
+            else if (name == "match")
+                match = child.text().get();
+            else if (name == "latitude")
+                latitude = parseDegrees(child.text().get());
+            else if (name == "longitude")
+                longitude = parseDegrees(child.text().get());
+        }
+        Add(search, match, latitude, longitude);
+    }
+    modified_ = false;
+}
+
+// The file that failed to load holds the user's matches: it is moved aside, never overwritten.
+void TPersonalPlaceList::KeepUnreadableFile()
+{
+    std::error_code error;
+    if (!fs::exists(fileName_, error))
+        return;
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        fs::path kept = fileName_;
+        kept += attempt == 1 ? ".unreadable" : ".unreadable" + std::to_string(attempt);
+        if (fs::exists(kept, error))
+            continue;
+        fs::rename(fileName_, kept);
+        return;
+    }
+    throw EPersonalPlacesError("Cannot keep the unreadable " + fileName_.string() + " aside");
+}
+
+void TPersonalPlaceList::Save()
+{
+    if (fileName_.empty())
+        return;
+    if (unreadableFile_) {
+        KeepUnreadableFile();
+        unreadableFile_ = false;
+    }
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("places");
+    for (const auto& entry : entries_) {
+        pugi::xml_node place = root.append_child("place");
+        place.append_child("search").text().set(entry->SearchText.c_str());
+        place.append_child("match").text().set(entry->MatchText.c_str());
+        place.append_child("latitude").text().set(formatDegrees(entry->Latitude).c_str());
+        place.append_child("longitude").text().set(formatDegrees(entry->Longitude).c_str());
+    }
+    fs::path temporary = fileName_;
+    temporary += ".part";
+    if (!document.save_file(temporary.c_str(), "  ", pugi::format_default, pugi::encoding_utf8))
+        throw EPersonalPlacesError("Cannot write " + temporary.string());
+    fs::rename(temporary, fileName_);
+    modified_ = false;
+}
+
+}  // namespace orvane::places

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "places/personal_places.h"
+
+namespace orvane::places {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PersonalPlaces : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() /
+                  ("orvane-personal-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path file() const { return folder_ / "PersonalPlaces.xml"; }
+
+    void write(const std::string& text) const { std::ofstream(file(), std::ios::binary) << text; }
+
+    std::string read() const
+    {
+        std::ifstream in(file(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(PersonalPlaces, AddsLooksUpSavesAndReloads)
+{
+    {
+        TPersonalPlaceList list;
+        list.LoadFromFile(file());  // missing: an empty dictionary
+        EXPECT_EQ(list.Count(), 0u);
+        list.Add("Springfield, Illinois", "Springfield, Sangamon County, Illinois", 39.80172, -89.64371);
+        list.Add("Łódź", "Łódź, Poland", 51.50735094, 19.46667);
+        list.Add("Aachen", "Aachen, Germany", 50.77, 6.08);
+        list.Add("Springfield, Illinois", "Springfield, IL", 39.8, -89.6);  // replaces
+        EXPECT_EQ(list.Count(), 3u);
+        EXPECT_EQ(list.Items(0).SearchText, "Aachen");
+        EXPECT_TRUE(list.Modified());
+        list.Save();
+        EXPECT_FALSE(list.Modified());
+    }
+    TPersonalPlaceList list;
+    list.LoadFromFile(file());
+    ASSERT_EQ(list.Count(), 3u);
+    const TPersonalPlace* springfield = list.Lookup("Springfield, Illinois");
+    ASSERT_NE(springfield, nullptr);
+    EXPECT_EQ(springfield->MatchText, "Springfield, IL");
+    EXPECT_DOUBLE_EQ(springfield->GetLongitude(), -89.6);
+    const TPersonalPlace* lodz = list.Lookup("Łódź");
+    ASSERT_NE(lodz, nullptr);
+    EXPECT_EQ(lodz->Latitude, 515073509);  // seven decimals kept
+    for (const char* miss : {"springfield, illinois", "Springfield,  Illinois", "Springfield, Illinois "})
+        EXPECT_EQ(list.Lookup(miss), nullptr) << miss;
+    EXPECT_FALSE(list.Modified());
+}
+
+TEST_F(PersonalPlaces, ReadsChildrenInAnyOrderAndSkipsStrangers)
+{
+    write("<?xml version=\"1.0\"?>\n<places>\n"
+          "<place><match>Paris, France</match><other>x</other><search>Paris</search>"
+          "<latitude>48,8534</latitude><longitude>2.3488</longitude></place>\n"
+          "<note/>\n"
+          "<place><search>Paris</search><match>Paris, Texas</match><latitude>33.66</latitude></place>\n"
+          "<place><search>Nowhere</search><latitude>abc</latitude><longitude>1e999</longitude></place>\n"
+          "</places>\n");
+    TPersonalPlaceList list;
+    list.LoadFromFile(file());
+    ASSERT_EQ(list.Count(), 2u);
+    const TPersonalPlace* paris = list.Lookup("Paris");
+    ASSERT_NE(paris, nullptr);
+    EXPECT_EQ(paris->MatchText, "Paris, Texas");  // the later entry wins
+    EXPECT_DOUBLE_EQ(paris->GetLatitude(), 33.66);
+    EXPECT_EQ(paris->Longitude, 0);
+    const TPersonalPlace* nowhere = list.Lookup("Nowhere");
+    ASSERT_NE(nowhere, nullptr);
+    EXPECT_EQ(nowhere->Latitude, 0);
+    EXPECT_EQ(nowhere->Longitude, 0);
+    EXPECT_FALSE(list.Modified());
+}
+
+TEST_F(PersonalPlaces, SavesOnlyWhenChangedAndNamed)
+{
+    write("<places><place><search>A</search><match>B</match><latitude>1</latitude><longitude>2</longitude></place></places>");
+    const auto before = read();
+    { TPersonalPlaceList list; list.LoadFromFile(file()); }
+    EXPECT_EQ(read(), before);  // unchanged: not rewritten
+    {
+        TPersonalPlaceList list;
+        list.LoadFromFile(file());
+        list.Delete(0);
+    }
+    EXPECT_NE(read().find("<places"), std::string::npos);
+    EXPECT_EQ(read().find("<search>"), std::string::npos);
+    {
+        TPersonalPlaceList unnamed;
+        unnamed.Add("X", "Y", 1, 2);
+        unnamed.Save();
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator{}), 1);
+}
+
+TEST_F(PersonalPlaces, AnUnreadableFileIsKeptAsideBeforeSaving)
+{
+    write("<places><place><search>Precious</search>");  // cut short
+    TPersonalPlaceList list;
+    EXPECT_THROW(list.LoadFromFile(file()), EPersonalPlacesError);
+    EXPECT_EQ(list.Count(), 0u);
+    list.Add("New", "New place", 1, 2);
+    list.Save();
+    std::ifstream kept(folder_ / "PersonalPlaces.xml.unreadable");
+    std::stringstream keptText;
+    keptText << kept.rdbuf();
+    EXPECT_EQ(keptText.str(), "<places><place><search>Precious</search>");
+    TPersonalPlaceList reloaded;
+    reloaded.LoadFromFile(file());
+    EXPECT_EQ(reloaded.Count(), 1u);
+}
+
+TEST_F(PersonalPlaces, WritesTheDocumentForm)
+{
+    {
+        TPersonalPlaceList list;
+        list.LoadFromFile(file());
+        list.Add("Zero", "", 0, 0);
+        list.Add("A & B <x>", "M", -33.5, 151.25);
+    }
+    const std::string text = read();
+    EXPECT_NE(text.find("<search>A &amp; B &lt;x&gt;</search>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<latitude>-33.5</latitude>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<longitude>151.25</longitude>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<latitude>0</latitude>"), std::string::npos) << text;  // zeros written too
+    EXPECT_NE(text.find("<match></match>"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace orvane::places
