@@ -40,6 +40,12 @@ public:
     };
 
     std::string ClassName() const override { return "TGRecordingRenderer"; }
+    std::unique_ptr<TGRenderer> Clone() const override
+    {
+        auto copy = std::make_unique<TGRecordingRenderer>();
+        copy->Assign(*this);
+        return copy;
+    }
 
     const std::vector<Chain>& Chains() const { return chains_; }
     const std::vector<Shape>& Shapes() const { return shapes_; }

@@ -50,6 +50,9 @@ public:
     // The class name written to XML and used to re-create the renderer.
     virtual std::string ClassName() const = 0;
 
+    // A renderer of the same class with this one's settings, for drawing onto another target.
+    virtual std::unique_ptr<TGRenderer> Clone() const = 0;
+
     // Copies the settings of another renderer: opacity, zoom, size, DPI, the five attributes,
     // double buffering and the text height limits.
     virtual void Assign(const TGRenderer& source);

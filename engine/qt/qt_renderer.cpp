@@ -1,0 +1,319 @@
+#include "engine/qt/qt_renderer.h"
+
+#include <QFontMetrics>
+#include <QPolygon>
+#include <QStringList>
+#include <algorithm>
+
+#include "engine/core/render/recording_renderer.h"
+#include "engine/core/render/texture_span.h"
+#include "engine/qt/qt_attributes.h"
+#include "engine/qt/qt_color.h"
+
+namespace orvane::engine {
+namespace {
+
+QStringList TextLines(std::string_view text)
+{
+    QStringList lines;
+    for (std::string_view line : SplitTextLines(text))
+        lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    return lines;
+}
+
+// A painter on an image of no pixels would only warn; drawing then goes nowhere.
+QImage& NowhereImage()
+{
+    static QImage nowhere(1, 1, QImage::Format_RGB32);
+    return nowhere;
+}
+
+}  // namespace
+
+TGQtRenderer::TGQtRenderer() = default;
+
+TGQtRenderer::~TGQtRenderer() { EndPainting(); }
+
+void TGQtRenderer::Assign(const TGRenderer& source)
+{
+    EndPainting();
+    TGRenderer::Assign(source);
+}
+
+void TGQtRenderer::EndPainting()
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+void TGQtRenderer::Resize(int width, int height)
+{
+    EndPainting();
+    backBuffer_.SetSize(width, height);
+    TGRenderer::Resize(width, height);
+}
+
+void TGQtRenderer::SetDoubleBuffer(bool value)
+{
+    EndPainting();
+    TGRenderer::SetDoubleBuffer(value);
+}
+
+void TGQtRenderer::SetTargetPainter(QPainter* painter)
+{
+    EndPainting();
+    target_ = painter;
+}
+
+QPainter& TGQtRenderer::Painter()
+{
+    if (!DrawingToBuffer())
+        return *target_;
+    if (!painter_) {
+        QImage& image = backBuffer_.Empty() ? NowhereImage() : image_.Image();
+        painter_ = std::make_unique<QPainter>(&image);
+    }
+    return *painter_;
+}
+
+const QImage& TGQtRenderer::Image()
+{
+    EndPainting();
+    return image_.Image();
+}
+
+// --- attributes ---------------------------------------------------------------------------
+
+void TGQtRenderer::Realize(std::uint8_t attribute)
+{
+    if (attribute == kSelectFont) {
+        int height = UnitsToPixels(Font().Size(), Font().SizeUnit());
+        if (MaxTextHeight() > 0 && height > MaxTextPixels())
+            height = MaxTextPixels();
+        fontPixels_ = height;
+        qfont_ = RealizeFont(Font(), height);
+    } else if (attribute == kSelectPen) {
+        penWidth_ = UnitsToPixels(Pen().Width(), Pen().WidthUnit());
+        qpen_ = RealizePen(Pen(), penWidth_);
+    } else if (attribute == kSelectBrush) {
+        opaqueBackground_ = Brush().Style() != gbsClear && Brush().BkColor() != Brush().Color();
+        qbrush_ = RealizeBrush(Brush(), opaqueBackground_);
+    }
+}
+
+void TGQtRenderer::ResetAttributes()
+{
+    TGRenderer::ResetAttributes();
+    if (painter_ || !DrawingToBuffer()) {
+        QPainter& painter = Painter();
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::white);
+    }
+    opaqueBackground_ = false;
+}
+
+void TGQtRenderer::ApplyPenAndBrush(QPainter& painter)
+{
+    SelectAttributes(kSelectPen | kSelectBrush);
+    painter.setPen(qpen_);
+    painter.setBrush(qbrush_);
+    // The gaps of dashed cosmetic lines take the brush's background colour in opaque mode.
+    painter.setBackgroundMode(opaqueBackground_ ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter.setBackground(ToQColor(Brush().BkColor()));
+}
+
+QPainterPath& TGQtRenderer::ScratchPath()
+{
+    path_.clear();
+    path_.setFillRule(Qt::OddEvenFill);
+    return path_;
+}
+
+// --- the desktop-style drawing calls ------------------------------------------------------
+
+void TGQtRenderer::SystemPolyPolygon(const TGChainList& chains)
+{
+    QPainter& painter = Painter();
+    ApplyPenAndBrush(painter);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPainterPath& path = ScratchPath();
+    std::size_t at = 0;
+    for (const int count : chains.Counts) {
+        const TPoint* points = chains.Points.data() + at;
+        path.moveTo(points[0].X, points[0].Y);
+        for (int i = 1; i < count; ++i)
+            path.lineTo(points[i].X, points[i].Y);
+        path.closeSubpath();
+        at += static_cast<std::size_t>(count);
+    }
+    painter.drawPath(path);
+}
+
+void TGQtRenderer::SystemPolyPolyline(const TGChainList& chains)
+{
+    QPainter& painter = Painter();
+    ApplyPenAndBrush(painter);
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPainterPath& path = ScratchPath();
+    std::size_t at = 0;
+    for (const int count : chains.Counts) {
+        const TPoint* points = chains.Points.data() + at;
+        path.moveTo(points[0].X, points[0].Y);
+        for (int i = 1; i < count; ++i)
+            path.lineTo(points[i].X, points[i].Y);
+        at += static_cast<std::size_t>(count);
+    }
+    painter.drawPath(path);
+}
+
+QRect TGQtRenderer::ShapeRect(const TRect& rect) const
+{
+    // The desktop leaves out the right and bottom edges, while Qt's outline of QRect(l, t, w, h)
+    // covers w + 1 by h + 1 pixels: one less each way gives the same pixels.
+    const TRect normal = NormalizeRect(rect);
+    QRect shape(normal.Left, normal.Top, normal.Right - normal.Left - 1, normal.Bottom - normal.Top - 1);
+    if (Pen().Style() == gpsInsideFrame && penWidth_ >= 2) {
+        const int inset = penWidth_ / 2;
+        shape.adjust(inset, inset, -inset, -inset);
+    }
+    return shape;
+}
+
+void TGQtRenderer::Ellipse(const TRect& rect)
+{
+    QPainter& painter = Painter();
+    ApplyPenAndBrush(painter);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawEllipse(ShapeRect(rect));
+}
+
+void TGQtRenderer::Rectangle(const TRect& rect)
+{
+    QPainter& painter = Painter();
+    ApplyPenAndBrush(painter);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawRect(ShapeRect(rect));
+}
+
+void TGQtRenderer::Clear()
+{
+    if (DrawingToBuffer()) {
+        backBuffer_.Fill(BackgroundColor());
+        return;
+    }
+    target_->fillRect(0, 0, Width(), Height(), ToQColor(BackgroundColor()));
+}
+
+void TGQtRenderer::TileImage(const QImage& image)
+{
+    if (image.isNull())
+        return;
+    Painter().fillRect(0, 0, Width(), Height(), QBrush(image));
+}
+
+// --- pixels -------------------------------------------------------------------------------
+
+void TGQtRenderer::SetPixel(int x, int y, TColor color, std::uint8_t alpha)
+{
+    if (DrawingToBuffer()) {
+        WritePixel(x, y, color, alpha);
+        return;
+    }
+    const QPen kept = target_->pen();
+    target_->setPen(ToQColor(color, alpha));
+    target_->drawPoint(x, y);
+    target_->setPen(kept);
+}
+
+void TGQtRenderer::TextureScanLine(int y, int x1, int x2, double u1, double u2, double v1, double v2,
+                                   const TGBitmap& bitmap)
+{
+    if (DrawingToBuffer()) {
+        orvane::engine::TextureScanLine(backBuffer_, y, x1, x2, u1, u2, v1, v2, bitmap);
+        return;
+    }
+    // On an outside painter: the span becomes a row image of its own, whose skipped pixels
+    // stay transparent, drawn with the texture's opacity.
+    if (y < 0 || y >= Height())
+        return;
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), Width());
+    if (right <= left)
+        return;
+    QImage span(right - left, 1, QImage::Format_ARGB32);
+    span.fill(Qt::transparent);
+    const std::uint32_t alpha = std::uint32_t{bitmap.AlphaBlend()} << 24;
+    ForEachTextureSample(x1, x2, u1, u2, v1, v2, Width(), bitmap, [&](int x, TGPixel sample) {
+        span.setPixel(x - left, 0, (sample & kPixelColorMask) | alpha);
+    });
+    target_->drawImage(left, y, span);
+}
+
+// --- text ---------------------------------------------------------------------------------
+
+TGTextExtent TGQtRenderer::MeasureText(std::string_view text)
+{
+    SelectAttributes(kSelectFont);
+    if (fontPixels_ < 1)
+        return {};
+    QPaintDevice* device = DrawingToBuffer() ? static_cast<QPaintDevice*>(&NowhereImage()) : target_->device();
+    if (DrawingToBuffer() && !backBuffer_.Empty())
+        device = &image_.Image();
+    const QFontMetrics metrics(qfont_, device);
+    const QStringList lines = TextLines(text);
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return {width, static_cast<int>(lines.size()) * metrics.height()};
+}
+
+void TGQtRenderer::DrawTextLines(QPainter& painter, const QRect& box, const QStringList& lines, bool halo)
+{
+    const QFontMetrics metrics(qfont_, painter.device());
+    const int lineHeight = metrics.height();
+    const QColor textColor = ToQColor(Font().Color());
+    if (halo) {
+        // One path for the outline and the letters, so the two cannot sit apart.
+        QPainterPath& path = ScratchPath();
+        path.setFillRule(Qt::WindingFill);
+        for (int i = 0; i < lines.size(); ++i)
+            path.addText(box.left(), box.top() + i * lineHeight + metrics.ascent(), qfont_, lines[i]);
+        painter.strokePath(path, QPen(ToQColor(Font().BkColor()), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(path, textColor);
+        return;
+    }
+    painter.setPen(textColor);
+    for (int i = 0; i < lines.size(); ++i)
+        painter.drawText(QRect(box.left(), box.top() + i * lineHeight, box.width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignTop, lines[i]);
+}
+
+void TGQtRenderer::TextOut(const TRect& rect, std::string_view text)
+{
+    SelectAttributes(kSelectFont);
+    if (fontPixels_ < 1)
+        return;
+    QPainter& painter = Painter();
+    painter.save();
+    painter.setFont(qfont_);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const TRect normal = NormalizeRect(rect);
+    QRect box(normal.Left, normal.Top, normal.Right - normal.Left, normal.Bottom - normal.Top);
+    if (Font().Angle() != 0) {
+        // The desktop turns text counter-clockwise about its top-left corner.
+        painter.translate(box.topLeft());
+        painter.rotate(-Font().Angle() / 10.0);
+        box.moveTopLeft({0, 0});
+    }
+    if (HasFontStyle(Font().Style(), gfsOpaque))
+        DrawTextBox({box.left(), box.top(), box.left() + box.width(), box.top() + box.height()});
+    DrawTextLines(painter, box, TextLines(text), HasFontStyle(Font().Style(), gfsHalo));
+    painter.restore();
+}
+
+}  // namespace orvane::engine

@@ -1,0 +1,95 @@
+#pragma once
+
+// TGQtRenderer: what the engine's Qt renderers share. It draws with one QPainter, open for the
+// whole render, into its back buffer (a TGBitmap whose pixels a QImage paints into), or, with
+// double buffering off, onto a painter the owner gives it. Pixels and texture spans are written
+// into the buffer directly; text, ellipses, rectangles and the desktop-style polygon and
+// polyline calls go through the painter.
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <memory>
+
+#include "engine/core/render/bitmap.h"
+#include "engine/core/render/renderer.h"
+#include "engine/qt/bitmap_image.h"
+
+namespace orvane::engine {
+
+class TGQtRenderer : public TGRenderer {
+public:
+    TGQtRenderer();
+    ~TGQtRenderer() override;
+
+    void Assign(const TGRenderer& source) override;
+    void Resize(int width, int height) override;
+    void SetDoubleBuffer(bool value) override;
+
+    // With double buffering off, drawing goes to this painter (not owned; null to detach).
+    void SetTargetPainter(QPainter* painter);
+
+    // The painter drawn on: the back buffer's, or the target's. The program's marker sets and
+    // scale legend draw on it with the renderer's attributes realised (PrepareCanvas).
+    QPainter& Painter();
+    // Ends the painting and gives the finished picture (the back buffer's pixels).
+    const QImage& Image();
+    TGBitmap& BackBuffer() { return backBuffer_; }
+
+    void ResetAttributes() override;
+    void Clear() override;
+    void Ellipse(const TRect& rect) override;
+    void Rectangle(const TRect& rect) override;
+    void SetPixel(int x, int y, TColor color, std::uint8_t alpha) override;
+    void TextOut(const TRect& rect, std::string_view text) override;
+    TGTextExtent MeasureText(std::string_view text) override;
+    void TextureScanLine(int y, int x1, int x2, double u1, double u2, double v1, double v2,
+                         const TGBitmap& bitmap) override;
+    // Fills the viewport with copies of an image, from the top-left corner.
+    void TileImage(const QImage& image);
+
+protected:
+    void Realize(std::uint8_t attribute) override;
+
+    // The realised attributes.
+    const QPen& RealizedPen() const { return qpen_; }
+    const QBrush& RealizedBrush() const { return qbrush_; }
+    int RealizedPenWidth() const { return penWidth_; }
+    bool PenIsClear() const { return Pen().Style() == gpsClear; }
+
+    // The desktop's poly-polygon (odd-even fill with the pen and brush) and poly-polyline,
+    // aliased and opaque.
+    void SystemPolyPolygon(const TGChainList& chains);
+    void SystemPolyPolyline(const TGChainList& chains);
+    // Reused for every object, so a frame allocates nothing once it has grown.
+    QPainterPath& ScratchPath();
+
+    // The opaque box behind text, per renderer.
+    virtual void DrawTextBox(const TRect& rect) = 0;
+    // Writes one pixel of the given colour and opacity into the back buffer.
+    virtual void WritePixel(int x, int y, TColor color, std::uint8_t alpha) = 0;
+
+    bool DrawingToBuffer() const { return DoubleBuffer() || target_ == nullptr; }
+
+private:
+    void EndPainting();
+    void ApplyPenAndBrush(QPainter& painter);
+    void DrawTextLines(QPainter& painter, const QRect& box, const QStringList& lines, bool halo);
+    QRect ShapeRect(const TRect& rect) const;
+
+    TGBitmap backBuffer_;
+    TGBitmapImage image_{backBuffer_};
+    std::unique_ptr<QPainter> painter_;
+    QPainter* target_ = nullptr;
+    QPen qpen_;
+    QBrush qbrush_;
+    QFont qfont_;
+    int penWidth_ = 1;
+    int fontPixels_ = 9;
+    bool opaqueBackground_ = false;
+    QPainterPath path_;
+};
+
+}  // namespace orvane::engine

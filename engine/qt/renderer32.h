@@ -1,0 +1,33 @@
+#pragma once
+
+// TGRenderer32: fills polygons and draws thin lines with a coverage rasteriser, optionally
+// antialiased and always with the renderer's opacity. Wide, dashed and patterned drawing and
+// text go the desktop's way, opaque and aliased. The program's own renderer derives from it.
+
+#include "engine/qt/qt_renderer.h"
+
+namespace orvane::engine {
+
+class TGRenderer32 : public TGQtRenderer {
+public:
+    static constexpr const char* kClassName = "TGRenderer32";
+    std::string ClassName() const override { return kClassName; }
+    std::unique_ptr<TGRenderer> Clone() const override;
+    void Assign(const TGRenderer& source) override;
+
+    bool Antialiased() const { return antialiased_; }
+    void SetAntialiased(bool value) { antialiased_ = value; }
+
+protected:
+    void PolyPolygon(const TGChainList& chains, bool closed) override;
+    void DrawTextBox(const TRect& rect) override;
+    void WritePixel(int x, int y, TColor color, std::uint8_t alpha) override;
+
+private:
+    // One path of all chains; closed chains already end on their first point.
+    QPainterPath& ChainPath(const TGChainList& chains);
+
+    bool antialiased_ = false;
+};
+
+}  // namespace orvane::engine
