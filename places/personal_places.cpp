@@ -67,8 +67,10 @@ fs::path GetPersonalPlacesFolder()
         base = dataHome;
     else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         base = fs::path(home) / ".local" / "share";
-    else
-        return fs::read_symlink("/proc/self/exe").parent_path();
+    else {
+        std::error_code error;
+        return fs::read_symlink("/proc/self/exe", error).parent_path();
+    }
     const fs::path folder = base / "Velquist Shared" / "Personal Places";
     std::error_code ignored;
     fs::create_directories(folder, ignored);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,6 +145,35 @@ TEST_F(PersonalPlaces, WritesTheDocumentForm)
     EXPECT_NE(text.find("<longitude>151.25</longitude>"), std::string::npos) << text;
     EXPECT_NE(text.find("<latitude>0</latitude>"), std::string::npos) << text;  // zeros written too
     EXPECT_NE(text.find("<match></match>"), std::string::npos) << text;
+}
+
+TEST_F(PersonalPlaces, TextsSurviveTheRoundTripByteForByte)
+{
+    const std::string texts[] = {"Tab\there", "Line\nbreak", "  padded  ", "Ctrl\x01char", "Zürich", "a]]>b"};
+    {
+        TPersonalPlaceList list;
+        list.LoadFromFile(file());
+        for (const auto& text : texts)
+            list.Add(text, text, 1, 1);
+    }
+    TPersonalPlaceList list;
+    list.LoadFromFile(file());
+    for (const auto& text : texts)
+        EXPECT_NE(list.Lookup(text), nullptr) << text;
+}
+
+TEST_F(PersonalPlaces, TheFolderIsUnderTheUsersDataFolder)
+{
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+    const fs::path found = GetPersonalPlacesFolder();
+    if (old != nullptr)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(found, folder_ / "Velquist Shared" / "Personal Places");
+    EXPECT_TRUE(fs::is_directory(found));
 }
 
 }  // namespace
