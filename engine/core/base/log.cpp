@@ -70,7 +70,7 @@ bool TGLogManager::FormatLine(const TGLogSink& sink, int level, int category, st
         line += name;
     if (sink.Options & loCategory) {
         const int number = (category >= 0 && category < LogCategoryCount) ? category + 1 : 0;
-        line += "[" + std::to_string(number) + "] ";
+        line.append(1, '[').append(std::to_string(number)).append("] ");
     }
     line += text;
     return true;

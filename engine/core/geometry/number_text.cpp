@@ -38,22 +38,23 @@ DecimalDigits decimalDigitsOf(double magnitude)
 
 std::string exponentForm(const DecimalDigits& decimal)
 {
-    std::string text = decimal.digits.substr(0, 1);
+    std::string text(1, decimal.digits.front());
     if (decimal.digits.size() > 1)
-        text += "." + decimal.digits.substr(1);
-    return text + "E" + std::to_string(decimal.exponent);
+        text.append(1, '.').append(decimal.digits, 1);
+    return text.append(1, 'E').append(std::to_string(decimal.exponent));
 }
 
 std::string fixedForm(const DecimalDigits& decimal)
 {
     const int integerDigits = decimal.exponent + 1;
     const auto digitCount = static_cast<int>(decimal.digits.size());
+    std::string text;
     if (integerDigits <= 0)
-        return "0." + std::string(static_cast<std::size_t>(-integerDigits), '0') + decimal.digits;
+        return text.append("0.").append(static_cast<std::size_t>(-integerDigits), '0').append(decimal.digits);
     if (integerDigits >= digitCount)
-        return decimal.digits + std::string(static_cast<std::size_t>(integerDigits - digitCount), '0');
+        return text.append(decimal.digits).append(static_cast<std::size_t>(integerDigits - digitCount), '0');
     const auto split = static_cast<std::size_t>(integerDigits);
-    return decimal.digits.substr(0, split) + "." + decimal.digits.substr(split);
+    return text.append(decimal.digits, 0, split).append(1, '.').append(decimal.digits, split);
 }
 
 }  // namespace
@@ -68,8 +69,8 @@ std::string FloatToStrPoint(double value)
         return "0";
     const DecimalDigits decimal = decimalDigitsOf(std::fabs(value));
     const bool useExponent = decimal.exponent + 1 > MostIntegerDigits || decimal.exponent < SmallestFixedExponent;
-    const std::string text = useExponent ? exponentForm(decimal) : fixedForm(decimal);
-    return value < 0 ? "-" + text : text;
+    std::string text = value < 0 ? "-" : "";
+    return text.append(useExponent ? exponentForm(decimal) : fixedForm(decimal));
 }
 
 double StrToFloatPoint(std::string_view text, double fallback)

@@ -39,7 +39,7 @@ std::string PointLLToStr(const TGPointLL& point)
 {
     std::string text = std::to_string(point.Longitude) + "," + std::to_string(point.Latitude);
     if (point.Height != 0)
-        text += "," + std::to_string(point.Height);
+        text.append(1, ',').append(std::to_string(point.Height));
     return text;
 }
 

@@ -87,7 +87,7 @@ TEST(XmlElement, TypedAttributesReadTheirDefaultsForBadValues)
     EXPECT_EQ(element.GetAttribute("tiny"), "1E-6");
 }
 
-TEST(XmlElement, ChildrenByNameAndTextPieces)
+TEST(XmlElement, ChildrenByNameAndTextNodes)
 {
     TGXML_Element element("Poly");
     element.AddElement("chain");
@@ -110,7 +110,7 @@ TEST(XmlElement, ChildrenByNameAndTextPieces)
     EXPECT_EQ(element.GetText(), "");
     element.ClearElements();
     EXPECT_EQ(element.ChildCount(), 0);
-    EXPECT_TRUE(element.HasEntries());  // the empty text piece stays
+    EXPECT_TRUE(element.HasEntries());  // the empty text node stays
     element.Clear();
     EXPECT_FALSE(element.HasEntries());
 }
@@ -169,7 +169,7 @@ TEST(XmlDocument, ValuesAndTextsReadBackAsWritten)
     EXPECT_EQ(read.Root().FindElement("T")->GetText(), "a & b");
 }
 
-TEST(XmlDocument, WhitespaceBetweenTagsBecomesEmptyTextPieces)
+TEST(XmlDocument, WhitespaceBetweenTagsBecomesEmptyTextNodes)
 {
     TGXML_Document document("X");
     document.LoadFromString("<Root>\n  <Child A=\"1\"/>\n</Root>");

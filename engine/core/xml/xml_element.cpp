@@ -198,8 +198,8 @@ std::string TGXML_Element::GetText() const
 {
     std::string text;
     for (const auto& entry : entries_)
-        if (const auto* piece = std::get_if<TGXML_Text>(&entry))
-            text += piece->Text;
+        if (const auto* node = std::get_if<TGXML_Text>(&entry))
+            text += node->Text;
     return text;
 }
 

@@ -24,7 +24,7 @@ struct TGXML_Text {
     std::string Text;
 };
 
-// Attributes, child elements and text pieces keep the one order in which they were created.
+// Attributes, child elements and text nodes keep the one order in which they were created.
 using TGXML_Entry = std::variant<TGXML_Attribute, std::unique_ptr<TGXML_Element>, TGXML_Text>;
 
 class TGXML_Element {
@@ -73,11 +73,11 @@ public:
     TGXML_Element* GetChild(int index);
     const TGXML_Element* GetChild(int index) const;
 
-    // The text pieces joined in order.
+    // The text nodes joined in order.
     std::string GetText() const;
-    // Appends one text piece after the entries there are.
+    // Appends one text node after the entries there are.
     void AddText(std::string_view text);
-    // Replaces every text piece with one (also when the text is empty).
+    // Replaces every text node with one (also when the text is empty).
     void SetText(std::string_view text);
 
     void Clear();

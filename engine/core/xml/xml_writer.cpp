@@ -106,14 +106,14 @@ void XmlWriter::writeElement(const TGXML_Element& element, int level)
                 tag += document_.EncodeName(attribute->Name) + "=\"" + XMLEscape(attribute->Value, true) + "\" ";
         if (selfClosing)
             tag += "/";
-        text_ += "<" + std::string(TrimBlanks(tag)) + ">";
+        text_.append(1, '<').append(TrimBlanks(tag)).append(1, '>');
         if (selfClosing)
             return;
     }
     bool wroteText = false;
     for (const auto& entry : element.Entries()) {
-        if (const auto* piece = std::get_if<TGXML_Text>(&entry)) {
-            text_ += XMLEscape(piece->Text, false);
+        if (const auto* node = std::get_if<TGXML_Text>(&entry)) {
+            text_ += XMLEscape(node->Text, false);
             wroteText = true;
         } else if (const TGXML_Element* child = childOf(entry)) {
             writeElement(*child, level + 1);
