@@ -66,7 +66,8 @@ public:
     // Throws EGException for more chains than the 16-bit count holds.
     void WriteChains(TGStreamWriter& writer) const;
     // Reads the chains that follow a header byte, given as `flags`: StoreHeight from bit 0 and
-    // the 16-bit count from bit 1, else one chain. A negative count throws EGException.
+    // the 16-bit count from bit 1, else one chain. A negative count, or one the rest of the
+    // stream cannot hold, throws EGException.
     void ReadChains(TGStreamReader& reader, std::uint8_t flags);
     // The whole record: header byte and chains; a record that cannot be written writes nothing.
     // Loading from an empty stream leaves the chains as they are.

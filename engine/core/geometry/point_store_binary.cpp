@@ -204,9 +204,14 @@ void TGChainStore::WriteChains(TGStreamWriter& writer) const
 void TGChainStore::ReadChains(TGStreamReader& reader, std::uint8_t flags)
 {
     SetStoreHeight((flags & ChainStoreFlags::StoreHeight) != 0);
-    const std::int32_t count = (flags & ChainStoreFlags::SeveralChains) != 0 ? reader.ReadSmallInt() : 1;
+    const bool counted = (flags & ChainStoreFlags::SeveralChains) != 0;
+    const std::int32_t count = counted ? reader.ReadSmallInt() : 1;
     if (count < 0)
         throw EGException("TGChainStore.ReadChains: Invalid chain count " + std::to_string(count));
+    // A counted chain takes at least its flags byte and a 16-bit point count.
+    constexpr std::int64_t fewestBytesPerChain = 3;
+    if (counted && count * fewestBytesPerChain > reader.Stream().Remaining())
+        throw EGException("TGChainStore.ReadChains: Chain count " + std::to_string(count) + " exceeds the data");
     SetCount(count);
     for (auto& chain : chains_)
         chain->ReadPoints(reader);

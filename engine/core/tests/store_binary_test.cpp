@@ -323,9 +323,14 @@ TEST(StoreBinary, ChainRecordEdges)
     kept.LoadFromStream(empty);
     EXPECT_EQ(kept.Count(), 2);
 
-    // A negative chain count is damage.
+    // A negative chain count is damage, and so is one whose chains cannot fit the bytes left.
     TGMemoryStream negative(bytesOf({0x02, 0xFF, 0xFF}));
     EXPECT_THROW(kept.LoadFromStream(negative), EGException);
+    TGMemoryStream tooMany(bytesOf({0x02, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_THROW(kept.LoadFromStream(tooMany), EGException);
+    TGMemoryStream justEnough(bytesOf({0x02, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+    kept.LoadFromStream(justEnough);
+    EXPECT_EQ(kept.Count(), 3);
 
     // More chains than the 16-bit count holds cannot be written.
     TGChainStore huge;
