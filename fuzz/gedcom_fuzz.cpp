@@ -1,11 +1,14 @@
-// Feeds arbitrary bytes to the GEDCOM parser: every character set, line break and tree shape
-// must end in a tree or a clean error, never a crash, a hang or an unbounded allocation.
+// Feeds arbitrary bytes to the GEDCOM parser and to the reader that fills a genealogy database
+// from it: every character set, line break and tree shape must end in a result or a clean
+// error, never a crash, a hang or an unbounded allocation.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "genealogy/gedcom_parser.h"
+#include "genealogy/gedcom_reader.h"
+#include "genealogy/gen_database.h"
 
 namespace {
 
@@ -34,7 +37,8 @@ std::size_t CountLines(const orvane::genealogy::TGedcomItem& item)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const TGedcomTagSet tags = EveryTag();
-    std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::istringstream input(bytes);
     TGedcomFile file;
     file.LoadFromStream(input, tags);
     std::size_t lines = 0;
@@ -42,5 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines += CountLines(*record);
     if (lines > size)
         __builtin_trap();  // every kept line needs at least one byte of input
+
+    std::istringstream again(bytes);
+    orvane::genealogy::TGenDatabase database;
+    orvane::genealogy::TGedcomReader reader(database);
+    if (reader.ReadStream(again))
+        database.CleanUp();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "genealogy/gedcom_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <optional>
@@ -25,22 +26,47 @@ void Rewind(std::istream& input)
 
 }  // namespace
 
-// Items are made in large blocks whose storage never moves, so the links between items stay valid
-// while the file grows and a whole tree is freed without walking it.
+// Items and their texts are made in large blocks whose storage never moves, so the links and
+// views between them stay valid while the file grows, and a whole tree is freed without walking it.
 class TGedcomFile::ItemPool {
 public:
     TGedcomItem& make()
     {
-        if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
-            blocks_.emplace_back();
-            blocks_.back().reserve(BlockSize);
+        if (items_.empty() || items_.back().size() == items_.back().capacity()) {
+            items_.emplace_back();
+            items_.back().reserve(ItemBlockSize);
         }
-        return blocks_.back().emplace_back();
+        return items_.back().emplace_back();
+    }
+
+    std::string_view store(std::string_view text)
+    {
+        if (text.empty())
+            return {};
+        if (text.size() > LongText) {
+            char* own = texts_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size())).get();
+            std::copy(text.begin(), text.end(), own);
+            return {own, text.size()};
+        }
+        if (text.size() > left_) {
+            next_ = texts_.emplace_back(std::make_unique_for_overwrite<char[]>(TextBlockSize)).get();
+            left_ = TextBlockSize;
+        }
+        char* at = next_;
+        std::copy(text.begin(), text.end(), at);
+        next_ += text.size();
+        left_ -= text.size();
+        return {at, text.size()};
     }
 
 private:
-    static constexpr std::size_t BlockSize = 4096;
-    std::vector<std::vector<TGedcomItem>> blocks_;
+    static constexpr std::size_t ItemBlockSize = 4096;
+    static constexpr std::size_t TextBlockSize = 1 << 20;
+    static constexpr std::size_t LongText = TextBlockSize / 8;  // gets a block of its own
+    std::vector<std::vector<TGedcomItem>> items_;
+    std::vector<std::unique_ptr<char[]>> texts_;
+    char* next_ = nullptr;  // free space at the end of the last text block
+    std::size_t left_ = 0;
 };
 
 void TGedcomItem::addSub(TGedcomItem& sub)
@@ -198,9 +224,9 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
             TGedcomItem& item = pool_->make();
             item.tag_ = fields->tag;
             item.level_ = static_cast<std::uint8_t>(fields->level);
-            item.xref_ = fields->xref;
+            item.xref_ = pool_->store(fields->xref);
             item.isPointer_ = fields->isPointer;
-            item.value_ = fields->isPointer ? fields->pointer : fields->value;
+            item.value_ = pool_->store(fields->isPointer ? fields->pointer : fields->value);
             if (isRecord)
                 addRecord(item);
             else

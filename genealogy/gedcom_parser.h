@@ -28,11 +28,11 @@ public:
     std::string_view GetTagName() const { return GedcomTagName(tag_); }
     int Level() const { return level_; }
     // The cross-reference identifier of a record line, without the at signs.
-    const std::string& XRef() const { return xref_; }
+    std::string_view XRef() const { return xref_; }
     // The trimmed value; empty when the value is a pointer.
-    std::string_view Value() const { return isPointer_ ? std::string_view{} : std::string_view{value_}; }
+    std::string_view Value() const { return isPointer_ ? std::string_view{} : value_; }
     // A value that was enclosed in at signs, without them.
-    std::string_view Pointer() const { return isPointer_ ? std::string_view{value_} : std::string_view{}; }
+    std::string_view Pointer() const { return isPointer_ ? value_ : std::string_view{}; }
     const TGedcomItem* Parent() const { return parent_; }
 
     // The first direct sub-line with the tag, or null.
@@ -71,10 +71,11 @@ private:
 
     void addSub(TGedcomItem& sub);
 
-    // Items live in their file's pool and link to each other without owning: the pool frees
-    // them all at once, so no tree walk (and no deep recursion) is ever needed to free them.
-    std::string xref_;
-    std::string value_;  // the pointer's text when isPointer_
+    // Items and their texts live in their file's pool and link to each other without owning:
+    // the pool frees them all at once, so no tree walk (and no deep recursion) is ever needed,
+    // and a file of a million lines costs a few large allocations instead of millions.
+    std::string_view xref_;
+    std::string_view value_;  // the pointer's text when isPointer_
     TGedcomItem* parent_ = nullptr;
     TGedcomItem* firstSub_ = nullptr;
     TGedcomItem* lastSub_ = nullptr;

@@ -28,7 +28,7 @@ void Describe(const TGedcomItem& item, int depth, std::string& out)
 {
     out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::string(item.GetTagName());
     if (!item.XRef().empty())
-        out += " @" + item.XRef() + "@";
+        out += " @" + std::string(item.XRef()) + "@";
     if (!item.Value().empty())
         out += " " + std::string(item.Value());
     if (!item.Pointer().empty())

@@ -43,9 +43,9 @@ TEST(SyntheticGedcom, HoldsExactlyTheRequestedPeopleAndOnlyLinksThatResolve)
 
         std::set<std::string> individuals, families;
         for (const TGedcomItem* record : file.Individuals())
-            individuals.insert(record->XRef());
+            individuals.emplace(record->XRef());
         for (const TGedcomItem* record : file.Families())
-            families.insert(record->XRef());
+            families.emplace(record->XRef());
         for (const TGedcomItem* record : file.Families())
             for (const TGedcomItem* link : record->Subs())
                 EXPECT_TRUE(individuals.contains(std::string(link->Pointer()))) << record->XRef();
@@ -80,10 +80,10 @@ TEST(SyntheticGedcom, SpansTheCenturiesAndHasPedigreeCollapses)
     // A pedigree collapse: husband and wife share a grandparent couple.
     std::map<std::string, const TGedcomItem*> familyOf, parentsOf;
     for (const TGedcomItem* record : file.Families())
-        familyOf[record->XRef()] = record;
+        familyOf[std::string(record->XRef())] = record;
     for (const TGedcomItem* record : file.Individuals())
         if (const TGedcomItem* famc = record->FindSub(TagCode("FAMC")))
-            parentsOf[record->XRef()] = familyOf[std::string(famc->Pointer())];
+            parentsOf[std::string(record->XRef())] = familyOf[std::string(famc->Pointer())];
     const auto grandparentFamilies = [&](std::string_view person) {
         std::set<const TGedcomItem*> found;
         const auto parents = parentsOf.find(std::string(person));

@@ -1,13 +1,20 @@
-// GEDCOM commands: a synthetic file for benchmarks and tests.
+// Genealogy import commands: importing a file with the registered reader for it, and a
+// synthetic GEDCOM file for benchmarks and tests.
+#include <fnmatch.h>
+
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "command.h"
+#include "genealogy/gedcom_reader.h"
 #include "genealogy/gedcom_synthetic.h"
+#include "genealogy/gen_database.h"
+#include "genealogy/reader_registry.h"
 
 namespace {
 
@@ -71,6 +78,91 @@ int GenerateGedcom(const orvtool::Invocation& call)
     call.out << "individuals " << counts.individuals << "\nfamilies " << counts.families << "\n";
     return 0;
 }
+
+using orvane::genealogy::TGenDatabase;
+using orvane::genealogy::TGenReaderInfo;
+
+// Whether a file name matches one of the masks of a reader ("*.vqtc;*.vqt"), ignoring case.
+bool MatchesFileMask(const std::string& fileName, std::string_view masks)
+{
+    while (!masks.empty()) {
+        const auto end = masks.find(';');
+        const std::string mask(masks.substr(0, end));
+        if (!mask.empty() && fnmatch(mask.c_str(), fileName.c_str(), FNM_CASEFOLD) == 0)
+            return true;
+        masks = end == std::string_view::npos ? std::string_view{} : masks.substr(end + 1);
+    }
+    return false;
+}
+
+const TGenReaderInfo* ReaderFor(const std::filesystem::path& file)
+{
+    auto& readers = orvane::genealogy::GenReaderList();
+    for (std::size_t i = 0; i < readers.GetCount(); ++i)
+        if (MatchesFileMask(file.filename().string(), readers.GetItem(i).FileMask))
+            return &readers.GetItem(i);
+    return nullptr;
+}
+
+void PrintSummary(const TGenDatabase& database, std::ostream& out)
+{
+    std::size_t geocoded = 0;
+    for (const auto* place : database.Places)
+        geocoded += place->IsGeocoded() ? 1 : 0;
+    out << "individuals " << database.Individuals.GetCount() << "\n"
+        << "families " << database.Families.GetCount() << "\n"
+        << "events " << database.Events.GetCount() << "\n"
+        << "event types " << database.EventTypes.GetCount() << "\n"
+        << "places " << database.Places.GetCount() << "\n"
+        << "places with coordinates " << geocoded << "\n";
+}
+
+int ImportGenealogy(const orvtool::Invocation& call)
+{
+    // The library is linked statically: naming the reader here keeps it in the program.
+    orvane::genealogy::RegisterGedcomReader();
+
+    std::string fileName;
+    bool summary = false;
+    for (const std::string& argument : call.args) {
+        if (argument == "--summary")
+            summary = true;
+        else if (fileName.empty() && !argument.starts_with("--"))
+            fileName = argument;
+        else {
+            call.err << "import: unexpected argument " << argument << "\n";
+            return 2;
+        }
+    }
+    if (fileName.empty()) {
+        call.err << "import: FILE is required\n";
+        return 2;
+    }
+    if (!summary) {
+        call.err << "import: writing the GenDB.xml form is not available yet; use --summary\n";
+        return 2;
+    }
+    const TGenReaderInfo* reader = ReaderFor(fileName);
+    if (reader == nullptr) {
+        call.err << "import: no registered reader reads files like " << fileName << "\n";
+        return 1;
+    }
+    TGenDatabase database;
+    database.OnStatus = [&](const TGenDatabase&, const std::string& status) {
+        if (status.starts_with("Warning: "))
+            call.err << "import: " << status << "\n";
+    };
+    if (!database.Open(fileName, reader->ReaderClass)) {
+        call.err << "import: " << database.LastError() << "\n";
+        return 1;
+    }
+    PrintSummary(database, call.out);
+    return 0;
+}
+
+const orvtool::CommandRegistration import{
+    {"import", "FILE [--summary]",
+     "imports a genealogy file with the registered reader for its name and prints what it holds", ImportGenealogy}};
 
 const orvtool::CommandRegistration gedcomGen{
     {"gedcom-gen", "--people N --seed S --out FILE",

@@ -1,0 +1,381 @@
+#include "genealogy/gedcom_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <vector>
+
+#include "genealogy/flex_date.h"
+#include "genealogy/gedcom_parser.h"
+#include "genealogy/reader_registry.h"
+
+namespace orvane::genealogy {
+
+namespace {
+
+// Tag codes the reader looks for, fixed at compile time.
+namespace tag {
+constexpr GedcomTagCode Chil = TagCode("CHIL");
+constexpr GedcomTagCode Date = TagCode("DATE");
+constexpr GedcomTagCode Famc = TagCode("FAMC");
+constexpr GedcomTagCode Fams = TagCode("FAMS");
+constexpr GedcomTagCode Givn = TagCode("GIVN");
+constexpr GedcomTagCode Husb = TagCode("HUSB");
+constexpr GedcomTagCode Name = TagCode("NAME");
+constexpr GedcomTagCode Plac = TagCode("PLAC");
+constexpr GedcomTagCode Sex = TagCode("SEX");
+constexpr GedcomTagCode Surn = TagCode("SURN");
+constexpr GedcomTagCode Temp = TagCode("TEMP");
+constexpr GedcomTagCode Type = TagCode("TYPE");
+constexpr GedcomTagCode Wife = TagCode("WIFE");
+}  // namespace tag
+
+// The lines the reader uses; the parser drops every other line together with its subtree.
+constexpr TGedcomTagSet LoadedTags{
+    "ADOP", "ANUL", "BAPL", "BAPM", "BARM", "BASM", "BIRT", "BLES", "BURI", "CENS", "CHIL", "CHR",  "CHRA",
+    "CONC", "CONF", "CONL", "CONT", "CREM", "DATE", "DEAT", "DIV",  "DIVF", "EDUC", "EMIG", "ENDL", "ENGA",
+    "EVEN", "FACT", "FAM",  "FAMC", "FAMS", "FCOM", "GIVN", "GRAD", "HEAD", "HUSB", "IMMI", "INDI", "MARB",
+    "MARC", "MARL", "MARR", "MARS", "NAME", "NATU", "NOTE", "OCCU", "ORDN", "PLAC", "PROB", "RESI", "RETI",
+    "SEX",  "SLGC", "SLGS", "SURN", "TEMP", "TRLR", "TYPE", "WIFE", "WILL"};
+
+// The sub-lines of a record that become events.
+constexpr TGedcomTagSet EventTags{
+    "ADOP", "ANUL", "BAPL", "BAPM", "BARM", "BASM", "BIRT", "BLES", "BURI", "CENS", "CHR",  "CHRA", "CONF", "CONL",
+    "CREM", "DEAT", "DIV",  "DIVF", "EDUC", "EMIG", "ENDL", "ENGA", "EVEN", "FACT", "FCOM", "GRAD", "IMMI", "MARB",
+    "MARC", "MARL", "MARR", "MARS", "NATU", "OCCU", "ORDN", "PROB", "RESI", "RETI", "SLGC", "SLGS", "WILL"};
+
+// Events whose place is a temple code.
+constexpr TGedcomTagSet TempleEventTags{"ENDL", "BAPL", "SLGS", "SLGC"};
+
+// The tags whose event type is named by the event itself rather than by the tag.
+constexpr TGedcomTagSet DescribedEventTags{"EVEN", "FACT"};
+
+struct EventTypeText {
+    std::string_view tag;
+    std::string_view name;
+    std::string_view sentence;  // empty: the default sentence
+};
+
+// Sorted by tag.
+constexpr std::array<EventTypeText, 39> EventTypeTexts = {{
+    {"ADOP", "Adoption", "[Name] [WasWere] adopted"},
+    {"ANUL", "Annulment", "[Name] had a marriage annulled"},
+    {"BAPL", "LDS Baptism", "[Name] [WasWere] baptized in The Church of Jesus Christ of Latter-day Saints"},
+    {"BAPM", "Baptism", "[Name] [WasWere] baptized"},
+    {"BARM", "Bar Mitzvah", "[Name] celebrated his bar mitzvah"},
+    {"BASM", "Bas Mitzvah", "[Name] celebrated her bas mitzvah"},
+    {"BIRT", "Birth", "[Name] [WasWere] born"},
+    {"BLES", "Blessing", "[Name] [WasWere] blessed"},
+    {"BURI", "Burial", "[Name] [WasWere] buried"},
+    {"CENS", "Census", "[Name] appeared on the census"},
+    {"CHR", "Christening", "[Name] [WasWere] christened"},
+    {"CHRA", "Adult Christening", "[Name] [WasWere] christened as an adult"},
+    {"CONF", "Confirmation", "[Name] [WasWere] confirmed"},
+    {"CONL", "LDS Confirmation", "[Name] [WasWere] confirmed in The Church of Jesus Christ of Latter-day Saints"},
+    {"CREM", "Cremation", "[Name] [WasWere] cremated"},
+    {"DEAT", "Death", "[Name] died"},
+    {"DIV", "Divorce", "[Name] [WasWere] divorced"},
+    {"DIVF", "Divorce Filing", "[Name] filed for divorce"},
+    {"EDUC", "Education", ""},
+    {"EMIG", "Emigration", "[Name] emigrated"},
+    {"ENDL", "LDS Endowment", "[Name] [WasWere] endowed in The Church of Jesus Christ of Latter-day Saints"},
+    {"ENGA", "Engagement", "[Name] [WasWere] engaged"},
+    {"FCOM", "First Communion", "[Name] received First Holy Communion"},
+    {"GRAD", "Graduation", "[Name] graduated"},
+    {"IMMI", "Immigration", "[Name] immigrated"},
+    {"MARB", "Marriage Bann", "[Name] had marriage banns published"},
+    {"MARC", "Marriage Contract", "[Name] signed a marriage contract"},
+    {"MARL", "Marriage License", "[Name] obtained a marriage license"},
+    {"MARR", "Marriage", "[Name] [WasWere] married"},
+    {"MARS", "Marriage Settlement", "[Name] obtained a marriage settlement"},
+    {"NATU", "Naturalization", "[Name] [WasWere] naturalized"},
+    {"OCCU", "Occupation", ""},
+    {"ORDN", "Ordination", "[Name] [WasWere] ordained"},
+    {"PROB", "Probate", "[Name] had an estate probated"},
+    {"RESI", "Residence", ""},
+    {"RETI", "Retirement", "[Name] retired"},
+    {"SLGC", "LDS Sealing to Parents", "[Name] [WasWere] sealed to [HisHer] parents in The Church of Jesus Christ of Latter-day Saints"},
+    {"SLGS", "LDS Sealing to Spouse", "[Name] [WasWere] sealed to each other in The Church of Jesus Christ of Latter-day Saints"},
+    {"WILL", "Will", "[Name] signed a will"},
+}};
+
+static_assert(std::is_sorted(EventTypeTexts.begin(), EventTypeTexts.end(),
+                             [](const EventTypeText& a, const EventTypeText& b) { return a.tag < b.tag; }));
+
+const EventTypeText* FindEventTypeText(std::string_view tag)
+{
+    const auto found = std::lower_bound(EventTypeTexts.begin(), EventTypeTexts.end(), tag,
+                                        [](const EventTypeText& entry, std::string_view key) { return entry.tag < key; });
+    return (found != EventTypeTexts.end() && found->tag == tag) ? &*found : nullptr;
+}
+
+std::string_view Trim(std::string_view text)
+{
+    const auto begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos)
+        return {};
+    const auto end = text.find_last_not_of(" \t");
+    return text.substr(begin, end - begin + 1);
+}
+
+std::string_view SubValue(const TGedcomItem& item, GedcomTagCode code)
+{
+    const TGedcomItem* sub = item.FindSub(code);
+    return sub == nullptr ? std::string_view{} : sub->Value();
+}
+
+struct PersonName {
+    std::string_view given;
+    std::string_view surname;
+};
+
+// "John Henry /Smith/": the given names before the first slash, the surname up to the next.
+PersonName SplitName(const TGedcomItem& name)
+{
+    const std::string_view value = name.Value();
+    PersonName split{value, {}};
+    if (const auto slash = value.find('/'); slash != std::string_view::npos) {
+        split.given = Trim(value.substr(0, slash));
+        const std::string_view rest = value.substr(slash + 1);
+        split.surname = Trim(rest.substr(0, rest.find('/')));
+    }
+    if (const TGedcomItem* given = name.FindSub(tag::Givn))
+        split.given = given->Value();
+    if (const TGedcomItem* surname = name.FindSub(tag::Surn))
+        split.surname = surname->Value();
+    return split;
+}
+
+TGenSex SexOf(const TGedcomItem& record)
+{
+    const std::string_view value = SubValue(record, tag::Sex);
+    if (value.empty())
+        return TGenSex::Unknown;
+    switch (value.front()) {
+    case 'F':
+    case 'f':
+        return TGenSex::Female;
+    case 'M':
+    case 'm':
+        return TGenSex::Male;
+    default:
+        return TGenSex::Unknown;
+    }
+}
+
+// One import: the indexes from the file's identifiers to the items made from them.
+class GedcomImport {
+public:
+    GedcomImport(TGenReader& reader, const TGedcomFile& file) : reader_(reader), file_(file) {}
+
+    void run()
+    {
+        addPredefinedEventTypes();
+        reader_.SetStatus("Loading Individuals");
+        loadIndividuals();
+        reader_.SetProgress(2);
+        reader_.SetStatus("Loading Families");
+        loadFamilies();
+        reader_.SetProgress(3);
+        reader_.SetStatus("Indexing Records");
+        linkFamiliesFromIndividuals();
+        reader_.Database.RenumberIDs();
+    }
+
+private:
+    struct Owner {
+        TGenIndiv* indiv = nullptr;
+        TGenFamily* family = nullptr;
+    };
+
+    // Looked up by identity, so that an event of one of these types is known for what it is
+    // even when a file's EVEN line names another type "Birth".
+    struct Predefined {
+        TGenEventType* birth = nullptr;
+        TGenEventType* christening = nullptr;
+        TGenEventType* death = nullptr;
+        TGenEventType* burial = nullptr;
+        TGenEventType* marriage = nullptr;
+    };
+
+    TGenEventType* addEventType(std::string_view key, std::string_view name, std::string_view sentence)
+    {
+        TGenEventType* type = reader_.AddEventType(0, name, sentence);
+        eventTypes_.Add(key, type);
+        return type;
+    }
+
+    void addPredefinedEventTypes()
+    {
+        const auto predefined = [&](std::string_view tag) {
+            const EventTypeText* text = FindEventTypeText(tag);
+            return addEventType(tag, text->name, text->sentence);
+        };
+        predefined_.birth = predefined("BIRT");
+        predefined_.christening = predefined("CHR");
+        predefined_.death = predefined("DEAT");
+        predefined_.burial = predefined("BURI");
+        predefined_.marriage = predefined("MARR");
+    }
+
+    void loadIndividuals()
+    {
+        individuals_.Reserve(file_.Individuals().size());
+        people_.reserve(file_.Individuals().size());
+        for (const TGedcomItem* record : file_.Individuals()) {
+            PersonName name;
+            if (const TGedcomItem* nameLine = record->FindSub(tag::Name))
+                name = SplitName(*nameLine);
+            TGenIndiv* indiv = reader_.AddIndividual(0, name.given, name.surname, SexOf(*record));
+            individuals_.Add(record->XRef(), indiv);
+            people_.emplace_back(record, indiv);
+            addEvents(*record, {indiv, nullptr});
+        }
+    }
+
+    void loadFamilies()
+    {
+        families_.Reserve(file_.Families().size());
+        for (const TGedcomItem* record : file_.Families()) {
+            TGenIndiv* husband = pointedIndividual(*record, tag::Husb);
+            TGenIndiv* wife = pointedIndividual(*record, tag::Wife);
+            TGenFamily* family = reader_.AddFamily(0, husband, wife);
+            families_.Add(record->XRef(), family);
+            for (const TGedcomItem* sub : record->Subs())
+                if (sub->Tag() == tag::Chil)
+                    reader_.AddChild(family, individuals_.Find(sub->Pointer()));
+            addEvents(*record, {nullptr, family});
+        }
+    }
+
+    TGenIndiv* pointedIndividual(const TGedcomItem& record, GedcomTagCode code) const
+    {
+        const TGedcomItem* line = record.FindSub(code);
+        return line == nullptr ? nullptr : individuals_.Find(line->Pointer());
+    }
+
+    // Links that only the individuals' records state (FAMC, FAMS without a matching CHIL, HUSB
+    // or WIFE), without linking anyone twice.
+    void linkFamiliesFromIndividuals()
+    {
+        for (const auto& [record, indiv] : people_) {
+            for (const TGedcomItem* sub : record->Subs()) {
+                if (sub->Tag() == tag::Famc) {
+                    TGenFamily* family = families_.Find(sub->Pointer());
+                    if (family != nullptr && !indiv->ParentFamilies.Contains(family))
+                        reader_.AddChild(family, indiv);
+                } else if (sub->Tag() == tag::Fams) {
+                    TGenFamily* family = families_.Find(sub->Pointer());
+                    if (family != nullptr && !indiv->SpouseFamilies.Contains(family))
+                        reader_.AddSpouse(family, indiv);
+                }
+            }
+        }
+    }
+
+    TGenEventType* eventTypeFor(const TGedcomItem& line)
+    {
+        const std::string_view tag = line.GetTagName();
+        std::string_view key = tag;
+        if (DescribedEventTags.contains(line.Tag())) {
+            const TGedcomItem* type = line.FindSub(tag::Type);
+            key = type != nullptr ? type->Value() : line.Value();
+        }
+        if (TGenEventType* known = eventTypes_.Find(key))
+            return known;
+        const EventTypeText* text = DescribedEventTags.contains(line.Tag()) ? nullptr : FindEventTypeText(tag);
+        return addEventType(key, text != nullptr ? text->name : key, text != nullptr ? text->sentence : std::string_view{});
+    }
+
+    TGenPlace* placeFor(const TGedcomItem& line)
+    {
+        std::string_view text = SubValue(line, tag::Plac);
+        bool isTemple = TempleEventTags.contains(line.Tag());
+        if (text.empty()) {
+            if (const TGedcomItem* temple = line.FindSub(tag::Temp); temple != nullptr && !temple->Value().empty()) {
+                text = temple->Value();
+                isTemple = true;
+            }
+        }
+        // The same text always names the same place, so each text is looked up in the
+        // database (and its name normalised) only once.
+        auto& known = isTemple ? templePlaces_ : places_;
+        if (TGenPlace* place = known.Find(text))
+            return place;
+        TGenPlace* place = reader_.AddPlace(0, text, isTemple, true);
+        known.Add(text, place);
+        return place;
+    }
+
+    void addEvents(const TGedcomItem& record, Owner owner)
+    {
+        for (const TGedcomItem* line : record.Subs()) {
+            if (!EventTags.contains(line->Tag()))
+                continue;
+            TGenEventType* type = eventTypeFor(*line);
+            TFlexDate date;
+            ClearFlexDate(date);
+            if (const TGedcomItem* dateLine = line->FindSub(tag::Date))
+                date = StrToFlexDate(dateLine->Value()).date;  // a partly read date keeps what was read
+            TGenPlace* place = placeFor(*line);
+            const std::string_view description = line->Value() == type->Name ? std::string_view{} : line->Value();
+            if (owner.indiv != nullptr)
+                reader_.AddIndivEvent(type, owner.indiv, date, place, description, {}, type == predefined_.birth,
+                                      type == predefined_.christening, type == predefined_.death,
+                                      type == predefined_.burial);
+            else
+                reader_.AddFamilyEvent(type, owner.family, date, place, description, {}, type == predefined_.marriage);
+        }
+    }
+
+    TGenReader& reader_;
+    const TGedcomFile& file_;
+    TGedcomIndex<TGenIndiv> individuals_;
+    TGedcomIndex<TGenFamily> families_;
+    TGedcomIndex<TGenEventType> eventTypes_;
+    TGedcomIndex<TGenPlace> places_;
+    TGedcomIndex<TGenPlace> templePlaces_;
+    Predefined predefined_;
+    std::vector<std::pair<const TGedcomItem*, TGenIndiv*>> people_;
+};
+
+}  // namespace
+
+bool TGedcomReader::Read(const std::string& fileName)
+{
+    std::ifstream input(fileName, std::ios::binary);
+    if (!input)
+        return Fail("Cannot open " + fileName);
+    return ReadStream(input);
+}
+
+bool TGedcomReader::ReadStream(std::istream& input)
+{
+    SetStatus("Reading GEDCOM File");
+    SetProgress(0);
+    SetProgressMax(3);
+    TGedcomFile file;
+    file.LoadFromStream(input, LoadedTags);
+    SetProgress(1);
+    if (file.Header() == nullptr)
+        return Fail("This is not a GEDCOM file: it has no header record (0 HEAD).");
+    for (const std::string& warning : file.Warnings())
+        SetStatus("Warning: " + warning);
+    GedcomImport(*this, file).run();
+    return true;
+}
+
+void RegisterGedcomReader()
+{
+    static const bool registered = [] {
+        RegisterGenReader("GEDCOM File", "GEDCOM Files", "ged", "*.ged", GenReaderClass<TGedcomReader>());
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace {
+const bool registeredAtStartUp = (RegisterGedcomReader(), true);
+}  // namespace
+
+}  // namespace orvane::genealogy

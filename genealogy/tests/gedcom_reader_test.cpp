@@ -1,0 +1,278 @@
+#include "genealogy/gedcom_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "genealogy/flex_date.h"
+#include "genealogy/gen_database.h"
+#include "genealogy/reader_registry.h"
+#include "gen_consistency.h"
+
+namespace orvane::genealogy {
+namespace {
+
+std::string Fixture(const char* name)
+{
+    return (std::filesystem::path(ORVANE_SOURCE_DIR) / "genealogy/tests/data/gedcom" / name).string();
+}
+
+// A database with the statuses an import reports.
+struct Imported {
+    TGenDatabase database;
+    std::vector<std::string> statuses;
+    bool ok = false;
+
+    explicit Imported(const std::string& fileName)
+    {
+        database.OnStatus = [this](const TGenDatabase&, const std::string& status) { statuses.push_back(status); };
+        ok = database.Open(fileName, GenReaderClass<TGedcomReader>());
+    }
+
+    std::vector<std::string> warnings() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& status : statuses)
+            if (status.starts_with("Warning: "))
+                found.push_back(status);
+        return found;
+    }
+
+    TGenIndiv* person(std::string_view fullName) const
+    {
+        for (TGenIndiv* indiv : database.Individuals)
+            if (indiv->GetFullName() == fullName)
+                return indiv;
+        return nullptr;
+    }
+};
+
+std::string PlaceName(const TGenEvent& event)
+{
+    return event.Place == nullptr ? "(none)" : event.Place->GetFullName();
+}
+
+// "Type | date | place | description" for each event, in the owner's order.
+std::vector<std::string> Describe(const TGenEventList& events)
+{
+    std::vector<std::string> lines;
+    for (const TGenEvent* event : events)
+        lines.push_back(event->GetTypeName() + " | " + FlexDateToStr(event->Date, false, false) + " | " +
+                        PlaceName(*event) + " | " + event->Description);
+    return lines;
+}
+
+std::vector<std::string> Names(const TGenIndivList& people)
+{
+    std::vector<std::string> names;
+    for (const TGenIndiv* indiv : people)
+        names.push_back(indiv->GetFullName());
+    return names;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(GedcomReader, ImportsPeopleWithTheirNamesSexAndEvents)
+{
+    Imported imported(Fixture("reader_family.ged"));
+    ASSERT_TRUE(imported.ok) << imported.database.LastError();
+    testing_support::expectConsistent(imported.database);
+    EXPECT_TRUE(imported.warnings().empty());
+    EXPECT_EQ(Names(imported.database.Individuals),
+              (Strings{"John Henry Smith", "Maria Jones", "Anne Smith", "Pat", "Thomas Smyth"}));
+
+    // The first NAME line counts; GIVN and SURN below it replace its parts.
+    const TGenIndiv* john = imported.person("John Henry Smith");
+    ASSERT_NE(john, nullptr);
+    EXPECT_EQ(john->GivenNames.GetCount(), 2U);
+    EXPECT_EQ(john->Sex, TGenSex::Male);
+    EXPECT_EQ(imported.person("Maria Jones")->Sex, TGenSex::Female);
+    EXPECT_EQ(imported.person("Pat")->Sex, TGenSex::Unknown);
+    EXPECT_EQ(imported.person("Pat")->GetSurnameText(), "");
+
+    EXPECT_EQ(Describe(john->Events), (Strings{
+                                          "Birth | 1 Jan 1700 | London, England | Y",
+                                          "Christening | 5 Jan 1700 | St Paul, London, England | ",
+                                          "Occupation |  |  | Weaver",
+                                          "Military | 1720 |  | ",
+                                          "Went to sea |  |  | ",
+                                          "Height |  |  | Tall",
+                                          "military |  |  | ",
+                                      }));
+    ASSERT_NE(john->Birth, nullptr);
+    EXPECT_EQ(john->Birth->GetTypeName(), "Birth");  // the later christening does not replace it
+    EXPECT_EQ(john->Birth->GetSentence(), "He was born; Y");
+
+    const TGenIndiv* maria = imported.person("Maria Jones");
+    EXPECT_EQ(Describe(maria->Events), (Strings{"Death | Abt. 1760 |  | ", "Burial |  | York, England | "}));
+    ASSERT_NE(maria->Death, nullptr);
+    EXPECT_EQ(maria->Death->GetTypeName(), "Death");
+}
+
+TEST(GedcomReader, LinksFamiliesFromBothSides)
+{
+    Imported imported(Fixture("reader_family.ged"));
+    ASSERT_TRUE(imported.ok);
+    ASSERT_EQ(imported.database.Families.GetCount(), 2U);
+
+    const TGenFamily* first = imported.database.Families.GetItem(0);
+    EXPECT_EQ(first->GetDisplayName(), "John Henry Smith and Maria Jones");
+    // Anne is named by CHIL and FAMC and is linked once; Thomas only by FAMC.
+    EXPECT_EQ(Names(first->Children), (Strings{"Anne Smith", "Thomas Smyth"}));
+    EXPECT_EQ(Describe(first->Events), (Strings{"Marriage | 10 Jun 1725 | London, England | ", "Divorce |  |  | "}));
+    ASSERT_NE(first->Marriage, nullptr);
+    EXPECT_EQ(first->Marriage->GetTypeName(), "Marriage");
+
+    // F2 names an unknown husband; John's FAMS makes him the husband, Pat (of unknown sex) is
+    // not linked, and John's FAMS to F1 does not link him twice.
+    const TGenFamily* second = imported.database.Families.GetItem(1);
+    ASSERT_NE(second->Husband, nullptr);
+    EXPECT_EQ(second->Husband->GetFullName(), "John Henry Smith");
+    EXPECT_EQ(second->Wife, nullptr);
+    const TGenIndiv* john = imported.person("John Henry Smith");
+    EXPECT_EQ(john->SpouseFamilies.GetCount(), 2U);
+    EXPECT_EQ(imported.person("Pat")->SpouseFamilies.GetCount(), 0U);
+
+    // IDs are 1..n in list order.
+    for (std::size_t i = 0; i < imported.database.Individuals.GetCount(); ++i)
+        EXPECT_EQ(imported.database.Individuals.GetItem(i)->ID, static_cast<std::int32_t>(i + 1));
+}
+
+TEST(GedcomReader, MergesPlacesByNameAndResolvesTemples)
+{
+    Imported imported(Fixture("reader_family.ged"));
+    ASSERT_TRUE(imported.ok);
+    Strings places;
+    for (const TGenPlace* place : imported.database.Places)
+        places.push_back(place->GetFullName() + (place->IsGeocoded() ? " (geocoded)" : ""));
+    std::sort(places.begin(), places.end());
+    // Events without a place share the place with the empty name; "London ,England" and
+    // "London, England" are one place; no coordinates are read from the file.
+    EXPECT_EQ(places, (Strings{"", "London, England", "Salt Lake Temple (geocoded)", "St Paul, London, England",
+                               "York, England"}));
+
+    const TGenIndiv* anne = imported.person("Anne Smith");
+    ASSERT_EQ(anne->Events.GetCount(), 1U);
+    EXPECT_EQ(anne->Events.GetItem(0)->GetTypeName(), "LDS Sealing to Parents");
+    EXPECT_EQ(PlaceName(*anne->Events.GetItem(0)), "Salt Lake Temple");
+}
+
+TEST(GedcomReader, NamesEventTypesByTagOrByTheirOwnType)
+{
+    Imported imported(Fixture("reader_family.ged"));
+    ASSERT_TRUE(imported.ok);
+    Strings types;
+    for (const TGenEventType* type : imported.database.EventTypes)
+        types.push_back(type->Name + " = " + type->Sentence);
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (Strings{
+                         "Birth = [Name] [WasWere] born",
+                         "Burial = [Name] [WasWere] buried",
+                         "Christening = [Name] [WasWere] christened",
+                         "Death = [Name] died",
+                         "Divorce = [Name] [WasWere] divorced",
+                         "Height = [Name]: [Event]",
+                         "LDS Sealing to Parents = [Name] [WasWere] sealed to [HisHer] parents in The Church of Jesus "
+                         "Christ of Latter-day Saints",
+                         "Marriage = [Name] [WasWere] married",
+                         "Military = [Name]: [Event]",
+                         "Occupation = [Name]: [Event]",
+                         "Went to sea = [Name]: [Event]",
+                         "military = [Name]: [Event]",
+                     }));
+}
+
+TEST(GedcomReader, ReadsTheSameNamesInEveryCharset)
+{
+    const Strings expected{"Ren\xC3\xA9 M\xC3\xBCller", "S\xC3\xB8ren \xC3\x86r\xC3\xB8", "Fran\xC3\xA7ois \xC3\x87" "elik"};
+    for (const char* fixture : {"charset_utf8_bom.ged", "charset_utf16le.ged", "charset_ansel.ged", "charset_ansi.ged"}) {
+        SCOPED_TRACE(fixture);
+        Imported imported(Fixture(fixture));
+        ASSERT_TRUE(imported.ok) << imported.database.LastError();
+        EXPECT_EQ(Names(imported.database.Individuals), expected);
+        ASSERT_NE(imported.database.Individuals.GetItem(0)->Birth, nullptr);
+        EXPECT_EQ(PlaceName(*imported.database.Individuals.GetItem(0)->Birth), "Z\xC3\xBCrich, Schweiz");
+    }
+}
+
+TEST(GedcomReader, ReadsFilesWithCarriageReturnsAlone)
+{
+    Imported imported(Fixture("cr_only.ged"));
+    ASSERT_TRUE(imported.ok);
+    EXPECT_EQ(Names(imported.database.Individuals), (Strings{"Ada Lovelace", "Charles Babbage"}));
+    ASSERT_EQ(imported.database.Families.GetCount(), 1U);
+    EXPECT_EQ(Names(imported.database.Families.GetItem(0)->Children), (Strings{"Ada Lovelace"}));
+    EXPECT_EQ(Describe(imported.person("Ada Lovelace")->Events), (Strings{"Birth | 10 Dec 1815 | London, England | "}));
+}
+
+TEST(GedcomReader, ImportsWhatIsCompleteOfACutOffFileWithAWarning)
+{
+    Imported imported(Fixture("truncated.ged"));
+    ASSERT_TRUE(imported.ok);
+    EXPECT_EQ(Names(imported.database.Individuals), (Strings{"Ada Lovelace", "Charles Babbage"}));
+    // The cut place line is left out; the death it belonged to stays.
+    EXPECT_EQ(Describe(imported.person("Charles Babbage")->Events), (Strings{"Death |  |  | "}));
+    ASSERT_EQ(imported.warnings().size(), 1U);
+    EXPECT_NE(imported.warnings()[0].find("cut off"), std::string::npos);
+}
+
+TEST(GedcomReader, RefusesFilesThatAreNotGedcom)
+{
+    for (const char* fixture : {"not_gedcom.csv", "charset_utf16le.ged.missing"}) {
+        SCOPED_TRACE(fixture);
+        Imported imported(Fixture(fixture));
+        EXPECT_FALSE(imported.ok);
+        EXPECT_FALSE(imported.database.LastError().empty());
+        EXPECT_EQ(imported.database.Individuals.GetCount(), 0U);
+    }
+    Imported notGedcom(Fixture("not_gedcom.csv"));
+    EXPECT_NE(notGedcom.database.LastError().find("not a GEDCOM file"), std::string::npos);
+}
+
+bool ReadText(TGenDatabase& database, const std::string& text)
+{
+    std::istringstream input(text);
+    TGedcomReader reader(database);
+    return reader.ReadStream(input);
+}
+
+TEST(GedcomReader, PointersLeadToTheLaterOfTwoRecordsWithOneIdentifier)
+{
+    TGenDatabase database;
+    ASSERT_TRUE(ReadText(database, "0 HEAD\n0 @I1@ INDI\n1 NAME First\n0 @I1@ INDI\n1 NAME Second\n"
+                                   "0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n"));
+    ASSERT_EQ(database.Families.GetCount(), 1U);
+    ASSERT_NE(database.Families.GetItem(0)->Husband, nullptr);
+    EXPECT_EQ(database.Families.GetItem(0)->Husband->GetFullName(), "Second");
+}
+
+TEST(GedcomReader, AFileWithoutEventsKeepsOnlyWhatTheCleanUpLeaves)
+{
+    TGenDatabase database;
+    ASSERT_TRUE(ReadText(database, "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n"));
+    EXPECT_EQ(database.EventTypes.GetCount(), 5U);  // the predefined types
+    database.CleanUp();
+    EXPECT_EQ(database.EventTypes.GetCount(), 0U);
+}
+
+TEST(GedcomReader, IsRegisteredAsGedcomFile)
+{
+    RegisterGedcomReader();
+    RegisterGedcomReader();
+    int found = 0;
+    for (std::size_t i = 0; i < GenReaderList().GetCount(); ++i) {
+        const TGenReaderInfo& info = GenReaderList().GetItem(i);
+        if (info.Name == "GEDCOM File") {
+            ++found;
+            EXPECT_EQ(info.GetFilter(), "GEDCOM Files (*.ged)|*.ged");
+            EXPECT_EQ(info.DefaultExt, "ged");
+        }
+    }
+    EXPECT_EQ(found, 1);
+}
+
+}  // namespace
+}  // namespace orvane::genealogy
