@@ -14,6 +14,7 @@
 #include "genealogy/gedcom_reader.h"
 #include "genealogy/gedcom_synthetic.h"
 #include "genealogy/gen_database.h"
+#include "genealogy/gendb_xml.h"
 #include "genealogy/reader_registry.h"
 
 namespace {
@@ -138,10 +139,6 @@ int ImportGenealogy(const orvtool::Invocation& call)
         call.err << "import: FILE is required\n";
         return 2;
     }
-    if (!summary) {
-        call.err << "import: writing the GenDB.xml form is not available yet; use --summary\n";
-        return 2;
-    }
     const TGenReaderInfo* reader = ReaderFor(fileName);
     if (reader == nullptr) {
         call.err << "import: no registered reader reads files like " << fileName << "\n";
@@ -156,13 +153,16 @@ int ImportGenealogy(const orvtool::Invocation& call)
         call.err << "import: " << database.LastError() << "\n";
         return 1;
     }
-    PrintSummary(database, call.out);
+    if (summary)
+        PrintSummary(database, call.out);
+    else
+        call.out << orvane::genealogy::TGenXMLWriter(database).WriteToString();
     return 0;
 }
 
 const orvtool::CommandRegistration import{
     {"import", "FILE [--summary]",
-     "imports a genealogy file with the registered reader for its name and prints what it holds", ImportGenealogy}};
+     "imports a genealogy file with the registered reader for its name; prints its GenDB.xml form or, with --summary, its counts", ImportGenealogy}};
 
 const orvtool::CommandRegistration gedcomGen{
     {"gedcom-gen", "--people N --seed S --out FILE",
