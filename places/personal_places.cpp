@@ -53,6 +53,29 @@ double parseDegrees(std::string text)
     return error == std::errc{} && std::isfinite(value) ? value : 0.0;
 }
 
+// Each "place" child of the root adds (or replaces) one entry; other elements are skipped.
+void readPlaces(const pugi::xml_document& document, TPersonalPlaceList& list)
+{
+    for (const pugi::xml_node place : document.document_element().children("place")) {
+        std::string search;
+        std::string match;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        for (const pugi::xml_node child : place.children()) {
+            const std::string_view name = child.name();
+            if (name == "search")
+                search = child.text().get();
+            else if (name == "match")
+                match = child.text().get();
+            else if (name == "latitude")
+                latitude = parseDegrees(child.text().get());
+            else if (name == "longitude")
+                longitude = parseDegrees(child.text().get());
+        }
+        list.Add(search, match, latitude, longitude);
+    }
+}
+
 }  // namespace
 
 double TPersonalPlace::GetLatitude() const { return Latitude / kScale; }
@@ -160,24 +183,18 @@ void TPersonalPlaceList::Load()
         throw EPersonalPlacesError("Cannot read " + fileName_.string() + ": " + parsed.description() +
                                    " at byte " + std::to_string(parsed.offset));
     }
-    for (const pugi::xml_node place : document.document_element().children("place")) {
-        std::string search;
-        std::string match;
-        double latitude = 0.0;
-        double longitude = 0.0;
-        for (const pugi::xml_node child : place.children()) {
-            const std::string_view name = child.name();
-            if (name == "search")
-                search = child.text().get();
-            else if (name == "match")
-                match = child.text().get();
-            else if (name == "latitude")
-                latitude = parseDegrees(child.text().get());
-            else if (name == "longitude")
-                longitude = parseDegrees(child.text().get());
-        }
-        Add(search, match, latitude, longitude);
-    }
+    readPlaces(document, *this);
+    modified_ = false;
+}
+
+void TPersonalPlaceList::LoadFromXml(std::string_view xml)
+{
+    Clear();
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
+    if (!parsed)
+        throw EPersonalPlacesError(std::string("Cannot read the personal places: ") + parsed.description());
+    readPlaces(document, *this);
     modified_ = false;
 }
 

@@ -69,6 +69,8 @@ public:
     // unreadable file is kept under another name before anything is saved over it.
     void LoadFromFile(const std::filesystem::path& fileName);
     void Load();
+    // Replaces the entries by those of an XML document held in memory; the file name stays.
+    void LoadFromXml(std::string_view xml);
     // Writes the file (through a temporary file renamed over it); nothing without a file name.
     void Save();
 

@@ -147,6 +147,17 @@ TEST_F(PersonalPlaces, WritesTheDocumentForm)
     EXPECT_NE(text.find("<match></match>"), std::string::npos) << text;
 }
 
+TEST(PersonalPlacesInMemory, LoadsFromXmlTextAndRefusesBrokenDocuments)
+{
+    TPersonalPlaceList list;
+    list.LoadFromXml("<places><place><search>A</search><latitude>1.5</latitude></place></places>");
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_DOUBLE_EQ(list.Items(0).GetLatitude(), 1.5);
+    EXPECT_FALSE(list.Modified());
+    EXPECT_THROW(list.LoadFromXml("<places><place>"), EPersonalPlacesError);
+    EXPECT_EQ(list.Count(), 0u);
+}
+
 TEST_F(PersonalPlaces, TextsSurviveTheRoundTripByteForByte)
 {
     const std::string texts[] = {"Tab\there", "Line\nbreak", "  padded  ", "Ctrl\x01char", "Zürich", "a]]>b"};
