@@ -94,6 +94,12 @@ void TGPointStore::SetHidden(bool hidden)
         flags_ &= static_cast<std::uint8_t>(~PointStoreFlags::Hidden);
 }
 
+void TGPointStore::SetFlags(std::uint8_t flags)
+{
+    SetStoreHeight((flags & PointStoreFlags::StoreHeight) != 0);
+    flags_ = flags;
+}
+
 std::unique_ptr<TGPointStore> TGPointStore::Clone() const
 {
     return std::make_unique<TGPointStore>(*this);

@@ -63,6 +63,9 @@ public:
     void SetHidden(bool hidden);
     bool Coarse() const { return (flags_ & PointStoreFlags::Coarse) != 0; }
     std::uint8_t Flags() const { return flags_; }
+    // Takes every flag bit as given; a change of StoreHeight rebuilds the points as
+    // SetStoreHeight does. Readers of older records set Coarse and the layer-file bit this way.
+    void SetFlags(std::uint8_t flags);
 
     virtual std::unique_ptr<TGPointStore> Clone() const;
     // Takes a copy of the other store's flags and points.

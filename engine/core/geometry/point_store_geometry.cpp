@@ -205,7 +205,7 @@ std::int32_t TGPointStore::HitTestSegment(std::int32_t x, std::int32_t y, double
         const TGPointLL previous = GetPoint(i - 1);
         const TGPointLL current = GetPoint(i);
         if (CrossesDateline(previous.Longitude, current.Longitude)) {
-            // Split at the meridian: each piece is tested on its own side of it.
+            // Split at the meridian: each half is tested on its own side of it.
             const std::int32_t edge = previous.Longitude < 0 ? -(GU180Degrees - 1) : GU180Degrees - 1;
             const long double fraction = static_cast<long double>(static_cast<std::int64_t>(edge) - previous.Longitude)
                 / LongitudeDiff(previous.Longitude, current.Longitude);

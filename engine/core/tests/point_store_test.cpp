@@ -52,6 +52,21 @@ TEST(PointStore, SwitchingHeightsKeepsLongitudeAndLatitude)
     EXPECT_EQ(store.GetPoint(1), (TGPointLL{3, 4, 0}));  // the dropped height is gone
 }
 
+TEST(PointStore, SetFlagsRebuildsThePointsWhenHeightsComeOrGo)
+{
+    TGPointStore store = storeOf({{1, 2, 0}, {3, 4, 0}});
+    store.SetFlags(PointStoreFlags::StoreHeight | PointStoreFlags::Coarse | PointStoreFlags::LayerFile);
+    EXPECT_TRUE(store.StoreHeight());
+    EXPECT_TRUE(store.Coarse());
+    EXPECT_FALSE(store.Hidden());
+    store.SetPoint(1, {3, 4, 5});
+    EXPECT_EQ(store.GetPoint(1), (TGPointLL{3, 4, 5}));
+    store.SetFlags(PointStoreFlags::Hidden);
+    EXPECT_EQ(store.Flags(), PointStoreFlags::Hidden);
+    EXPECT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.GetPoint(1), (TGPointLL{3, 4, 0}));
+}
+
 TEST(PointStore, CloneAndAssignCopyFlagsAndPoints)
 {
     TGPointStore source = storeOf({{1, 2, 3}, {4, 5, 6}}, true);
@@ -244,10 +259,10 @@ TEST(PointStore, HitTestSegmentSplitsAtTheMeridian)
     // 179 E on the equator to 179 W at 2 degrees N: split at latitude 5,399,999.
     const TGPointStore line = storeOf({{179 * degree, 0, 0}, {-179 * degree, 2 * degree, 0}});
     const HitCase cases[] = {
-        {"eastern piece", {969'300'000, 2'700'000, 0}, false, 1},
-        {"western piece", {-969'300'000, 8'100'000, 0}, false, 1},
+        {"eastern half", {969'300'000, 2'700'000, 0}, false, 1},
+        {"western half", {-969'300'000, 8'100'000, 0}, false, 1},
         {"on the split point", {971'999'999, 5'399'999, 0}, false, 1},
-        {"just off the eastern piece", {969'300'000, 2'700'100, 0}, false, -1},
+        {"just off the eastern half", {969'300'000, 2'700'100, 0}, false, -1},
         {"the straight line through Greenwich is not the segment", {0, 1 * degree, 0}, false, -1},
     };
     for (const auto& c : cases) {
