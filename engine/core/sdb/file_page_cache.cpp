@@ -1,6 +1,7 @@
 #include "engine/core/sdb/file_page_cache.h"
 
 #include "engine/core/sdb/sdb_log.h"
+#include "engine/core/xml/xml_element.h"
 
 #include <algorithm>
 #include <bit>
@@ -55,6 +56,14 @@ void TGFilePageCache::ClearDatabase()
     sdb::RemoveFile(JournalFileName());
     if (wasActive)
         SetActive(true);
+}
+
+void TGFilePageCache::DumpXML(TGXML_Element& element) const
+{
+    element.SetAttribute("PageSize", std::to_string(header_.PageSize()));
+    element.SetAttribute("PageCount", std::to_string(header_.PageCount()));
+    element.SetAttribute("FreeCount", std::to_string(header_.FreeCount()));
+    element.SetAttribute("Filename", dataFile_);
 }
 
 [[noreturn]] void TGFilePageCache::Corrupt(const std::string& what) const

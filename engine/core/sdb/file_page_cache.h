@@ -44,6 +44,7 @@ public:
     void CommitTransaction() override;
     void Rollback() override;
     bool InTransaction() const override { return transactionDepth_ > 0; }
+    void DumpXML(TGXML_Element& element) const override;
 
     // Seeds the one random choice: the slot a read-ahead image is parked in when all are taken.
     void SeedParking(std::uint32_t seed) { parkingChoice_.seed(seed); }

@@ -19,6 +19,7 @@
 namespace orvane::engine {
 
 class TGPageCache;
+class TGXML_Element;
 
 // Codes a cache tells its listeners.
 enum CacheNotifyCode : int {
@@ -136,6 +137,8 @@ public:
     virtual void CommitTransaction() = 0;
     virtual void Rollback() = 0;
     virtual bool InTransaction() const = 0;
+    // Statistics of the open file as attributes of `element`.
+    virtual void DumpXML(TGXML_Element& element) const = 0;
 
 protected:
     TGPageCache();

@@ -1,5 +1,6 @@
 #include "engine/core/sdb/page_cipher.h"
 
+#include "engine/core/base/ascii_text.h"
 #include "engine/core/base/byte_io.h"
 
 #include <charconv>
@@ -10,33 +11,11 @@ namespace {
 
 constexpr std::uint32_t kDelta = 0x9E3779B9;
 
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // One key item: a decimal 32-bit integer with an optional sign, or a hexadecimal one written
 // with "$" or "0x". Negative values keep their two's-complement bits.
 bool parseKeyWord(std::string_view item, std::uint32_t& word)
 {
-    item = trimBlanks(item);
+    item = TrimBlanks(item);
     int base = 10;
     bool negative = false;
     if (!item.empty() && (item.front() == '-' || item.front() == '+')) {
@@ -152,7 +131,7 @@ bool IsCipherKeyText(std::string_view keyText)
     const auto colon = keyText.find(':');
     if (colon == std::string_view::npos)
         return false;
-    return equalsIgnoringAsciiCase(trimBlanks(keyText.substr(0, colon + 1)), "TEA:");
+    return EqualsIgnoringAsciiCase(TrimBlanks(keyText.substr(0, colon + 1)), "TEA:");
 }
 
 std::unique_ptr<TGSDBCrypt> MakePageCipher(std::string_view keyText)
