@@ -97,9 +97,10 @@ public:
     // once it passes 65,535), the first point in full and every further point as a delta from
     // the one before as the reader rebuilds it, or as an escape followed by the point in full.
     void WritePoints(TGStreamWriter& writer) const;
-    // Replaces flags and points with those of a record. Nothing left to read at all gives an
-    // empty store; a record that ends before its last point, or whose count its bytes cannot
-    // hold, throws EGException and leaves the store without points.
+    // Replaces flags and points with those of a record. Bytes missing before the first point
+    // read as zero, so an absent record gives an empty store; a record that ends before its last
+    // point, or whose count its bytes cannot hold, throws EGException and leaves the store
+    // without points.
     void ReadPoints(TGStreamReader& reader);
 
     // One child "LL" per point. Hidden and Coarse are not part of the XML form.
