@@ -1,0 +1,72 @@
+#include "engine/core/layers/globe_context.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/geometry/chain_store.h"
+#include "engine/core/render/renderer.h"
+#include "engine/core/view/projector.h"
+
+namespace orvane::engine {
+
+namespace {
+
+// Contexts live on the GUI thread only, like everything they serve.
+std::unordered_map<const TGGlobe*, TGGlobeContext*>& contexts()
+{
+    static std::unordered_map<const TGGlobe*, TGGlobeContext*> registered;
+    return registered;
+}
+
+}  // namespace
+
+TGGlobeContext::TGGlobeContext(TGGlobe* identity)
+    // A context without a globe of its own stands for its own address: the pointer is only ever
+    // compared, never followed.
+    : identity_(identity ? identity : reinterpret_cast<TGGlobe*>(this))
+{
+    contexts().emplace(identity_, this);
+}
+
+TGGlobeContext::~TGGlobeContext()
+{
+    const auto found = contexts().find(identity_);
+    if (found != contexts().end() && found->second == this)
+        contexts().erase(found);
+}
+
+std::int32_t TGGlobeContext::UnitsToPixels(std::int32_t value, TGUnitTypes units)
+{
+    return Renderer().UnitsToPixels(value, units);
+}
+
+void TGGlobeContext::RenderChainStore(const TGChainStore& chains, bool closed, TGRenderStateSet)
+{
+    // Plain projection chain by chain; the globe control replaces this with drawing that splits
+    // chains at the map's edges.
+    TGRenderer& renderer = Renderer();
+    const TGProjectionModel& model = Projector().Model();
+    std::vector<TGPointLL> points;
+    renderer.BeginPolyPoly(closed);
+    for (std::int32_t index = 0; index < chains.Count(); ++index) {
+        const TGPointStore& chain = chains.Chain(index);
+        if (chain.Hidden() || chain.Count() == 0)
+            continue;
+        points.clear();
+        for (std::int32_t at = 0; at < chain.Count(); ++at)
+            points.push_back(chain.GetPoint(at));
+        const std::size_t count = model.PointsToXY(points, renderer, 0);
+        renderer.AddPoly(count, 0);
+    }
+    renderer.EndPolyPoly();
+}
+
+TGGlobeContext* GlobeContextOf(const TGGlobe* globe)
+{
+    if (!globe)
+        return nullptr;
+    const auto found = contexts().find(globe);
+    return found == contexts().end() ? nullptr : found->second;
+}
+
+}  // namespace orvane::engine

@@ -1,0 +1,172 @@
+#include "engine/core/objects/object_source.h"
+
+#include "engine/core/base/exception.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/objects/data_reader.h"
+#include "engine/core/objects/engine_object_classes.h"
+#include "engine/core/presenters/presenter_store.h"
+
+namespace orvane::engine {
+
+TGObjectSource::TGObjectSource(TGGlobe* globe)
+    : TGComponent(globe), presenters_(std::make_unique<TGPresenterStore>(globe))
+{
+    RegisterEngineObjectClasses();
+}
+
+TGObjectSource::~TGObjectSource() = default;
+
+void TGObjectSource::LoadEnvironment(const TGXML_Element* element)
+{
+    if (!element)
+        return;
+    // Settings read before a damaged one stay applied; the rest keep their values.
+    try {
+        SetName(element->GetAttribute("Name", GetName()));
+        const std::optional<TGGuid> id = StringToGuid(element->GetAttribute("ID", GuidToString(id_)));
+        if (!id)
+            return;
+        SetID(*id);
+        SetColumnNames(element->GetAttribute("ColumnNames", ColumnNames()));
+        if (const TGXML_Element* user = element->FindElement("User"))
+            userXML_ = *user;
+    } catch (...) {
+    }
+}
+
+void TGObjectSource::SaveEnvironment(TGXML_Element& element) const
+{
+    TGComponent::SaveEnvironment(element);
+    element.SetAttribute("ID", GuidToString(id_));
+    element.SetAttribute("Name", GetName());
+    element.SetAttribute("ColumnNames", ColumnNames());
+    element.AddElement("User") = userXML_;
+}
+
+std::unique_ptr<TGObjectSource> TGObjectSource::Clone()
+{
+    const TGEngineClass* engineClass = FindEngineClassOf<TGObjectSource>(ClassName());
+    std::unique_ptr<TGObjectSource> copy = engineClass ? engineClass->Create<TGObjectSource>(Globe()) : nullptr;
+    if (!copy)
+        throw EGException("TGObjectSource.Clone: Class " + std::string(ClassName()) + " is not registered");
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void TGObjectSource::CopyFrom(TGObjectSource& source)
+{
+    if (&source == this)
+        return;
+    Clear();
+    metaData_ = source.metaData_;
+    presenters_->Assign(*source.presenters_);
+    userXML_ = source.userXML_;
+    const std::unique_ptr<TGIterator> objects = source.CreateIterator();
+    for (TGMapObjectRef object = objects->First(); object; object = objects->Next())
+        Add(object->Clone());
+}
+
+void TGObjectSource::SaveMetaData() { metaData_.SetValue("PresenterXML", presenters_->SaveToXMLString()); }
+
+void TGObjectSource::LoadObjectsXML(const TGXML_Element* element)
+{
+    Clear();
+    if (!element)
+        return;
+    try {
+        presenters_->LoadEnvironment(element->FindElement("Presenters"));
+        if (const TGXML_Element* objects = element->FindElement("Objects")) {
+            for (int index = 0; index < objects->ChildCount(); ++index) {
+                const TGXML_Element& child = *objects->GetChild(index);
+                const TGEngineClass* engineClass = FindEngineClassOf<IGMapPoint>(child.GetAttribute("Class"));
+                if (!engineClass)
+                    continue;
+                TGMapObjectRef object;
+                try {
+                    object = engineClass->CreateShared<IGMapPoint>();
+                    if (!object)
+                        continue;
+                    object->LoadEnvironment(&child);
+                    object->InvalidateMER();
+                } catch (...) {
+                    continue;  // an object that cannot be read is left out
+                }
+                Add(object);
+            }
+        }
+    } catch (...) {
+    }
+    SaveMetaData();
+}
+
+void TGObjectSource::SaveObjectsXML(TGXML_Element& element)
+{
+    presenters_->SaveEnvironment(element.AddElement("Presenters"));
+    TGXML_Element& objects = element.AddElement("Objects");
+    const std::unique_ptr<TGIterator> walk = CreateIterator();
+    for (TGMapObjectRef object = walk->First(); object; object = walk->Next())
+        object->SaveEnvironment(objects.AddElement("Obj"));
+}
+
+TGMapObjectRef TGObjectSource::First() { return ObjectByID(FirstID()); }
+
+TGMapObjectRef TGObjectSource::Next(const IGMapPoint* object)
+{
+    return object ? ObjectByID(NextID(object->GetObjectID())) : nullptr;
+}
+
+std::unique_ptr<TGIterator> TGObjectSource::CreateIterator() { return std::make_unique<TGIterator>(*this); }
+
+void TGObjectSource::Clear()
+{
+    presenters_->Clear();
+    metaData_.Clear();
+    userXML_ = TGXML_Element("User");
+}
+
+void TGObjectSource::AdoptPresenterOf(IGMapPoint& object)
+{
+    TGObjectSource* previous = object.GetObjectSource();
+    if (!previous || !previous->Layer())
+        return;
+    const std::int32_t id = object.GetPresenterID();
+    if (presenters_->PresenterByID(id))
+        return;
+    if (const TGPresenter* presenter = previous->Layer()->FindPresenter(id))
+        presenters_->Add(presenter->Clone());
+}
+
+void TGObjectSource::Add(const TGMapObjectRef& object)
+{
+    if (!object)
+        return;
+    AdoptPresenterOf(*object);
+    object->SetObjectSource(this);
+}
+
+TGMER TGObjectSource::GetMER()
+{
+    TGMER united{};
+    const std::unique_ptr<TGIterator> walk = CreateIterator();
+    for (TGMapObjectRef object = walk->First(); object; object = walk->Next())
+        united = MERIsEmpty(united) ? object->GetMER() : MERUnion(united, object->GetMER());
+    return united;
+}
+
+void TGObjectSource::TakeReaderSettings(const TGDataReader& reader)
+{
+    presenters_->Assign(reader.Presenters());
+    metaData_ = reader.MetaData();
+}
+
+void TGObjectSource::LoadFromReader(TGDataReader* reader)
+{
+    if (!reader)
+        return;
+    SetName(reader->Name());
+    for (TGMapObjectRef object = reader->First(); object; object = reader->Next())
+        Add(object);
+    TakeReaderSettings(*reader);
+}
+
+}  // namespace orvane::engine

@@ -1,0 +1,142 @@
+#include "engine/core/presenters/presenter_store.h"
+
+#include <algorithm>
+
+#include "engine/core/objects/engine_object_classes.h"
+#include "engine/core/xml/xml_document.h"
+
+namespace orvane::engine {
+
+TGPresenterStore::TGPresenterStore(TGGlobe* globe) : TGComponent(globe) {}
+
+TGPresenterStore::~TGPresenterStore() = default;
+
+void TGPresenterStore::Assign(const TGPresenterStore& source)
+{
+    if (&source == this)
+        return;
+    Clear();
+    for (const auto& presenter : source.presenters_)
+        Add(presenter->Clone());
+}
+
+void TGPresenterStore::Assign(const TGPresenter& source) { Add(source.Clone()); }
+
+std::int32_t TGPresenterStore::Add(std::unique_ptr<TGPresenter> presenter)
+{
+    if (!presenter)
+        return 0;
+    if (presenter->PresenterID() == 0) {
+        std::int32_t highest = 0;
+        for (const auto& stored : presenters_)
+            highest = std::max(highest, stored->PresenterID());
+        presenter->SetPresenterID(highest + 1);
+    } else {
+        std::erase_if(presenters_, [id = presenter->PresenterID()](const std::unique_ptr<TGPresenter>& stored) {
+            return stored->PresenterID() == id;
+        });
+    }
+    const std::int32_t id = presenter->PresenterID();
+    presenters_.push_back(std::move(presenter));
+    modified_ = true;
+    return id;
+}
+
+TGPresenter* TGPresenterStore::PresenterByID(std::int32_t id) const
+{
+    const auto found = std::find_if(presenters_.begin(), presenters_.end(),
+                                    [id](const std::unique_ptr<TGPresenter>& stored) { return stored->PresenterID() == id; });
+    return found == presenters_.end() ? nullptr : found->get();
+}
+
+void TGPresenterStore::Delete(const TGPresenter* presenter)
+{
+    const auto erased = std::erase_if(
+        presenters_, [presenter](const std::unique_ptr<TGPresenter>& stored) { return stored.get() == presenter; });
+    if (erased > 0)
+        modified_ = true;
+}
+
+void TGPresenterStore::Clear()
+{
+    presenters_.clear();
+    modified_ = false;
+}
+
+bool TGPresenterStore::Contains(const TGPresenter* presenter) const
+{
+    return std::any_of(presenters_.begin(), presenters_.end(),
+                       [presenter](const std::unique_ptr<TGPresenter>& stored) { return stored.get() == presenter; });
+}
+
+void TGPresenterStore::AdjustHitRadius(std::int32_t& radius) const
+{
+    for (const auto& presenter : presenters_)
+        presenter->AdjustHitRadius(radius);
+}
+
+void TGPresenterStore::SaveEnvironment(TGXML_Element& element) const
+{
+    for (const auto& presenter : presenters_)
+        presenter->SaveEnvironment(element.AddElement("Presenter"));
+}
+
+std::string TGPresenterStore::CurrentClassName(const std::string& storedName)
+{
+    if (storedName.size() >= 2 && storedName.compare(0, 2, "TP") == 0)
+        return "TGP" + storedName.substr(2);
+    return storedName;
+}
+
+std::unique_ptr<TGPresenter> TGPresenterStore::loadPresenter(const TGXML_Element& element) const
+{
+    try {
+        const TGEngineClass* engineClass =
+            FindEngineClassOf<TGPresenter>(CurrentClassName(element.GetAttribute("Class")));
+        if (!engineClass)
+            return nullptr;
+        std::unique_ptr<TGPresenter> presenter = engineClass->Create<TGPresenter>(Globe());
+        if (presenter)
+            presenter->LoadEnvironment(&element);
+        return presenter;
+    } catch (...) {
+        // A presenter that cannot be read ends the loading, like one of an unknown class.
+        return nullptr;
+    }
+}
+
+void TGPresenterStore::LoadEnvironment(const TGXML_Element* element)
+{
+    RegisterEngineObjectClasses();
+    Clear();
+    if (!element)
+        return;
+    for (int index = 0;; ++index) {
+        const TGXML_Element* child = element->FindElement("Presenter", index);
+        if (!child)
+            break;
+        std::unique_ptr<TGPresenter> presenter = loadPresenter(*child);
+        if (!presenter)
+            break;
+        Add(std::move(presenter));
+    }
+    modified_ = false;
+}
+
+std::string TGPresenterStore::SaveToXMLString()
+{
+    TGXML_Document document("Presenters");
+    SaveEnvironment(document.Root());
+    modified_ = false;
+    return document.SaveToString();
+}
+
+void TGPresenterStore::LoadFromXMLString(const std::string& text)
+{
+    TGXML_Document document("Presenters");
+    document.LoadFromString(text);
+    LoadEnvironment(&document.Root());
+    modified_ = false;
+}
+
+}  // namespace orvane::engine
