@@ -192,22 +192,18 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
     bool sawTrailer = false;
     bool cutOff = false;
 
+    // The fields are split on the undecoded line (level, at signs, blanks and tags are ASCII in
+    // every character set), so that only the texts of kept lines are ever decoded.
     std::string_view raw;
     while (reader.next(raw)) {
-        if (!reader.lastLineTerminated()) {
-            // The last line of a file without its trailer may have been cut off mid-line.
-            const auto last = ParseGedcomLine(raw);
-            if (last && last->tag != TrailerTag) {
-                cutOff = true;
-                break;
-            }
-        }
-        const auto text = decoder.decode(raw);
-        if (!text)
-            return false;
-        const auto fields = ParseGedcomLine(*text);
+        const auto fields = ParseGedcomLine(raw);
         if (!fields)
             continue;  // blank, or no level to place the line by
+        if (!reader.lastLineTerminated() && fields->tag != TrailerTag) {
+            // The last line of a file without its trailer may have been cut off mid-line.
+            cutOff = true;
+            break;
+        }
         if (droppedLevel && fields->level > *droppedLevel)
             continue;
         droppedLevel.reset();
@@ -224,9 +220,15 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
             TGedcomItem& item = pool_->make();
             item.tag_ = fields->tag;
             item.level_ = static_cast<std::uint8_t>(fields->level);
-            item.xref_ = pool_->store(fields->xref);
             item.isPointer_ = fields->isPointer;
-            item.value_ = pool_->store(fields->isPointer ? fields->pointer : fields->value);
+            const auto xref = decoder.decode(fields->xref);
+            if (!xref)
+                return false;
+            item.xref_ = pool_->store(*xref);
+            const auto value = decoder.decode(fields->isPointer ? fields->pointer : fields->value);
+            if (!value)
+                return false;
+            item.value_ = pool_->store(*value);
             if (isRecord)
                 addRecord(item);
             else

@@ -221,14 +221,15 @@ private:
     void loadIndividuals()
     {
         individuals_.Reserve(file_.Individuals().size());
-        people_.reserve(file_.Individuals().size());
         for (const TGedcomItem* record : file_.Individuals()) {
             PersonName name;
             if (const TGedcomItem* nameLine = record->FindSub(tag::Name))
                 name = SplitName(*nameLine);
             TGenIndiv* indiv = reader_.AddIndividual(0, name.given, name.surname, SexOf(*record));
             individuals_.Add(record->XRef(), indiv);
-            people_.emplace_back(record, indiv);
+            for (const TGedcomItem* sub : record->Subs())
+                if (sub->Tag() == tag::Famc || sub->Tag() == tag::Fams)
+                    familyLinks_.push_back({indiv, sub->Pointer(), sub->Tag() == tag::Famc});
             addEvents(*record, {indiv, nullptr});
         }
     }
@@ -255,36 +256,43 @@ private:
     }
 
     // Links that only the individuals' records state (FAMC, FAMS without a matching CHIL, HUSB
-    // or WIFE), without linking anyone twice.
+    // or WIFE), in file order, without linking anyone twice.
     void linkFamiliesFromIndividuals()
     {
-        for (const auto& [record, indiv] : people_) {
-            for (const TGedcomItem* sub : record->Subs()) {
-                if (sub->Tag() == tag::Famc) {
-                    TGenFamily* family = families_.Find(sub->Pointer());
-                    if (family != nullptr && !indiv->ParentFamilies.Contains(family))
-                        reader_.AddChild(family, indiv);
-                } else if (sub->Tag() == tag::Fams) {
-                    TGenFamily* family = families_.Find(sub->Pointer());
-                    if (family != nullptr && !indiv->SpouseFamilies.Contains(family))
-                        reader_.AddSpouse(family, indiv);
-                }
+        for (const FamilyLink& link : familyLinks_) {
+            TGenFamily* family = families_.Find(link.family);
+            if (family == nullptr)
+                continue;
+            if (link.asChild) {
+                if (!link.indiv->ParentFamilies.Contains(family))
+                    reader_.AddChild(family, link.indiv);
+            } else if (!link.indiv->SpouseFamilies.Contains(family)) {
+                reader_.AddSpouse(family, link.indiv);
             }
         }
     }
 
     TGenEventType* eventTypeFor(const TGedcomItem& line)
     {
-        const std::string_view tag = line.GetTagName();
-        std::string_view key = tag;
         if (DescribedEventTags.contains(line.Tag())) {
             const TGedcomItem* type = line.FindSub(tag::Type);
-            key = type != nullptr ? type->Value() : line.Value();
+            const std::string_view key = type != nullptr ? type->Value() : line.Value();
+            if (TGenEventType* known = eventTypes_.Find(key))
+                return known;
+            return addEventType(key, key, {});
         }
-        if (TGenEventType* known = eventTypes_.Find(key))
-            return known;
-        const EventTypeText* text = DescribedEventTags.contains(line.Tag()) ? nullptr : FindEventTypeText(tag);
-        return addEventType(key, text != nullptr ? text->name : key, text != nullptr ? text->sentence : std::string_view{});
+        // An event named by its tag has the tag's name as its key; the key's type is remembered
+        // per tag, so the common events never hash their key.
+        TGenEventType*& byTag = eventTypeByTag_[line.Tag()];
+        if (byTag == nullptr) {
+            const std::string_view key = line.GetTagName();
+            byTag = eventTypes_.Find(key);
+            if (byTag == nullptr) {
+                const EventTypeText* text = FindEventTypeText(key);
+                byTag = addEventType(key, text != nullptr ? text->name : key, text != nullptr ? text->sentence : std::string_view{});
+            }
+        }
+        return byTag;
     }
 
     TGenPlace* placeFor(const TGedcomItem& line)
@@ -333,10 +341,18 @@ private:
     TGedcomIndex<TGenIndiv> individuals_;
     TGedcomIndex<TGenFamily> families_;
     TGedcomIndex<TGenEventType> eventTypes_;
+    std::array<TGenEventType*, 256> eventTypeByTag_{};
     TGedcomIndex<TGenPlace> places_;
     TGedcomIndex<TGenPlace> templePlaces_;
     Predefined predefined_;
-    std::vector<std::pair<const TGedcomItem*, TGenIndiv*>> people_;
+    // The FAMC and FAMS lines of the individuals, gathered while they are read, so that the
+    // records need not be walked a second time.
+    struct FamilyLink {
+        TGenIndiv* indiv;
+        std::string_view family;
+        bool asChild;
+    };
+    std::vector<FamilyLink> familyLinks_;
 };
 
 }  // namespace

@@ -8,34 +8,75 @@
 #include <istream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "genealogy/gen_reader.h"
 
 namespace orvane::genealogy {
 
-// Records by their cross-reference identifier (case-sensitive). A hash map, since files hold
-// hundreds of thousands of records; when a file repeats an identifier, the record added last is
-// the one found, so pointers lead to the later record.
+// Items by a text key (case-sensitive): records by their cross-reference identifier, event
+// types by their event key. Files hold hundreds of thousands of records, so this is an
+// open-addressing hash table rather than a sorted list filled by insertion. When a key is added
+// twice, the item added last is the one found, so pointers lead to the later of two records
+// with one identifier.
+//
+// The index keeps views of its keys: the texts must outlive it (the reader's keys live in the
+// parsed file, which outlives the import).
 template <typename Item>
 class TGedcomIndex {
 public:
-    void Add(std::string_view key, Item* item) { items_.insert_or_assign(std::string(key), item); }
+    void Add(std::string_view key, Item* item)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        Slot& slot = find(key, std::hash<std::string_view>{}(key));
+        if (slot.item == nullptr)
+            ++count_;
+        slot = {key, std::hash<std::string_view>{}(key), item};
+    }
 
     Item* Find(std::string_view key) const
     {
-        const auto found = items_.find(key);
-        return found == items_.end() ? nullptr : found->second;
+        if (slots_.empty())
+            return nullptr;
+        return const_cast<TGedcomIndex*>(this)->find(key, std::hash<std::string_view>{}(key)).item;
     }
 
-    void Reserve(std::size_t count) { items_.reserve(count); }
+    void Reserve(std::size_t count)
+    {
+        while (count * 2 > slots_.size())
+            grow();
+    }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    struct Slot {
+        std::string_view key;
+        std::size_t hash = 0;
+        Item* item = nullptr;  // null: the slot is free
     };
-    std::unordered_map<std::string, Item*, Hash, std::equal_to<>> items_;
+
+    // The slot holding the key, or the free slot where it belongs; the table is never full.
+    Slot& find(std::string_view key, std::size_t hash)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.item == nullptr || (slot.hash == hash && slot.key == key))
+                return slot;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 16 : slots_.size() * 2));
+        for (const Slot& slot : old)
+            if (slot.item != nullptr)
+                find(slot.key, slot.hash) = slot;
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 class TGedcomReader final : public TGenReader {

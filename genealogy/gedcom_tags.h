@@ -35,33 +35,43 @@ inline constexpr std::array<std::string_view, 137> GedcomTagNames = {
 
 namespace detail {
 
-constexpr char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// -1, 0 or 1 as the upper-cased text sorts before, equal to or after a table name.
-constexpr int CompareUpperCased(std::string_view text, std::string_view tableName)
+// A tag of at most four characters packed into one number, first character highest. Packed
+// names sort as the names do, so the table can be searched by numbers instead of texts.
+constexpr std::uint32_t PackTag(std::string_view name)
 {
-    const std::size_t common = text.size() < tableName.size() ? text.size() : tableName.size();
-    for (std::size_t i = 0; i < common; ++i) {
-        const char a = UpperAscii(text[i]);
-        if (a != tableName[i])
-            return static_cast<unsigned char>(a) < static_cast<unsigned char>(tableName[i]) ? -1 : 1;
+    std::uint32_t packed = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        char c = i < name.size() ? name[i] : '\0';
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        packed = (packed << 8) | static_cast<unsigned char>(c);
     }
-    return text.size() == tableName.size() ? 0 : (text.size() < tableName.size() ? -1 : 1);
+    return packed;
 }
+
+inline constexpr auto PackedTagNames = [] {
+    std::array<std::uint32_t, GedcomTagNames.size()> packed{};
+    for (std::size_t i = 0; i < GedcomTagNames.size(); ++i)
+        packed[i] = PackTag(GedcomTagNames[i]);
+    return packed;
+}();
 
 }  // namespace detail
 
-// The code of a tag, ignoring ASCII case; 0 when the table does not hold it.
+// The code of a tag, ignoring ASCII case; 0 when the table does not hold it. Every table name
+// has three or four characters.
 constexpr GedcomTagCode TagCode(std::string_view text)
 {
+    if (text.size() < 3 || text.size() > 4)
+        return UnknownGedcomTag;
+    const std::uint32_t key = detail::PackTag(text);
     std::size_t low = 0;
-    std::size_t high = GedcomTagNames.size();
+    std::size_t high = detail::PackedTagNames.size();
     while (low < high) {
         const std::size_t mid = (low + high) / 2;
-        const int order = detail::CompareUpperCased(text, GedcomTagNames[mid]);
-        if (order == 0)
+        if (detail::PackedTagNames[mid] == key)
             return static_cast<GedcomTagCode>(mid + 1);
-        if (order < 0)
+        if (key < detail::PackedTagNames[mid])
             high = mid;
         else
             low = mid + 1;

@@ -216,23 +216,25 @@ public:
                     place.alternates.push_back(std::move(alternate));
             const std::size_t index = places_.size();
             const std::string& country = fields[8];
-            byName_.emplace(country + '\t' + place.name, index);
-            if (place.asciiName != place.name)
-                byName_.emplace(country + '\t' + place.asciiName, index);
+            const std::string nameKey = matchKey(place.name);
+            byName_.emplace(country + '\t' + nameKey, index);
+            if (const std::string asciiKey = matchKey(place.asciiName); asciiKey != nameKey)
+                byName_.emplace(country + '\t' + asciiKey, index);
             places_.push_back(std::move(place));
         }
     }
 
-    // The nearest place of that country within a few kilometres that has that name.
+    // The nearest place of that country within a few kilometres whose name or ASCII name is
+    // the same as the place's name, letter for letter once accents are taken off.
     const OlderPlace* Match(const GeoPlace& place) const
     {
         const OlderPlace* best = nullptr;
         double bestDistance = kSamePlaceKilometres;
-        const auto [first, last] = byName_.equal_range(place.country + '\t' + place.name);
+        const auto [first, last] = byName_.equal_range(place.country + '\t' + matchKey(place.name));
         for (auto it = first; it != last; ++it) {
             const OlderPlace& candidate = places_[it->second];
             const double distance = approximateKilometres(place, candidate);
-            if (distance <= bestDistance) {
+            if (distance <= bestDistance && (best == nullptr || distance < bestDistance)) {
                 best = &candidate;
                 bestDistance = distance;
             }
@@ -241,6 +243,8 @@ public:
     }
 
 private:
+    static std::string matchKey(const std::string& name) { return NormalizePlaceText(FoldLatinExtended(name)); }
+
     // Equirectangular distance: exact enough to tell a few kilometres apart.
     static double approximateKilometres(const GeoPlace& a, const OlderPlace& b)
     {
@@ -356,6 +360,8 @@ private:
                 first.Take(place);
             }
             mainKeysByParent_.emplace(ParentCode(place), NormalizePlaceText(place.name));
+            if (place.admin2.empty() && !place.admin1.empty())
+                cityKeysByFirstLevel_.emplace(place.admin1, NormalizePlaceText(place.name));
             if (!place.admin2.empty()) {
                 cityKeysBySecondLevel_.emplace(place.admin2, NormalizePlaceText(place.name));
                 Area& second = secondLevel_[place.admin2];
@@ -384,16 +390,14 @@ private:
 
     void AddAreaNames(const std::string& code, const Area& area, PlaceKind kind)
     {
-        // A division named like a city inside it ("Paris" in "Paris") would beat the city on
-        // quality, having one level less left unnamed: the city alone keeps the name.
+        // A county named like a city inside it ("Paris" in "Paris"), or like a city of its
+        // state that has no county ("New York County" and New York City), would beat the city
+        // on quality, having one level less left unnamed: the city alone keeps the name.
         if (kind == PlaceKind::SecondLevelDivision) {
-            const auto [first, last] = cityKeysBySecondLevel_.equal_range(code);
             const std::string key = NormalizePlaceText(area.name);
-            for (auto it = first; it != last; ++it) {
-                if (it->second == key) {
-                    writer_.RemoveNames(*area.id);
-                    return;
-                }
+            if (HasKey(cityKeysBySecondLevel_, code, key) || HasKey(cityKeysByFirstLevel_, area.parentCode, key)) {
+                writer_.RemoveNames(*area.id);
+                return;
             }
         }
         addNameAndAsciiForm(writer_, *area.id, area.name);
@@ -445,6 +449,13 @@ private:
         }
     }
 
+    static bool HasKey(const std::multimap<std::string, std::string>& keys, const std::string& code,
+                       const std::string& key)
+    {
+        const auto [first, last] = keys.equal_range(code);
+        return std::any_of(first, last, [&key](const auto& entry) { return entry.second == key; });
+    }
+
     static std::string ParentCode(const GeoPlace& place)
     {
         return !place.admin2.empty() ? place.admin2 : !place.admin1.empty() ? place.admin1 : place.country;
@@ -466,6 +477,7 @@ private:
     std::map<std::string, Area> firstLevel_;
     std::map<std::string, Area> secondLevel_;
     std::multimap<std::string, std::string> cityKeysBySecondLevel_;
+    std::multimap<std::string, std::string> cityKeysByFirstLevel_;  // of cities without a county
     TPlaceDBWriter writer_;
     TPlaceDBBuildReport report_;
 };
