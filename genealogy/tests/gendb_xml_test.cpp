@@ -371,11 +371,16 @@ TEST_F(GenDBXml, HonoursByteOrderMarksAndTheDeclaredEncoding)
     }
 }
 
-TEST_F(GenDBXml, OpenReportsItsSteps)
+TEST_F(GenDBXml, SaveAndOpenReportTheirSteps)
 {
     TGenDatabase db;
     fillSample(db);
+    TGenReader(db).AddEventType(99, "Unused", "");
+    std::vector<std::string> saveStatuses;
+    db.OnStatus = [&](const TGenDatabase&, const std::string& status) { saveStatuses.push_back(status); };
     ASSERT_TRUE(save(db, path("s.xml")));
+    EXPECT_EQ(saveStatuses, (std::vector<std::string>{"Cleaning Up", "Saving " + path("s.xml"), "Done"}));
+    EXPECT_EQ(db.EventTypes.FindByID(99), nullptr) << "saving cleans up first";
     TGenDatabase reopened;
     std::vector<std::string> statuses;
     std::vector<int> progress;
