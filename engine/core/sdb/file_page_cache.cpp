@@ -1,6 +1,6 @@
 #include "engine/core/sdb/file_page_cache.h"
 
-#include "engine/core/sdb/sdb_log.h"
+#include "engine/core/base/log.h"
 #include "engine/core/xml/xml_element.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ TGFilePageCache::~TGFilePageCache()
     try {
         SetActive(false);
     } catch (const std::exception& error) {
-        sdb::LogStorageError(std::string("TGFilePageCache: closing ") + fileName_ + " failed: " + error.what());
+        LogError(std::string("TGFilePageCache: closing ") + fileName_ + " failed: " + error.what());
     }
 }
 
@@ -538,7 +538,7 @@ void TGFilePageCache::Rollback()
 
 void TGFilePageCache::RefuseJournal(const char* problem)
 {
-    sdb::LogStorageError("SDB journal " + JournalFileName() + " is not replayed (" + problem + "); " + fileName_ +
+    LogError("SDB journal " + JournalFileName() + " is not replayed (" + problem + "); " + fileName_ +
                          " is opened read-only");
 }
 

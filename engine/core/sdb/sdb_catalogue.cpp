@@ -2,7 +2,7 @@
 
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/sdb/sdb_class_registry.h"
-#include "engine/core/sdb/sdb_log.h"
+#include "engine/core/base/log.h"
 #include "engine/core/xml/xml_element.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ TGSDBSysRoot::~TGSDBSysRoot()
         if (cache_->Active())
             FlushAll();
     } catch (const std::exception& error) {
-        sdb::LogStorageError(std::string("SDB catalogue could not be written: ") + error.what());
+        LogError(std::string("SDB catalogue could not be written: ") + error.what());
     }
     DropTables();
     cache_->RemoveListener(*this);

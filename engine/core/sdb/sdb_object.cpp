@@ -1,7 +1,7 @@
 #include "engine/core/sdb/sdb_object.h"
 
 #include "engine/core/sdb/sdb_catalogue.h"
-#include "engine/core/sdb/sdb_log.h"
+#include "engine/core/base/log.h"
 #include "engine/core/xml/xml_element.h"
 
 namespace orvane::engine {
@@ -23,7 +23,7 @@ void TGSDBObject::FlushOnDestruction() noexcept
     try {
         Flush();
     } catch (const std::exception& error) {
-        sdb::LogStorageError("SDB object " + name_ + " could not be written: " + error.what());
+        LogError("SDB object " + name_ + " could not be written: " + error.what());
     }
 }
 

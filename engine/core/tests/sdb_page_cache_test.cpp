@@ -1,3 +1,4 @@
+#include "engine/core/base/log.h"
 #include "engine/core/sdb/file_page_cache.h"
 
 #include "engine/core/tests/sdb_test_support.h"
@@ -302,11 +303,17 @@ TEST(SdbJournal, ABadJournalHeaderIsKeptAndTheFileOpensReadOnly)
     journal[2] = journal[3] = std::byte{0};  // page size 0
     WriteWholeFile(path + ".TRN", journal);
     const auto file = ReadWholeFile(path);
+    struct Lines final : TGLogSink {
+        void WriteLine(const std::string& text) override { lines.push_back(text); }
+        std::vector<std::string> lines;
+    } log;
     {
         TGFilePageCache cache;
         cache.SetDataFile(path);
         cache.Open();
         EXPECT_TRUE(cache.GetReadOnly());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("MapData.sdb.TRN is not replayed"), std::string::npos) << log.lines[0];
         fillPage(cache, 1, std::byte{0});
     }
     EXPECT_EQ(ReadWholeFile(path + ".TRN"), journal);

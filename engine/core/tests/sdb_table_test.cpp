@@ -3,7 +3,7 @@
 #include "engine/core/sdb/key_index.h"
 #include "engine/core/sdb/sdb_catalogue.h"
 #include "engine/core/sdb/sdb_class_registry.h"
-#include "engine/core/xml/xml_document.h"
+#include "engine/core/sdb/sdb_dump.h"
 
 #include "engine/core/tests/sdb_test_support.h"
 
@@ -386,11 +386,11 @@ TEST_F(SdbTableTest, DumpListsTheCatalogue)
         TGSDBKeyIndex keys(db.root, "LayerPropIndex");
         keys.SetModified();
     }
-    Database db(path, true);
-    TGXML_Document document("SDB");
-    db.cache.DumpXML(document.Root());
-    db.root.DumpXML(document.Root());
-    const auto text = document.SaveToString();
+    const auto before = ReadWholeFile(path);
+    const auto text = sdb::DumpFile(path);
+    EXPECT_EQ(ReadWholeFile(path), before) << "the dump changes nothing";
+    // Left in the working folder for "orvtool sdb-dump MapData-sample.sdb".
+    std::filesystem::copy_file(path, "MapData-sample.sdb", std::filesystem::copy_options::overwrite_existing);
     const auto expectedStart = "<SDB PageSize=\"8192\" PageCount=\"10\" FreeCount=\"0\" Filename=\"" + path +
                                "\"><Root Name=\"Root\" Ver=\"1413611520\" Class=\"TGSDBTable\" PageCount=\"0\" "
                                "Rows=\"6\" Deleted=\"0\"><Root Name=\"TGRTreeIndex\" Ver=\"1413611520\" "
