@@ -34,7 +34,9 @@ void Header::Normalise()
 const char* Header::Problem() const
 {
     const auto pageSize = PageSize();
-    if (pageSize == 0 || pageSize > kMaxPageSize || pageSize % 256 != 0)
+    // A data page's slot 0 holds its 10-byte page header, so a slot (a 256th of the page) must
+    // have room for it.
+    if (pageSize < kMinPageSize || pageSize > kMaxPageSize || pageSize % 256 != 0)
         return "unsupported page size";
     const auto pagesPerGroup = PagesPerGroup() == 0 ? pageSize * 8 : PagesPerGroup();
     // A group needs room for its bitmap page and at least one page it hands out.

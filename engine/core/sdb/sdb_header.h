@@ -17,6 +17,7 @@ namespace sdb {
 constexpr std::size_t kHeaderSize = 39;
 constexpr std::size_t kHeaderBlockSize = 4096;
 constexpr std::uint32_t kMaxPageSize = 8192;
+constexpr std::uint32_t kMinPageSize = 2560;
 constexpr std::uint32_t kNewFilePageSize = 8192;
 constexpr std::uint32_t kNewFilePagesPerGroup = 65536;
 constexpr std::uint16_t kFileVersion = 4;

@@ -175,6 +175,7 @@ TEST(SdbFile, CorruptHeadersAreRefused)
     };
     const Case cases[] = {
         {"page size 0", fileWith([](sdb::Header& h) { h.SetPageSize(0); })},
+        {"slots too small for the page header", fileWith([](sdb::Header& h) { h.SetPageSize(2304); })},
         {"page size above 8192", fileWith([](sdb::Header& h) { h.SetPageSize(8192 + 256); })},
         {"page size not a multiple of 256", fileWith([](sdb::Header& h) { h.SetPageSize(8000); })},
         {"pages per group above the bitmap's bits", fileWith([](sdb::Header& h) { h.SetPagesPerGroup(65537); })},
@@ -310,11 +311,12 @@ TEST(SdbFile, SecondWriterFromAnotherProcessFallsBackToReadOnly)
 
 TEST(SdbFile, ExhaustedPageIdsRaiseSdbFull)
 {
-    // 256-byte pages in groups of 2,048: the last group's bitmap sits at page 0xFFF800, and
-    // with every bit of it in use the next group's bitmap would need page id 0x1000000.
+    // 2,560-byte pages in groups of 20,480: the last group's bitmap sits at page 0xFFF000 and its
+    // bits run past page id 0xFFFFFF. With every page up to there in use, the next free bit
+    // would be page 0x1000000, which would alias page 0.
     TempFolder folder;
     const auto path = folder.File("full.sdb");
-    constexpr std::uint32_t pageSize = 256, perGroup = 2048, groups = 0x1000000 / perGroup;
+    constexpr std::uint32_t pageSize = 2560, perGroup = 20480, groups = 0x1000000 / perGroup + 1;
     {
         auto header = sdb::Header::ForNewFile(false);
         header.SetPageSize(pageSize);
@@ -323,8 +325,11 @@ TEST(SdbFile, ExhaustedPageIdsRaiseSdbFull)
         sdb::SdbFile file(path, sdb::SdbFile::Mode::CreateOrTruncate);
         file.WriteAt(0, header.Block());
         const std::vector<std::byte> full(pageSize, std::byte{0xFF});
-        for (std::uint32_t group = 0; group < groups; ++group)
+        for (std::uint32_t group = 0; group + 1 < groups; ++group)
             file.WriteAt(sdb::PageOffset(group * perGroup, pageSize), full);
+        std::vector<std::byte> last(pageSize, std::byte{0});
+        std::fill_n(last.begin(), (0x1000000 - (groups - 1) * perGroup) / 8, std::byte{0xFF});
+        file.WriteAt(sdb::PageOffset((groups - 1) * perGroup, pageSize), last);
     }
     TGFilePageCache cache;
     cache.SetCacheSize(groups + 16);
