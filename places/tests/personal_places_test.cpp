@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "places/personal_places.h"
 
 namespace orvane::places {
@@ -17,7 +19,8 @@ protected:
     void SetUp() override
     {
         folder_ = fs::temp_directory_path() /
-                  ("orvane-personal-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("orvane-personal-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "places/place_db_location.h"
 
 namespace orvane::places {
@@ -36,7 +38,7 @@ private:
 
 TEST(PlaceDBLocation, LooksInTheSharedDataFoldersThenTheProgramFolder)
 {
-    const fs::path root = fs::temp_directory_path() / "orvane-placedb-location";
+    const fs::path root = fs::temp_directory_path() / ("orvane-placedb-location-" + std::to_string(::getpid()));
     fs::remove_all(root);
     const fs::path program = root / "program";
     const fs::path shared = root / "share";
