@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/base/root.h"
+
 namespace orvane::engine {
 
-class TGAttribute {
+class TGAttribute : public TGENVPersistent {
 public:
     using ChangeHandler = std::function<void(TGAttribute&)>;
 
-    virtual ~TGAttribute() = default;
+    ~TGAttribute() override = default;
 
     // 0 for a fresh attribute; every change takes the next value of one process-wide counter.
     std::int32_t ChangeStamp() const { return changeStamp_; }
@@ -31,7 +33,10 @@ public:
 protected:
     TGAttribute() = default;
     // Copies keep their own handler: a renderer's copy must not call the source's owner.
-    TGAttribute(const TGAttribute& other) : changeStamp_(other.changeStamp_), modified_(other.modified_) {}
+    TGAttribute(const TGAttribute& other)
+        : TGENVPersistent(other), changeStamp_(other.changeStamp_), modified_(other.modified_)
+    {
+    }
     TGAttribute& operator=(const TGAttribute& other)
     {
         changeStamp_ = other.changeStamp_;

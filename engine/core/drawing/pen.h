@@ -45,6 +45,14 @@ public:
 
     bool Equals(const TGAttribute& other) const override;
 
+    std::string_view ClassName() const override { return "TGPen"; }
+    // Attributes of the element, each left out when it has its default. Loading goes through
+    // the writers, so a loaded attribute gets a new stamp when anything changed; a colour or
+    // unit that cannot be read throws, keeping what was loaded before it. Numbers that are out
+    // of range read as their defaults.
+    void SaveEnvironment(TGXML_Element& element) const override;
+    void LoadEnvironment(const TGXML_Element* element) override;
+
 private:
     TColor color_ = clBlack;
     TGPenStyle style_ = gpsSolid;
