@@ -10,7 +10,7 @@ namespace orvane::engine {
 class TGDefaultRenderer : public TGQtRenderer {
 public:
     static constexpr const char* kClassName = "TGDefaultRenderer";
-    std::string ClassName() const override { return kClassName; }
+    std::string_view ClassName() const override { return kClassName; }
     std::unique_ptr<TGRenderer> Clone() const override;
 
 protected:

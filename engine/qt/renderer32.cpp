@@ -1,5 +1,6 @@
 #include "engine/qt/renderer32.h"
 
+#include "engine/core/xml/xml_element.h"
 #include "engine/qt/qt_color.h"
 
 namespace orvane::engine {
@@ -16,6 +17,19 @@ void TGRenderer32::Assign(const TGRenderer& source)
     TGQtRenderer::Assign(source);
     if (const auto* other = dynamic_cast<const TGRenderer32*>(&source))
         antialiased_ = other->antialiased_;
+}
+
+void TGRenderer32::SaveEnvironment(TGXML_Element& element) const
+{
+    TGQtRenderer::SaveEnvironment(element);
+    element.SetBoolAttribute("AntiAlias", antialiased_, false);
+}
+
+void TGRenderer32::LoadEnvironment(const TGXML_Element* element)
+{
+    TGQtRenderer::LoadEnvironment(element);
+    if (element != nullptr)
+        antialiased_ = element->GetBoolAttribute("AntiAlias", false);
 }
 
 QPainterPath& TGRenderer32::ChainPath(const TGChainList& chains)

@@ -11,9 +11,13 @@ namespace orvane::engine {
 class TGRenderer32 : public TGQtRenderer {
 public:
     static constexpr const char* kClassName = "TGRenderer32";
-    std::string ClassName() const override { return kClassName; }
+    std::string_view ClassName() const override { return kClassName; }
     std::unique_ptr<TGRenderer> Clone() const override;
     void Assign(const TGRenderer& source) override;
+
+    // "AntiAlias", left out when false.
+    void SaveEnvironment(TGXML_Element& element) const override;
+    void LoadEnvironment(const TGXML_Element* element) override;
 
     bool Antialiased() const { return antialiased_; }
     void SetAntialiased(bool value) { antialiased_ = value; }

@@ -39,7 +39,7 @@ public:
         TGFont Font;
     };
 
-    std::string ClassName() const override { return "TGRecordingRenderer"; }
+    std::string_view ClassName() const override { return "TGRecordingRenderer"; }
     std::unique_ptr<TGRenderer> Clone() const override
     {
         auto copy = std::make_unique<TGRecordingRenderer>();

@@ -7,6 +7,7 @@
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/view/projector.h"
+#include "engine/core/xml/xml_element.h"
 
 namespace orvane::engine {
 namespace {
@@ -52,6 +53,8 @@ void TGRenderer::Assign(const TGRenderer& source)
     backgroundColor_ = source.backgroundColor_;
     projector_ = source.projector_;
 }
+
+void TGRenderer::SaveEnvironment(TGXML_Element& element) const { element.SetAttribute("Class", ClassName()); }
 
 void TGRenderer::Resize(int width, int height)
 {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/base/root.h"
 #include "engine/core/drawing/brush.h"
 #include "engine/core/drawing/font.h"
 #include "engine/core/drawing/pen.h"
@@ -37,18 +38,19 @@ inline constexpr std::uint8_t kSelectFont = 2;
 inline constexpr std::uint8_t kSelectPen = 4;
 inline constexpr std::uint8_t kSelectBrush = 8;
 
-class TGRenderer {
+class TGRenderer : public TGENVPersistent {
 public:
     // The point buffers start at this size and grow on demand.
     static constexpr std::size_t kInitialPointBufferSize = 262'144;
 
     TGRenderer();
-    virtual ~TGRenderer() = default;
+    ~TGRenderer() override = default;
     TGRenderer(const TGRenderer&) = delete;
     TGRenderer& operator=(const TGRenderer&) = delete;
 
-    // The class name written to XML and used to re-create the renderer.
-    virtual std::string ClassName() const = 0;
+    // The base saves only "Class" (the name the renderer is made again by) and loads nothing.
+    void SaveEnvironment(TGXML_Element& element) const override;
+    void LoadEnvironment(const TGXML_Element*) override {}
 
     // A renderer of the same class with this one's settings, for drawing onto another target.
     virtual std::unique_ptr<TGRenderer> Clone() const = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/base/root.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/screen_point.h"
@@ -62,7 +63,7 @@ private:
 enum TGXAxisChanges : std::uint8_t { xaYOrigin, xaCentralParallel, xaNoAction };
 enum TGYAxisChanges : std::uint8_t { yaXOrigin, yaCentralMeridian, yaNoAction };
 
-class TGProjector {
+class TGProjector : public TGENVPersistent {
 public:
     // The position XYToPointLL reports for a screen point off the map.
     static constexpr std::int32_t kOffMap = 972'000'000;
@@ -72,9 +73,16 @@ public:
 
     // Installs a spherical model; the globe then sets the class it wants.
     explicit TGProjector(TGProjectorHost& host);
-    ~TGProjector();
+    ~TGProjector() override;
     TGProjector(const TGProjector&) = delete;
     TGProjector& operator=(const TGProjector&) = delete;
+
+    std::string_view ClassName() const override { return "TGProjector"; }
+    // The view as attributes (each left out at its default) and a child "ProjectionModel"
+    // naming the model's class. Loading takes a class that is no projection model as the
+    // sphere, and values that are not finite or out of range as their defaults.
+    void SaveEnvironment(TGXML_Element& element) const override;
+    void LoadEnvironment(const TGXML_Element* element) override;
 
     // Copies the view (not the limits switch nor the viewing distance) and a clone of the model.
     void Assign(const TGProjector& source);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/drawing/brush_patterns.h"
+#include "engine/core/xml/xml_element.h"
 #include "engine/qt/default_renderer.h"
 #include "engine/qt/qt_color.h"
 #include "engine/qt/renderer32.h"
@@ -351,6 +352,29 @@ TEST(QtRenderers, ClonesKeepClassAndSettings)
     EXPECT_EQ(clone->Width(), 30);
     EXPECT_EQ(clone->DPI(), 300);
     EXPECT_TRUE(static_cast<TGRenderer32&>(*clone).Antialiased());
+}
+
+}  // namespace
+}  // namespace orvane::engine
+
+namespace orvane::engine {
+namespace {
+
+TEST(Renderer32Xml, AntiAliasIsWrittenOnlyWhenOn)
+{
+    TGRenderer32 renderer;
+    TGXML_Element element("Renderer");
+    renderer.SaveEnvironment(element);
+    EXPECT_EQ(element.GetAttribute("Class"), "TGRenderer32");
+    EXPECT_EQ(element.GetAttribute("AntiAlias", "absent"), "absent");
+    renderer.SetAntialiased(true);
+    renderer.SaveEnvironment(element);
+    TGRenderer32 loaded;
+    loaded.LoadEnvironment(&element);
+    EXPECT_TRUE(loaded.Antialiased());
+    TGXML_Element empty("Renderer");
+    loaded.LoadEnvironment(&empty);
+    EXPECT_FALSE(loaded.Antialiased());
 }
 
 }  // namespace
