@@ -13,6 +13,7 @@ namespace orvane::places {
 namespace {
 
 constexpr int kPhoneticKeyLength = 6;
+constexpr std::size_t kLongestKey = 255;
 constexpr float kPrefixWeightFactor = 0.6f;
 constexpr float kPhoneticFactor = 0.9f;
 // A prefix entry whose key is four or more times as long as the query says too little.
@@ -86,15 +87,26 @@ private:
     {
         const std::vector<std::string> words = SplitText(part, ' ');
         const std::size_t count = words.size();
+        // Byte offsets of the words in the part, whose words are separated by one blank.
+        std::vector<std::size_t> starts(count + 1, 0);
+        for (std::size_t k = 0; k < count; ++k)
+            starts[k + 1] = starts[k] + words[k].size() + 1;
         TPlaceDBWordList list;
         for (std::size_t length = count; length >= 1; --length) {
             const float weight = static_cast<float>(length) / static_cast<float>(count);
             for (std::size_t start = 0; start + length <= count; ++start) {
-                std::string group = words[start];
-                for (std::size_t k = start + 1; k < start + length; ++k)
-                    group += ' ' + words[k];
-                TPlaceDBWordList hits = FindWord(db_, group, weight, allowPrefix_ && length == count);
-                if (hits.empty() && length == count)
+                const std::size_t bytes = starts[start + length] - starts[start] - 1;
+                const bool whole = length == count;
+                // No key is longer than a short string, so a longer group can only meet the
+                // phonetic lookup of the whole part; skipping it keeps long texts from costing
+                // a lookup for every pair of words.
+                if (bytes > kLongestKey && !whole)
+                    continue;
+                const std::string group = part.substr(starts[start], bytes);
+                TPlaceDBWordList hits;
+                if (bytes <= kLongestKey)
+                    hits = FindWord(db_, group, weight, allowPrefix_ && whole);
+                if (hits.empty() && whole)
                     hits = FindPhonetic(db_, MetaphoneKey(group, kPhoneticKeyLength), weight);
                 list = MergeWordLists(list, hits);
             }

@@ -121,6 +121,18 @@ TEST_F(PlaceDBSearch, FallsBackToThePhoneticKeyForMisspelledNames)
     EXPECT_TRUE(word.empty());
 }
 
+TEST_F(PlaceDBSearch, LongTextsFindTheirShortGroups)
+{
+    // Word groups longer than any key are not looked up, so a text of a thousand words costs
+    // lookups in proportion to its length, and still finds its names.
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += i == 500 ? "Springfield " : "Lorem ";
+    EXPECT_EQ(search(text.c_str()), nullptr);
+    EXPECT_EQ(results.Count(), 3u);
+    EXPECT_FLOAT_EQ(results.Items(0).Score, 0.001f);
+}
+
 TEST(PlaceDBWordLists, MergeKeepsOffsetOrderAndTheLargerValues)
 {
     const TPlaceDBWordList a{{2, 0.5f, 1.0f}, {5, 1.0f, 0.9f}, {9, 0.5f, 0.5f}};
