@@ -20,8 +20,8 @@ namespace {
 
 using sdbtest::TempFolder;
 
-// A new empty database file with small pages, so that a few thousand rectangles make a tree of
-// several levels (512-byte pages give nodes of 25 entries, at least 6 below the root).
+// A new empty database file with the smallest pages, so that a few thousand rectangles make a tree
+// of several levels (2,560-byte pages give nodes of 127 entries, at least 31 below the root).
 void createSmallPageFile(const std::string& path, std::uint32_t pageSize)
 {
     auto header = sdb::Header::ForNewFile(false);
@@ -141,19 +141,28 @@ protected:
 
 TEST_F(SdbRTreeTest, RandomChangesKeepTheTreeSoundAndSearchesMatchBruteForce)
 {
-    createSmallPageFile(path, 512);
+    createSmallPageFile(path, sdb::kMinPageSize);
     std::map<std::uint32_t, TGMER> model;
     std::mt19937 random(20261212);
     {
-        // Only the tree is used here: rows of the catalogue need larger pages.
         OpenDatabase db(path);
         auto tree = newTree(db.root, "{T}.RTree");
-        ASSERT_EQ(tree->MaxEntries(), 25u);
+        ASSERT_EQ(tree->MaxEntries(), 127u);
         TreeChecker checker(*tree);
         std::uint32_t nextId = 1;
         std::uniform_int_distribution<int> operation(0, 9);
         std::uniform_int_distribution<std::int32_t> filters(0, 3);
-        for (int step = 0; step < 3000; ++step) {
+        // First a tree of two levels and up to a few thousand objects, checked after every step;
+        // then one of three levels, where splits and condensing reach internal nodes, checked
+        // every few steps since each check walks all of it.
+        constexpr int smallTreeSteps = 3000;
+        for (int step = 0; step < smallTreeSteps + 600; ++step) {
+            if (step == smallTreeSteps) {
+                while (tree->Depth() < 3) {
+                    tree->Insert(model[nextId] = randomMER(random), nextId);
+                    ++nextId;
+                }
+            }
             const int op = model.size() < 50 ? 0 : operation(random);
             if (op <= 5) {
                 const TGMER mer = randomMER(random);
@@ -172,11 +181,12 @@ TEST_F(SdbRTreeTest, RandomChangesKeepTheTreeSoundAndSearchesMatchBruteForce)
             }
             // Counted when the new tree was first written, then kept up to date by every change.
             ASSERT_EQ(tree->ItemCount(), static_cast<std::int64_t>(model.size())) << "step " << step;
-            const auto items = checker.Check();
-            ASSERT_EQ(items.size(), model.size()) << "step " << step;
-            if (::testing::Test::HasFailure())
-                FAIL() << "the tree broke at step " << step;
-
+            if (step < smallTreeSteps || step % 20 == 0) {
+                const auto items = checker.Check();
+                ASSERT_EQ(items.size(), model.size()) << "step " << step;
+                if (::testing::Test::HasFailure())
+                    FAIL() << "the tree broke at step " << step;
+            }
             if (step % 7 != 0)
                 continue;
             const TGMER window = randomWindow(random);
@@ -351,19 +361,19 @@ TEST_F(SdbRTreeTest, DeletingAbsentEntriesChangesNothing)
 
 TEST_F(SdbRTreeTest, DeletionDownToNothingShrinksTheTreeAndFreesItsPages)
 {
-    createSmallPageFile(path, 512);
+    createSmallPageFile(path, sdb::kMinPageSize);
     OpenDatabase db(path);
     auto tree = newTree(db.root, "shrink.RTree");
     std::vector<TGMER> mers;
-    for (std::int32_t i = 0; i < 2000; ++i) {
-        mers.push_back(MakeMER((i % 50) * GUPerDegree, (i / 50) * GUPerDegree, GUPerDegree / 2, GUPerDegree / 2));
+    for (std::int32_t i = 0; i < 9000; ++i) {
+        mers.push_back(MakeMER((i % 100) * GUPerDegree, (i / 100) * GUPerDegree / 2, GUPerDegree / 2, GUPerDegree / 4));
         tree->Insert(mers.back(), static_cast<std::uint32_t>(i + 1));
     }
     EXPECT_GE(tree->Depth(), 3u);
-    for (std::int32_t i = 0; i < 2000; ++i) {
+    for (std::int32_t i = 0; i < 9000; ++i) {
         tree->Delete(mers[static_cast<std::size_t>(i)], static_cast<std::uint32_t>(i + 1));
-        if (i % 97 == 0) {
-            EXPECT_EQ(TreeChecker(*tree).Check().size(), static_cast<std::size_t>(1999 - i));
+        if (i % 397 == 0) {
+            EXPECT_EQ(TreeChecker(*tree).Check().size(), static_cast<std::size_t>(8999 - i));
         }
     }
     EXPECT_EQ(tree->Depth(), 1u);
@@ -424,7 +434,7 @@ TEST_F(SdbRTreeTest, HeaderStoresTheRectangleAndOlderHeadersRecomputeIt)
 
 TEST_F(SdbRTreeTest, ChooseLeafTakesTheFirstOfEqualUnionAreas)
 {
-    createSmallPageFile(path, 512);
+    createSmallPageFile(path, sdb::kMinPageSize);
     OpenDatabase db(path);
     auto tree = newTree(db.root, "ties.RTree");
     // Two leaves, one column of squares each: the west one 0..1 degree, the east one 10..11
