@@ -1,6 +1,11 @@
 # Shared build rules: warnings, sanitizers, and helpers that give every subsystem the same layout.
 
 set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic)
+# GCC 12 reports overlapping memcpy inside std::string concatenation at -O2 where none can
+# happen (a known false positive of that release); it fires in the standard headers, not in ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ORVANE_WARNINGS -Wno-restrict)
+endif()
 
 if(ORVANE_FUZZ)
   # Libraries carry coverage counters; only the fuzz programs link the fuzzer's own main.
