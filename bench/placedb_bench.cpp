@@ -112,10 +112,12 @@ const std::vector<std::string>& placeTexts()
                 out.push_back(joinNames(typo, 0, typo.size()));
                 break;
             }
-            case 3: {  // the place and its top level only
+            case 3: {  // the place and its top level only, abbreviated where people do
                 std::vector<std::string> ends{names.front()};
                 if (names.size() > 1)
-                    ends.push_back(names.back());
+                    ends.push_back(names.back() == "United States of America" ? "USA"
+                                   : names.back() == "United Kingdom"         ? "UK"
+                                                                              : names.back());
                 out.push_back(joinNames(ends, 0, ends.size()));
                 break;
             }

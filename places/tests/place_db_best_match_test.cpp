@@ -34,6 +34,10 @@ protected:
         const auto eta = w.AddPlace("Eta", 8, 8, 2);
         w.AddPlace("Zeta", 8, 8, 150, eta);
         w.AddPlace("Theta", 8, 8, 4, eta);
+        // Two records with one full name: only the first written survives a search.
+        const auto kappa = w.AddPlace("Kappa", 9, 9, 2);
+        w.AddPlace("Iota", 9.5, 9.5, 4, kappa);
+        w.AddPlace("Iota", 9.6, 9.6, 4, kappa);
         return w.Build(20260101);
     }
 
@@ -92,6 +96,14 @@ TEST_F(BestMatchRules, HighKindsCountTheParentNamedInTheFirstPart)
     db.Search("Eta Zeta", results, false);
     ASSERT_NE(find("Zeta"), nullptr);
     EXPECT_FLOAT_EQ(find("Zeta")->Quality, 0.5f);
+}
+
+TEST_F(BestMatchRules, OneResultPerFullNameTheFirstWrittenWins)
+{
+    const auto* best = db.Search("Iota, Kappa", results, false);
+    ASSERT_EQ(results.Count(), 2u);  // one Iota, and Kappa itself with half the score
+    ASSERT_NE(best, nullptr);
+    EXPECT_DOUBLE_EQ(best->Latitude, 9.5);
 }
 
 }  // namespace
