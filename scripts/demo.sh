@@ -3,11 +3,13 @@
 set -euo pipefail
 build=${1:?usage: demo.sh BUILD_FOLDER}
 tool="$build/tools/orvtool/orvtool"
-echo "The main window is not built yet: showing the engine's XML round trip instead."
-sample=$(mktemp --suffix=.xml)
-trap 'rm -f "$sample"' EXIT
-cat >"$sample" <<'XML'
-<Globe Projection="Spherical"><Layer Name="Countries" Visible="1"><Pen Color="$00FF0000"/></Layer></Globe>
-XML
+echo "The main window is not built yet: rendering the world-test map through the globe instead."
+out=${ORVANE_DEMO_DIR:-$(mktemp -d)}
+mkdir -p "$out"
 "$tool" version
-"$tool" engine-xml "$sample"
+for projection in spherical mercator cartesian; do
+  "$tool" render --fixture world-test --projection "$projection" --size 1000x500 \
+    --graticule 15 --labels --out "$out/world-test-$projection.png"
+done
+"$tool" render --fixture world-test --projection spherical --size 600x600 --center 0,180 \
+  --graticule 15 --labels --out "$out/world-test-spherical-180.png"

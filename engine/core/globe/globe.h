@@ -1,0 +1,304 @@
+#pragma once
+
+// TGGlobe: the map control of the engine without any window. It owns the projector, the
+// renderer and the graticule, renders the map into the renderer's image, keeps the view when
+// the control is resized, zooms to rectangles, pans, works out the scroll bars, and turns plain
+// mouse events into rotation, zoom boxes and clicks. A window (the Qt widget) forwards its
+// events here, paints the finished image and shows the scroll bars this class computes.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/drawing/color.h"
+#include "engine/core/geometry/mer.h"
+#include "engine/core/geometry/point_ll.h"
+#include "engine/core/geometry/screen_point.h"
+#include "engine/core/globe/globe_drawing.h"
+#include "engine/core/globe/graticule.h"
+#include "engine/core/render/bitmap.h"
+#include "engine/core/render/renderer.h"
+#include "engine/core/view/projector.h"
+
+namespace orvane::engine {
+
+class TGXML_Element;
+class TGXML_Document;
+
+enum TGMouseButton : std::uint8_t { mzbLeft, mzbRight, mzbMiddle, mzbNone };
+
+// Keys and the double-click flag that come with a mouse event.
+struct TGShiftState {
+    bool Shift = false;
+    bool Alt = false;
+    bool Ctrl = false;
+    bool Double = false;
+    bool Any() const { return Shift || Alt || Ctrl || Double; }
+};
+
+enum TGGlobeOption : std::uint8_t {
+    goMultiSelect = 1,
+    goConstantScaleOnResize = 2,
+    goFixedCenterXYOnResize = 4,
+    goTransparentBackground = 8,
+};
+
+// What a window shows of one scroll bar.
+struct TGScrollBarState {
+    std::int32_t Minimum = 0;
+    std::int32_t Maximum = 0;
+    std::int32_t Page = 0;
+    std::int32_t Position = 0;
+    bool Enabled = false;
+    friend bool operator==(const TGScrollBarState&, const TGScrollBarState&) = default;
+};
+
+enum class TGScrollAxis : std::uint8_t { Horizontal, Vertical };
+enum class TGScrollAction : std::uint8_t { LineBack, LineForward, PageBack, PageForward, Track };
+
+// Told of globe events: 0 destroyed, 1 after each paint, 2 after each render, 3 after the
+// layer tree was synchronised.
+class IGGlobeListener {
+public:
+    virtual void GlobeNotify(class TGGlobe& globe, int code) = 0;
+
+protected:
+    ~IGGlobeListener() = default;
+};
+
+// What the globe draws on its surface between the graticule passes, and finds under the mouse.
+// The layer tree plugs in here; tools and tests give their own.
+class IGGlobeContent {
+public:
+    virtual ~IGGlobeContent() = default;
+    // Draws the map objects that may show in `visible`.
+    virtual void Render(class TGGlobe& globe, const TGMER& visible) = 0;
+    // Draws the titles queued while rendering, on top of everything.
+    virtual void RenderTitles(class TGGlobe&) {}
+    // The id of the object drawn at a screen point, if any.
+    virtual std::optional<std::uint32_t> ObjectAt(class TGGlobe&, TPoint) { return std::nullopt; }
+};
+
+// The notifications of a globe; each is called only when set.
+struct TGGlobeEvents {
+    std::function<void()> OnBeforeRender;
+    std::function<void()> OnAfterRender;
+    std::function<void()> OnRender;
+    std::function<void()> OnPaint;
+    std::function<void()> OnPanned;
+    std::function<void()> OnRotated;
+    std::function<void()> OnZoomed;
+    std::function<void()> OnSelectionChange;
+    std::function<void(std::uint32_t objectId)> OnObjectClick;
+    // A missing image: set `retry` after making the file available to look again.
+    std::function<void(const std::string& name, bool& retry)> OnMissingImage;
+    std::function<void(const TGXML_Document&)> OnLoadEnvironment;
+    // The window must be painted again (the globe has no window of its own).
+    std::function<void()> OnInvalidate;
+    // The scroll bars changed.
+    std::function<void(const TGScrollBarState& horizontal, const TGScrollBarState& vertical)> OnScrollBars;
+};
+
+class TGGlobe : private TGProjectorHost {
+public:
+    // How many times a missing image is asked for before the globe gives up.
+    static constexpr int kMissingImageRetries = 3;
+    // Pictures above this many pixels are not decoded.
+    static constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
+
+    using ImageDecoder = std::function<bool(TGBitmap& bitmap, const std::filesystem::path& file)>;
+
+    // The globe draws with `renderer` (sized to the control), on a spherical projection that
+    // fits the world, in a control of 150 x 150 pixels.
+    explicit TGGlobe(std::unique_ptr<TGRenderer> renderer);
+    ~TGGlobe() override;
+    TGGlobe(const TGGlobe&) = delete;
+    TGGlobe& operator=(const TGGlobe&) = delete;
+
+    TGProjector& Projector() { return *projector_; }
+    const TGProjector& Projector() const { return *projector_; }
+    TGRenderer& Renderer() { return *renderer_; }
+    // Replaces the renderer (null keeps the current one) and sizes it to the control.
+    void SetRenderer(std::unique_ptr<TGRenderer> renderer);
+    TGGraticule& Graticule() { return *graticule_; }
+    void SetGraticule(std::unique_ptr<TGGraticule> graticule);
+    TGGlobeDrawing& Drawing() { return *drawing_; }
+    TGGlobeEvents& Events() { return events_; }
+    void SetContent(IGGlobeContent* content) { content_ = content; }
+    void AddListener(IGGlobeListener& listener) { listeners_.push_back(&listener); }
+    void RemoveListener(IGGlobeListener& listener);
+
+    // --- properties -------------------------------------------------------------------------
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    TColor SurfaceColor() const { return surfaceColor_; }
+    void SetSurfaceColor(TColor color);
+    TColor MinObjectColor() const { return minObjectColor_; }
+    void SetMinObjectColor(TColor color);
+    double CullObjectPixels() const { return cullObjectPixels_; }
+    double MinObjectPixels() const { return minObjectPixels_; }
+    std::uint8_t GlobeOptions() const { return options_; }
+    void SetGlobeOptions(std::uint8_t options) { options_ = options; }
+    TGMouseButton MouseZoomButton() const { return zoomButton_; }
+    TGMouseButton MouseSelectButton() const { return selectButton_; }
+    TGMouseButton MouseRotateButton() const { return rotateButton_; }
+    void SetMouseButtons(TGMouseButton zoom, TGMouseButton select, TGMouseButton rotate);
+    std::int32_t PeriodicUpdateTime() const { return periodicUpdateTime_; }
+    const TGMER& ViewExtent() const { return viewExtent_; }
+    const TGBitmap& SurfaceImage() const { return surfaceImage_; }
+    const std::string& SurfaceTextureName() const { return surfaceTextureName_; }
+    void SetSurfaceTextureName(const std::string& name);
+    void SetImageDecoder(ImageDecoder decoder) { imageDecoder_ = std::move(decoder); }
+    // Relative image names are looked for in this folder (the document's or the layer's).
+    void SetImageFolder(std::filesystem::path folder) { imageFolder_ = std::move(folder); }
+
+    // --- size and rendering -----------------------------------------------------------------
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    // The control got a new client size: the renderer follows, and the view scales with the
+    // diagonal so the same part of the world stays in view. A size of 0 leaves the view alone.
+    void SetClientSize(int width, int height);
+    // The image must be rendered again before the next paint.
+    void Redraw() override;
+    bool NeedsRender() const { return needsRender_; }
+    // Renders when needed (nothing for an empty control or during a paint); true when the
+    // renderer's image is ready to be shown.
+    bool Paint();
+    void Render();
+    // Renders the current view fitted into another size with clones of the projector and the
+    // renderer, and returns that renderer; null while one is already running or for an empty size.
+    std::unique_ptr<TGRenderer> RenderToCanvas(int width, int height, int dpi);
+    // Fits the current view into a target size; false for an empty size.
+    bool ScaleView(int width, int height);
+    // The globe rectangle seen through a screen rectangle; empty when ten or fewer samples hit.
+    TGMER ScreenRectToMER(const TRect& rect) const;
+
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
+    void InterruptRender() override;
+    bool RenderInterrupted() const { return renderInterrupted_; }
+
+    // Units to globe units and to device pixels at the current scale.
+    std::int32_t UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) const;
+    std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units) const;
+
+    // --- view -------------------------------------------------------------------------------
+    // Fits the whole world into the control, centred. (The projector takes a scale of 0 as
+    // the same request, but ignores it while its scale is still 0.)
+    void FitWorld();
+    // A rectangle in unscaled screen units (screen pixels divided by the scale).
+    void ZoomToMER(const TGMER& mer);
+    void CenterOnLL(std::int32_t longitude, std::int32_t latitude) override;
+    void CenterOnPointLL(const TGPointLL& point) { CenterOnLL(point.Longitude, point.Latitude); }
+    // Moves the view by globe units.
+    void PanBy(std::int32_t dx, std::int32_t dy);
+    // Recomputes both scroll bars (and, with limits, keeps the view inside them).
+    void UpdateScrollBars() override;
+    const TGScrollBarState& HorizontalBar() const { return horizontalBar_; }
+    const TGScrollBarState& VerticalBar() const { return verticalBar_; }
+    // A scroll bar was moved by the user.
+    void Scroll(TGScrollAxis axis, TGScrollAction action, std::int32_t trackPosition = 0);
+
+    // --- mouse ------------------------------------------------------------------------------
+    void MouseDown(TGMouseButton button, TGShiftState shift, int x, int y);
+    void MouseMove(TGShiftState shift, int x, int y);
+    void MouseUp(TGMouseButton button, TGShiftState shift, int x, int y);
+    bool ZoomBoxActive() const { return zoomBoxActive_; }
+    const TRect& ZoomBox() const { return zoomBox_; }
+    bool Rotating() const { return rotating_; }
+
+    // --- environment ------------------------------------------------------------------------
+    // Loads the surface, colours, graticule and view of a globe element.
+    void LoadEnvironment(const TGXML_Element* element);
+    // Remembers the name and loads the file when it is a readable regular file.
+    bool SetEnvironmentFile(const std::filesystem::path& file);
+    const std::filesystem::path& EnvironmentFile() const { return environmentFile_; }
+    // Loads an image file; a missing one is asked for a few times through OnMissingImage.
+    bool LoadImage(TGBitmap& bitmap, const std::string& name);
+
+    void NotifyListeners(int code);
+
+private:
+    // TGProjectorHost
+    int RendererWidth() const override { return renderer_->Width(); }
+    int RendererHeight() const override { return renderer_->Height(); }
+    int RendererDPI() const override { return renderer_->DPI(); }
+    void Rotated() override;
+    void Panned() override;
+    void Zoomed() override;
+    void SetViewExtent(const TGMER& extent) override { viewExtent_ = extent; }
+    void ZoomToViewExtent() override { ZoomToMER(viewExtent_); }
+    bool Loading() const override { return loading_; }
+
+    void Invalidate();
+    void Fire(const std::function<void()>& handler) const
+    {
+        if (handler)
+            handler();
+    }
+    void RenderBackground();
+    void RenderSurface();
+    void PaintGraticule();
+    void ResetDrawing();
+    TGScrollBarState ComputeBar(TGScrollAxis axis);
+    std::optional<std::filesystem::path> ResolveImage(const std::string& name) const;
+    void EndZoomBox(TRect& rect);
+
+    std::unique_ptr<TGRenderer> renderer_;
+    std::unique_ptr<TGProjector> projector_;
+    std::unique_ptr<TGGraticule> graticule_;
+    std::unique_ptr<TGGlobeDrawing> drawing_;
+    IGGlobeContent* content_ = nullptr;
+    std::vector<IGGlobeListener*> listeners_;
+    TGGlobeEvents events_;
+    ImageDecoder imageDecoder_;
+    std::filesystem::path imageFolder_;
+    std::filesystem::path environmentFile_;
+
+    TGMER viewExtent_{};
+    std::uint8_t options_ = 0;
+    TColor color_ = clBlack;
+    TColor surfaceColor_ = clAqua;
+    TColor minObjectColor_ = clGray;
+    double cullObjectPixels_ = 0.75;
+    double minObjectPixels_ = 1.5;
+    TGMouseButton zoomButton_ = mzbRight;
+    TGMouseButton selectButton_ = mzbLeft;
+    TGMouseButton rotateButton_ = mzbLeft;
+    std::int32_t periodicUpdateTime_ = 0;
+    std::string surfaceTextureName_;
+    TGBitmap surfaceImage_;
+    TGPen surfacePen_;
+    TGBrush surfaceBrush_;
+
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    // The last size that was not empty: a control that grows back from nothing keeps its view.
+    int viewWidth_ = 0;
+    int viewHeight_ = 0;
+
+    bool rotating_ = false;
+    bool zoomButtonDown_ = false;
+    bool zoomBoxActive_ = false;
+    TRect zoomBox_{};
+    TGPointLL rotateAnchor_{};
+    bool painting_ = false;
+    bool loading_ = false;
+    bool renderingToCanvas_ = false;
+    bool needsRender_ = false;
+    bool renderInterrupted_ = false;
+    bool updatingScrollBars_ = false;
+    std::int32_t updateCount_ = 0;
+    TGScrollBarState horizontalBar_;
+    TGScrollBarState verticalBar_;
+};
+
+// Zooms a globe to a rectangle in globe units: the scale fits its size, then the view centres
+// on its middle. An empty rectangle only centres on its corner.
+void ZoomGlobeToMER(TGGlobe& globe, const TGMER& mer);
+
+}  // namespace orvane::engine

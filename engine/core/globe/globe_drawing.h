@@ -1,0 +1,73 @@
+#pragma once
+
+// TGGlobeDrawing: the drawing operations that know about the map's edge, offered to the
+// presenters, the graticule and raster objects: chain stores as polygons or polylines, lines
+// straight in longitude and latitude, great-circle arcs and textured triangles. On the sphere
+// they project and hand the points to the renderer; on flat maps they cut what crosses the
+// edge so that nothing is drawn across the whole map.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/geometry/point_ll.h"
+#include "engine/core/geometry/rotation_matrix.h"
+#include "engine/core/globe/edge_split.h"
+#include "engine/core/render/render_types.h"
+
+namespace orvane::engine {
+
+class TGBitmap;
+class TGChainStore;
+class TGProjector;
+class TGRenderer;
+
+enum class TGGreatCircleMode : std::uint8_t { ShorterArc = 0, LongerArc = 1, FullCircle = 2 };
+
+class TGGlobeDrawing {
+public:
+    TGGlobeDrawing(TGProjector& projector, TGRenderer& renderer) : projector_(projector), renderer_(renderer) {}
+
+    // Every chain that is not hidden, with the renderer's pen and, for rsClosed, its brush. All
+    // chains of the store go into one poly-polygon, so holes stay holes.
+    void RenderChainStore(const TGChainStore& chains, TGRenderStateSet state);
+    // The same for chains given as point lists.
+    void RenderChains(std::span<const TGPointLLList> chains, TGRenderStateSet state);
+
+    // A line straight in longitude and latitude in `segments` pieces, across 180 degrees the
+    // short way.
+    void RenderLLLine(const TGPointLL& from, const TGPointLL& to, std::int32_t segments);
+    // A great-circle arc; two points with no circle through them (the same or antipodal points)
+    // draw nothing.
+    void RenderGreatCircle(const TGPointLL& from, const TGPointLL& to, TGGreatCircleMode mode);
+    // The open chain of steps + 1 points made by turning `start` by `rotation` steps times.
+    void RenderArc(const TGPoint3D& start, const TGMatrix& rotation, std::int32_t height, std::int32_t steps);
+    // Maps a triangle of the bitmap onto a triangle of the globe, cut at the map's edge.
+    void RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners,
+                               const TGBitmap& bitmap, bool showVertices);
+    // A small cross in the renderer's selected pen.
+    void DrawVertexMark(std::int32_t x, std::int32_t y);
+
+    // The points of a great-circle arc (empty when there is no circle), for tests and tools.
+    static TGPointLLList GreatCirclePoints(const TGPointLL& from, const TGPointLL& to, TGGreatCircleMode mode);
+
+private:
+    std::int32_t CentralMeridianGU() const;
+    int ClipMargin() const;
+    void AddRing(std::span<const TGPointLL> ring, int margin);
+    void AddSphereRing(std::span<const TGPointLL> ring, int margin);
+    void AddVisibleRuns(std::span<const TGPointLL> part, int margin);
+    void AddChain(std::span<const TGPointLL> points, bool closed, bool sphere, int margin);
+    void DrawTexturePiece(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners, const TGBitmap& bitmap,
+                          bool showVertices);
+
+    TGProjector& projector_;
+    TGRenderer& renderer_;
+    TGPointLLList scratch_;
+    TGPointLLList dense_;
+    std::vector<TPoint> screen_;
+    std::vector<bool> front_;
+};
+
+}  // namespace orvane::engine

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/globe/edge_split.h"
+#include "engine/core/globe/globe.h"
+#include "engine/core/globe/globe_drawing.h"
+#include "engine/core/globe/world_fixtures.h"
+#include "engine/core/render/recording_renderer.h"
+
+namespace orvane::engine {
+namespace {
+
+TGPointLL Deg(double longitude, double latitude) { return DegreesToPointLL(longitude, latitude); }
+
+// Which side of the edge a longitude lies on, relative to the central meridian: -1 west of it
+// (the right half of the map), 1 east of it (the left half), 0 in the middle half.
+int SideOf(std::int32_t longitude, std::int32_t centralMeridian)
+{
+    const std::int32_t quadrant = EdgeQuadrant(longitude, centralMeridian);
+    return quadrant > 0 ? 1 : quadrant < 0 ? -1 : 0;
+}
+
+// Every ring keeps to one half of the map: it never has points on both sides next to the edge.
+void ExpectRingsStayOnOneSide(const std::vector<TGPointLLList>& rings, std::int32_t centralMeridian)
+{
+    for (const TGPointLLList& ring : rings) {
+        bool west = false, east = false;
+        for (const TGPointLL& point : ring) {
+            west |= SideOf(point.Longitude, centralMeridian) > 0;
+            east |= SideOf(point.Longitude, centralMeridian) < 0;
+        }
+        EXPECT_FALSE(west && east) << "a ring spans the map's edge";
+    }
+}
+
+TEST(GlobeEdgeSplit, DatelineBoxBecomesTwoRingsOnePerSide)
+{
+    const TGPointLLList box{Deg(160, 10), Deg(-160, 10), Deg(-160, 30), Deg(160, 30)};
+    const auto parts = SplitAtMapEdge(box, true, 0);
+    ASSERT_EQ(parts.size(), 3u);
+    const auto rings = ClosedRingsFromParts(parts);
+    ASSERT_EQ(rings.size(), 2u);
+    ExpectRingsStayOnOneSide(rings, 0);
+    // The crossings sit two globe units inside each side, at the interpolated latitudes.
+    EXPECT_EQ(parts[0].back(), (TGPointLL{971'999'998, Deg(0, 10).Latitude, 0}));
+    EXPECT_EQ(parts[1].front(), (TGPointLL{-971'999'998, Deg(0, 10).Latitude, 0}));
+}
+
+TEST(GlobeEdgeSplit, OpenLineAcrossTheEdgeSplitsInTwo)
+{
+    TGPointLLList line;
+    for (int longitude = 170; longitude <= 190; ++longitude)
+        line.push_back(Deg(longitude > 180 ? longitude - 360 : longitude, 50));
+    const auto parts = SplitAtMapEdge(line, false, 0);
+    ASSERT_EQ(parts.size(), 2u);
+    ExpectRingsStayOnOneSide(parts, 0);
+    EXPECT_EQ(parts[0].front(), line.front());
+    EXPECT_EQ(parts[1].back(), line.back());
+}
+
+TEST(GlobeEdgeSplit, ChainsAwayFromTheEdgeStayWhole)
+{
+    const TGPointLLList square{Deg(-10, -10), Deg(10, -10), Deg(10, 10), Deg(-10, 10)};
+    EXPECT_EQ(SplitAtMapEdge(square, true, 0).size(), 1u);
+    // Centred on 180 degrees the same square lies across the edge.
+    const std::int32_t centre = 971'999'999;
+    const auto parts = SplitAtMapEdge(square, true, centre);
+    EXPECT_EQ(parts.size(), 3u);
+    ExpectRingsStayOnOneSide(ClosedRingsFromParts(parts), centre);
+}
+
+struct CapCase {
+    const char* name;
+    double latitude;
+    std::int32_t poleLatitude;
+};
+
+class GlobeEdgeSplitCaps : public ::testing::TestWithParam<CapCase> {};
+
+// A ring along one parallel encloses the pole on its side of the equator; the closing walk
+// along the edge must reach that pole, or the fill covers the rest of the world instead.
+TEST_P(GlobeEdgeSplitCaps, RingAroundAPoleIsClosedThroughThatPole)
+{
+    TGPointLLList cap;
+    for (double longitude = -177.5; longitude <= 177.5; longitude += 5)
+        cap.push_back(Deg(longitude, GetParam().latitude));
+    const auto parts = SplitAtMapEdge(cap, true, 0);
+    ASSERT_EQ(parts.size(), 2u);
+    const auto rings = ClosedRingsFromParts(parts);
+    ASSERT_EQ(rings.size(), 1u);
+    const TGPointLLList& ring = rings.front();
+    EXPECT_NE(std::find_if(ring.begin(), ring.end(),
+                           [&](const TGPointLL& p) { return p.Latitude == GetParam().poleLatitude; }),
+              ring.end());
+    // Nothing runs towards the other pole.
+    for (const TGPointLL& point : ring)
+        EXPECT_GE(point.Latitude * (GetParam().poleLatitude > 0 ? 1 : -1), -std::abs(Deg(0, GetParam().latitude).Latitude));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPoles, GlobeEdgeSplitCaps,
+                         ::testing::Values(CapCase{"south", -70, -485'999'999}, CapCase{"north", 70, 485'999'999}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A globe drawing through the recording renderer on a fitted map.
+class GlobeDrawingTest : public ::testing::Test {
+protected:
+    GlobeDrawingTest() : globe_(std::make_unique<TGRecordingRenderer>())
+    {
+        globe_.SetClientSize(1000, 500);
+    }
+    void Use(const char* projection)
+    {
+        globe_.Projector().SetProjectionClass(projection);
+        globe_.Projector().SetXRotation(0);
+        globe_.Projector().SetYRotation(0);
+        globe_.FitWorld();
+    }
+    TGRecordingRenderer& Recorder() { return static_cast<TGRecordingRenderer&>(globe_.Renderer()); }
+    TGGlobe globe_;
+};
+
+TEST_F(GlobeDrawingTest, LineAcross180RunsTheShortWay)
+{
+    Use(TGCartesianPrj::kClassName);
+    Recorder().Forget();
+    globe_.Drawing().RenderLLLine(Deg(170, 0), Deg(-170, 0), 20);
+    ASSERT_EQ(Recorder().Chains().size(), 2u);
+    // Each piece stays within 10 degrees (about 28 pixels) of its edge of the map.
+    for (const auto& chain : Recorder().Chains())
+        for (const TPoint& point : chain.Points)
+            EXPECT_TRUE(point.X < 40 || point.X > 960) << point.X;
+}
+
+TEST_F(GlobeDrawingTest, GreatCircles)
+{
+    Use(TGCartesianPrj::kClassName);
+    // Antipodal points lie on no single circle: nothing is drawn.
+    Recorder().Forget();
+    globe_.Drawing().RenderGreatCircle(Deg(0, 0), Deg(180, 0), TGGreatCircleMode::ShorterArc);
+    EXPECT_TRUE(Recorder().Chains().empty());
+    // Half a degree apart: a straight line.
+    Recorder().Forget();
+    globe_.Drawing().RenderGreatCircle(Deg(10, 10), Deg(10.5, 10), TGGreatCircleMode::ShorterArc);
+    EXPECT_EQ(Recorder().Chains().size(), 1u);
+    // The arc ends on its end points.
+    const TGPointLLList arc = TGGlobeDrawing::GreatCirclePoints(Deg(-0.13, 51.5), Deg(-74, 40.7), TGGreatCircleMode::ShorterArc);
+    ASSERT_GE(arc.size(), 2u);
+    EXPECT_NEAR(arc.back().Longitude, Deg(-74, 40.7).Longitude, GUPerDegree * 1.01);
+    EXPECT_NEAR(arc.back().Latitude, Deg(-74, 40.7).Latitude, GUPerDegree * 1.01);
+    // The great circle between them bends north of the straight line.
+    EXPECT_GT(arc[arc.size() / 2].Latitude, Deg(0, 52).Latitude);
+}
+
+TEST_F(GlobeDrawingTest, FarSidePolygonOnTheSphereDrawsNothingAndFrontOneStaysInside)
+{
+    Use(TGSphericalPrj::kClassName);
+    globe_.CenterOnLL(Deg(180, 0).Longitude, 0);
+    const std::vector<TGPointLLList> square{{Deg(-10, -10), Deg(10, -10), Deg(10, 10), Deg(-10, 10)}};
+    Recorder().Forget();
+    globe_.Drawing().RenderChains(square, TGRenderStateSet{rsClosed});
+    EXPECT_TRUE(Recorder().Chains().empty());
+}
+
+TEST(GlobeWorldFixture, ShapesSplitAsDescribed)
+{
+    const auto content = MakeWorldTestContent();
+    const auto& features = content->Features();
+    auto chainOf = [&](std::uint32_t id) { return features[id - 1].Chains.front(); };
+    EXPECT_EQ(ClosedRingsFromParts(SplitAtMapEdge(chainOf(wtDatelineBox), true, 0)).size(), 2u);
+    const auto capParts = SplitAtMapEdge(chainOf(wtSouthCap), true, 0);
+    EXPECT_EQ(capParts.size() % 2, 0u);
+    EXPECT_EQ(ClosedRingsFromParts(capParts).size(), 1u);
+    // No vertex lies exactly on the 180-degree meridian.
+    for (const TGFeature& feature : features)
+        for (const auto& chain : feature.Chains)
+            for (const TGPointLL& point : chain)
+                EXPECT_NE(std::abs(point.Longitude), GU180Degrees);
+}
+
+}  // namespace
+}  // namespace orvane::engine

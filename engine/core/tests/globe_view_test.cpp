@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/globe/globe.h"
+#include "engine/core/render/recording_renderer.h"
+#include "engine/core/xml/xml_document.h"
+
+namespace orvane::engine {
+namespace {
+
+class GlobeViewTest : public ::testing::Test {
+protected:
+    GlobeViewTest() : globe_(std::make_unique<TGRecordingRenderer>())
+    {
+        globe_.SetClientSize(400, 300);
+        globe_.FitWorld();
+    }
+    void Drag(TGMouseButton button, TPoint from, TPoint to, TGShiftState shift = {})
+    {
+        globe_.MouseDown(button, shift, from.X, from.Y);
+        globe_.MouseMove(shift, to.X, to.Y);
+        globe_.MouseUp(button, shift, to.X, to.Y);
+    }
+    TGGlobe globe_;
+};
+
+TEST_F(GlobeViewTest, ZoomBoxes)
+{
+    const double scale = globe_.Projector().ScaleFactor();
+    const TPoint origin = globe_.Projector().GetOrigin();
+    // Narrower than 10 pixels: only a repaint.
+    Drag(mzbRight, {100, 50}, {109, 250});
+    EXPECT_EQ(globe_.Projector().ScaleFactor(), scale);
+    EXPECT_EQ(globe_.Projector().GetOrigin(), origin);
+    EXPECT_FALSE(globe_.ZoomBoxActive());
+    // Dragged backwards: the scale halves.
+    Drag(mzbRight, {300, 250}, {100, 50});
+    EXPECT_DOUBLE_EQ(globe_.Projector().ScaleFactor(), scale * 0.5);
+    // A box of a quarter of the view zooms in.
+    const double halved = globe_.Projector().ScaleFactor();
+    Drag(mzbRight, {150, 110}, {250, 185});
+    EXPECT_NEAR(globe_.Projector().ScaleFactor(), halved * 4, halved * 0.05);
+}
+
+TEST_F(GlobeViewTest, ModifiersAndOffMapPressesStartNothing)
+{
+    TGShiftState ctrl;
+    ctrl.Ctrl = true;
+    globe_.MouseDown(mzbRight, ctrl, 100, 100);
+    EXPECT_FALSE(globe_.ZoomBoxActive());
+    globe_.MouseDown(mzbLeft, ctrl, 200, 150);
+    EXPECT_FALSE(globe_.Rotating());
+    globe_.MouseUp(mzbLeft, ctrl, 200, 150);
+    // The corner of the view is off the sphere.
+    globe_.MouseDown(mzbLeft, {}, 1, 1);
+    EXPECT_FALSE(globe_.Rotating());
+    globe_.MouseUp(mzbLeft, {}, 1, 1);
+}
+
+TEST_F(GlobeViewTest, DragRotatesSoTheAnchorFollowsTheMouse)
+{
+    globe_.Projector().SetXRotation(0);
+    globe_.Projector().SetYRotation(0);
+    TGPointLL anchor;
+    ASSERT_TRUE(globe_.Projector().XYToPointLL(200, 150, anchor));
+    globe_.MouseDown(mzbLeft, {}, 200, 150);
+    EXPECT_TRUE(globe_.Rotating());
+    globe_.MouseMove({}, 240, 150);
+    globe_.MouseUp(mzbLeft, {}, 240, 150);
+    TGPointLL under;
+    ASSERT_TRUE(globe_.Projector().XYToPointLL(240, 150, under));
+    EXPECT_NEAR(under.Longitude, anchor.Longitude, GUPerDegree);
+    EXPECT_NEAR(under.Latitude, anchor.Latitude, GUPerDegree);
+}
+
+TEST_F(GlobeViewTest, ResizingToNothingAndBackKeepsTheView)
+{
+    globe_.Projector().SetScaleFactor(globe_.Projector().ScaleFactor() * 3);
+    const double scale = globe_.Projector().ScaleFactor();
+    const TPoint origin = globe_.Projector().GetOrigin();
+    globe_.SetClientSize(0, 0);
+    EXPECT_FALSE(globe_.Paint());
+    globe_.SetClientSize(400, 300);
+    EXPECT_DOUBLE_EQ(globe_.Projector().ScaleFactor(), scale);
+    EXPECT_EQ(globe_.Projector().GetOrigin(), origin);
+    // Growing scales with the diagonal.
+    globe_.SetClientSize(800, 600);
+    EXPECT_NEAR(globe_.Projector().ScaleFactor(), scale * 2, scale * 1e-9);
+}
+
+TEST_F(GlobeViewTest, ZoomToRectangles)
+{
+    const double scale = globe_.Projector().ScaleFactor();
+    const TPoint origin = globe_.Projector().GetOrigin();
+    // A rectangle whose fitting scale is the current one changes nothing.
+    globe_.ZoomToMER(globe_.ViewExtent());
+    EXPECT_EQ(globe_.Projector().ScaleFactor(), scale);
+    EXPECT_EQ(globe_.Projector().GetOrigin(), origin);
+    // An empty rectangle only centres on its corner.
+    globe_.Projector().SetXRotation(0);
+    ZoomGlobeToMER(globe_, MakeMER(10 * GUPerDegree, 20 * GUPerDegree, 0, 0));
+    EXPECT_EQ(globe_.Projector().ScaleFactor(), scale);
+    EXPECT_NEAR(globe_.Projector().CenterLongitude(), 10, 0.01);
+    EXPECT_NEAR(globe_.Projector().CenterLatitude(), 20, 0.01);
+}
+
+TEST_F(GlobeViewTest, VisibleRectangle)
+{
+    globe_.Projector().SetProjectionClass(TGCartesianPrj::kClassName);
+    globe_.FitWorld();
+    const TGMER whole = globe_.ScreenRectToMER({0, 0, 400, 300});
+    EXPECT_GE(whole.Width, 1'900'000'000);
+    // The globe lies wholly outside the view: no sample hits it, so the rectangle is empty.
+    globe_.Projector().SetProjectionClass(TGSphericalPrj::kClassName);
+    globe_.Projector().SetScaleFactor(TGProjector::kMinScale);
+    globe_.Projector().SetOrigin({-100, -100});
+    EXPECT_EQ(globe_.ScreenRectToMER({0, 0, 400, 300}).Width, 0);
+    // ... and the render still draws the whole world.
+    globe_.Redraw();
+    EXPECT_TRUE(globe_.Paint());
+}
+
+TEST_F(GlobeViewTest, ScrollBarsWithAnEmptySpanNeitherDivideByZeroNorRecurse)
+{
+    globe_.Projector().SetProjectionClass(TGCartesianPrj::kClassName);
+    globe_.FitWorld();
+    globe_.Projector().SetUseMinMaxLimits(true);
+    globe_.Projector().SetDegree(ppMinLatitude, 10);
+    globe_.Projector().SetDegree(ppMaxLatitude, 10);
+    globe_.UpdateScrollBars();
+    EXPECT_FALSE(globe_.VerticalBar().Enabled);
+    EXPECT_GT(globe_.Projector().ScaleFactor(), 0);
+}
+
+TEST_F(GlobeViewTest, ScrollingPansByTheBarsPage)
+{
+    globe_.Projector().SetProjectionClass(TGCartesianPrj::kClassName);
+    globe_.FitWorld();
+    globe_.Projector().SetScaleFactor(globe_.Projector().ScaleFactor() * 4);
+    globe_.UpdateScrollBars();
+    const TGScrollBarState bar = globe_.HorizontalBar();
+    EXPECT_TRUE(bar.Enabled);
+    const TPoint origin = globe_.Projector().GetOrigin();
+    globe_.Scroll(TGScrollAxis::Horizontal, TGScrollAction::PageForward);
+    const double moved = (origin.X - globe_.Projector().XOrigin()) / globe_.Projector().ScaleFactor();
+    EXPECT_NEAR(moved, bar.Page / 2, 2 / globe_.Projector().ScaleFactor());
+}
+
+struct Recorder : IGGlobeListener {
+    std::vector<int> codes;
+    void GlobeNotify(TGGlobe&, int code) override { codes.push_back(code); }
+};
+
+TEST_F(GlobeViewTest, PaintingAndRenderingToACanvasDoNotNest)
+{
+    Recorder listener;
+    globe_.AddListener(listener);
+    int nestedPaints = 0;
+    std::vector<bool> canvasRenders;
+    globe_.Events().OnPaint = [&] { nestedPaints += globe_.Paint(); };
+    // The handler renders to a canvas; the render there calls it again, which must do nothing.
+    globe_.Events().OnRender = [&] { canvasRenders.push_back(globe_.RenderToCanvas(100, 100, 96) != nullptr); };
+    globe_.Redraw();
+    EXPECT_TRUE(globe_.Paint());
+    EXPECT_EQ(nestedPaints, 0);
+    EXPECT_EQ(canvasRenders, (std::vector<bool>{false, true}));
+    // A render for the canvas (2), the control's render (2), the paint (1).
+    EXPECT_EQ(listener.codes, (std::vector<int>{2, 2, 1}));
+    globe_.Events().OnRender = nullptr;
+    const auto canvas = globe_.RenderToCanvas(200, 100, 96);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->Width(), 200);
+    // The control's own view is untouched.
+    EXPECT_EQ(globe_.Renderer().Width(), 400);
+    globe_.RemoveListener(listener);
+}
+
+class GlobeImageTest : public GlobeViewTest {
+protected:
+    GlobeImageTest()
+    {
+        folder_ = std::filesystem::temp_directory_path() / ("orvane_globe_images_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        globe_.SetImageFolder(folder_);
+        globe_.SetImageDecoder([this](TGBitmap& bitmap, const std::filesystem::path& file) {
+            decoded_.push_back(file);
+            bitmap.SetSize(2, 2);
+            return true;
+        });
+    }
+    ~GlobeImageTest() override { std::filesystem::remove_all(folder_); }
+    std::filesystem::path folder_;
+    std::vector<std::filesystem::path> decoded_;
+};
+
+TEST_F(GlobeImageTest, MissingImagesAreAskedForAFewTimesOnly)
+{
+    int asked = 0;
+    globe_.Events().OnMissingImage = [&](const std::string&, bool& retry) {
+        ++asked;
+        retry = true;  // a handler that always says "try again"
+    };
+    TGBitmap bitmap;
+    EXPECT_FALSE(globe_.LoadImage(bitmap, "missing.png"));
+    EXPECT_EQ(asked, TGGlobe::kMissingImageRetries);
+}
+
+TEST_F(GlobeImageTest, RelativeNamesResolveInTheFolderAndOnlyRegularFilesAreOpened)
+{
+    std::ofstream(folder_ / "tile.png") << "x";
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.png").c_str(), 0600), 0);
+    TGBitmap bitmap;
+    EXPECT_TRUE(globe_.LoadImage(bitmap, "tile.png"));
+    EXPECT_FALSE(globe_.LoadImage(bitmap, "pipe.png"));
+    EXPECT_FALSE(globe_.LoadImage(bitmap, folder_.string()));
+    ASSERT_EQ(decoded_.size(), 1u);
+    EXPECT_EQ(decoded_.front(), folder_ / "tile.png");
+}
+
+TEST_F(GlobeImageTest, EnvironmentFileLoadsColoursAndGraticule)
+{
+    const auto file = folder_ / "globe.xml";
+    std::ofstream(file) << R"(<Globe SurfaceColor="clRed" Width="400" Height="300">)"
+                        << R"(<Graticule Class="TGGraticule" LongStep="30" DrawMode="2"/></Globe>)";
+    EXPECT_TRUE(globe_.SetEnvironmentFile(file));
+    EXPECT_EQ(globe_.SurfaceColor(), clRed);
+    EXPECT_EQ(globe_.Graticule().LongitudeStep(), 30);
+    EXPECT_EQ(globe_.Graticule().LatitudeStep(), 0);
+    EXPECT_EQ(globe_.Graticule().DrawMode(), gdInFront);
+    EXPECT_FALSE(globe_.SetEnvironmentFile(folder_ / "none.xml"));
+}
+
+}  // namespace
+}  // namespace orvane::engine

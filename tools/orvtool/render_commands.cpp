@@ -1,0 +1,359 @@
+// orvtool render: draws a known map through the globe and writes it as a PNG, or times its
+// frames.
+#include "command.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/exception.h"
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/globe/globe.h"
+#include "engine/core/globe/world_fixtures.h"
+#include "engine/qt/default_renderer.h"
+#include "engine/qt/qt_color.h"
+
+namespace orvtool {
+namespace {
+
+using namespace orvane::engine;
+using Clock = std::chrono::steady_clock;
+
+struct RenderOptions {
+    std::string fixture;
+    std::string sdb;
+    std::string projection = "spherical";
+    int width = 0;
+    int height = 0;
+    std::optional<std::pair<double, double>> center;  // latitude, longitude
+    int graticule = 0;
+    bool labels = false;
+    std::string out;
+    int bench = 0;
+};
+
+bool ParseInt(std::string_view text, int& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+bool ParseDouble(const std::string& text, double& value)
+{
+    // from_chars for doubles never looks at the locale.
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() && std::isfinite(value);
+}
+
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, RenderOptions& options)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--labels") {
+            options.labels = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return name + " needs a value";
+        const std::string& value = args[++i];
+        if (name == "--fixture") {
+            options.fixture = value;
+        } else if (name == "--sdb") {
+            options.sdb = value;
+        } else if (name == "--projection") {
+            options.projection = value;
+        } else if (name == "--size") {
+            const auto x = value.find('x');
+            if (x == std::string::npos || !ParseInt(std::string_view(value).substr(0, x), options.width) ||
+                !ParseInt(std::string_view(value).substr(x + 1), options.height) || options.width < 1 ||
+                options.height < 1 || options.width > 16384 || options.height > 16384)
+                return "--size must be WxH with sides from 1 to 16384";
+        } else if (name == "--center") {
+            const auto comma = value.find(',');
+            double latitude = 0, longitude = 0;
+            if (comma == std::string::npos || !ParseDouble(value.substr(0, comma), latitude) ||
+                !ParseDouble(value.substr(comma + 1), longitude) || std::fabs(latitude) > 90 || std::fabs(longitude) > 180)
+                return "--center must be LAT,LON in degrees";
+            options.center = {latitude, longitude};
+        } else if (name == "--graticule") {
+            if (!ParseInt(value, options.graticule) || options.graticule < 1 || options.graticule > 90)
+                return "--graticule must be a step from 1 to 90 degrees";
+        } else if (name == "--out") {
+            options.out = value;
+        } else if (name == "--bench") {
+            if (!ParseInt(value, options.bench) || options.bench < 1 || options.bench > 10000)
+                return "--bench must be a frame count from 1 to 10000";
+        } else {
+            return "unknown option " + name;
+        }
+    }
+    if (options.fixture.empty() == options.sdb.empty())
+        return "give either --fixture NAME or --sdb FILE";
+    if (!options.sdb.empty())
+        return "--sdb needs the spatial database, which this build cannot read yet";
+    if (options.width == 0)
+        return "--size WxH is required";
+    if (options.out.empty() && options.bench == 0)
+        return "--out FILE.png is required";
+    return std::nullopt;
+}
+
+const char* ProjectionClass(const std::string& name)
+{
+    if (name == "spherical")
+        return TGSphericalPrj::kClassName;
+    if (name == "mercator")
+        return TGMercatorPrj::kClassName;
+    if (name == "cartesian")
+        return TGCartesianPrj::kClassName;
+    return nullptr;
+}
+
+// Fonts and images need a GUI application; a tool has none, so one is made on the offscreen
+// platform unless the caller chose another.
+void EnsureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orvtool";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+
+// The default view: no rotation, the whole world fitted, optionally centred on a point.
+void SetUpView(TGGlobe& globe, const RenderOptions& options, const char* projectionClass)
+{
+    globe.SetClientSize(options.width, options.height);
+    TGProjector& projector = globe.Projector();
+    projector.SetProjectionClass(projectionClass);
+    projector.SetXRotation(0);
+    projector.SetYRotation(0);
+    projector.SetZRotation(0);
+    globe.FitWorld();
+    if (options.center)
+        globe.CenterOnLL(RoundToInt32(options.center->second * GUPerDegree),
+                         RoundToInt32(options.center->first * GUPerDegree));
+    if (options.graticule > 0) {
+        globe.Graticule().SetLongitudeStep(options.graticule);
+        globe.Graticule().SetLatitudeStep(options.graticule);
+        globe.Graticule().SetDrawMode(gdBehind);
+    } else {
+        globe.Graticule().SetDrawMode(gdNone);
+    }
+}
+
+// A renderer that projects and clips but draws nothing, keeping the clipped chains: the cost
+// of everything before the pixels, and the geometry the plain-painter floor draws.
+class ClippingOnlyRenderer : public TGRenderer {
+public:
+    struct Batch {
+        TGChainList Chains;
+        bool Closed;
+    };
+    std::string ClassName() const override { return "ClippingOnlyRenderer"; }
+    std::unique_ptr<TGRenderer> Clone() const override { return std::make_unique<ClippingOnlyRenderer>(); }
+    void Clear() override {}
+    void Ellipse(const TRect& rect) override { ellipses_.push_back(rect); }
+    void Rectangle(const TRect&) override {}
+    void SetPixel(int, int, TColor, std::uint8_t) override {}
+    void TextOut(const TRect&, std::string_view) override {}
+    TGTextExtent MeasureText(std::string_view text) override { return {static_cast<int>(text.size()) * 6, 12}; }
+    void Keep(bool keep) { keep_ = keep; }
+    const std::vector<Batch>& Batches() const { return batches_; }
+    const std::vector<TRect>& Ellipses() const { return ellipses_; }
+
+protected:
+    void PolyPolygon(const TGChainList& chains, bool closed) override
+    {
+        if (keep_)
+            batches_.push_back({chains, closed});
+    }
+    void Realize(std::uint8_t) override {}
+
+private:
+    bool keep_ = false;
+    std::vector<Batch> batches_;
+    std::vector<TRect> ellipses_;
+};
+
+class TimedContent : public IGGlobeContent {
+public:
+    explicit TimedContent(IGGlobeContent& inner) : inner_(inner) {}
+    void Render(TGGlobe& globe, const TGMER& visible) override
+    {
+        const auto start = Clock::now();
+        inner_.Render(globe, visible);
+        render_ = Clock::now() - start;
+    }
+    void RenderTitles(TGGlobe& globe) override
+    {
+        const auto start = Clock::now();
+        inner_.RenderTitles(globe);
+        titles_ = Clock::now() - start;
+    }
+    Clock::duration render_{};
+    Clock::duration titles_{};
+
+private:
+    IGGlobeContent& inner_;
+};
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+// The same clipped chains drawn with nothing but a QPainter: what drawing them cannot beat.
+double PainterFloor(const ClippingOnlyRenderer& clipped, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const auto start = Clock::now();
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::red, 1));
+    painter.setBrush(Qt::green);
+    QPainterPath path;
+    std::vector<QPoint> points;
+    for (const auto& batch : clipped.Batches()) {
+        std::size_t at = 0;
+        path.clear();
+        path.setFillRule(Qt::OddEvenFill);
+        for (int count : batch.Chains.Counts) {
+            points.clear();
+            for (int i = 0; i < count; ++i)
+                points.emplace_back(batch.Chains.Points[at + i].X, batch.Chains.Points[at + i].Y);
+            at += static_cast<std::size_t>(count);
+            if (batch.Closed)
+                path.addPolygon(QPolygonF(QPolygon(QList<QPoint>(points.begin(), points.end()))));
+            else
+                painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        }
+        if (batch.Closed)
+            painter.drawPath(path);
+    }
+    for (const TRect& rect : clipped.Ellipses())
+        painter.drawEllipse(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)));
+    painter.end();
+    return Milliseconds(Clock::now() - start);
+}
+
+int Bench(const Invocation& call, const RenderOptions& options, const char* projectionClass, IGGlobeContent& content)
+{
+    TGGlobe globe(std::make_unique<TGDefaultRenderer>());
+    SetUpView(globe, options, projectionClass);
+    TimedContent timed(content);
+    globe.SetContent(&timed);
+    std::vector<double> frames, fetch, titles;
+    for (int frame = -1; frame < options.bench; ++frame) {
+        globe.Redraw();
+        const auto start = Clock::now();
+        globe.Paint();
+        const double total = Milliseconds(Clock::now() - start);
+        if (frame < 0)
+            continue;  // warm-up: caches, fonts and buffers
+        frames.push_back(total);
+        fetch.push_back(0);
+        titles.push_back(Milliseconds(timed.titles_));
+    }
+    // Projection and clipping alone, with a renderer that draws nothing.
+    TGGlobe clippingGlobe(std::make_unique<ClippingOnlyRenderer>());
+    SetUpView(clippingGlobe, options, projectionClass);
+    TimedContent clippingTimed(content);
+    clippingGlobe.SetContent(&clippingTimed);
+    std::vector<double> clipping;
+    for (int frame = -1; frame < options.bench; ++frame) {
+        clippingGlobe.Redraw();
+        clippingGlobe.Paint();
+        if (frame >= 0)
+            clipping.push_back(Milliseconds(clippingTimed.render_));
+    }
+    auto& keeper = static_cast<ClippingOnlyRenderer&>(clippingGlobe.Renderer());
+    keeper.Keep(true);
+    clippingGlobe.Redraw();
+    clippingGlobe.Paint();
+    std::vector<double> floor;
+    for (int frame = 0; frame < std::max(1, options.bench); ++frame)
+        floor.push_back(PainterFloor(keeper, options.width, options.height));
+    const double frame = Median(frames);
+    const double projectClip = Median(clipping);
+    const double titleTime = Median(titles);
+    call.out << "frames " << options.bench << "\n";
+    call.out << "frame_ms " << frame << "\n";
+    call.out << "fetch_ms " << Median(fetch) << "\n";
+    call.out << "project_clip_ms " << projectClip << "\n";
+    call.out << "rasterise_ms " << std::max(0.0, frame - projectClip - titleTime) << "\n";
+    call.out << "titles_ms " << titleTime << "\n";
+    call.out << "painter_floor_ms " << Median(floor) << "\n";
+    return 0;
+}
+
+int Render(const Invocation& call)
+{
+    RenderOptions options;
+    if (const auto error = ParseOptions(call.args, options)) {
+        call.err << "orvtool render: " << *error << "\n";
+        return 2;
+    }
+    const char* projectionClass = ProjectionClass(options.projection);
+    if (!projectionClass) {
+        call.err << "orvtool render: --projection must be spherical, mercator or cartesian\n";
+        return 2;
+    }
+    std::unique_ptr<TGFeatureContent> content =
+        options.fixture == "world-test" ? MakeWorldTestContent() : MakeBenchContent(options.fixture);
+    if (!content) {
+        call.err << "orvtool render: unknown fixture " << options.fixture
+                 << " (world-test, bench-polygons, bench-lines, bench-symbols)\n";
+        return 2;
+    }
+    content->SetTitlesShown(options.labels);
+    EnsureGuiApplication();
+    try {
+        if (options.bench > 0)
+            return Bench(call, options, projectionClass, *content);
+        TGGlobe globe(std::make_unique<TGDefaultRenderer>());
+        SetUpView(globe, options, projectionClass);
+        globe.SetContent(content.get());
+        globe.Redraw();
+        globe.Paint();
+        auto& renderer = static_cast<TGQtRenderer&>(globe.Renderer());
+        if (!renderer.Image().save(QString::fromStdString(options.out), "PNG")) {
+            call.err << "orvtool render: cannot write " << options.out << "\n";
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        call.err << "orvtool render: " << error.what() << "\n";
+        return 1;
+    }
+    call.out << options.out << "\n";
+    return 0;
+}
+
+const CommandRegistration renderCommand{
+    {"render",
+     "(--fixture world-test|bench-polygons|bench-lines|bench-symbols | --sdb FILE) --projection "
+     "spherical|mercator|cartesian --size WxH [--center LAT,LON] [--graticule DEG] [--labels] "
+     "(--out FILE.png | --bench N)",
+     "draws a map through the globe into a PNG, or times N frames", Render}};
+
+}  // namespace
+}  // namespace orvtool
