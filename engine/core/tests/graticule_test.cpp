@@ -43,9 +43,11 @@ TEST(Graticule, MeridiansStartJustEastOf180AndSpan89Degrees)
     EXPECT_EQ(lines.front().To, (TGPointLL{-971'999'999, 480'600'000, 0}));
     EXPECT_EQ(lines.front().Segments, 180);
     // No parallel at or beyond 85 degrees.
-    for (const auto& line : lines)
-        if (line.From.Latitude == line.To.Latitude)
+    for (const auto& line : lines) {
+        if (line.From.Latitude == line.To.Latitude) {
             EXPECT_LT(std::abs(line.From.Latitude), 459'000'000);
+        }
+    }
 }
 
 TEST(Graticule, EnvironmentLeavesDefaultsOutAndMissingStepsSwitchLinesOff)
