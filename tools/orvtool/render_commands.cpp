@@ -164,7 +164,7 @@ public:
         TGChainList Chains;
         bool Closed;
     };
-    std::string ClassName() const override { return "ClippingOnlyRenderer"; }
+    std::string_view ClassName() const override { return "ClippingOnlyRenderer"; }
     std::unique_ptr<TGRenderer> Clone() const override { return std::make_unique<ClippingOnlyRenderer>(); }
     void Clear() override {}
     void Ellipse(const TRect& rect) override { ellipses_.push_back(rect); }

@@ -695,6 +695,8 @@ void TGGlobe::LoadEnvironment(const TGXML_Element* element)
         const std::int32_t height = element->GetIntegerAttribute("Height", clientHeight_);
         SetGraticule(TGComponent::CreateFromXML<TGGraticule>(this, element->FindElement("Graticule"),
                                                              TGComponent::DefaultTo<TGGraticule, TGGraticule>()));
+        projector_->LoadEnvironment(element->FindElement("Projector"));
+        renderer_->LoadEnvironment(element->FindElement("Renderer"));
         const double saved = std::hypot(static_cast<double>(height), static_cast<double>(width));
         if (saved > 0 && clientWidth_ > 0 && clientHeight_ > 0) {
             const double factor = std::hypot(clientHeight_, clientWidth_) / saved;

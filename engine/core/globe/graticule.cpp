@@ -78,6 +78,7 @@ void TGGraticule::LoadEnvironment(const TGXML_Element* element)
     longitudeStep_ = element->GetIntegerAttribute("LongStep", 0);
     latitudeStep_ = element->GetIntegerAttribute("LatStep", 0);
     drawMode_ = DrawModeFrom(element->GetIntegerAttribute("DrawMode", kDefaultDrawMode));
+    pen_.LoadEnvironment(element->FindElement("Pen"));
     Changed();
 }
 
@@ -87,6 +88,7 @@ void TGGraticule::SaveEnvironment(TGXML_Element& element) const
     element.SetIntegerAttribute("LongStep", longitudeStep_, 0);
     element.SetIntegerAttribute("LatStep", latitudeStep_, 0);
     element.SetIntegerAttribute("DrawMode", drawMode_, kDefaultDrawMode);
+    pen_.SaveEnvironment(element.AddElement("Pen"));
 }
 
 std::vector<TGGraticuleLine> TGGraticule::Lines() const

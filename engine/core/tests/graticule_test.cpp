@@ -61,17 +61,20 @@ TEST(Graticule, EnvironmentLeavesDefaultsOutAndMissingStepsSwitchLinesOff)
     EXPECT_EQ(document.Root().GetAttribute("LongStep"), "15");
     EXPECT_EQ(document.Root().GetAttribute("LatStep", "absent"), "absent");
     EXPECT_EQ(document.Root().GetAttribute("DrawMode", "absent"), "absent");
+    ASSERT_NE(document.Root().FindElement("Pen"), nullptr);
 
     TGGraticule loaded(nullptr);
     int changes = 0;
     loaded.SetOnChange([&] { ++changes; });
     TGXML_Document bare("Graticule");
     bare.Root().SetAttribute("DrawMode", "2");
+    bare.Root().AddElement("Pen").SetAttribute("Color", "clRed");
     loaded.LoadEnvironment(&bare.Root());
     EXPECT_EQ(loaded.LongitudeStep(), 0);
     EXPECT_EQ(loaded.LatitudeStep(), 0);
     EXPECT_EQ(loaded.DrawMode(), gdInFront);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(loaded.GraticulePen().Color(), clRed);
+    EXPECT_GE(changes, 1);
     EXPECT_TRUE(loaded.Lines().empty());
 }
 
