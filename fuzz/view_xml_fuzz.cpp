@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         StringToColor(text);
     } catch (const EConvertError&) {
     }
-    TGXML_Document document;
+    TGXML_Document document("Fuzz");
     try {
         document.LoadFromString(text);
     } catch (const EGException&) {
