@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/render/screen_round.h"
+
 namespace orvane::engine {
 namespace {
 
@@ -123,7 +125,7 @@ private:
 
     void Write(const Vertex& point)
     {
-        const TPoint rounded{RoundToInt32(point.x), RoundToInt32(point.y)};
+        const TPoint rounded{RoundToPixel(point.x), RoundToPixel(point.y)};
         if (out_.empty() || out_.back() != rounded)
             out_.push_back(rounded);
     }

@@ -11,6 +11,7 @@
 #include "engine/core/geometry/vector3d.h"
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
+#include "engine/core/render/screen_round.h"
 #include "engine/core/view/projector.h"
 
 namespace orvane::engine {
@@ -19,13 +20,13 @@ namespace {
 constexpr std::int64_t kProbeStep = 27'000'000;  // 5 degrees
 constexpr std::int32_t kMercatorLimit = 480'600'000;  // 89 degrees
 
-TPoint OffsetFromOrigin(const TGProjector& projector, long double dx, long double dy)
+TPoint OffsetFromOrigin(const TGProjector& projector, double dx, double dy)
 {
-    return {SaturateToInt32(std::int64_t{projector.XOrigin()} + RoundToInt32(dx)),
-            SaturateToInt32(std::int64_t{projector.YOrigin()} + RoundToInt32(dy))};
+    return {SaturateToInt32(std::int64_t{projector.XOrigin()} + RoundToPixel(dx)),
+            SaturateToInt32(std::int64_t{projector.YOrigin()} + RoundToPixel(dy))};
 }
 
-std::int32_t DegreesToGU(double degrees) { return RoundToInt32(static_cast<long double>(degrees) * GUPerDegree); }
+std::int32_t DegreesToGU(double degrees) { return RoundToPixel(degrees * GUPerDegree); }
 
 bool FoldedEquals(std::string_view a, std::string_view b)
 {
@@ -192,7 +193,7 @@ TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPointLL& point) const
 bool TGSphericalPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
 {
     const Screen3D s = Rotate(point);
-    screen = OffsetFromOrigin(Projector(), s.x, s.y);
+    screen = OffsetFromOrigin(Projector(), static_cast<double>(s.x), static_cast<double>(s.y));
     if (s.z < 0)
         return true;
     // A raised point behind the globe shows beside the disc.
@@ -233,7 +234,7 @@ std::size_t TGSphericalPrj::PointsToXY(std::span<const TGPointLL> points, TGRend
                 s.y *= radius_ / distance;
             }
         }
-        const TPoint rounded{RoundToInt32(s.x), RoundToInt32(s.y)};
+        const TPoint rounded{RoundToPixel(static_cast<double>(s.x)), RoundToPixel(static_cast<double>(s.y))};
         if (index != start && rounded == previous)
             continue;
         previous = rounded;
@@ -278,7 +279,8 @@ void TGSphericalPrj::RenderWorldOutline(TGRenderer& renderer) const
     const long double rim = radius_ - 1;
     for (int i = 0; i < kPoints; ++i) {
         const long double angle = i * 2 * std::numbers::pi_v<long double> / kPoints;
-        renderer.SetPoint(static_cast<std::size_t>(i), OffsetFromOrigin(Projector(), rim * std::cos(angle), rim * std::sin(angle)));
+        renderer.SetPoint(static_cast<std::size_t>(i), OffsetFromOrigin(Projector(), static_cast<double>(rim * std::cos(angle)),
+                                                                         static_cast<double>(rim * std::sin(angle))));
     }
     DrawClosedOutline(renderer, kPoints);
 }
@@ -353,14 +355,14 @@ std::int32_t TGCartesianPrj::ScreenX(std::int32_t longitude) const
     else if (relative < -(GU180Degrees - 1))
         relative += GU360Degrees;
     return SaturateToInt32(std::int64_t{view.XOrigin()} +
-                           RoundToInt32(static_cast<long double>(relative) * view.ScaleFactor()));
+                           RoundToPixel(static_cast<double>(relative) * view.ScaleFactor()));
 }
 
 bool TGCartesianPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
 {
     const TGProjector& view = Projector();
-    const long double y = ProjectedLatitude(point.Latitude) * view.ScaleFactor();
-    screen = {ScreenX(point.Longitude), SaturateToInt32(std::int64_t{view.YOrigin()} - RoundToInt32(y))};
+    const double y = static_cast<double>(ProjectedLatitude(point.Latitude)) * view.ScaleFactor();
+    screen = {ScreenX(point.Longitude), SaturateToInt32(std::int64_t{view.YOrigin()} - RoundToPixel(y))};
     const TRect extent = GetWorldExtent();
     return LongitudeVisible(point.Longitude, extent) && extent.Top <= point.Latitude && point.Latitude <= extent.Bottom;
 }
@@ -487,8 +489,10 @@ std::unique_ptr<TGProjectionModel> TGMercatorPrj::Clone(TGProjector& owner) cons
 
 long double TGMercatorPrj::ProjectedLatitude(std::int32_t latitude) const
 {
-    const long double clamped = std::clamp(latitude, -kMercatorLimit, kMercatorLimit);
-    return std::log(std::tan(std::numbers::pi_v<long double> / 4 + clamped / GUPerRadian / 2)) * GUPerRadian;
+    // Double precision: this runs for every point of a Mercator map.
+    constexpr double kPerRadian = static_cast<double>(GUPerRadian);
+    const double clamped = std::clamp(latitude, -kMercatorLimit, kMercatorLimit);
+    return std::log(std::tan(std::numbers::pi / 4 + clamped / kPerRadian / 2)) * kPerRadian;
 }
 
 long double TGMercatorPrj::LatitudeAt(long double dy) const

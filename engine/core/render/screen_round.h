@@ -1,0 +1,23 @@
+#pragma once
+
+// Rounding of projected coordinates to pixels: halves to even, saturated into 32 bits (NaN
+// gives 0). It runs for every point of every chain, so it stays in double precision, where the
+// processor rounds in one instruction.
+
+#include <cmath>
+#include <cstdint>
+
+namespace orvane::engine {
+
+inline std::int32_t RoundToPixel(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (!(value < 2147483647.5))
+        return INT32_MAX;
+    if (!(value > -2147483648.5))
+        return INT32_MIN;
+    return static_cast<std::int32_t>(std::lrint(value));
+}
+
+}  // namespace orvane::engine
