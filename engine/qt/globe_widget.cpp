@@ -1,0 +1,204 @@
+#include "engine/qt/globe_widget.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cmath>
+
+#include "engine/qt/bitmap_image.h"
+#include "engine/qt/default_renderer.h"
+
+namespace orvane::engine {
+namespace {
+
+TGMouseButton ToGlobeButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return mzbLeft;
+    case Qt::RightButton: return mzbRight;
+    case Qt::MiddleButton: return mzbMiddle;
+    default: return mzbNone;
+    }
+}
+
+TGShiftState ToShiftState(const QMouseEvent& event, bool doubleClick = false)
+{
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    TGShiftState shift;
+    shift.Shift = keys.testFlag(Qt::ShiftModifier);
+    shift.Alt = keys.testFlag(Qt::AltModifier);
+    shift.Ctrl = keys.testFlag(Qt::ControlModifier);
+    shift.Double = doubleClick;
+    return shift;
+}
+
+void ApplyBar(QScrollBar& bar, const TGScrollBarState& state)
+{
+    bar.setEnabled(state.Enabled);
+    // Qt's range excludes the page; the globe's includes it.
+    const std::int64_t top = std::max<std::int64_t>(state.Minimum, std::int64_t{state.Maximum} - state.Page);
+    bar.setRange(state.Minimum, static_cast<int>(top));
+    bar.setPageStep(std::max(state.Page, 1));
+    bar.setSingleStep(std::max(state.Page / 20, 1));
+    bar.setValue(state.Position);
+}
+
+}  // namespace
+
+bool DecodeImageFile(TGBitmap& bitmap, const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+    QImageReader reader(QString::fromStdString(file.string()));
+    const QSize size = reader.size();
+    if (size.isValid() && std::int64_t{size.width()} * size.height() > TGGlobe::kMaxImagePixels)
+        return false;
+    // Also caps formats that cannot tell their size before decoding (in MiB).
+    reader.setAllocationLimit(static_cast<int>(TGGlobe::kMaxImagePixels * 4 / (1024 * 1024)));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    AssignImage(bitmap, image);
+    return true;
+}
+
+TGGlobeWidget::TGGlobeWidget(QWidget* parent)
+    : QAbstractScrollArea(parent), globe_(std::make_unique<TGGlobe>(std::make_unique<TGDefaultRenderer>()))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TGGlobeEvents& events = globe_->Events();
+    events.OnInvalidate = [this] { viewport()->update(); };
+    events.OnScrollBars = [this](const TGScrollBarState& h, const TGScrollBarState& v) { ShowScrollBars(h, v); };
+    globe_->SetImageDecoder(DecodeImageFile);
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { ScrollBarAction(TGScrollAxis::Horizontal, action); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { ScrollBarAction(TGScrollAxis::Vertical, action); });
+    resize(150, 150);
+}
+
+TGGlobeWidget::~TGGlobeWidget()
+{
+    // The globe's notifications must not reach a widget that is going.
+    globe_->Events() = {};
+}
+
+double TGGlobeWidget::PixelRatio() const { return viewport()->devicePixelRatioF(); }
+
+TPoint TGGlobeWidget::DevicePoint(const QPointF& logical) const
+{
+    const double ratio = PixelRatio();
+    return {static_cast<std::int32_t>(std::lrint(logical.x() * ratio)),
+            static_cast<std::int32_t>(std::lrint(logical.y() * ratio))};
+}
+
+void TGGlobeWidget::SyncSize()
+{
+    const double ratio = PixelRatio();
+    globe_->SetClientSize(static_cast<int>(std::lrint(viewport()->width() * ratio)),
+                          static_cast<int>(std::lrint(viewport()->height() * ratio)));
+    globe_->UpdateScrollBars();
+}
+
+void TGGlobeWidget::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    SyncSize();
+}
+
+void TGGlobeWidget::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        globe_->Redraw();
+}
+
+void TGGlobeWidget::paintEvent(QPaintEvent*)
+{
+    // A move to a screen of another density changes the device size without a resize.
+    SyncSize();
+    QPainter painter(viewport());
+    if (!globe_->Paint()) {
+        painter.fillRect(viewport()->rect(), Qt::black);
+        return;
+    }
+    auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer());
+    if (renderer) {
+        QImage image = renderer->Image();
+        image.setDevicePixelRatio(PixelRatio());
+        painter.drawImage(QPointF(0, 0), image);
+    }
+    if (globe_->ZoomBoxActive()) {
+        const TRect box = NormalizeRect(globe_->ZoomBox());
+        const double ratio = PixelRatio();
+        const QRectF logical(box.Left / ratio, box.Top / ratio, (box.Right - box.Left) / ratio,
+                             (box.Bottom - box.Top) / ratio);
+        // Drawn over the image rather than inverted into it: the image stays as rendered.
+        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(logical);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(logical);
+    }
+}
+
+void TGGlobeWidget::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const TPoint at = DevicePoint(event->position());
+    globe_->MouseDown(ToGlobeButton(event->button()), ToShiftState(*event), at.X, at.Y);
+    if (globe_->ZoomBoxActive() || globe_->Rotating())
+        viewport()->grabMouse();
+}
+
+void TGGlobeWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const TPoint at = DevicePoint(event->position());
+    globe_->MouseDown(ToGlobeButton(event->button()), ToShiftState(*event, true), at.X, at.Y);
+}
+
+void TGGlobeWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const TPoint at = DevicePoint(event->position());
+    globe_->MouseMove(ToShiftState(*event), at.X, at.Y);
+}
+
+void TGGlobeWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    viewport()->releaseMouse();
+    const TPoint at = DevicePoint(event->position());
+    globe_->MouseUp(ToGlobeButton(event->button()), ToShiftState(*event), at.X, at.Y);
+}
+
+void TGGlobeWidget::ShowScrollBars(const TGScrollBarState& horizontal, const TGScrollBarState& vertical)
+{
+    if (updatingBars_)
+        return;
+    updatingBars_ = true;
+    ApplyBar(*horizontalScrollBar(), horizontal);
+    ApplyBar(*verticalScrollBar(), vertical);
+    updatingBars_ = false;
+}
+
+void TGGlobeWidget::ScrollBarAction(TGScrollAxis axis, int action)
+{
+    if (updatingBars_)
+        return;
+    QScrollBar* bar = axis == TGScrollAxis::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: globe_->Scroll(axis, TGScrollAction::LineBack); break;
+    case QAbstractSlider::SliderSingleStepAdd: globe_->Scroll(axis, TGScrollAction::LineForward); break;
+    case QAbstractSlider::SliderPageStepSub: globe_->Scroll(axis, TGScrollAction::PageBack); break;
+    case QAbstractSlider::SliderPageStepAdd: globe_->Scroll(axis, TGScrollAction::PageForward); break;
+    case QAbstractSlider::SliderMove: globe_->Scroll(axis, TGScrollAction::Track, bar->sliderPosition()); break;
+    default: break;
+    }
+}
+
+}  // namespace orvane::engine

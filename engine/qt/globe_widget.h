@@ -1,0 +1,49 @@
+#pragma once
+
+// TGGlobeWidget: the window of a globe. It forwards resizes, mouse presses and scroll-bar moves
+// to the window-free TGGlobe, paints the globe's finished image, owns the scroll bars the globe
+// computes and draws a zoom box in progress over the image. On high-density screens the globe
+// renders at device pixels and mouse positions are scaled to match.
+
+#include <QAbstractScrollArea>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/globe/globe.h"
+
+namespace orvane::engine {
+
+class TGGlobeWidget : public QAbstractScrollArea {
+public:
+    explicit TGGlobeWidget(QWidget* parent = nullptr);
+    ~TGGlobeWidget() override;
+
+    TGGlobe& Globe() { return *globe_; }
+    // Device pixels per logical pixel of the viewport.
+    double PixelRatio() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int, int) override {}
+
+private:
+    void SyncSize();
+    void ShowScrollBars(const TGScrollBarState& horizontal, const TGScrollBarState& vertical);
+    void ScrollBarAction(TGScrollAxis axis, int action);
+    TPoint DevicePoint(const QPointF& logical) const;
+
+    std::unique_ptr<TGGlobe> globe_;
+    bool updatingBars_ = false;
+};
+
+// Reads a picture file into a bitmap; files that are not regular files, cannot be read or would
+// decode to more than TGGlobe::kMaxImagePixels pixels are refused.
+bool DecodeImageFile(TGBitmap& bitmap, const std::filesystem::path& file);
+
+}  // namespace orvane::engine
