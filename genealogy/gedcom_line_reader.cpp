@@ -1,6 +1,7 @@
 #include "genealogy/gedcom_line_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 
 #include "text/utf16.h"
@@ -10,8 +11,6 @@ namespace orvane::genealogy {
 namespace {
 
 constexpr std::size_t ChunkSize = 1 << 18;
-
-constexpr bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
 constexpr bool IsLeadSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
@@ -39,6 +38,7 @@ bool TGedcomLineReader::refill()
         appendUtf16(readBuffer_, endOfInput_);
     }
     position_ = 0;
+    nextLf_ = nextCr_ = NotSearched;
     return !chunk_.empty() || !endOfInput_;
 }
 
@@ -62,6 +62,21 @@ void TGedcomLineReader::appendUtf16(std::string_view raw, bool atEnd)
     }
     chunk_ += text::utf16BytesToUtf8(std::string_view(rawUnits_).substr(0, convertible), order);
     rawUnits_.erase(0, convertible);
+}
+
+// The next CR or LF at or after the read position, or the chunk's size. The last positions found
+// of each are kept, so that every byte is searched at most once for each (a CR-only file would
+// otherwise search the whole chunk for an LF at every line).
+std::size_t TGedcomLineReader::nextBreak()
+{
+    const auto search = [&](std::size_t& cached, char wanted) {
+        if (cached < position_ || cached == NotSearched) {
+            const void* at = std::memchr(chunk_.data() + position_, wanted, chunk_.size() - position_);
+            cached = at == nullptr ? chunk_.size() : static_cast<std::size_t>(static_cast<const char*>(at) - chunk_.data());
+        }
+        return cached;
+    };
+    return std::min(search(nextLf_, '\n'), search(nextCr_, '\r'));
 }
 
 bool TGedcomLineReader::next(std::string_view& line)
@@ -88,16 +103,15 @@ bool TGedcomLineReader::next(std::string_view& line)
             breakPartner_ = 0;
             continue;
         }
-        const auto begin = chunk_.begin() + static_cast<std::ptrdiff_t>(position_);
-        const auto found = std::find_if(begin, chunk_.end(), IsBreak);
-        const std::string_view piece(&*begin, static_cast<std::size_t>(found - begin));
-        if (found == chunk_.end()) {
+        const std::size_t found = nextBreak();
+        const std::string_view piece(chunk_.data() + position_, found - position_);
+        if (found == chunk_.size()) {
             carried_.append(piece);
             position_ = chunk_.size();
             continue;
         }
-        breakPartner_ = *found == '\r' ? '\n' : '\r';
-        position_ = static_cast<std::size_t>(found - chunk_.begin()) + 1;
+        breakPartner_ = chunk_[found] == '\r' ? '\n' : '\r';
+        position_ = found + 1;
         lastTerminated_ = true;
         if (carried_.empty()) {
             line = piece;

@@ -28,6 +28,7 @@ public:
 
 private:
     bool refill();
+    std::size_t nextBreak();
     void appendUtf16(std::string_view raw, bool atEnd);
 
     std::istream& input_;
@@ -38,6 +39,9 @@ private:
     std::string readBuffer_;
     std::string carried_;      // the start of a line that continues in the next chunk
     bool carriedReturned_ = false;
+    static constexpr std::size_t NotSearched = static_cast<std::size_t>(-1);
+    std::size_t nextLf_ = NotSearched;  // where the next LF and CR of chunk_ are, once searched
+    std::size_t nextCr_ = NotSearched;
     char breakPartner_ = 0;    // after CR, a following LF belongs to the same break (and the other way round)
     bool lastTerminated_ = true;
     bool endOfInput_ = false;
