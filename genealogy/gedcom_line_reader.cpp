@@ -27,15 +27,17 @@ bool TGedcomLineReader::refill()
 {
     if (endOfInput_)
         return false;
-    readBuffer_.resize(ChunkSize);
-    input_.read(readBuffer_.data(), static_cast<std::streamsize>(readBuffer_.size()));
-    readBuffer_.resize(static_cast<std::size_t>(input_.gcount()));
-    endOfInput_ = readBuffer_.empty() || !input_;
+    if (!readBuffer_)
+        readBuffer_ = std::make_unique_for_overwrite<char[]>(ChunkSize);
+    input_.read(readBuffer_.get(), static_cast<std::streamsize>(ChunkSize));
+    const std::string_view read(readBuffer_.get(), static_cast<std::size_t>(input_.gcount()));
+    endOfInput_ = read.empty() || !input_;
     if (units_ == GedcomCodeUnits::Bytes) {
-        chunk_.swap(readBuffer_);
+        chunk_ = read;
     } else {
-        chunk_.clear();
-        appendUtf16(readBuffer_, endOfInput_);
+        converted_.clear();
+        appendUtf16(read, endOfInput_);
+        chunk_ = converted_;
     }
     position_ = 0;
     nextLf_ = nextCr_ = NotSearched;
@@ -60,7 +62,7 @@ void TGedcomLineReader::appendUtf16(std::string_view raw, bool atEnd)
                 convertible -= 2;
         }
     }
-    chunk_ += text::utf16BytesToUtf8(std::string_view(rawUnits_).substr(0, convertible), order);
+    converted_ += text::utf16BytesToUtf8(std::string_view(rawUnits_).substr(0, convertible), order);
     rawUnits_.erase(0, convertible);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,11 @@ private:
 
     std::istream& input_;
     GedcomCodeUnits units_;
-    std::string chunk_;        // UTF-8 or raw bytes still to split
+    std::unique_ptr<char[]> readBuffer_;
+    std::string converted_;    // UTF-8 made from UTF-16 input
+    std::string_view chunk_;   // the read bytes or the converted text, still to split
     std::size_t position_ = 0; // next unread character in chunk_
     std::string rawUnits_;     // UTF-16 bytes read but not yet converted (an odd byte, a lone lead surrogate)
-    std::string readBuffer_;
     std::string carried_;      // the start of a line that continues in the next chunk
     bool carriedReturned_ = false;
     static constexpr std::size_t NotSearched = static_cast<std::size_t>(-1);

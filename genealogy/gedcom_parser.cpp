@@ -33,8 +33,10 @@ public:
     TGedcomItem& make()
     {
         if (items_.empty() || items_.back().size() == items_.back().capacity()) {
+            // Blocks grow with the file, so a small file stays small.
+            const std::size_t size = items_.empty() ? 64 : std::min(items_.back().capacity() * 2, ItemBlockSize);
             items_.emplace_back();
-            items_.back().reserve(ItemBlockSize);
+            items_.back().reserve(size);
         }
         return items_.back().emplace_back();
     }
@@ -49,8 +51,9 @@ public:
             return {own, text.size()};
         }
         if (text.size() > left_) {
-            next_ = texts_.emplace_back(std::make_unique_for_overwrite<char[]>(TextBlockSize)).get();
-            left_ = TextBlockSize;
+            textBlockSize_ = std::min(textBlockSize_ * 2, TextBlockSize);
+            next_ = texts_.emplace_back(std::make_unique_for_overwrite<char[]>(textBlockSize_)).get();
+            left_ = textBlockSize_;
         }
         char* at = next_;
         std::copy(text.begin(), text.end(), at);
@@ -62,11 +65,12 @@ public:
 private:
     static constexpr std::size_t ItemBlockSize = 4096;
     static constexpr std::size_t TextBlockSize = 1 << 20;
-    static constexpr std::size_t LongText = TextBlockSize / 8;  // gets a block of its own
+    static constexpr std::size_t LongText = 1 << 10;  // gets a block of its own
     std::vector<std::vector<TGedcomItem>> items_;
     std::vector<std::unique_ptr<char[]>> texts_;
     char* next_ = nullptr;  // free space at the end of the last text block
     std::size_t left_ = 0;
+    std::size_t textBlockSize_ = 1 << 11;
 };
 
 void TGedcomItem::addSub(TGedcomItem& sub)
