@@ -211,11 +211,10 @@ bool TGLayer::InZoomRange() const
 {
     if (!Visible())
         return false;
-    const TGGlobeContext* context = Context();
+    TGGlobeContext* context = Context();
     if (!context)
         return zoomMin_ == 0 && zoomMax_ == 0;
-    const auto distance =
-        static_cast<std::uint32_t>(const_cast<TGGlobeContext*>(context)->Projector().ViewDistance());
+    const auto distance = static_cast<std::uint32_t>(context->Projector().ViewDistance());
     if (zoomMin_ != 0 && distance < static_cast<std::uint32_t>(UnitsToGU(zoomUnits_, zoomMin_)))
         return false;
     if (zoomMax_ != 0 && distance > static_cast<std::uint32_t>(UnitsToGU(zoomUnits_, zoomMax_)))

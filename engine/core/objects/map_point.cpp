@@ -215,7 +215,7 @@ void TGMapPoint::LoadFromDataLink(std::unique_ptr<TGDataLink> link)
     mer_ = dataLink_->GetMER();
     centroid_ = dataLink_->GetCentroid();
     userID_ = dataLink_->GetUserID();
-    objectDataCSL_ = kNotRead;
+    objectDataCSL_.assign(1, kNotRead.front());  // a one-character marker; copying the view trips a false overlap warning of GCC 12
 }
 
 void TGMapPoint::SaveToDataLink(std::unique_ptr<TGDataLink> link)
