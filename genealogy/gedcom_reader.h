@@ -30,17 +30,18 @@ public:
     {
         if ((count_ + 1) * 2 > slots_.size())
             grow();
-        Slot& slot = find(key, std::hash<std::string_view>{}(key));
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        Slot& slot = SlotFor(slots_, key, hash);
         if (slot.item == nullptr)
             ++count_;
-        slot = {key, std::hash<std::string_view>{}(key), item};
+        slot = {key, hash, item};
     }
 
     Item* Find(std::string_view key) const
     {
         if (slots_.empty())
             return nullptr;
-        return const_cast<TGedcomIndex*>(this)->find(key, std::hash<std::string_view>{}(key)).item;
+        return SlotFor(slots_, key, std::hash<std::string_view>{}(key)).item;
     }
 
     void Reserve(std::size_t count)
@@ -57,11 +58,12 @@ private:
     };
 
     // The slot holding the key, or the free slot where it belongs; the table is never full.
-    Slot& find(std::string_view key, std::size_t hash)
+    template <typename Slots>
+    static auto& SlotFor(Slots& slots, std::string_view key, std::size_t hash)
     {
-        const std::size_t mask = slots_.size() - 1;
+        const std::size_t mask = slots.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            Slot& slot = slots_[at];
+            auto& slot = slots[at];
             if (slot.item == nullptr || (slot.hash == hash && slot.key == key))
                 return slot;
         }
@@ -72,7 +74,7 @@ private:
         std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 16 : slots_.size() * 2));
         for (const Slot& slot : old)
             if (slot.item != nullptr)
-                find(slot.key, slot.hash) = slot;
+                SlotFor(slots_, slot.key, slot.hash) = slot;
     }
 
     std::vector<Slot> slots_;

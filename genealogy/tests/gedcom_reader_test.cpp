@@ -232,6 +232,25 @@ TEST(GedcomReader, RefusesFilesThatAreNotGedcom)
     EXPECT_NE(notGedcom.database.LastError().find("not a GEDCOM file"), std::string::npos);
 }
 
+TEST(GedcomIndex, FindsEveryKeyAndTheItemAddedLastUnderIt)
+{
+    std::vector<std::string> keys;
+    std::vector<int> items(5000);
+    for (int i = 0; i < 5000; ++i)
+        keys.push_back("I" + std::to_string(i));
+    TGedcomIndex<int> index;
+    EXPECT_EQ(index.Find("I1"), nullptr);
+    for (int i = 0; i < 5000; ++i)
+        index.Add(keys[static_cast<std::size_t>(i)], &items[static_cast<std::size_t>(i)]);
+    int later = 0;
+    index.Add(keys[7], &later);
+    for (int i = 0; i < 5000; ++i)
+        EXPECT_EQ(index.Find(keys[static_cast<std::size_t>(i)]), i == 7 ? &later : &items[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(index.Find("i7"), nullptr);  // keys are case-sensitive
+    EXPECT_EQ(index.Find("I5000"), nullptr);
+    EXPECT_EQ(index.Find(""), nullptr);
+}
+
 bool ReadText(TGenDatabase& database, const std::string& text)
 {
     std::istringstream input(text);
