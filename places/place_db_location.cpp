@@ -38,4 +38,10 @@ std::optional<fs::path> FindPlaceDBFile(const fs::path& programFolder)
     return std::nullopt;
 }
 
+fs::path GetPlaceDBFolder(const fs::path& programFolder)
+{
+    const auto file = FindPlaceDBFile(programFolder);
+    return file ? file->parent_path() : programFolder;
+}
+
 }  // namespace orvane::places

@@ -52,10 +52,12 @@ TEST(PlaceDBLocation, LooksInTheSharedDataFoldersThenTheProgramFolder)
     EXPECT_EQ(folders[2], program);
 
     EXPECT_EQ(FindPlaceDBFile(program), std::nullopt);
+    EXPECT_EQ(GetPlaceDBFolder(program), program);
     std::ofstream(program / "PlaceDB.dat") << "x";
     EXPECT_EQ(FindPlaceDBFile(program), program / "PlaceDB.dat");
     std::ofstream(shared / "Velquist Shared" / "PlaceDB" / "PlaceDB.dat") << "x";
     EXPECT_EQ(FindPlaceDBFile(program), shared / "Velquist Shared" / "PlaceDB" / "PlaceDB.dat");
+    EXPECT_EQ(GetPlaceDBFolder(program), shared / "Velquist Shared" / "PlaceDB");
     fs::remove_all(root);
 }
 
