@@ -154,6 +154,7 @@ RowId TGSDBTable::AddRow(std::span<const std::byte> row, bool catalogue)
     std::uint32_t page = lastPage_;
     if (page == 0)
         page = NewPage();
+    CheckPage(page);
     {
         TGDataPage last(Cache(), page, slotSize);
         // A head piece needs a slot with room for its 6-byte header and a byte of the row.

@@ -296,6 +296,21 @@ TEST_F(SdbTableTest, RollbackDropsCachedTablesWithoutWritingThem)
     EXPECT_EQ(ReadWholeFile(path), committed);
 }
 
+TEST_F(SdbTableTest, ClearDatabaseStartsAnEmptyFile)
+{
+    Database db(path);
+    userTable(db.root, "People")->AddTextRow("Ada");
+    db.cache.BeginTransaction();
+    db.cache.ClearDatabase();
+    EXPECT_TRUE(db.cache.Active());
+    EXPECT_FALSE(db.cache.InTransaction());
+    EXPECT_FALSE(std::filesystem::exists(path + ".TRN"));
+    EXPECT_EQ(db.root.FindObject("TGSDBTable", "People"), nullptr);
+    EXPECT_EQ(db.root.GetRootTable().RowCount(), 6u) << "the new file has its class tables";
+    db.cache.Close();
+    EXPECT_EQ(FileLength(path), 69632u);
+}
+
 TEST_F(SdbTableTest, ReadOnlyCatalogueWritesNothing)
 {
     { Database db(path); }
