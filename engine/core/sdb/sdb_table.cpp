@@ -204,14 +204,15 @@ RowId TGSDBTable::AddTextRow(std::string_view text)
     return AddRow(std::as_bytes(std::span<const char>(text.data(), text.size())));
 }
 
-std::vector<TGSDBTable::Piece> TGSDBTable::Pieces(RowId row, std::size_t limit)
+template <typename Visit>
+std::size_t TGSDBTable::VisitPieces(RowId row, std::size_t limit, Visit visit)
 {
     const std::uint32_t slotSize = SlotSize();
     std::uint32_t page = pageOf(row);
     const std::uint32_t slot = slotOf(row);
     CheckPage(page);
-    std::vector<Piece> pieces;
     std::size_t length = 0;
+    std::size_t done = 0;
     {
         TGDataPage head(Cache(), page, slotSize);
         if (slot == 0 || slot >= head.SlotsUsed())
@@ -223,15 +224,18 @@ std::vector<TGSDBTable::Piece> TGSDBTable::Pieces(RowId row, std::size_t limit)
         if (slotCount == 0 || slot + slotCount > head.SlotsUsed() || room < 0 || head.Length(slot) < 0)
             Corrupt("row " + std::to_string(row) + " has a bad head");
         length = static_cast<std::size_t>(head.Length(slot));
-        const std::size_t count = std::min({length, static_cast<std::size_t>(room), limit});
-        pieces.push_back({page, slot, 6, count});
-        if (count == length || count == limit)
-            return pieces;
+        done = std::min({length, static_cast<std::size_t>(room), limit});
+        visit(head, slot, head.Bytes(slot, 6, done));
     }
-    std::size_t read = pieces.front().count;
+    if (done == std::min(length, limit))
+        return length;
+
+    // The row goes on at slot 1 of the following pages; a damaged chain may not loop, and a
+    // damaged length can claim no more than the pages really hold.
     std::unordered_set<std::uint32_t> seen{page};
     const std::size_t pieceRoom = 255 * static_cast<std::size_t>(slotSize) - 2;
-    while (read < std::min(length, limit)) {
+    std::size_t stored = done;
+    while (done < std::min(length, limit)) {
         {
             TGDataPage previous(Cache(), page, slotSize);
             page = previous.NextPage();
@@ -240,27 +244,26 @@ std::vector<TGSDBTable::Piece> TGSDBTable::Pieces(RowId row, std::size_t limit)
         if (!seen.insert(page).second)
             Corrupt("row " + std::to_string(row) + " returns to page " + std::to_string(page));
         TGDataPage piece(Cache(), page, slotSize);
-        const std::size_t count = std::min(length - read, pieceRoom);
-        const std::uint8_t expected = read + count == length ? TGDataPage::kLastPiece : TGDataPage::kMorePieces;
+        const std::size_t count = std::min(length - stored, pieceRoom);
+        const std::uint8_t expected = stored + count == length ? TGDataPage::kLastPiece : TGDataPage::kMorePieces;
         if (piece.SlotsUsed() < 2 || piece.Flags(1) != expected || piece.SlotCount(1) == 0)
             Corrupt("row " + std::to_string(row) + " has a bad piece on page " + std::to_string(page));
-        const std::size_t taken = std::min(count, limit - read);
-        pieces.push_back({page, 1, 2, taken});
-        read += taken;
+        const std::size_t taken = std::min(count, limit - done);
+        visit(piece, 1, piece.Bytes(1, 2, taken));
+        stored += count;
+        done += taken;
     }
-    return pieces;
+    return length;
 }
 
 std::size_t TGSDBTable::ReadRowBuf(RowId row, std::span<std::byte> buffer, std::size_t count)
 {
     const std::size_t wanted = count == 0 ? buffer.size() : std::min(count, buffer.size());
     std::size_t done = 0;
-    for (const auto& piece : Pieces(row, wanted)) {
-        TGDataPage page(Cache(), piece.page, SlotSize());
-        const auto bytes = page.Bytes(piece.slot, piece.offset, piece.count);
+    VisitPieces(row, wanted, [&](TGDataPage&, std::uint32_t, std::span<const std::byte> bytes) {
         std::copy(bytes.begin(), bytes.end(), buffer.begin() + static_cast<std::ptrdiff_t>(done));
-        done += piece.count;
-    }
+        done += bytes.size();
+    });
     return done;
 }
 
@@ -268,11 +271,8 @@ std::vector<std::byte> TGSDBTable::ReadRow(RowId row)
 {
     // The row grows piece by piece, so a damaged length can only claim what the pages hold.
     std::vector<std::byte> bytes;
-    for (const auto& piece : Pieces(row, std::numeric_limits<std::size_t>::max())) {
-        TGDataPage page(Cache(), piece.page, SlotSize());
-        const auto part = page.Bytes(piece.slot, piece.offset, piece.count);
-        bytes.insert(bytes.end(), part.begin(), part.end());
-    }
+    VisitPieces(row, std::numeric_limits<std::size_t>::max(),
+                [&](TGDataPage&, std::uint32_t, std::span<const std::byte> part) { bytes.insert(bytes.end(), part.begin(), part.end()); });
     return bytes;
 }
 
@@ -284,9 +284,7 @@ std::string TGSDBTable::ReadTextRow(RowId row)
 
 std::uint32_t TGSDBTable::RowSize(RowId row)
 {
-    const auto pieces = Pieces(row, 0);
-    TGDataPage head(Cache(), pieces.front().page, SlotSize());
-    return static_cast<std::uint32_t>(head.Length(pieces.front().slot));
+    return static_cast<std::uint32_t>(VisitPieces(row, 0, [](TGDataPage&, std::uint32_t, std::span<const std::byte>) {}));
 }
 
 void TGSDBTable::WriteRow(RowId row, std::span<const std::byte> bytes)
@@ -297,22 +295,18 @@ void TGSDBTable::WriteRow(RowId row, std::span<const std::byte> bytes)
         throw EGException("TGSDBTable.WriteRow: the row holds " + std::to_string(size) + " bytes, not " +
                           std::to_string(bytes.size()));
     std::size_t done = 0;
-    for (const auto& piece : Pieces(row, size)) {
-        TGDataPage page(Cache(), piece.page, SlotSize());
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(done), piece.count,
-                    page.Bytes(piece.slot, piece.offset, piece.count).begin());
+    VisitPieces(row, size, [&](TGDataPage& page, std::uint32_t, std::span<std::byte> part) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(done), part.size(), part.begin());
         page.SetDirty();
-        done += piece.count;
-    }
+        done += part.size();
+    });
 }
 
 void TGSDBTable::DeleteRow(RowId row)
 {
     CheckWritable("TGSDBTable.DeleteRow");
-    for (const auto& piece : Pieces(row, std::numeric_limits<std::size_t>::max())) {
-        TGDataPage page(Cache(), piece.page, SlotSize());
-        page.SetFlags(piece.slot, 0);
-    }
+    VisitPieces(row, std::numeric_limits<std::size_t>::max(),
+                [](TGDataPage& page, std::uint32_t slot, std::span<std::byte>) { page.SetFlags(slot, 0); });
     if (rowCount_ > 0)
         --rowCount_;
     ++deletedCount_;

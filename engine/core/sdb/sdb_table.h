@@ -101,16 +101,12 @@ protected:
 
 private:
     class Walk;
-    struct Piece {
-        std::uint32_t page;
-        std::uint32_t slot;
-        std::size_t offset;  // of the row's bytes within the slot
-        std::size_t count;
-    };
-
     std::uint32_t SlotSize() const;
-    // The pieces of a live row, checked against the page formats.
-    std::vector<Piece> Pieces(RowId row, std::size_t limit);
+    // Calls `visit` (page, slot, bytes) for the pieces of a live row in order, up to `limit` bytes of
+    // the row, each while its page is locked; checks every piece against the page formats.
+    // Answers the row's length.
+    template <typename Visit>
+    std::size_t VisitPieces(RowId row, std::size_t limit, Visit visit);
     void CheckPage(std::uint32_t page) const;
     void CheckWritable(const char* operation) const;
 
