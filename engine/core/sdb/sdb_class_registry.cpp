@@ -3,6 +3,7 @@
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/sdb/btree_index.h"
 #include "engine/core/sdb/key_index.h"
+#include "engine/core/sdb/rtree_index.h"
 #include "engine/core/sdb/sdb_table.h"
 
 namespace orvane::engine {
@@ -33,11 +34,10 @@ void add(Registry& registry, const SdbClass& sdbClass, std::string_view alias)
 Registry& registry()
 {
     // The order is part of the file format: a new file gets one class table per name, in order.
-    // The R-tree index and the stored layer come with the spatial layers and are only listed
-    // until then.
+    // The stored layer comes with the spatial layers and is only listed until then.
     static Registry classes = [] {
         Registry list;
-        add(list, {"TGRTreeIndex", nullptr}, {});
+        add(list, {"TGRTreeIndex", &create<TGRTreeIndex>}, {});
         add(list, {"TGBTreeIndex", &create<TGBTreeIndex>}, {});
         add(list, {"TGSDBKeyIndex", &create<TGSDBKeyIndex>}, {});
         add(list, {"TGSDBKeyIndex", &create<TGSDBKeyIndex>}, "TGKeyIndex");

@@ -1,6 +1,7 @@
 #include "engine/core/sdb/btree_index.h"
 #include "engine/core/sdb/file_page_cache.h"
 #include "engine/core/sdb/key_index.h"
+#include "engine/core/sdb/rtree_index.h"
 #include "engine/core/sdb/sdb_catalogue.h"
 #include "engine/core/sdb/sdb_class_registry.h"
 #include "engine/core/sdb/sdb_dump.h"
@@ -400,16 +401,20 @@ TEST_F(SdbTableTest, DumpListsTheCatalogue)
         table->Flush();
         TGSDBKeyIndex keys(db.root, "LayerPropIndex");
         keys.SetModified();
+        TGRTreeIndex tree(db.root, "Places.RTree");
+        tree.SetModified();
     }
     const auto before = ReadWholeFile(path);
     const auto text = sdb::DumpFile(path);
     EXPECT_EQ(ReadWholeFile(path), before) << "the dump changes nothing";
-    // Left in the working folder for "orvtool sdb-dump MapData-sample.sdb".
-    std::filesystem::copy_file(path, "MapData-sample.sdb", std::filesystem::copy_options::overwrite_existing);
-    const auto expectedStart = "<SDB PageSize=\"8192\" PageCount=\"10\" FreeCount=\"0\" Filename=\"" + path +
+    // Left beside the test program, in the build tree, for "orvtool sdb-dump".
+    const auto sample = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "MapData-sample.sdb";
+    std::filesystem::copy_file(path, sample, std::filesystem::copy_options::overwrite_existing);
+    const auto expectedStart = "<SDB PageSize=\"8192\" PageCount=\"11\" FreeCount=\"0\" Filename=\"" + path +
                                "\"><Root Name=\"Root\" Ver=\"1413611520\" Class=\"TGSDBTable\" PageCount=\"0\" "
                                "Rows=\"6\" Deleted=\"0\"><Root Name=\"TGRTreeIndex\" Ver=\"1413611520\" "
-                               "Class=\"TGRTreeIndex\" PageCount=\"1\" Rows=\"0\" Deleted=\"0\" />";
+                               "Class=\"TGRTreeIndex\" PageCount=\"1\" Rows=\"1\" Deleted=\"0\"><TGRTreeIndex "
+                               "Name=\"Places.RTree\" PageCount=\"1\" Depth=\"1\" /></Root><Root Name=\"TGBTreeIndex\"";
     EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
     EXPECT_NE(text.find("<TGSDBKeyIndex Name=\"LayerPropIndex\" Ver=\"1413611520\" PageCount=\"1\" Rows=\"0\" "
                         "Deleted=\"0\" />"),
