@@ -9,6 +9,13 @@
 #include "engine/core/geometry/point_store.h"
 #include "engine/core/geometry/units.h"
 #include "engine/core/globe/globe_classes.h"
+#include "engine/core/labels/label_renderer.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_store.h"
+#include "engine/core/objects/map_object.h"
+#include "engine/core/presenters/point_presenter.h"
+#include "engine/core/presenters/poly_presenter.h"
+#include "engine/core/presenters/presenter_store.h"
 #include "engine/core/xml/xml_document.h"
 #include "engine/core/xml/xml_element.h"
 
@@ -43,13 +50,17 @@ std::int32_t ClampBar(std::int64_t value) { return static_cast<std::int32_t>(std
 }  // namespace
 
 TGGlobe::TGGlobe(std::unique_ptr<TGRenderer> renderer)
-    : renderer_(std::move(renderer)),
+    : TGGlobeContext(this),
+      renderer_(std::move(renderer)),
       projector_(std::make_unique<TGProjector>(static_cast<TGProjectorHost&>(*this))),
       graticule_(std::make_unique<TGGraticule>(this))
 {
     if (!renderer_)
         throw EGException("A globe needs a renderer");
     RegisterGlobeClasses();
+    // Made once every member has its value: layers reach the globe while they are made.
+    labelRenderer_ = std::make_unique<TGLabelRenderer>(this);
+    rootLayer_ = std::make_unique<TGLayer>(this);
     renderer_->SetProjector(projector_.get());
     drawing_ = std::make_unique<TGGlobeDrawing>(*projector_, *renderer_);
     graticule_->SetOnChange([this] { Redraw(); });
@@ -57,6 +68,7 @@ TGGlobe::TGGlobe(std::unique_ptr<TGRenderer> renderer)
     SetClientSize(kInitialSize, kInitialSize);
     projector_->SetProjectionClass(TGSphericalPrj::kClassName);
     FitWorld();
+    ResetRootLayer();
 }
 
 TGGlobe::~TGGlobe()
@@ -66,6 +78,30 @@ TGGlobe::~TGGlobe()
     } catch (...) {
         // A listener's failure must not escape the destructor.
     }
+    // Layers and labels reach the globe while they go; they go first.
+    rootLayer_.reset();
+    labelRenderer_.reset();
+}
+
+void TGGlobe::ResetRootLayer()
+{
+    rootLayer_->Clear();
+    auto points = std::make_unique<TGPointPresenter>(this);
+    points->SetPresenterID(-1);
+    points->SetPointUnit(guPixel);
+    rootLayer_->Presenters().Add(std::move(points));
+    auto polys = std::make_unique<TGPolyPresenter>(this);
+    polys->SetPresenterID(-2);
+    rootLayer_->Presenters().Add(std::move(polys));
+}
+
+void TGGlobe::RenderChainStore(const TGChainStore& chains, bool closed, TGRenderStateSet state)
+{
+    if (closed)
+        state.Include(rsClosed);
+    else
+        state.Exclude(rsClosed);
+    drawing_->RenderChainStore(chains, state);
 }
 
 void TGGlobe::RemoveListener(IGGlobeListener& listener)
@@ -262,6 +298,9 @@ void TGGlobe::Render()
     RenderSurface();
     if (graticule_->DrawMode() == gdBehind)
         PaintGraticule();
+    labelRenderer_->Clear();
+    ResetDrawing();
+    rootLayer_->Render(true, visible);
     if (content_) {
         ResetDrawing();
         content_->Render(*this, visible);
@@ -270,6 +309,8 @@ void TGGlobe::Render()
         PaintGraticule();
     if (renderInterrupted_)
         return;
+    ResetDrawing();
+    labelRenderer_->RenderTitles();
     if (content_) {
         ResetDrawing();
         content_->RenderTitles(*this);
@@ -668,9 +709,16 @@ void TGGlobe::MouseUp(TGMouseButton button, TGShiftState /*shift*/, int x, int y
         }
     }
     rotating_ = false;
-    if (!content_)
-        return;
-    const std::optional<std::uint32_t> object = content_->ObjectAt(*this, {x, y});
+    std::optional<std::uint32_t> object;
+    if (const TGMapObjectRef found = rootLayer_->ObjectAtXY(x, y)) {
+        object = found->GetObjectID();
+        if (!(options_ & goMultiSelect) && ButtonMatches(button, selectButton_)) {
+            rootLayer_->ClearSelection();
+            found->SetSelected(!found->GetSelected());
+        }
+    } else if (content_) {
+        object = content_->ObjectAt(*this, {x, y});
+    }
     if (!object)
         return;
     if (!(options_ & goMultiSelect) && ButtonMatches(button, selectButton_)) {
@@ -697,6 +745,13 @@ void TGGlobe::LoadEnvironment(const TGXML_Element* element)
                                                              TGComponent::DefaultTo<TGGraticule, TGGraticule>()));
         projector_->LoadEnvironment(element->FindElement("Projector"));
         renderer_->LoadEnvironment(element->FindElement("Renderer"));
+        ResetRootLayer();
+        if (const TGXML_Element* layers = element->FindElement("LayerStore")) {
+            rootLayer_->Presenters().LoadEnvironment(element->FindElement("Presenters"));
+            rootLayer_->Layers().LoadEnvironment(layers);
+        } else if (const TGXML_Element* root = element->FindElement("GlobeLayer")) {
+            rootLayer_->LoadEnvironment(root);
+        }
         const double saved = std::hypot(static_cast<double>(height), static_cast<double>(width));
         if (saved > 0 && clientWidth_ > 0 && clientHeight_ > 0) {
             const double factor = std::hypot(clientHeight_, clientWidth_) / saved;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/drawing/color.h"
@@ -20,6 +21,7 @@
 #include "engine/core/geometry/screen_point.h"
 #include "engine/core/globe/globe_drawing.h"
 #include "engine/core/globe/graticule.h"
+#include "engine/core/layers/globe_context.h"
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/view/projector.h"
@@ -28,6 +30,8 @@ namespace orvane::engine {
 
 class TGXML_Element;
 class TGXML_Document;
+class TGLabelRenderer;
+class TGLayer;
 
 enum TGMouseButton : std::uint8_t { mzbLeft, mzbRight, mzbMiddle, mzbNone };
 
@@ -103,7 +107,7 @@ struct TGGlobeEvents {
     std::function<void(const TGScrollBarState& horizontal, const TGScrollBarState& vertical)> OnScrollBars;
 };
 
-class TGGlobe : private TGProjectorHost {
+class TGGlobe : private TGProjectorHost, public TGGlobeContext {
 public:
     // How many times a missing image is asked for before the globe gives up.
     static constexpr int kMissingImageRetries = 3;
@@ -119,9 +123,14 @@ public:
     TGGlobe(const TGGlobe&) = delete;
     TGGlobe& operator=(const TGGlobe&) = delete;
 
-    TGProjector& Projector() { return *projector_; }
+    TGProjector& Projector() override { return *projector_; }
     const TGProjector& Projector() const { return *projector_; }
-    TGRenderer& Renderer() { return *renderer_; }
+    TGRenderer& Renderer() override { return *renderer_; }
+    TGLabelRenderer* LabelRenderer() override { return labelRenderer_.get(); }
+    // The root of the layer tree; its presenters -1 (points) and -2 (polys) draw objects that
+    // name no presenter of their own layer.
+    TGLayer* RootLayer() override { return rootLayer_.get(); }
+    void ResetRootLayer();
     // Replaces the renderer (null keeps the current one) and sizes it to the control.
     void SetRenderer(std::unique_ptr<TGRenderer> renderer);
     TGGraticule& Graticule() { return *graticule_; }
@@ -137,17 +146,17 @@ public:
     void SetColor(TColor color);
     TColor SurfaceColor() const { return surfaceColor_; }
     void SetSurfaceColor(TColor color);
-    TColor MinObjectColor() const { return minObjectColor_; }
+    TColor MinObjectColor() const override { return minObjectColor_; }
     void SetMinObjectColor(TColor color);
-    double CullObjectPixels() const { return cullObjectPixels_; }
-    double MinObjectPixels() const { return minObjectPixels_; }
+    double CullObjectPixels() const override { return cullObjectPixels_; }
+    double MinObjectPixels() const override { return minObjectPixels_; }
     std::uint8_t GlobeOptions() const { return options_; }
     void SetGlobeOptions(std::uint8_t options) { options_ = options; }
     TGMouseButton MouseZoomButton() const { return zoomButton_; }
     TGMouseButton MouseSelectButton() const { return selectButton_; }
     TGMouseButton MouseRotateButton() const { return rotateButton_; }
     void SetMouseButtons(TGMouseButton zoom, TGMouseButton select, TGMouseButton rotate);
-    std::int32_t PeriodicUpdateTime() const { return periodicUpdateTime_; }
+    std::int32_t PeriodicUpdateTime() const override { return periodicUpdateTime_; }
     const TGMER& ViewExtent() const { return viewExtent_; }
     const TGBitmap& SurfaceImage() const { return surfaceImage_; }
     const std::string& SurfaceTextureName() const { return surfaceTextureName_; }
@@ -177,14 +186,21 @@ public:
     // The globe rectangle seen through a screen rectangle; empty when ten or fewer samples hit.
     TGMER ScreenRectToMER(const TRect& rect) const;
 
-    void BeginUpdate() { ++updateCount_; }
-    void EndUpdate();
+    void BeginUpdate() override { ++updateCount_; }
+    void EndUpdate() override;
     void InterruptRender() override;
-    bool RenderInterrupted() const { return renderInterrupted_; }
+    bool RenderInterrupted() const override { return renderInterrupted_; }
+    void LayersChanged() override { Redraw(); }
 
     // Units to globe units and to device pixels at the current scale.
     std::int32_t UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) const;
     std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units) const;
+    std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units) override
+    {
+        return std::as_const(*this).UnitsToPixels(value, units);
+    }
+    // Chains of the layers' objects, cut at the map's edge.
+    void RenderChainStore(const TGChainStore& chains, bool closed, TGRenderStateSet state) override;
 
     // --- view -------------------------------------------------------------------------------
     // Fits the whole world into the control, centred. (The projector takes a scale of 0 as
@@ -219,6 +235,10 @@ public:
     const std::filesystem::path& EnvironmentFile() const { return environmentFile_; }
     // Loads an image file; a missing one is asked for a few times through OnMissingImage.
     bool LoadImage(TGBitmap& bitmap, const std::string& name);
+    bool LoadImage(TGBitmap& bitmap, std::string& name) override
+    {
+        return LoadImage(bitmap, static_cast<const std::string&>(name));
+    }
 
     void NotifyListeners(int code);
 
@@ -252,6 +272,8 @@ private:
     std::unique_ptr<TGProjector> projector_;
     std::unique_ptr<TGGraticule> graticule_;
     std::unique_ptr<TGGlobeDrawing> drawing_;
+    std::unique_ptr<TGLabelRenderer> labelRenderer_;
+    std::unique_ptr<TGLayer> rootLayer_;
     IGGlobeContent* content_ = nullptr;
     std::vector<IGGlobeListener*> listeners_;
     TGGlobeEvents events_;
