@@ -6,6 +6,7 @@
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/point_ll.h"
+#include "engine/core/geometry/point_store.h"
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/view/projector.h"
 
@@ -171,6 +172,24 @@ TEST(SphericalPrj, FarSidePointsFollowTheRimAndRaisedPointsShowBesideTheDisc)
     // A satellite high above a point just behind the rim shows beside the disc.
     EXPECT_TRUE(projector.PointLLToXY({500'000'000, 0, 200'000'000}, screen));
     EXPECT_FALSE(projector.PointLLToXY({900'000'000, 0, 1000}, screen));
+}
+
+TEST(ProjectionModels, PointStoresProjectAsTheirPoints)
+{
+    const TGPointLL points[] = {{0, 0, 0}, {100'000'000, 50'000'000, 0}, {900'000'000, 10'000'000, 0},
+                                {900'000'000, 10'000'000, 0}, {-400'000'000, -300'000'000, 0}, {972'000'000, 0, 0}};
+    TGPointStore store;
+    for (const TGPointLL& point : points)
+        store.Add(point);
+    for (const char* projection : {"TGSphericalPrj", "TGCartesianPrj", "TGMercatorPrj"}) {
+        SCOPED_TRACE(projection);
+        View view(projection, 800, 600);
+        TGRecordingRenderer fromPoints, fromStore;
+        const std::size_t count = view.projector.Model().PointsToXY(points, fromPoints, 3);
+        ASSERT_EQ(view.projector.Model().PointStoreToXY(store, fromStore, 3), count);
+        for (std::size_t i = 3; i < count; ++i)
+            EXPECT_EQ(fromStore.PointBuffer()[i], fromPoints.PointBuffer()[i]) << i;
+    }
 }
 
 TEST(FlatPrj, KnownPixels)

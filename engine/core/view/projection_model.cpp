@@ -7,6 +7,7 @@
 #include "engine/core/geometry/float_math.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/globe_vectors.h"
+#include "engine/core/geometry/point_store.h"
 #include "engine/core/geometry/quaternion.h"
 #include "engine/core/geometry/vector3d.h"
 #include "engine/core/render/bitmap.h"
@@ -59,6 +60,22 @@ std::size_t TGProjectionModel::PointsToXY(std::span<const TGPointLL> points, TGR
     for (const TGPointLL& point : points) {
         TPoint screen;
         const bool visible = PointLLToXY(point, screen);
+        renderer.SetPoint(index, screen);
+        if (visible)
+            ++index;
+    }
+    return index;
+}
+
+std::size_t TGProjectionModel::PointStoreToXY(const TGPointStore& store, TGRenderer& renderer,
+                                             std::size_t start) const
+{
+    const auto count = static_cast<std::size_t>(std::max(store.Count(), 0));
+    renderer.EnsurePointCapacity(start + count);
+    std::size_t index = start;
+    for (std::int32_t i = 0; i < store.Count(); ++i) {
+        TPoint screen;
+        const bool visible = PointLLToXY(store.GetPoint(i), screen);
         renderer.SetPoint(index, screen);
         if (visible)
             ++index;
@@ -181,13 +198,17 @@ void TGSphericalPrj::PropertyChanged(int kind)
     RebuildMatrices();
 }
 
-TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPointLL& point) const
+TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPoint3D& v) const
 {
-    const TGPoint3D v = LLHToPoint3D(point.Longitude, point.Latitude, point.Height);
     auto row = [&](int r) {
         return matrix_[r][0] * v.X + matrix_[r][1] * v.Y + matrix_[r][2] * v.Z;
     };
     return {row(0), row(1), row(2)};
+}
+
+TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPointLL& point) const
+{
+    return Rotate(LLHToPoint3D(point.Longitude, point.Latitude, point.Height));
 }
 
 bool TGSphericalPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
@@ -218,14 +239,15 @@ bool TGSphericalPrj::XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) co
     return true;
 }
 
-std::size_t TGSphericalPrj::PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer,
+template <typename VectorAt>
+std::size_t TGSphericalPrj::RimProject(std::size_t count, VectorAt&& vectorAt, TGRenderer& renderer,
                                        std::size_t start) const
 {
-    renderer.EnsurePointCapacity(start + points.size());
+    renderer.EnsurePointCapacity(start + count);
     std::size_t index = start;
     TPoint previous{};
-    for (const TGPointLL& point : points) {
-        Screen3D s = Rotate(point);
+    for (std::size_t i = 0; i < count; ++i) {
+        Screen3D s = Rotate(vectorAt(i));
         if (s.z > 0) {
             // The far side follows the rim, which keeps filled polygons closed.
             const long double distance = Hypot(s.x, s.y);
@@ -241,6 +263,21 @@ std::size_t TGSphericalPrj::PointsToXY(std::span<const TGPointLL> points, TGRend
         renderer.SetPoint(index++, OffsetFromOrigin(Projector(), rounded.X, rounded.Y));
     }
     return index;
+}
+
+std::size_t TGSphericalPrj::PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer,
+                                       std::size_t start) const
+{
+    return RimProject(
+        points.size(),
+        [&](std::size_t i) { return LLHToPoint3D(points[i].Longitude, points[i].Latitude, points[i].Height); },
+        renderer, start);
+}
+
+std::size_t TGSphericalPrj::PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const
+{
+    const TGPoint3DArray& vectors = store.GetPoints3D();
+    return RimProject(vectors.size(), [&](std::size_t i) -> const TGPoint3D& { return vectors[i]; }, renderer, start);
 }
 
 TRect TGSphericalPrj::GetWorldExtent() const

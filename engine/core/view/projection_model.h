@@ -21,6 +21,7 @@
 namespace orvane::engine {
 
 class TGBitmap;
+class TGPointStore;
 class TGProjector;
 class TGRenderer;
 
@@ -97,6 +98,8 @@ public:
     // index after the last point written. Flat maps drop invisible points; the sphere moves
     // far-side points out to its rim so filled shapes stay closed.
     virtual std::size_t PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer, std::size_t start) const;
+    // The same for the points of a store; the sphere uses the store's cached 3D points.
+    virtual std::size_t PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const;
 
     // Left, Top, Right, Bottom in globe units.
     virtual TRect GetWorldExtent() const;
@@ -138,6 +141,7 @@ public:
     bool PointLLToXY(const TGPointLL& point, TPoint& screen) const override;
     bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
     std::size_t PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer, std::size_t start) const override;
+    std::size_t PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const override;
     TRect GetWorldExtent() const override;
     TGViewState SaveView(int clientWidth, int clientHeight) const override;
     void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
@@ -154,6 +158,10 @@ private:
         long double x, y, z;
     };
     Screen3D Rotate(const TGPointLL& point) const;
+    Screen3D Rotate(const TGPoint3D& v) const;
+    // Appends the rotated points, far-side ones moved out to the rim, skipping repeats.
+    template <typename VectorAt>
+    std::size_t RimProject(std::size_t count, VectorAt&& vectorAt, TGRenderer& renderer, std::size_t start) const;
     void RebuildMatrices();
     void RenderFace(const TGPoint3D& a, const TGPoint3D& b, const TGPoint3D& c, int depth, bool western,
                     const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const;
