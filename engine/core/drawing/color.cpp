@@ -1,5 +1,7 @@
 #include "engine/core/drawing/color.h"
 
+#include "engine/core/base/ascii_text.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -35,18 +37,6 @@ constexpr NamedColor kNamedColors[] = {
     {"clScrollBar", 0xFF000000}, {"cl3DDkShadow", 0xFF000015}, {"cl3DLight", 0xFF000016},
     {"clWindow", 0xFF000005}, {"clWindowFrame", 0xFF000006},
 };
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
-}
 
 [[noreturn]] void ThrowNotAnInteger(std::string_view text)
 {

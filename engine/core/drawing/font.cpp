@@ -1,22 +1,8 @@
 #include "engine/core/drawing/font.h"
 
+#include "engine/core/base/ascii_text.h"
+
 namespace orvane::engine {
-
-namespace {
-
-bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void TGFont::SetName(const std::string& name) { ChangeField(name_, name); }
 void TGFont::SetSize(std::int32_t size) { ChangeField(size_, size); }
@@ -63,7 +49,7 @@ void TGFont::CopyWithStamp(const TGFont& source)
 bool TGFont::Equals(const TGAttribute& other) const
 {
     const auto* font = dynamic_cast<const TGFont*>(&other);
-    return font != nullptr && SameNameIgnoringAsciiCase(font->name_, name_) && font->color_ == color_ &&
+    return font != nullptr && EqualsIgnoringAsciiCase(font->name_, name_) && font->color_ == color_ &&
            font->bkColor_ == bkColor_ && font->style_ == style_ && font->sizeUnit_ == sizeUnit_ &&
            font->size_ == size_ && font->angle_ == angle_;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/base/class_registry.h"
 #include "engine/core/view/projector.h"
 #include "engine/core/xml/xml_element.h"
 
@@ -86,6 +87,31 @@ TEST(ProjectorXml, AMissingModelElementGivesTheSphere)
     TGXML_Element element("Projector");
     projector.LoadEnvironment(&element);
     EXPECT_EQ(projector.ProjectionClass(), "TGSphericalPrj");
+}
+
+}  // namespace
+}  // namespace orvane::engine
+
+namespace orvane::engine {
+namespace {
+
+TEST(ProjectionClasses, RegisteredUnderTheirNamesAndMadeForTheProjector)
+{
+    RegisterProjectionClasses();
+    const TGEngineClass* mercator = FindEngineClassOf<TGProjectionModel>("tgmercatorprj");
+    ASSERT_NE(mercator, nullptr);
+    EXPECT_EQ(mercator->DisplayName(), "Mercator Projection");
+    EXPECT_EQ(FindEngineClassOf<TGProjectionModel>("TGPen"), nullptr);
+
+    TGFixedSizeHost host(800, 600);
+    TGProjector projector(host);
+    projector.SetProjectionClass("TGMercatorPrj");
+    TGXML_Element element("Projector");
+    projector.SaveEnvironment(element);
+    EXPECT_EQ(element.FindElement("ProjectionModel")->GetAttribute("Class"), "TGMercatorPrj");
+    TPoint screen;
+    EXPECT_TRUE(projector.LLToXY(0, 0, screen));
+    EXPECT_EQ(screen, projector.GetOrigin());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/base/ascii_text.h"
+#include "engine/core/base/class_registry.h"
 #include "engine/core/geometry/float_math.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/globe_vectors.h"
@@ -28,18 +30,6 @@ TPoint OffsetFromOrigin(const TGProjector& projector, double dx, double dy)
 }
 
 std::int32_t DegreesToGU(double degrees) { return RoundToPixel(degrees * GUPerDegree); }
-
-bool FoldedEquals(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
 
 void DrawClosedOutline(TGRenderer& renderer, std::size_t count)
 {
@@ -145,6 +135,12 @@ bool TGProjectionModel::BoxVisible(std::int64_t left, std::int64_t bottom, std::
 // --- sphere -------------------------------------------------------------------------------
 
 TGSphericalPrj::TGSphericalPrj(TGProjector& projector) : TGProjectionModel(projector) { RebuildMatrices(); }
+
+void TGSphericalPrj::AttachTo(TGProjector& projector)
+{
+    TGProjectionModel::AttachTo(projector);
+    PropertyChanged(ppScaleFactor);
+}
 
 std::unique_ptr<TGProjectionModel> TGSphericalPrj::Clone(TGProjector& owner) const
 {
@@ -539,13 +535,34 @@ long double TGMercatorPrj::LatitudeAt(long double dy) const
 
 // --- by name ------------------------------------------------------------------------------
 
+void RegisterProjectionClasses()
+{
+    RegisterEngineClass<TGCartesianPrj>(TGCartesianPrj::kClassName, "Cartesian Projection");
+    RegisterEngineClass<TGMercatorPrj>(TGMercatorPrj::kClassName, "Mercator Projection");
+    RegisterEngineClass<TGSphericalPrj>(TGSphericalPrj::kClassName, "Spherical Projection");
+}
+
 std::unique_ptr<TGProjectionModel> CreateProjectionModel(std::string_view className, TGProjector& projector)
 {
-    if (FoldedEquals(className, TGSphericalPrj::kClassName))
+    // Registered classes first, so a model class added elsewhere can be chosen by name; the
+    // registry only hands out projection models.
+    if (const TGEngineClass* registered = FindEngineClassOf<TGProjectionModel>(className)) {
+        std::unique_ptr<TGProjectionModel> model;
+        try {
+            model = registered->Create<TGProjectionModel>(nullptr);
+        } catch (...) {
+            model = nullptr;
+        }
+        if (model) {
+            model->AttachTo(projector);
+            return model;
+        }
+    }
+    if (EqualsIgnoringAsciiCase(className, TGSphericalPrj::kClassName))
         return std::make_unique<TGSphericalPrj>(projector);
-    if (FoldedEquals(className, TGCartesianPrj::kClassName))
+    if (EqualsIgnoringAsciiCase(className, TGCartesianPrj::kClassName))
         return std::make_unique<TGCartesianPrj>(projector);
-    if (FoldedEquals(className, TGMercatorPrj::kClassName))
+    if (EqualsIgnoringAsciiCase(className, TGMercatorPrj::kClassName))
         return std::make_unique<TGMercatorPrj>(projector);
     return nullptr;
 }

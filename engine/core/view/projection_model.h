@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/component.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/rotation_matrix.h"
@@ -67,14 +68,19 @@ struct TGSurfaceTriangle {
 };
 using TGSurfaceTriangleSink = std::function<void(const TGSurfaceTriangle&)>;
 
-class TGProjectionModel {
+// A model works for the projector it is attached to; the class registry makes models for a
+// globe, and the projector attaches the one it installs. Saving writes only "Class".
+class TGProjectionModel : public TGComponent {
 public:
-    explicit TGProjectionModel(TGProjector& projector) : projector_(projector) {}
-    virtual ~TGProjectionModel() = default;
+    explicit TGProjectionModel(TGGlobe* globe) : TGComponent(globe) {}
+    explicit TGProjectionModel(TGProjector& projector) : TGComponent(nullptr), projector_(&projector) {}
     TGProjectionModel(const TGProjectionModel&) = delete;
     TGProjectionModel& operator=(const TGProjectionModel&) = delete;
 
-    virtual std::string ClassName() const = 0;
+    // Binds the model to the projector whose view it reads and writes.
+    virtual void AttachTo(TGProjector& projector) { projector_ = &projector; }
+    bool Attached() const { return projector_ != nullptr; }
+
     virtual bool IsSpherical() const { return false; }
     // A model of the same class for another projector, with this one's state.
     virtual std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const = 0;
@@ -118,13 +124,13 @@ public:
     virtual void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const = 0;
 
 protected:
-    TGProjector& Projector() const { return projector_; }
+    TGProjector& Projector() const { return *projector_; }
 
 private:
     bool BoxVisible(std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t top,
                     TGRenderStateSet& state, int viewWidth, int viewHeight) const;
 
-    TGProjector& projector_;
+    TGProjector* projector_ = nullptr;
     mutable std::vector<TPoint> probes_;
 };
 
@@ -132,9 +138,11 @@ private:
 class TGSphericalPrj : public TGProjectionModel {
 public:
     static constexpr const char* kClassName = "TGSphericalPrj";
+    explicit TGSphericalPrj(TGGlobe* globe) : TGProjectionModel(globe) {}
     explicit TGSphericalPrj(TGProjector& projector);
 
-    std::string ClassName() const override { return kClassName; }
+    std::string_view ClassName() const override { return kClassName; }
+    void AttachTo(TGProjector& projector) override;
     bool IsSpherical() const override { return true; }
     std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
     void Assign(const TGProjectionModel& source) override;
@@ -176,9 +184,10 @@ private:
 class TGCartesianPrj : public TGProjectionModel {
 public:
     static constexpr const char* kClassName = "TGCartesianPrj";
+    explicit TGCartesianPrj(TGGlobe* globe) : TGProjectionModel(globe) {}
     explicit TGCartesianPrj(TGProjector& projector) : TGProjectionModel(projector) {}
 
-    std::string ClassName() const override { return kClassName; }
+    std::string_view ClassName() const override { return kClassName; }
     std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
     bool PointLLToXY(const TGPointLL& point, TPoint& screen) const override;
     bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
@@ -208,9 +217,10 @@ private:
 class TGMercatorPrj : public TGCartesianPrj {
 public:
     static constexpr const char* kClassName = "TGMercatorPrj";
+    explicit TGMercatorPrj(TGGlobe* globe) : TGCartesianPrj(globe) {}
     explicit TGMercatorPrj(TGProjector& projector) : TGCartesianPrj(projector) {}
 
-    std::string ClassName() const override { return kClassName; }
+    std::string_view ClassName() const override { return kClassName; }
     std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
 
 protected:
@@ -222,8 +232,12 @@ protected:
     }
 };
 
-// A model of the named class (case-insensitive), or null when the name is not a projection
-// model.
+// Registers the three models with the engine's class registry ("Cartesian Projection",
+// "Mercator Projection", "Spherical Projection"). Called once at start-up; again changes nothing.
+void RegisterProjectionClasses();
+
+// A model of the named class (case-insensitive) attached to the projector, or null when the
+// name is no projection model.
 std::unique_ptr<TGProjectionModel> CreateProjectionModel(std::string_view className, TGProjector& projector);
 
 }  // namespace orvane::engine

@@ -4,23 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/base/ascii_text.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/geometry/globe_units.h"
 
 namespace orvane::engine {
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
 
 bool IsRotation(TGProjectorProperty index)
 {

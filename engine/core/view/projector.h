@@ -154,7 +154,7 @@ public:
     bool UseMinMaxLimits() const { return useMinMaxLimits_; }
     void SetUseMinMaxLimits(bool value);
 
-    std::string ProjectionClass() const { return model_->ClassName(); }
+    std::string ProjectionClass() const { return std::string(model_->ClassName()); }
     // Installs a model of the named class; throws EGException for a name that is no
     // projection model.
     void SetProjectionClass(std::string_view name);

@@ -48,7 +48,7 @@ void TGProjector::SaveEnvironment(TGXML_Element& element) const
     element.SetIntegerAttribute("YOrigin", yOrigin_, 0);
     element.SetIntegerAttribute("XAxisChanges", xAxisChanges_, xaYOrigin);
     element.SetIntegerAttribute("YAxisChanges", yAxisChanges_, yaCentralMeridian);
-    element.FindElement("ProjectionModel", 0, true)->SetAttribute("Class", model_->ClassName());
+    model_->SaveEnvironment(*element.FindElement("ProjectionModel", 0, true));
 }
 
 void TGProjector::LoadEnvironment(const TGXML_Element* element)
