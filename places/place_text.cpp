@@ -62,8 +62,9 @@ std::optional<std::string_view> longFormOf(std::string_view word)
     return std::nullopt;
 }
 
-// Builds the normalised text word by word. A word is complete only at a blank or at the last
-// character, so a word that a "(" interrupts and that is still open at the end is lost.
+// Builds the normalised text word by word. A word is complete at a blank or at the last character;
+// a word that an unclosed "(" interrupts is completed when the text ends, so "London(England"
+// keeps LONDON rather than losing the whole place.
 class PlaceTextNormalizer {
 public:
     void add(std::string_view piece) { word_ += piece; }
@@ -154,6 +155,8 @@ std::string NormalizePlaceText(std::string_view text)
         if (piece == " " || atLastCharacter)
             normalizer.completeWord(atLastCharacter);
     }
+    if (skipping)
+        normalizer.completeWord(true);
     return std::move(normalizer).result();
 }
 

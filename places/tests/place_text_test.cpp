@@ -52,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         NormalizeCase{"M\xC3\xBCller-Thurgau", "MULLER THURGAU"}, NormalizeCase{"\xC3\x86r\xC3\xB8", "AERO"},
         NormalizeCase{"\xC3\x9Eingvellir", "THINGVELLIR"}, NormalizeCase{"Stra\xC3\x9F" "e", "STRABE"},
         NormalizeCase{"Ni\xC3\xB1o/\xC3\x87" "a\xC3\xA7" "a", "NINO CACA"},
-        // Parentheses remove what they hold; a word still open in them at the end is lost.
-        NormalizeCase{"Springfield (old)", "SPRINGFIELD"}, NormalizeCase{"London(England", ""},
+        // Parentheses remove what they hold; a word an unclosed "(" interrupts is kept.
+        NormalizeCase{"Springfield (old)", "SPRINGFIELD"}, NormalizeCase{"London(England", "LONDON"},
+        NormalizeCase{"Salt Lake City(Utah", "SALT LAKE"}, NormalizeCase{"(England", ""},
         NormalizeCase{"Bath (Somerset) Abbey", "BATH ABBEY"},
         // Letters outside Latin-1, signs and control characters are dropped, not turned into blanks.
         NormalizeCase{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "OD"}, NormalizeCase{"\xC4\x8D" "akovec", "AKOVEC"},
