@@ -38,8 +38,18 @@ TGMapObjectRef TGGlobeSelection::First()
     return Next();
 }
 
+bool TGGlobeSelection::treeUnchanged() const
+{
+    std::vector<TGLayer*> current;
+    collect(root_, current);
+    return current == layers_;
+}
+
 TGMapObjectRef TGGlobeSelection::Next()
 {
+    // A walk over a tree that lost or gained layers since First would follow freed layers.
+    if (!treeUnchanged())
+        return nullptr;
     while (layerIndex_ >= 0 && layerIndex_ < static_cast<int>(layers_.size())) {
         TGLayerSelection& selection = layers_[static_cast<std::size_t>(layerIndex_)]->Selection();
         TGMapObjectRef object = startLayer_ ? selection.First() : selection.Next();
@@ -62,6 +72,8 @@ TGMapObjectRef TGGlobeSelection::Last()
 
 TGMapObjectRef TGGlobeSelection::Prior()
 {
+    if (!treeUnchanged())
+        return nullptr;
     while (layerIndex_ >= 0 && layerIndex_ < static_cast<int>(layers_.size())) {
         TGLayerSelection& selection = layers_[static_cast<std::size_t>(layerIndex_)]->Selection();
         TGMapObjectRef object = startLayer_ ? selection.Last() : selection.Prior();

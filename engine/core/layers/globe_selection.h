@@ -1,7 +1,8 @@
 #pragma once
 
 // TGGlobeSelection: the selected objects of a whole layer tree, walked layer by layer in
-// pre-order (a layer, then its children), each layer's ids in its own selection's order.
+// pre-order (a layer, then its children), each layer's ids in its own selection's order. A walk
+// ends early when the tree changes under it.
 
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
 
 private:
     void rebuildLayers();
+    bool treeUnchanged() const;
 
     TGLayer& root_;
     std::vector<TGLayer*> layers_;

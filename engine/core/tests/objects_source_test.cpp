@@ -191,6 +191,12 @@ TEST(GlobeSelection, WalksTheTreeInPreOrderBothWays)
     EXPECT_EQ(second->GetLayer(), &childLayer);
     EXPECT_EQ(selection.Last()->GetLayer(), &childLayer);
     EXPECT_EQ(selection.Prior()->GetLayer(), &root);
+
+    // Freeing a layer during a walk ends the walk instead of following the freed layer.
+    EXPECT_EQ(selection.First()->GetLayer(), &root);
+    root.Layers().Delete(&childLayer);
+    EXPECT_FALSE(selection.Next());
+    EXPECT_EQ(selection.Count(), 1);
     EXPECT_TRUE(selection.Clear());
     EXPECT_EQ(selection.Count(), 0);
     EXPECT_FALSE(selection.Clear());
