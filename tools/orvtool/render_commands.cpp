@@ -19,7 +19,11 @@
 
 #include "engine/core/base/exception.h"
 #include "engine/core/geometry/globe_units.h"
+#include "engine/core/globe/feature_layer.h"
 #include "engine/core/globe/globe.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_store.h"
+#include "engine/core/objects/object_source.h"
 #include "engine/core/globe/world_fixtures.h"
 #include "engine/qt/default_renderer.h"
 #include "engine/qt/qt_color.h"
@@ -190,28 +194,6 @@ private:
     std::vector<TRect> ellipses_;
 };
 
-class TimedContent : public IGGlobeContent {
-public:
-    explicit TimedContent(IGGlobeContent& inner) : inner_(inner) {}
-    void Render(TGGlobe& globe, const TGMER& visible) override
-    {
-        const auto start = Clock::now();
-        inner_.Render(globe, visible);
-        render_ = Clock::now() - start;
-    }
-    void RenderTitles(TGGlobe& globe) override
-    {
-        const auto start = Clock::now();
-        inner_.RenderTitles(globe);
-        titles_ = Clock::now() - start;
-    }
-    Clock::duration render_{};
-    Clock::duration titles_{};
-
-private:
-    IGGlobeContent& inner_;
-};
-
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -256,53 +238,73 @@ double PainterFloor(const ClippingOnlyRenderer& clipped, int width, int height)
     return Milliseconds(Clock::now() - start);
 }
 
-int Bench(const Invocation& call, const RenderOptions& options, const char* projectionClass, IGGlobeContent& content)
+// Puts the fixture on the globe as a layer of map objects in a memory source.
+TGLayer& AddFixtureLayer(TGGlobe& globe, TGFeatureContent& content, bool labels)
 {
-    TGGlobe globe(std::make_unique<TGDefaultRenderer>());
-    SetUpView(globe, options, projectionClass);
-    TimedContent timed(content);
-    globe.SetContent(&timed);
-    std::vector<double> frames, fetch, titles;
-    for (int frame = -1; frame < options.bench; ++frame) {
+    std::unique_ptr<TGLayer> layer = MakeFeatureLayer(globe, content.Features(), content.TitleFont());
+    layer->SetShowTitles(labels);
+    TGLayer& added = *layer;
+    globe.RootLayer()->Layers().Add(std::move(layer));
+    return added;
+}
+
+// The median time of N painted frames after one warm-up frame (caches, fonts and buffers).
+double MedianFrame(TGGlobe& globe, int frames)
+{
+    std::vector<double> times;
+    for (int frame = -1; frame < frames; ++frame) {
         globe.Redraw();
         const auto start = Clock::now();
         globe.Paint();
-        const double total = Milliseconds(Clock::now() - start);
-        if (frame < 0)
-            continue;  // warm-up: caches, fonts and buffers
-        frames.push_back(total);
-        fetch.push_back(0);
-        titles.push_back(Milliseconds(timed.titles_));
+        if (frame >= 0)
+            times.push_back(Milliseconds(Clock::now() - start));
     }
-    // Projection and clipping alone, with a renderer that draws nothing.
+    return Median(times);
+}
+
+int Bench(const Invocation& call, const RenderOptions& options, const char* projectionClass, TGFeatureContent& content)
+{
+    TGGlobe globe(std::make_unique<TGDefaultRenderer>());
+    SetUpView(globe, options, projectionClass);
+    TGLayer& layer = AddFixtureLayer(globe, content, true);
+    const double frame = MedianFrame(globe, options.bench);
+    layer.SetShowTitles(false);
+    const double untitled = MedianFrame(globe, options.bench);
+
+    // Fetching: walking the source's objects in the visible rectangle.
+    std::vector<double> fetches;
+    for (int run = 0; run < options.bench; ++run) {
+        const auto start = Clock::now();
+        std::size_t count = 0;
+        layer.GetObjectSource().ForEachInMER(WorldMER(), [&](TGObjectID id, bool&) {
+            count += layer.GetObjectSource().ObjectByID(id) ? 1 : 0;
+        });
+        fetches.push_back(Milliseconds(Clock::now() - start));
+    }
+    const double fetch = Median(fetches);
+
+    // Projection and clipping: the same frame with a renderer that draws nothing.
     TGGlobe clippingGlobe(std::make_unique<ClippingOnlyRenderer>());
     SetUpView(clippingGlobe, options, projectionClass);
-    TimedContent clippingTimed(content);
-    clippingGlobe.SetContent(&clippingTimed);
-    std::vector<double> clipping;
-    for (int frame = -1; frame < options.bench; ++frame) {
-        clippingGlobe.Redraw();
-        clippingGlobe.Paint();
-        if (frame >= 0)
-            clipping.push_back(Milliseconds(clippingTimed.render_));
-    }
+    AddFixtureLayer(clippingGlobe, content, false);
+    const double clipped = MedianFrame(clippingGlobe, options.bench);
     auto& keeper = static_cast<ClippingOnlyRenderer&>(clippingGlobe.Renderer());
     keeper.Keep(true);
     clippingGlobe.Redraw();
     clippingGlobe.Paint();
     std::vector<double> floor;
-    for (int frame = 0; frame < std::max(1, options.bench); ++frame)
+    for (int run = 0; run < options.bench; ++run)
         floor.push_back(PainterFloor(keeper, options.width, options.height));
-    const double frame = Median(frames);
-    const double projectClip = Median(clipping);
-    const double titleTime = Median(titles);
+
+    const double projectClip = std::max(0.0, clipped - fetch);
     call.out << "frames " << options.bench << "\n";
     call.out << "frame_ms " << frame << "\n";
-    call.out << "fetch_ms " << Median(fetch) << "\n";
+    call.out << "fetch_ms " << fetch << "\n";
     call.out << "project_clip_ms " << projectClip << "\n";
-    call.out << "rasterise_ms " << std::max(0.0, frame - projectClip - titleTime) << "\n";
-    call.out << "titles_ms " << titleTime << "\n";
+    call.out << "rasterise_ms " << std::max(0.0, untitled - clipped) << "\n";
+    call.out << "titles_ms " << std::max(0.0, frame - untitled) << "\n";
     call.out << "painter_floor_ms " << Median(floor) << "\n";
+    call.out << "frame_over_floor " << (Median(floor) > 0 ? (untitled - fetch) / Median(floor) : 0) << "\n";
     return 0;
 }
 
@@ -332,7 +334,7 @@ int Render(const Invocation& call)
             return Bench(call, options, projectionClass, *content);
         TGGlobe globe(std::make_unique<TGDefaultRenderer>());
         SetUpView(globe, options, projectionClass);
-        globe.SetContent(content.get());
+        AddFixtureLayer(globe, *content, options.labels);
         globe.Redraw();
         globe.Paint();
         auto& renderer = static_cast<TGQtRenderer&>(globe.Renderer());

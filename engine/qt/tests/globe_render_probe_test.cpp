@@ -7,7 +7,10 @@
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe.h"
+#include "engine/core/globe/feature_layer.h"
 #include "engine/core/globe/world_fixtures.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_store.h"
 #include "engine/qt/default_renderer.h"
 
 namespace orvane::engine {
@@ -29,7 +32,8 @@ protected:
         if (centreLongitude)
             globe_.CenterOnLL(RoundToInt32(*centreLongitude * GUPerDegree), 0);
         globe_.Graticule().SetDrawMode(gdNone);
-        globe_.SetContent(content_.get());
+        if (globe_.RootLayer()->Layers().GetCount() == 0)
+            globe_.RootLayer()->Layers().Add(MakeFeatureLayer(globe_, content_->Features(), content_->TitleFont()));
         globe_.Redraw();
         globe_.Paint();
         image_ = static_cast<TGQtRenderer&>(globe_.Renderer()).Image().copy();

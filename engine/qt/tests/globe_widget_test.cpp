@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "engine/core/geometry/globe_units.h"
+#include "engine/core/globe/feature_layer.h"
 #include "engine/core/globe/world_fixtures.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_store.h"
 #include "engine/qt/globe_widget.h"
 
 namespace orvane::engine {
@@ -50,10 +53,11 @@ protected:
         widget_->show();
         QCoreApplication::processEvents();
         content_ = MakeWorldTestContent();
-        globe().SetContent(content_.get());
+        globe().RootLayer()->Layers().Add(MakeFeatureLayer(globe(), content_->Features(), content_->TitleFont()));
         globe().Projector().SetXRotation(0);
         globe().Projector().SetYRotation(0);
         globe().FitWorld();
+        widget_->repaint();
     }
     TGGlobe& globe() { return widget_->Globe(); }
 
