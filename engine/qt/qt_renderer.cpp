@@ -92,10 +92,12 @@ void TGQtRenderer::Realize(std::uint8_t attribute)
         int height = UnitsToPixels(Font().Size(), Font().SizeUnit());
         if (MaxTextHeight() > 0 && height > MaxTextPixels())
             height = MaxTextPixels();
+        // A size read from a file must not make the font engine rasterise giant glyphs.
+        height = std::min(height, kLargestTextPixels);
         fontPixels_ = height;
         qfont_ = RealizeFont(Font(), height);
     } else if (attribute == kSelectPen) {
-        penWidth_ = UnitsToPixels(Pen().Width(), Pen().WidthUnit());
+        penWidth_ = std::min(UnitsToPixels(Pen().Width(), Pen().WidthUnit()), kLargestPenPixels);
         qpen_ = RealizePen(Pen(), penWidth_);
     } else if (attribute == kSelectBrush) {
         opaqueBackground_ = Brush().Style() != gbsClear && Brush().BkColor() != Brush().Color();

@@ -21,6 +21,10 @@ namespace orvane::engine {
 
 class TGQtRenderer : public TGRenderer {
 public:
+    // Beyond these, text and lines would cover any picture many times over.
+    static constexpr int kLargestTextPixels = 4096;
+    static constexpr int kLargestPenPixels = 65536;
+
     TGQtRenderer();
     ~TGQtRenderer() override;
 
