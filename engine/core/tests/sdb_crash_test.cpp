@@ -24,7 +24,6 @@ namespace {
 
 using sdbtest::TempFolder;
 
-constexpr int kTrials = 200;
 constexpr std::uint32_t kSeed = 0x5DB0C4A5;
 constexpr const char* kTable = "Journal";
 
@@ -58,10 +57,11 @@ std::unique_ptr<TGSDBTable> openTable(TGSDBSysRoot& root)
 }
 
 // The writer: transactions from `firstTxn` on, each reported on `report` once committed.
-[[noreturn]] void runWriter(const std::string& path, std::uint32_t firstTxn, int report)
+[[noreturn]] void runWriter(const std::string& path, const std::string& key, std::uint32_t firstTxn, int report)
 {
     try {
         TGFilePageCache cache;
+        cache.SetEncryptionKey(key);
         cache.SetCacheSize(24);  // small, so that evictions write pages in the middle of transactions
         cache.SetDataFile(path);
         cache.Open();
@@ -91,10 +91,11 @@ std::unique_ptr<TGSDBTable> openTable(TGSDBSysRoot& root)
 
 // Opens the file for writing, which replays a journal, and answers the transactions found in
 // it, each with the rows it holds; a damaged file fails the test.
-std::map<std::uint32_t, std::vector<std::vector<std::byte>>> readBack(const std::string& path)
+std::map<std::uint32_t, std::vector<std::vector<std::byte>>> readBack(const std::string& path, const std::string& key)
 {
     std::map<std::uint32_t, std::vector<std::vector<std::byte>>> found;
     TGFilePageCache cache;
+    cache.SetEncryptionKey(key);
     cache.SetDataFile(path);
     cache.Open();
     EXPECT_FALSE(cache.GetReadOnly());
@@ -116,12 +117,22 @@ std::map<std::uint32_t, std::vector<std::vector<std::byte>>> readBack(const std:
     return found;
 }
 
-TEST(SdbCrash, KilledWritersLoseNothingCommittedAndKeepNothingUncommitted)
+struct CrashCase {
+    const char* name;
+    std::string key;
+    int trials;
+};
+
+class SdbCrash : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(SdbCrash, KilledWritersLoseNothingCommittedAndKeepNothingUncommitted)
 {
+    const auto& [name, key, trials] = GetParam();
     TempFolder folder;
     const auto path = folder.File("MapData.sdb");
     {
         TGFilePageCache cache;
+        cache.SetEncryptionKey(key);
         cache.SetDataFile(path);
         cache.Open();
         TGSDBSysRoot root(cache);
@@ -129,14 +140,14 @@ TEST(SdbCrash, KilledWritersLoseNothingCommittedAndKeepNothingUncommitted)
     std::mt19937 random(kSeed);
     std::uint32_t committed = 0;
     int killedInsideATransaction = 0;
-    for (int trial = 0; trial < kTrials; ++trial) {
+    for (int trial = 0; trial < trials; ++trial) {
         int pipeEnds[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(pipeEnds[0]);
-            runWriter(path, committed + 1, pipeEnds[1]);
+            runWriter(path, key, committed + 1, pipeEnds[1]);
         }
         ::close(pipeEnds[1]);
 
@@ -156,7 +167,7 @@ TEST(SdbCrash, KilledWritersLoseNothingCommittedAndKeepNothingUncommitted)
             reported = txn;
         ::close(pipeEnds[0]);
 
-        const auto found = readBack(path);
+        const auto found = readBack(path, key);
         // The transaction in flight when the writer died may have committed just before it
         // could report so; any other must be all there or not at all.
         const std::uint32_t last = found.empty() ? 0 : found.rbegin()->first;
@@ -168,10 +179,15 @@ TEST(SdbCrash, KilledWritersLoseNothingCommittedAndKeepNothingUncommitted)
         killedInsideATransaction += last == reported ? 1 : 0;
         committed = last;
     }
-    EXPECT_GT(committed, static_cast<std::uint32_t>(kTrials)) << "the writers got little done";
+    EXPECT_GT(committed, static_cast<std::uint32_t>(trials)) << "the writers got little done";
     RecordProperty("transactions", static_cast<int>(committed));
     RecordProperty("killed_inside_a_transaction", killedInsideATransaction);
 }
+
+// In clear, and enciphered, where the journal keeps the pages as they are stored.
+INSTANTIATE_TEST_SUITE_P(Files, SdbCrash,
+                         ::testing::Values(CrashCase{"Clear", "", 200}, CrashCase{"Enciphered", "TEA:3,1,4,1", 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvane::engine
