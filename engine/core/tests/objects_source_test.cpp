@@ -405,8 +405,13 @@ TEST(MemorySource, FillsItselfFromItsDataReaderAndKeepsItInItsSettings)
     reader->count = 3;
     std::vector<TGProgressType> reports;
     reader->OnProgress = [&reports](TGCustomDataReader&, TGProgressType kind, int, double) { reports.push_back(kind); };
+    std::vector<std::string> announced;
+    reader->OnReadObject = [&announced](TGDataReader&, IGMapPoint& object) {
+        announced.push_back(object.GetObjectDataCSL());
+    };
     source.SetDataReader(std::move(reader));
     EXPECT_EQ(reports, (std::vector<TGProgressType>{pProgressStart, pProgressEnd}));
+    EXPECT_EQ(announced, (std::vector<std::string>{"item1", "item2", "item3"}));
     EXPECT_EQ(source.GetName(), "Listed");
     ASSERT_EQ(source.GetObjectCount(), 3u);
     EXPECT_EQ(source.ObjectByID(1)->GetObjectDataCSL(), "item1");
@@ -452,6 +457,25 @@ TEST(FileDataReader, NamesItselfAfterTheFileAndFindsItsSidecar)
     EXPECT_EQ(TGFileDataReader::SidecarFileName(reader.FileName()), (folder / "lyr.xmd").string());
     std::ofstream(folder / "roads.xmd") << "<XMD/>";
     EXPECT_EQ(TGFileDataReader::SidecarFileName(reader.FileName()), (folder / "roads.xmd").string());
+
+    TGXML_Element saved("DataReader");
+    reader.SaveEnvironment(saved);
+    EXPECT_EQ(saved.GetAttribute("Class"), "TGTestEmptyFileReader");
+    EXPECT_EQ(saved.GetAttribute("Filename"), reader.FileName());
+    EmptyFileReader loaded(nullptr);
+    loaded.LoadEnvironment(&saved);
+    EXPECT_EQ(loaded.FileName(), reader.FileName());
+    EXPECT_EQ(loaded.Name(), "roads");
+    TGXML_Element unnamed("DataReader");
+    EmptyFileReader(nullptr).SaveEnvironment(unnamed);
+    EXPECT_FALSE(unnamed.HasElement("Filename"));
+    EXPECT_EQ(unnamed.GetAttribute("Filename", "absent"), "absent");
+
+    // A walk of a reader without objects opens, finds nothing, notes its source and closes.
+    EXPECT_FALSE(loaded.First());
+    EXPECT_FALSE(loaded.Active());
+    EXPECT_EQ(loaded.MetaData().Value("SourceName"), reader.FileName());
+    EXPECT_EQ(loaded.MetaData().Value("ColumnNames"), "Title");
     std::filesystem::remove_all(folder);
 }
 
