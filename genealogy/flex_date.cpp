@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
-#include <vector>
 
 namespace orvane::genealogy {
 namespace {
@@ -78,13 +77,17 @@ bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 char toUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string_view trimBlanks(std::string_view text)
+// Strips leading and trailing blanks in place, so that a short date never leaves the string's
+// own small buffer.
+void trimBlanksInPlace(std::string& text)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
     const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    if (last == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.resize(last + 1);
+    text.erase(0, text.find_first_not_of(' '));
 }
 
 // Keeps blanks, "-", "/", digits and letters (upper-cased); anything else separates words.
@@ -92,7 +95,6 @@ std::string_view trimBlanks(std::string_view text)
 std::string cleanDateText(std::string_view text)
 {
     std::string out;
-    out.reserve(text.size() + 8);
     char previous = ' ';
     for (const char raw : text) {
         const bool kept = raw == ' ' || raw == '-' || raw == '/' || isDigit(raw) || isAsciiLetter(raw);
@@ -102,18 +104,19 @@ std::string cleanDateText(std::string_view text)
         out.push_back(c);
         previous = c;
     }
-    return std::string(trimBlanks(out));
+    trimBlanksInPlace(out);
+    return out;
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to)
 {
+    auto found = text.find(from);
+    if (found == std::string::npos)
+        return;  // the common case, which needs no copy
     std::string out;
     out.reserve(text.size());
     std::size_t position = 0;
-    while (true) {
-        const auto found = text.find(from, position);
-        if (found == std::string::npos)
-            break;
+    for (; found != std::string::npos; found = text.find(from, position)) {
         out.append(text, position, found - position);
         out.append(to);
         position = found + from.size();
@@ -122,23 +125,26 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to)
     text = std::move(out);
 }
 
-// Words separated by one or more blanks.
-std::vector<std::string_view> splitWords(std::string_view text)
-{
-    std::vector<std::string_view> words;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const auto start = text.find_first_not_of(' ', position);
+// The words of a text, separated by one or more blanks, read one at a time so that a parse
+// needs no list of them.
+class WordReader {
+public:
+    explicit WordReader(std::string_view text) : rest_(text) {}
+
+    bool next(std::string_view& word)
+    {
+        const auto start = rest_.find_first_not_of(' ');
         if (start == std::string_view::npos)
-            break;
-        auto end = text.find(' ', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        words.push_back(text.substr(start, end - start));
-        position = end;
+            return false;
+        const auto end = std::min(rest_.find(' ', start), rest_.size());
+        word = rest_.substr(start, end - start);
+        rest_.remove_prefix(end);
+        return true;
     }
-    return words;
-}
+
+private:
+    std::string_view rest_;
+};
 
 // A decimal number of any length; larger values saturate, which is enough to reject them.
 std::optional<std::int64_t> readNumber(std::string_view token)
@@ -181,13 +187,14 @@ RangeSplit splitDateRange(std::string_view text)
     std::string s = cleanDateText(text);
     if (std::count(s.begin(), s.end(), '-') == 1)
         replaceAll(s, "-", " TO ");
-    s = std::string(trimBlanks(s));
+    trimBlanksInPlace(s);
     replaceAll(s, "  ", " ");
     replaceAll(s, " - ", " TO ");
     std::replace(s.begin(), s.end(), '-', '/');
 
     bool secondSide = false;
-    for (const auto token : splitWords(s)) {
+    WordReader words(s);
+    for (std::string_view token; words.next(token);) {
         const TKeyPair* word = findKeyword(kRangeWords, token);
         if (word == nullptr) {
             appendWord(secondSide ? split.text2 : split.text1, token);
@@ -374,7 +381,8 @@ ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order)
     part.Qualifier = TDateQualifier::None;
 
     std::string spelled;
-    for (const auto token : splitWords(s)) {
+    WordReader numericWords(s);
+    for (std::string_view token; numericWords.next(token);) {
         if (!spelled.empty())
             spelled.push_back(' ');
         if (!spellNumericMonth(token, order, spelled)) {
@@ -394,7 +402,8 @@ ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order)
         result.error = true;
         return result;
     };
-    for (const auto token : splitWords(spelled)) {
+    WordReader words(spelled);
+    for (std::string_view token; words.next(token);) {
         if (const auto number = readNumber(token)) {
             if (!dayTaken && *number <= 31) {
                 part.Day = static_cast<std::uint8_t>(*number);

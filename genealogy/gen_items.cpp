@@ -10,14 +10,29 @@
 namespace orvane::genealogy {
 namespace {
 
-template <typename List, typename TextOf>
-std::string joinTrimmed(const List& list, std::string_view separator, TextOf textOf)
+// Trims in place what TrimBlanks would cut, so that joining names needs no temporary per step.
+void trimBlanksInPlace(std::string& text)
+{
+    const std::string_view trimmed = TrimBlanks(text);
+    if (trimmed.size() == text.size())
+        return;
+    const auto size = trimmed.size();
+    text.erase(0, static_cast<std::size_t>(trimmed.data() - text.data()));
+    text.resize(size);
+}
+
+// Joins the texts with the separator, trimming after each step: a blank or empty part leaves
+// no stray separator at either end.
+template <typename Range, typename TextOf>
+std::string joinTrimmed(const Range& parts, std::string_view separator, TextOf textOf)
 {
     std::string joined;
     bool first = true;
-    for (const auto* item : list) {
-        joined = first ? std::string(textOf(item)) : joined + std::string(separator) + std::string(textOf(item));
-        joined = std::string(TrimBlanks(joined));
+    for (const auto& part : parts) {
+        if (!first)
+            joined.append(separator);
+        joined.append(textOf(part));
+        trimBlanksInPlace(joined);
         first = false;
     }
     return joined;
@@ -38,12 +53,7 @@ std::int32_t toStoredDegrees(double degrees)
 
 std::string JoinNameParts(const std::vector<std::string_view>& parts)
 {
-    std::string joined;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        joined = i == 0 ? std::string(parts[i]) : joined + ", " + std::string(parts[i]);
-        joined = std::string(TrimBlanks(joined));
-    }
-    return joined;
+    return joinTrimmed(parts, ", ", [](std::string_view part) { return part; });
 }
 
 std::string_view SexName(TGenSex sex)

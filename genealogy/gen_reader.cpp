@@ -23,20 +23,20 @@ typename List::Item* findOrAddText(List& list, std::string_view text)
     return item;
 }
 
-// Splits at a separator. Every part is kept when `keepEmpty`; otherwise empty parts are dropped
-// except the last, which is always kept.
-std::vector<std::string_view> splitParts(std::string_view text, char separator, bool keepEmpty)
+// Calls `visit` with each part of the text between separators. Every part is visited when
+// `keepEmpty`; otherwise empty parts are skipped except the last, which is always visited.
+// Visiting in place keeps the hot import path free of a list per name.
+template <typename Visit>
+void forEachPart(std::string_view text, char separator, bool keepEmpty, Visit visit)
 {
-    std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (auto found = text.find(separator); found != std::string_view::npos; found = text.find(separator, start)) {
         const auto part = text.substr(start, found - start);
         if (keepEmpty || !part.empty())
-            parts.push_back(part);
+            visit(part);
         start = found + 1;
     }
-    parts.push_back(text.substr(start));
-    return parts;
+    visit(text.substr(start));
 }
 
 // The full name of a place as its trimmed parts give it, so that a place found by this name
@@ -44,8 +44,7 @@ std::vector<std::string_view> splitParts(std::string_view text, char separator, 
 std::string normalizedPlaceName(std::string_view name)
 {
     std::vector<std::string_view> parts;
-    for (const auto part : splitParts(name, ',', true))
-        parts.push_back(TrimBlanks(part));
+    forEachPart(name, ',', true, [&](std::string_view part) { parts.push_back(TrimBlanks(part)); });
     if (!parts.empty() && parts.front().empty())
         parts.erase(parts.begin());
     return JoinNameParts(parts);
@@ -72,33 +71,23 @@ TGenPlaceName* TGenReader::FindOrAddPlaceName(std::string_view text)
 
 void TGenReader::AddGivenNames(std::string_view text, TGenIndiv& indiv)
 {
-    std::vector<TGenGivenName*> names;
-    for (const auto word : splitParts(text, ' ', false))
-        names.push_back(FindOrAddGivenName(word));
-    std::vector<TGenGivenName*> newlyLinked;
-    for (TGenGivenName* name : names) {
+    forEachPart(text, ' ', false, [&](std::string_view word) {
+        TGenGivenName* name = FindOrAddGivenName(word);
         // A name that occurs twice ("John John") lists the person once.
         if (!indiv.GivenNames.Contains(name))
-            newlyLinked.push_back(name);
+            name->Individuals.Add(&indiv);
         indiv.GivenNames.Add(name);
-    }
-    for (TGenGivenName* name : newlyLinked)
-        name->Individuals.Add(&indiv);
+    });
 }
 
 void TGenReader::AddPlaceNames(std::string_view text, TGenPlace& place)
 {
-    std::vector<TGenPlaceName*> parts;
-    for (const auto part : splitParts(text, ',', true))
-        parts.push_back(FindOrAddPlaceName(part));
-    std::vector<TGenPlaceName*> newlyLinked;
-    for (TGenPlaceName* part : parts) {
+    forEachPart(text, ',', true, [&](std::string_view partText) {
+        TGenPlaceName* part = FindOrAddPlaceName(partText);
         if (!place.Names.Contains(part))
-            newlyLinked.push_back(part);
+            part->Places.Add(&place);
         place.Names.Add(part);
-    }
-    for (TGenPlaceName* part : newlyLinked)
-        part->Places.Add(&place);
+    });
 }
 
 TGenPlace* TGenReader::FindOrAddPlace(std::string_view name, std::int32_t id)
