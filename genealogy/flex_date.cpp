@@ -64,11 +64,23 @@ constexpr std::array<TKeyPair, 25> kDateWords{{
     {"EST", KeywordKind::Qualifier, 5},
 }};
 
+// Compared in line: keywords are two or three letters, and every word of every date is tried
+// against a whole table, so a library call per keyword would cost more than the comparison.
+bool beginsWith(std::string_view token, std::string_view keyword)
+{
+    if (token.size() < keyword.size())
+        return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+        if (token[i] != keyword[i])
+            return false;
+    return true;
+}
+
 template <std::size_t N>
 const TKeyPair* findKeyword(const std::array<TKeyPair, N>& table, std::string_view token)
 {
     for (const auto& row : table)
-        if (token.starts_with(row.keyword))
+        if (beginsWith(token, row.keyword))
             return &row;
     return nullptr;
 }
@@ -174,6 +186,7 @@ void appendWord(std::string& text, std::string_view word)
     text.append(word);
 }
 
+// The sides of a range, each still clean as cleanDateText left it, with every "-" read as "/".
 struct RangeSplit {
     std::string text1;
     std::string text2;
@@ -370,12 +383,15 @@ void NormalizeFlexDate(TFlexDate& date)
         date.Range = TDateRangeKind::Through;
 }
 
-ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order)
+namespace {
+
+// Reads one date part from text as cleanDateText leaves it, with every "-" already turned into
+// "/". The two sides of a range come out of the range split in that form, so they are read
+// without being cleaned a second time.
+ParsedFlexDatePart parseCleanDatePart(std::string_view s, DateOrder order)
 {
     ParsedFlexDatePart result;
     TFlexDatePart& part = result.part;
-    std::string s = cleanDateText(text);
-    std::replace(s.begin(), s.end(), '-', '/');
     if (s.empty())
         return result;
     part.Qualifier = TDateQualifier::None;
@@ -449,6 +465,15 @@ ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order)
     return result;
 }
 
+}  // namespace
+
+ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order)
+{
+    std::string s = cleanDateText(text);
+    std::replace(s.begin(), s.end(), '-', '/');
+    return parseCleanDatePart(s, order);
+}
+
 ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order)
 {
     ParsedFlexDate result;
@@ -460,7 +485,7 @@ ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order)
         return result;
     }
     if (!split.text1.empty()) {
-        auto parsed = StrToFlexDatePart(split.text1, order);
+        auto parsed = parseCleanDatePart(split.text1, order);
         date.Date1 = parsed.part;
         if (parsed.error) {
             result.error = true;
@@ -468,7 +493,7 @@ ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order)
         }
     }
     if (!split.text2.empty()) {
-        auto parsed = StrToFlexDatePart(split.text2, order);
+        auto parsed = parseCleanDatePart(split.text2, order);
         date.Date2 = parsed.part;
         if (parsed.error) {
             result.error = true;
