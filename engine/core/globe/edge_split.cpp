@@ -67,6 +67,20 @@ std::int32_t EdgeQuadrant(std::int32_t longitude, std::int32_t centralMeridian)
     return static_cast<std::int32_t>(wrapped / kQuadrantWidth);
 }
 
+bool CrossesMapEdge(std::span<const TGPointLL> points, bool closed, std::int32_t centralMeridian)
+{
+    if (points.size() < 2)
+        return false;
+    std::int32_t previous = EdgeQuadrant((closed ? points.back() : points.front()).Longitude, centralMeridian);
+    for (std::size_t i = closed ? 0 : 1; i < points.size(); ++i) {
+        const std::int32_t quadrant = EdgeQuadrant(points[i].Longitude, centralMeridian);
+        if (CrossesEdge(previous, quadrant))
+            return true;
+        previous = quadrant;
+    }
+    return false;
+}
+
 std::vector<TGPointLLList> SplitAtMapEdge(std::span<const TGPointLL> points, bool closed,
                                           std::int32_t centralMeridian)
 {

@@ -23,6 +23,9 @@ std::int32_t MapEdgeLongitude(std::int32_t centralMeridian);
 // 0 in the middle half (2 for a point exactly on the edge).
 std::int32_t EdgeQuadrant(std::int32_t longitude, std::int32_t centralMeridian);
 
+// Whether any segment of the chain (with its closing one when closed) crosses the map's edge.
+bool CrossesMapEdge(std::span<const TGPointLL> points, bool closed, std::int32_t centralMeridian);
+
 // Splits a chain where it crosses the map's edge. Each crossing ends the current part with the
 // crossing point two globe units inside its side and starts the next part with it two units
 // inside the other side. A closed chain is walked from its last point, so that its closing

@@ -153,6 +153,14 @@ void TGGlobeDrawing::AddChain(std::span<const TGPointLL> points, bool closed, bo
     }
     if (points.size() < 2)
         return;
+    // Most chains keep to one side of the edge: they are drawn without being copied into parts.
+    if (!CrossesMapEdge(points, closed, CentralMeridianGU())) {
+        if (closed)
+            AddRing(points, margin);
+        else
+            AddVisibleRuns(points, margin);
+        return;
+    }
     const std::vector<TGPointLLList> parts = SplitAtMapEdge(points, closed, CentralMeridianGU());
     if (closed) {
         for (const TGPointLLList& ring : ClosedRingsFromParts(parts))

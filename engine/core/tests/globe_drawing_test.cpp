@@ -64,6 +64,13 @@ TEST(GlobeEdgeSplit, ChainsAwayFromTheEdgeStayWhole)
 {
     const TGPointLLList square{Deg(-10, -10), Deg(10, -10), Deg(10, 10), Deg(-10, 10)};
     EXPECT_EQ(SplitAtMapEdge(square, true, 0).size(), 1u);
+    EXPECT_FALSE(CrossesMapEdge(square, true, 0));
+    const TGPointLLList across{Deg(170, 0), Deg(-170, 0)};
+    EXPECT_TRUE(CrossesMapEdge(across, false, 0));
+    // Open, the segment back from the last point to the first is not part of the line.
+    const TGPointLLList hook{Deg(-170, 0), Deg(-80, 0), Deg(80, 0), Deg(170, 0)};
+    EXPECT_FALSE(CrossesMapEdge(hook, false, 0));
+    EXPECT_TRUE(CrossesMapEdge(hook, true, 0));
     // Centred on 180 degrees the same square lies across the edge.
     const std::int32_t centre = 971'999'999;
     const auto parts = SplitAtMapEdge(square, true, centre);
