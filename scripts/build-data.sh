@@ -5,3 +5,4 @@ build=${1:?usage: build-data.sh BUILD_FOLDER}
 here=$(dirname "$0")
 [ -d "$build" ] || { echo "build-data.sh: no build folder $build" >&2; exit 1; }
 bash "$here/build-placedb.sh" "$build"
+bash "$here/build-mapdata.sh" "$build"
