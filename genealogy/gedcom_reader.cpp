@@ -317,6 +317,12 @@ private:
 
     void addEvents(const TGedcomItem& record, Owner owner)
     {
+        // The owner's list of events is made to measure: it never regrows, and CleanUp has
+        // nothing to trim from it.
+        const auto eventCount = static_cast<std::size_t>(std::ranges::count_if(
+            record.Subs(), [](const TGedcomItem* line) { return EventTags.contains(line->Tag()); }));
+        TGenEventList& ownerEvents = owner.indiv != nullptr ? owner.indiv->Events : owner.family->Events;
+        ownerEvents.Reserve(ownerEvents.GetCount() + eventCount);
         for (const TGedcomItem* line : record.Subs()) {
             if (!EventTags.contains(line->Tag()))
                 continue;

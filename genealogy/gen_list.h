@@ -48,6 +48,10 @@ public:
         return items_.size() - 1;
     }
 
+    // Room for `count` items in all, for a reader that knows how many links an item will get:
+    // the list then grows once instead of doubling its way there.
+    void Reserve(std::size_t count) { items_.reserve(count); }
+
     // An index past the end appends.
     void Insert(std::size_t index, T* item)
     {
