@@ -201,9 +201,12 @@ RangeSplit splitDateRange(std::string_view text)
     if (std::count(s.begin(), s.end(), '-') == 1)
         replaceAll(s, "-", " TO ");
     trimBlanksInPlace(s);
-    replaceAll(s, "  ", " ");
-    replaceAll(s, " - ", " TO ");
-    std::replace(s.begin(), s.end(), '-', '/');
+    // Blanks only matter around the dashes that remain: the words are split at any run of them.
+    if (s.find('-') != std::string::npos) {
+        replaceAll(s, "  ", " ");
+        replaceAll(s, " - ", " TO ");
+        std::replace(s.begin(), s.end(), '-', '/');
+    }
 
     bool secondSide = false;
     WordReader words(s);
