@@ -1,9 +1,12 @@
-// Mouse sequences on the globe window, sent as the window system would send them.
+// Mouse sequences on the globe window, sent as the window system would send them. The same tests
+// also run on a high-density screen (a second run with a scale factor of 2), so every position is
+// given in logical pixels and turned into device pixels by the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/geometry/globe_units.h"
@@ -16,38 +19,12 @@
 namespace orvane::engine {
 namespace {
 
-// Windows need a widget application. This environment is registered before the test program's
-// plain GUI application, which then finds it and makes none of its own. The whole program runs
-// at a device pixel ratio of 2, so every mouse position here is also a high-density one.
-class WidgetApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance() != nullptr)
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
-            qputenv("QT_SCALE_FACTOR", "2");
-        application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "engine_qt_widget_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-
-const auto* const registered = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
-
 class GlobeWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr)
-            << "the widget application must exist before any other";
+            << "windows need a widget application";
         widget_ = std::make_unique<TGGlobeWidget>();
         widget_->resize(420, 320);
         widget_->show();
@@ -61,26 +38,21 @@ protected:
     }
     TGGlobe& globe() { return widget_->Globe(); }
 
-    void Send(QEvent::Type type, Qt::MouseButton button, QPointF at, Qt::KeyboardModifiers keys = {})
+    QWidget* viewport() { return widget_->viewport(); }
+
+    void Drag(Qt::MouseButton button, QPoint from, QPoint to)
     {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, widget_->viewport()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
-                          held, keys);
-        QCoreApplication::sendEvent(widget_->viewport(), &event);
-    }
-    void Drag(Qt::MouseButton button, QPointF from, QPointF to)
-    {
-        Send(QEvent::MouseButtonPress, button, from);
-        Send(QEvent::MouseMove, button, (from + to) / 2);
-        Send(QEvent::MouseMove, button, to);
-        Send(QEvent::MouseButtonRelease, button, to);
+        QTest::mousePress(viewport(), button, {}, from);
+        QTest::mouseMove(viewport(), (from + to) / 2);
+        QTest::mouseMove(viewport(), to);
+        QTest::mouseRelease(viewport(), button, {}, to);
     }
     // The logical position of a globe point.
-    QPointF Logical(double longitude, double latitude)
+    QPoint Logical(double longitude, double latitude)
     {
         TPoint screen;
         globe().Projector().PointLLToXY(DegreesToPointLL(longitude, latitude), screen);
-        return {screen.X / widget_->PixelRatio(), screen.Y / widget_->PixelRatio()};
+        return QPointF(screen.X / widget_->PixelRatio(), screen.Y / widget_->PixelRatio()).toPoint();
     }
 
     std::unique_ptr<TGGlobeWidget> widget_;
@@ -89,16 +61,18 @@ protected:
 
 TEST_F(GlobeWidgetTest, RendersAtDevicePixels)
 {
-    EXPECT_DOUBLE_EQ(widget_->PixelRatio(), 2.0);
-    EXPECT_EQ(globe().ClientWidth(), widget_->viewport()->width() * 2);
-    EXPECT_EQ(globe().ClientHeight(), widget_->viewport()->height() * 2);
+    // The ratio the screen was started with: 1 in the plain run, 2 in the high-density one.
+    const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    EXPECT_DOUBLE_EQ(widget_->PixelRatio(), ratio);
+    EXPECT_EQ(globe().ClientWidth(), std::lrint(widget_->viewport()->width() * ratio));
+    EXPECT_EQ(globe().ClientHeight(), std::lrint(widget_->viewport()->height() * ratio));
 }
 
 TEST_F(GlobeWidgetTest, LeftDragRotatesTheGlobe)
 {
-    const QPointF centre = Logical(0, 0);
+    const QPoint centre = Logical(0, 0);
     const double yRotation = globe().Projector().YRotation();
-    Drag(Qt::LeftButton, centre, centre + QPointF(30, 0));
+    Drag(Qt::LeftButton, centre, centre + QPoint(30, 0));
     EXPECT_GT(std::abs(globe().Projector().YRotation() - yRotation), 5);
     EXPECT_FALSE(globe().Rotating());
 }
@@ -106,16 +80,16 @@ TEST_F(GlobeWidgetTest, LeftDragRotatesTheGlobe)
 TEST_F(GlobeWidgetTest, RightDragBoxesZoom)
 {
     const double scale = globe().Projector().ScaleFactor();
-    const QPointF centre = Logical(0, 0);
-    Drag(Qt::RightButton, centre - QPointF(40, 30), centre + QPointF(40, 30));
+    const QPoint centre = Logical(0, 0);
+    Drag(Qt::RightButton, centre - QPoint(40, 30), centre + QPoint(40, 30));
     EXPECT_GT(globe().Projector().ScaleFactor(), scale * 1.5);
     EXPECT_FALSE(globe().ZoomBoxActive());
     // Backwards: the scale halves.
     const double zoomed = globe().Projector().ScaleFactor();
-    Drag(Qt::RightButton, centre + QPointF(40, 30), centre - QPointF(40, 30));
+    Drag(Qt::RightButton, centre + QPoint(40, 30), centre - QPoint(40, 30));
     EXPECT_DOUBLE_EQ(globe().Projector().ScaleFactor(), zoomed * 0.5);
     // A box narrower than ten device pixels does nothing.
-    Drag(Qt::RightButton, centre, centre + QPointF(4, 100));
+    Drag(Qt::RightButton, centre, centre + QPoint(4, 100));
     EXPECT_DOUBLE_EQ(globe().Projector().ScaleFactor(), zoomed * 0.5);
 }
 
@@ -134,14 +108,12 @@ TEST_F(GlobeWidgetTest, ClickOnASymbolReportsItsObject)
 {
     std::vector<std::uint32_t> clicked;
     globe().Events().OnObjectClick = [&](std::uint32_t id) { clicked.push_back(id); };
-    const QPointF cairo = Logical(31.24, 30.04);
-    Send(QEvent::MouseButtonPress, Qt::LeftButton, cairo);
-    Send(QEvent::MouseButtonRelease, Qt::LeftButton, cairo);
+    const QPoint cairo = Logical(31.24, 30.04);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, cairo);
     EXPECT_EQ(clicked, (std::vector<std::uint32_t>{wtFirstCity}));
     // A click on open sea reports nothing.
-    const QPointF sea = Logical(-30, -30);
-    Send(QEvent::MouseButtonPress, Qt::LeftButton, sea);
-    Send(QEvent::MouseButtonRelease, Qt::LeftButton, sea);
+    const QPoint sea = Logical(-30, -30);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, sea);
     EXPECT_EQ(clicked.size(), 1u);
 }
 

@@ -1,21 +1,24 @@
-// Fonts, palettes and painters on images need a GUI application; one is made for the whole
-// test program (the offscreen platform, so no display is needed).
+// Fonts, palettes and painters on images need a GUI application and windows need a widget
+// application; one widget application serves the whole test program (the offscreen platform, so
+// no display is needed). The screen's scale factor comes from the environment, so the same tests
+// can run again on a high-density screen.
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <memory>
 
 namespace {
 
-class GuiApplicationEnvironment : public ::testing::Environment {
+class WidgetApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        if (QCoreApplication::instance() == nullptr) {
-            qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-            application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-        }
+        if (QCoreApplication::instance() != nullptr)
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { application_.reset(); }
 
@@ -23,9 +26,9 @@ private:
     int argc_ = 1;
     char name_[16] = "engine_qt_tests";
     char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> application_;
+    std::unique_ptr<QApplication> application_;
 };
 
-const auto* const registered = ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
+const auto* const registered = ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment);
 
 }  // namespace
