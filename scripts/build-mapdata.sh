@@ -4,6 +4,7 @@
 # changed, then runs "orvtool mapdata-build" only when the file is missing or older than its
 # inputs.
 set -euo pipefail
+source "$(dirname "$0")/data-files.sh"
 build=${1:?usage: build-mapdata.sh BUILD_FOLDER}
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ -d "$build" ] || { echo "build-mapdata.sh: no build folder $build" >&2; exit 1; }
@@ -14,22 +15,13 @@ orvtool="$build/tools/orvtool/orvtool"
 out="$build/app/MapData.sdb"
 [ -x "$orvtool" ] || { echo "build-mapdata.sh: build orvtool first ($orvtool)" >&2; exit 1; }
 
-mkdir -p "$data" "$build/app"
-if [ ! -f "$data/node_modules/.package-lock.json" ] || [ "$root/data/mapdata/package-lock.json" -nt "$data/node_modules/.package-lock.json" ] \
-   || ! cmp -s "$root/data/mapdata/package.json" "$data/package.json"; then
-  cp "$root/data/mapdata/package.json" "$root/data/mapdata/package-lock.json" "$root/.npmrc" "$data/"
-  (cd "$data" && npm ci --no-audit --no-fund --loglevel=error)
-fi
+mkdir -p "$build/app"
+install_npm_data "$root/data/mapdata" "$data"
 
 inputs=("$data/package.json" "$orvtool"
         "$data/node_modules/world-atlas/countries-110m.json" "$data/node_modules/world-atlas/countries-50m.json"
         "$data/node_modules/us-atlas/states-10m.json" "$data/node_modules/us-atlas/counties-10m.json")
-stale=no
-[ -f "$out" ] || stale=yes
-for input in "${inputs[@]}"; do
-  [ "$input" -nt "$out" ] && stale=yes
-done
-if [ "$stale" = no ]; then
+if ! is_stale "$out" "${inputs[@]}"; then
   echo "MapData.sdb is up to date"
   exit 0
 fi
