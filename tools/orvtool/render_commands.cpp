@@ -1,5 +1,5 @@
-// orvtool render: draws a known map through the globe and writes it as a PNG, or times its
-// frames.
+// orvtool render: draws a known map or the layers of a spatial database through the globe and
+// writes it as a PNG, or times the frames of a known map.
 #include "command.h"
 
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -18,12 +19,15 @@
 #include <vector>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/basemap/base_map_layers.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/feature_layer.h"
 #include "engine/core/globe/globe.h"
+#include "engine/core/globe/globe_database_sync.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/object_source.h"
+#include "engine/core/sdb/spatial_database.h"
 #include "engine/core/globe/world_fixtures.h"
 #include "engine/qt/default_renderer.h"
 #include "engine/qt/qt_color.h"
@@ -104,8 +108,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
     }
     if (options.fixture.empty() == options.sdb.empty())
         return "give either --fixture NAME or --sdb FILE";
-    if (!options.sdb.empty())
-        return "--sdb needs the spatial database, which this build cannot read yet";
+    if (!options.sdb.empty() && options.bench > 0)
+        return "--bench times the fixtures only; give --fixture NAME";
     if (options.width == 0)
         return "--size WxH is required";
     if (options.out.empty() && options.bench == 0)
@@ -308,6 +312,48 @@ int Bench(const Invocation& call, const RenderOptions& options, const char* proj
     return 0;
 }
 
+bool SavePicture(const Invocation& call, TGGlobe& globe, const std::string& out)
+{
+    globe.Redraw();
+    globe.Paint();
+    auto& renderer = static_cast<TGQtRenderer&>(globe.Renderer());
+    if (!renderer.Image().save(QString::fromStdString(out), "PNG")) {
+        call.err << "orvtool render: cannot write " << out << "\n";
+        return false;
+    }
+    call.out << out << "\n";
+    return true;
+}
+
+// Draws every layer of a spatial database with the presenters stored with it, each base-map
+// layer only within its default zoom range.
+int RenderDatabase(const Invocation& call, const RenderOptions& options, const char* projectionClass)
+{
+    if (!std::filesystem::is_regular_file(options.sdb)) {
+        call.err << "orvtool render: no database file " << options.sdb << "\n";
+        return 1;
+    }
+    EnsureGuiApplication();
+    try {
+        // Declared first so it outlives the globe's layers, whose sources read from it.
+        TGSpatialDatabase database;
+        database.SetReadOnly(true);
+        database.SetDataSourceName(options.sdb);
+        database.SetActive(true);
+        TGGlobe globe(std::make_unique<TGDefaultRenderer>());
+        SetUpView(globe, options, projectionClass);
+        SyncDatabaseLayers(globe, database);
+        basemap::ApplyDefaultZoomRanges(*globe.RootLayer());
+        const TGLayerStore& layers = globe.RootLayer()->Layers();
+        for (int i = 0; i < layers.GetCount(); ++i)
+            layers.GetLayer(i).SetShowTitles(options.labels);
+        return SavePicture(call, globe, options.out) ? 0 : 1;
+    } catch (const std::exception& error) {
+        call.err << "orvtool render: " << error.what() << "\n";
+        return 1;
+    }
+}
+
 int Render(const Invocation& call)
 {
     RenderOptions options;
@@ -320,6 +366,8 @@ int Render(const Invocation& call)
         call.err << "orvtool render: --projection must be spherical, mercator or cartesian\n";
         return 2;
     }
+    if (!options.sdb.empty())
+        return RenderDatabase(call, options, projectionClass);
     std::unique_ptr<TGFeatureContent> content =
         options.fixture == "world-test" ? MakeWorldTestContent() : MakeBenchContent(options.fixture);
     if (!content) {
@@ -335,19 +383,11 @@ int Render(const Invocation& call)
         TGGlobe globe(std::make_unique<TGDefaultRenderer>());
         SetUpView(globe, options, projectionClass);
         AddFixtureLayer(globe, *content, options.labels);
-        globe.Redraw();
-        globe.Paint();
-        auto& renderer = static_cast<TGQtRenderer&>(globe.Renderer());
-        if (!renderer.Image().save(QString::fromStdString(options.out), "PNG")) {
-            call.err << "orvtool render: cannot write " << options.out << "\n";
-            return 1;
-        }
+        return SavePicture(call, globe, options.out) ? 0 : 1;
     } catch (const std::exception& error) {
         call.err << "orvtool render: " << error.what() << "\n";
         return 1;
     }
-    call.out << options.out << "\n";
-    return 0;
 }
 
 const CommandRegistration renderCommand{

@@ -1,6 +1,7 @@
 #include "engine/core/basemap/map_data_builder.h"
 
 #include "engine/core/base/exception.h"
+#include "engine/core/basemap/base_map_presenters.h"
 #include "engine/core/basemap/four_colouring.h"
 #include "engine/core/basemap/label_point.h"
 #include "engine/core/geometry/comma_list.h"
@@ -106,11 +107,13 @@ void WriteMapData(const std::string& path, const std::vector<MapDataLayer>& laye
             TGSpatialDatabase db;
             db.SetDataSourceName(building.string());
             db.SetActive(true);
+            const std::string presenters = BaseMapPresenterXML();
             for (const MapDataLayer& source : layers) {
                 TGGuid guid;
                 TGSDBLayer& layer = db.CreateLayer(source.Name, guid);
                 TGMetaData meta;
                 meta.SetValue("ColumnNames", source.ColumnNames);
+                meta.SetValue("PresenterXML", presenters);
                 layer.SetMetaData(meta);
                 for (std::size_t i = 0; i < source.Features.size(); ++i)
                     storeFeature(layer, source.Features[i], source.PresenterIDs.empty() ? 1 : source.PresenterIDs.at(i));
