@@ -25,6 +25,18 @@ TGLayer* ChildShowing(const TGLayer& parent, const TGGuid& guid)
     return nullptr;
 }
 
+// Anywhere below `parent`, depth first.
+TGLayer* DescendantShowing(const TGLayer& parent, const TGGuid& guid)
+{
+    if (TGLayer* child = ChildShowing(parent, guid))
+        return child;
+    const TGLayerStore& children = parent.Layers();
+    for (int i = 0; i < children.GetCount(); ++i)
+        if (TGLayer* found = DescendantShowing(children.GetLayer(i), guid))
+            return found;
+    return nullptr;
+}
+
 TGLayer& AddDatabaseLayer(TGGlobe& globe, TGSpatialDatabase& database, TGSDBLayer& stored)
 {
     auto layer = std::make_unique<TGLayer>(&globe);
@@ -38,7 +50,8 @@ TGLayer& AddDatabaseLayer(TGGlobe& globe, TGSpatialDatabase& database, TGSDBLaye
     return added;
 }
 
-// Depth first and from the last child to the first, so removing one never skips another.
+// Depth first and from the last child to the first, so removing one never skips another. A
+// layer is only taken off the globe: deleting it would delete its stored objects too.
 void RemoveMissingLayers(TGLayer& parent, const std::vector<TGGuid>& present)
 {
     TGLayerStore& children = parent.Layers();
@@ -49,21 +62,20 @@ void RemoveMissingLayers(TGLayer& parent, const std::vector<TGGuid>& present)
         if (source.KeepsObjectsInMemory())
             continue;
         if (std::find(present.begin(), present.end(), source.ID()) == present.end())
-            children.Delete(&child);
+            children.Remove(&child);
     }
 }
 
-}  // namespace
-
-void SyncDatabaseLayers(TGGlobe& globe, TGSpatialDatabase& database)
+void Sync(TGGlobe& globe, TGSpatialDatabase& database, bool databaseClosing)
 {
     TGLayer& root = *globe.RootLayer();
     globe.BeginUpdate();
     std::vector<TGGuid> present;
-    if (database.Active()) {
+    if (database.Active() && !databaseClosing) {
         TGSDBLayerList& stored = database.LayerList();
-        // A layer moved into a group is looked for beside the previous one first, so a group
-        // of stored layers is found again without searching the whole tree.
+        // A layer is looked for beside the previous one first, then among the root's children,
+        // where new ones go; only then in the whole tree, so a layer the user moved into a
+        // group on its own is found there too rather than shown a second time.
         const TGLayer* parent = &root;
         for (std::size_t i = 0; i < stored.Count(); ++i) {
             TGSDBLayer& layer = stored.Layer(i);
@@ -72,6 +84,8 @@ void SyncDatabaseLayers(TGGlobe& globe, TGSpatialDatabase& database)
             if (!shown && parent != &root)
                 shown = ChildShowing(root, layer.GetLayerID());
             if (!shown)
+                shown = DescendantShowing(root, layer.GetLayerID());
+            if (!shown)
                 shown = &AddDatabaseLayer(globe, database, layer);
             parent = shown->Parent() ? shown->Parent() : &root;
         }
@@ -79,6 +93,35 @@ void SyncDatabaseLayers(TGGlobe& globe, TGSpatialDatabase& database)
     RemoveMissingLayers(root, present);
     globe.EndUpdate();
     globe.NotifyListeners(3);
+}
+
+}  // namespace
+
+void SyncDatabaseLayers(TGGlobe& globe, TGSpatialDatabase& database) { Sync(globe, database, false); }
+
+TGGlobeDatabaseSync::TGGlobeDatabaseSync(TGGlobe& globe, TGSpatialDatabase& database)
+    : globe_(globe), database_(database)
+{
+    database_.AddListener(*this);
+    SyncDatabaseLayers(globe_, database_);
+}
+
+TGGlobeDatabaseSync::~TGGlobeDatabaseSync() { database_.RemoveListener(*this); }
+
+void TGGlobeDatabaseSync::DatabaseNotify(TGSpatialDatabase& database, int code)
+{
+    switch (code) {
+    case kSDBOpened:
+    case kSDBClosed:
+    case kSDBChanged:
+        Sync(globe_, database, false);
+        break;
+    case kSDBClosing:
+        Sync(globe_, database, true);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace orvane::engine

@@ -2,17 +2,36 @@
 
 // Keeps a globe's layer tree in step with a spatial database: every stored layer gets a globe
 // layer whose object source reads it, found again by the stored layer's GUID wherever the user
-// moved it in the tree; globe layers whose stored layer is gone are dropped.
+// moved it in the tree; globe layers whose stored layer is gone are dropped (their stored data
+// is left alone).
+
+#include "engine/core/sdb/spatial_database.h"
 
 namespace orvane::engine {
 
 class TGGlobe;
-class TGSpatialDatabase;
 
 // Matches the database's layers to the globe's layers by GUID, adds a layer at the end of the
 // root's children for each stored layer not yet shown, and removes the layers of stored layers
 // that no longer exist. Nothing is added while the database is closed; every database layer is
 // then missing and its globe layer removed.
 void SyncDatabaseLayers(TGGlobe& globe, TGSpatialDatabase& database);
+
+// Listens to a database for as long as it lives and syncs the globe whenever the database opens,
+// closes or its set of layers changes. Before the database closes, its layers leave the globe,
+// so no source is left reading a stored layer that is being freed. Both must outlive it.
+class TGGlobeDatabaseSync : private IGSDBListener {
+public:
+    TGGlobeDatabaseSync(TGGlobe& globe, TGSpatialDatabase& database);
+    ~TGGlobeDatabaseSync();
+    TGGlobeDatabaseSync(const TGGlobeDatabaseSync&) = delete;
+    TGGlobeDatabaseSync& operator=(const TGGlobeDatabaseSync&) = delete;
+
+private:
+    void DatabaseNotify(TGSpatialDatabase& database, int code) override;
+
+    TGGlobe& globe_;
+    TGSpatialDatabase& database_;
+};
 
 }  // namespace orvane::engine

@@ -92,7 +92,7 @@ TEST_F(SmallBaseMap, SyncGivesEachStoredLayerOneGlobeLayerAndDropsThoseDeleted)
     own->SetName("Markers");
     globe_.RootLayer()->Layers().Add(std::move(own));
 
-    SyncDatabaseLayers(globe_, database_);
+    const TGGlobeDatabaseSync sync(globe_, database_);
     TGLayer& root = *globe_.RootLayer();
     EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Markers", "CountriesSimple", "Countries", "StatesSimple"}));
     for (int i = 1; i < 4; ++i) {
@@ -100,6 +100,7 @@ TEST_F(SmallBaseMap, SyncGivesEachStoredLayerOneGlobeLayerAndDropsThoseDeleted)
         EXPECT_EQ(layer.GetSourceID(), database_.LayerList().Layer(static_cast<std::size_t>(i - 1)).GetLayerID());
         EXPECT_TRUE(layer.IsValid());
         EXPECT_EQ(layer.GetObjectSource().GetObjectCount(), 1u);
+        EXPECT_NE(layer.FindPresenter(3), nullptr) << "the stored presenters come with the source";
     }
 
     // A layer the user moved into a group is found there again, not shown twice.
@@ -109,14 +110,18 @@ TEST_F(SmallBaseMap, SyncGivesEachStoredLayerOneGlobeLayerAndDropsThoseDeleted)
     EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Markers", "CountriesSimple", "StatesSimple"}));
     EXPECT_EQ(ChildNames(group), (std::vector<std::string>{"Countries"}));
 
+    // Deleting a stored layer takes its globe layer away at once, wherever it was.
     database_.DeleteLayer(database_.LayerList().LayerByName("Countries")->GetLayerID());
-    SyncDatabaseLayers(globe_, database_);
     EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Markers", "CountriesSimple", "StatesSimple"}));
     EXPECT_TRUE(ChildNames(group).empty());
 
+    // Closing takes the rest away, and taking a layer off the globe never deletes what it stores.
     database_.SetActive(false);
-    SyncDatabaseLayers(globe_, database_);
     EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Markers"}));
+    database_.SetActive(true);
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Markers", "CountriesSimple", "StatesSimple"}));
+    EXPECT_EQ(root.Layers().GetLayer(1).GetObjectSource().GetObjectCount(), 1u);
+    EXPECT_EQ(root.Layers().GetLayer(2).GetObjectSource().GetObjectCount(), 1u);
 }
 
 TEST_F(SmallBaseMap, AWorldViewDrawsOnlyTheSimpleCountriesInTheirPresentersColour)
