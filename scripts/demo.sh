@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Until the main window exists, this runs the newest end-to-end demonstration the build has.
+# Until the main window exists, this runs the newest end-to-end demonstration the build has: the
+# world-test map, and the world from the built base map when the build has one.
 set -euo pipefail
 build=${1:?usage: demo.sh BUILD_FOLDER}
 tool="$build/tools/orvtool/orvtool"
@@ -13,3 +14,12 @@ for projection in spherical mercator cartesian; do
 done
 "$tool" render --fixture world-test --projection spherical --size 600x600 --center 0,180 \
   --graticule 15 --labels --out "$out/world-test-spherical-180.png"
+mapdata="$build/app/MapData.sdb"
+if [ -f "$mapdata" ]; then
+  echo "Rendering the world from the base map $mapdata:"
+  "$tool" render --sdb "$mapdata" --projection spherical --size 1000x700 --center 50,10 \
+    --out "$out/mapdata-spherical.png"
+  "$tool" render --sdb "$mapdata" --projection mercator --size 1000x500 --out "$out/mapdata-mercator.png"
+  # The flat map reaches the poles, so it shows every continent, Antarctica too.
+  "$tool" render --sdb "$mapdata" --projection cartesian --size 1000x500 --out "$out/mapdata-cartesian.png"
+fi
