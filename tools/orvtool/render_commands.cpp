@@ -2,10 +2,6 @@
 // writes it as a PNG, or times the frames of a known map.
 #include "command.h"
 
-// Before any Qt header: the database's page code names a parameter "slots", which Qt defines
-// away as a keyword.
-#include "engine/core/sdb/spatial_database.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -32,6 +28,7 @@
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/globe/world_fixtures.h"
+#include "engine/core/sdb/spatial_database.h"
 #include "engine/qt/default_renderer.h"
 #include "engine/qt/qt_color.h"
 

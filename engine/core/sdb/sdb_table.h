@@ -33,7 +33,7 @@ public:
     std::uint32_t SlotsUsed() const { return std::max<std::uint32_t>(Get<std::uint16_t>(8), 1); }
     void SetNextPage(std::uint32_t page) { Set<std::uint32_t>(0, page); }
     void SetPrevPage(std::uint32_t page) { Set<std::uint32_t>(4, page); }
-    void SetSlotsUsed(std::uint32_t slots) { Set<std::uint16_t>(8, static_cast<std::uint16_t>(slots)); }
+    void SetSlotsUsed(std::uint32_t count) { Set<std::uint16_t>(8, static_cast<std::uint16_t>(count)); }
 
     std::uint8_t Flags(std::uint32_t slot) const { return Get<std::uint8_t>(slot * slotSize_); }
     std::uint32_t SlotCount(std::uint32_t slot) const { return Get<std::uint8_t>(slot * slotSize_ + 1); }
