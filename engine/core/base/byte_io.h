@@ -94,12 +94,14 @@ public:
     template <PackedValue T>
     void write(T value)
     {
-        const auto at = bytes_.size();
-        bytes_.resize(at + sizeof(T));
-        writeLittleEndian(bytes_.data() + at, value);
+        std::array<std::byte, sizeof(T)> packed{};
+        writeLittleEndian(packed.data(), value);
+        writeBytes(packed);
     }
 
-    void writeBytes(std::span<const std::byte> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    // Out of line: inlined into long runs of writes, GCC 12 misjudges the vector's growth and
+    // warns of overflows that cannot happen.
+    void writeBytes(std::span<const std::byte> bytes);
 
     const std::vector<std::byte>& bytes() const { return bytes_; }
     std::vector<std::byte> take() { return std::move(bytes_); }
