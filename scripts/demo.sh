@@ -4,8 +4,13 @@
 set -euo pipefail
 build=${1:?usage: demo.sh BUILD_FOLDER}
 tool="$build/tools/orvtool/orvtool"
-echo "The main window is not built yet: rendering the world-test map through the globe instead."
+echo "The main window is not built yet: rendering the globe into PNG files instead."
 out=${ORVANE_DEMO_DIR:-$(mktemp -d)}
+# Qt wants a private runtime folder; a headless root session has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$out/.runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 mkdir -p "$out"
 "$tool" version
 for projection in spherical mercator cartesian; do
