@@ -15,26 +15,14 @@
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/qt/default_renderer.h"
+#include "engine/qt/gui_application.h"
 
 namespace orvane::engine {
 namespace {
 
-// Text and pictures need a GUI application; the offscreen platform needs no display.
-void EnsureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvane_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
-}
-
 void RenderScene(benchmark::State& state, const char* scene, const char* projection)
 {
-    EnsureGuiApplication();
+    EnsureGuiApplication("orvane_bench");
     const std::unique_ptr<TGFeatureContent> content = MakeBenchContent(scene);
     TGGlobe globe(std::make_unique<TGDefaultRenderer>());
     globe.SetClientSize(1920, 1080);

@@ -17,6 +17,7 @@
 
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/view/projector.h"
+#include "engine/qt/gui_application.h"
 #include "engine/qt/qt_attributes.h"
 #include "engine/qt/qt_color.h"
 #include "engine/qt/renderer32.h"
@@ -31,21 +32,6 @@ constexpr int kStars = 300;
 constexpr int kPointsPerStar = 700;
 
 const char* const kProjections[] = {"TGSphericalPrj", "TGCartesianPrj", "TGMercatorPrj"};
-
-// One application for the whole program, never destroyed: tearing it down among the other
-// static objects at exit would outlive parts of Qt it needs.
-void EnsureApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvane_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* const application = new QGuiApplication(argc, argv);
-    (void)application;
-}
 
 std::vector<std::vector<TGPointLL>> MakeStars()
 {
@@ -116,7 +102,7 @@ struct Scene {
 
 void ProjectAndClip(benchmark::State& state)
 {
-    EnsureApplication();
+    EnsureGuiApplication("orvane_bench");
     const auto stars = MakeStars();
     Scene scene(kProjections[state.range(0)]);
     std::size_t points = 0;
@@ -135,7 +121,7 @@ BENCHMARK(ProjectAndClip)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void DrawAgainstQPainter(benchmark::State& state)
 {
-    EnsureApplication();
+    EnsureGuiApplication("orvane_bench");
     const auto stars = MakeStars();
     Scene scene(kProjections[state.range(0)]);
     const std::vector<QPolygon> polygons = scene.Clipped(stars);

@@ -134,13 +134,8 @@ QPainterPath& TGQtRenderer::ScratchPath()
     return path_;
 }
 
-// --- the desktop-style drawing calls ------------------------------------------------------
-
-void TGQtRenderer::SystemPolyPolygon(const TGChainList& chains)
+QPainterPath& TGQtRenderer::ChainPath(const TGChainList& chains, bool closeEach)
 {
-    QPainter& painter = Painter();
-    ApplyPenAndBrush(painter);
-    painter.setRenderHint(QPainter::Antialiasing, false);
     QPainterPath& path = ScratchPath();
     std::size_t at = 0;
     for (const int count : chains.Counts) {
@@ -148,10 +143,21 @@ void TGQtRenderer::SystemPolyPolygon(const TGChainList& chains)
         path.moveTo(points[0].X, points[0].Y);
         for (int i = 1; i < count; ++i)
             path.lineTo(points[i].X, points[i].Y);
-        path.closeSubpath();
+        if (closeEach)
+            path.closeSubpath();
         at += static_cast<std::size_t>(count);
     }
-    painter.drawPath(path);
+    return path;
+}
+
+// --- the desktop-style drawing calls ------------------------------------------------------
+
+void TGQtRenderer::SystemPolyPolygon(const TGChainList& chains)
+{
+    QPainter& painter = Painter();
+    ApplyPenAndBrush(painter);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawPath(ChainPath(chains, true));
 }
 
 void TGQtRenderer::SystemPolyPolyline(const TGChainList& chains)
@@ -160,16 +166,7 @@ void TGQtRenderer::SystemPolyPolyline(const TGChainList& chains)
     ApplyPenAndBrush(painter);
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPainterPath& path = ScratchPath();
-    std::size_t at = 0;
-    for (const int count : chains.Counts) {
-        const TPoint* points = chains.Points.data() + at;
-        path.moveTo(points[0].X, points[0].Y);
-        for (int i = 1; i < count; ++i)
-            path.lineTo(points[i].X, points[i].Y);
-        at += static_cast<std::size_t>(count);
-    }
-    painter.drawPath(path);
+    painter.drawPath(ChainPath(chains));
 }
 
 QRect TGQtRenderer::ShapeRect(const TRect& rect) const

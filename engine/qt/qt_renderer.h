@@ -69,6 +69,8 @@ protected:
     void SystemPolyPolyline(const TGChainList& chains);
     // Reused for every object, so a frame allocates nothing once it has grown.
     QPainterPath& ScratchPath();
+    // The scratch path holding every chain; `closeEach` closes each chain as a ring.
+    QPainterPath& ChainPath(const TGChainList& chains, bool closeEach = false);
 
     // The opaque box behind text, per renderer.
     virtual void DrawTextBox(const TRect& rect) = 0;

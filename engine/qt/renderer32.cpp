@@ -32,20 +32,6 @@ void TGRenderer32::LoadEnvironment(const TGXML_Element* element)
         antialiased_ = element->GetBoolAttribute("AntiAlias", false);
 }
 
-QPainterPath& TGRenderer32::ChainPath(const TGChainList& chains)
-{
-    QPainterPath& path = ScratchPath();
-    std::size_t at = 0;
-    for (const int count : chains.Counts) {
-        const TPoint* points = chains.Points.data() + at;
-        path.moveTo(points[0].X, points[0].Y);
-        for (int i = 1; i < count; ++i)
-            path.lineTo(points[i].X, points[i].Y);
-        at += static_cast<std::size_t>(count);
-    }
-    return path;
-}
-
 void TGRenderer32::PolyPolygon(const TGChainList& chains, bool closed)
 {
     SelectAttributes(kSelectPen | kSelectBrush);

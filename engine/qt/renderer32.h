@@ -28,9 +28,6 @@ protected:
     void WritePixel(int x, int y, TColor color, std::uint8_t alpha) override;
 
 private:
-    // One path of all chains; closed chains already end on their first point.
-    QPainterPath& ChainPath(const TGChainList& chains);
-
     bool antialiased_ = false;
 };
 

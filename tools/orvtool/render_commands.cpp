@@ -30,6 +30,7 @@
 #include "engine/core/globe/world_fixtures.h"
 #include "engine/core/sdb/spatial_database.h"
 #include "engine/qt/default_renderer.h"
+#include "engine/qt/gui_application.h"
 #include "engine/qt/qt_color.h"
 
 namespace orvtool {
@@ -126,20 +127,6 @@ const char* ProjectionClass(const std::string& name)
     if (name == "cartesian")
         return TGCartesianPrj::kClassName;
     return nullptr;
-}
-
-// Fonts and images need a GUI application; a tool has none, so one is made on the offscreen
-// platform unless the caller chose another.
-void EnsureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvtool";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
 }
 
 // The default view: no rotation, the whole world fitted, optionally centred on a point.
@@ -333,7 +320,7 @@ int RenderDatabase(const Invocation& call, const RenderOptions& options, const c
         call.err << "orvtool render: no database file " << options.sdb << "\n";
         return 1;
     }
-    EnsureGuiApplication();
+    EnsureGuiApplication("orvtool");
     try {
         // Declared first so it outlives the globe's layers, whose sources read from it.
         TGSpatialDatabase database;
@@ -376,7 +363,7 @@ int Render(const Invocation& call)
         return 2;
     }
     content->SetTitlesShown(options.labels);
-    EnsureGuiApplication();
+    EnsureGuiApplication("orvtool");
     try {
         if (options.bench > 0)
             return Bench(call, options, projectionClass, *content);
