@@ -162,6 +162,25 @@ void TGGlobe::SetMinObjectColor(TColor color)
     Redraw();
 }
 
+void TGGlobe::SetGlobeOptions(std::uint8_t options)
+{
+    const bool transparencyChanged = ((options ^ options_) & goTransparentBackground) != 0;
+    options_ = options;
+    if (transparencyChanged) {
+        DropCapturedBackground();
+        Fire(events_.OnWindowStyleChanged);
+    }
+    UpdateScrollBars();
+    Redraw();
+}
+
+void TGGlobe::SetBackgroundImage(const TGBitmap& image)
+{
+    backgroundImage_.Assign(image);
+    backgroundCaptured_ = false;
+    Redraw();
+}
+
 void TGGlobe::SetMouseButtons(TGMouseButton zoom, TGMouseButton select, TGMouseButton rotate)
 {
     zoomButton_ = zoom;
@@ -264,7 +283,47 @@ void TGGlobe::ResetDrawing() { renderer_->ResetAttributes(); }
 void TGGlobe::RenderBackground()
 {
     renderer_->SetBackgroundColor(color_);
-    renderer_->Clear();
+    CaptureBackground();
+    if (backgroundImage_.Empty())
+        renderer_->Clear();
+    else
+        TileBackground();
+}
+
+void TGGlobe::CaptureBackground()
+{
+    // A canvas of another size draws with what the window showed; it captures nothing itself.
+    if (renderingToCanvas_)
+        return;
+    // After a resize the capture shows the window as it was: take it again.
+    if (backgroundCaptured_ &&
+        (backgroundImage_.Width() != renderer_->Width() || backgroundImage_.Height() != renderer_->Height()))
+        DropCapturedBackground();
+    if (!(options_ & goTransparentBackground) || !backgroundImage_.Empty() || !events_.OnCaptureBackground)
+        return;
+    backgroundImage_.SetSize(renderer_->Width(), renderer_->Height());
+    backgroundCaptured_ = events_.OnCaptureBackground(backgroundImage_) && !backgroundImage_.Empty();
+    if (!backgroundCaptured_)
+        backgroundImage_.Clear();
+}
+
+void TGGlobe::DropCapturedBackground()
+{
+    if (!backgroundCaptured_)
+        return;
+    backgroundImage_.Clear();
+    backgroundCaptured_ = false;
+}
+
+void TGGlobe::TileBackground()
+{
+    const int width = backgroundImage_.Width();
+    const int height = backgroundImage_.Height();
+    const int lastX = renderer_->Width() / width * width;
+    const int lastY = renderer_->Height() / height * height;
+    for (int y = 0; y <= lastY; y += height)
+        for (int x = 0; x <= lastX; x += width)
+            renderer_->CopyBitmap(x, y, backgroundImage_);
 }
 
 void TGGlobe::RenderSurface()

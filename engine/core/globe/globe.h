@@ -105,6 +105,13 @@ struct TGGlobeEvents {
     std::function<void()> OnInvalidate;
     // The scroll bars changed.
     std::function<void(const TGScrollBarState& horizontal, const TGScrollBarState& vertical)> OnScrollBars;
+    // Asked, with a transparent background, for what the window shows behind the globe: fill
+    // the bitmap, already sized to the renderer, and answer true; false when nothing could be
+    // captured (the background is then cleared with Color).
+    std::function<bool(TGBitmap& background)> OnCaptureBackground;
+    // An option that shapes the window changed (goTransparentBackground): the window applies
+    // the options again.
+    std::function<void()> OnWindowStyleChanged;
 };
 
 class TGGlobe : private TGProjectorHost, public TGGlobeContext {
@@ -151,7 +158,12 @@ public:
     double CullObjectPixels() const override { return cullObjectPixels_; }
     double MinObjectPixels() const override { return minObjectPixels_; }
     std::uint8_t GlobeOptions() const { return options_; }
-    void SetGlobeOptions(std::uint8_t options) { options_ = options; }
+    void SetGlobeOptions(std::uint8_t options);
+    // Tiled behind the map from the top-left corner when not empty; with a transparent
+    // background and none set, it holds what the window showed behind the globe.
+    const TGBitmap& BackgroundImage() const { return backgroundImage_; }
+    // Takes a copy of the pixels; the tiles are always opaque.
+    void SetBackgroundImage(const TGBitmap& image);
     TGMouseButton MouseZoomButton() const { return zoomButton_; }
     TGMouseButton MouseSelectButton() const { return selectButton_; }
     TGMouseButton MouseRotateButton() const { return rotateButton_; }
@@ -261,6 +273,9 @@ private:
             handler();
     }
     void RenderBackground();
+    void CaptureBackground();
+    void DropCapturedBackground();
+    void TileBackground();
     void RenderSurface();
     void PaintGraticule();
     void ResetDrawing();
@@ -294,6 +309,9 @@ private:
     std::int32_t periodicUpdateTime_ = 0;
     std::string surfaceTextureName_;
     TGBitmap surfaceImage_;
+    TGBitmap backgroundImage_;
+    // The background image holds a capture of the window, not an image that was set.
+    bool backgroundCaptured_ = false;
     TGPen surfacePen_;
     TGBrush surfaceBrush_;
 

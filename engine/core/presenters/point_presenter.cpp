@@ -175,6 +175,7 @@ void TGPointPresenter::RenderObject(IGMapPoint& object, TGRenderStateSet state)
     TGRenderer* renderer = GetRenderer();
     if (!context || !renderer)
         return;
+    FireBeforeRender(object);
     const std::int32_t size = SymbolPixels();
     const int savedMaxText = renderer->MaxTextHeight();
     renderer->SetMaxTextHeight(0);
@@ -219,6 +220,7 @@ void TGPointPresenter::RenderObject(IGMapPoint& object, TGRenderStateSet state)
     }
     currentSymbol_ = -1;
     renderer->SetMaxTextHeight(savedMaxText);
+    FireAfterRender(object);
 }
 
 void TGPointPresenter::DrawCharacter(TGRenderer& renderer, std::int32_t x, std::int32_t y, std::int32_t half)

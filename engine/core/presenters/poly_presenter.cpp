@@ -85,6 +85,7 @@ void TGPolyPresenter::RenderObject(IGMapPoint& object, TGRenderStateSet state)
     TGRenderer* renderer = GetRenderer();
     if (!poly || !context || !renderer)
         return;
+    FireBeforeRender(object);
     const bool closed = IsClosed(&object);
     if (closed)
         state.Include(rsClosed);
@@ -100,6 +101,7 @@ void TGPolyPresenter::RenderObject(IGMapPoint& object, TGRenderStateSet state)
             renderer->SetBrush(&polyBrush_);
     }
     context->RenderChainStore(poly->GetChains(), closed, state);
+    FireAfterRender(object);
 }
 
 }  // namespace orvane::engine

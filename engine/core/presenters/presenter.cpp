@@ -133,10 +133,20 @@ bool TGPresenter::IsEqual(const TGPresenter& other) const
 
 void TGPresenter::RenderObject(IGMapPoint& object, TGRenderStateSet)
 {
-    if (events_) {
+    FireBeforeRender(object);
+    FireAfterRender(object);
+}
+
+void TGPresenter::FireBeforeRender(IGMapPoint& object)
+{
+    if (events_)
         events_->BeforeRender(object);
+}
+
+void TGPresenter::FireAfterRender(IGMapPoint& object)
+{
+    if (events_)
         events_->AfterRender(object);
-    }
 }
 
 bool TGPresenter::TitleVisible()

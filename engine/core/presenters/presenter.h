@@ -103,6 +103,13 @@ public:
     std::int32_t EffectiveAlpha() const { return effectiveAlpha_; }
     void SetEvents(TGRef<IGPresenterEvents> events) { events_ = std::move(events); }
 
+protected:
+    // Tell the assigned events that an object is about to be drawn, and that it was drawn.
+    // Descendants call them around their drawing of each object they draw, never for objects
+    // they skip.
+    void FireBeforeRender(IGMapPoint& object);
+    void FireAfterRender(IGMapPoint& object);
+
 private:
     std::uint8_t alphaBlend_ = 255;
     bool hidden_ = false;

@@ -395,4 +395,20 @@ void TGRenderer::TextureTriangle(const TGTriangle& texturePoints, const TGTriang
 
 void TGRenderer::TextureScanLine(int, int, int, double, double, double, double, const TGBitmap&) {}
 
+void TGRenderer::CopyBitmap(int x, int y, const TGBitmap& bitmap)
+{
+    const std::int64_t right = std::int64_t{x} + bitmap.Width();
+    if (bitmap.Empty() || x >= width_ || right <= 0)
+        return;
+    const auto first = static_cast<int>(std::clamp<std::int64_t>(-std::int64_t{y}, 0, bitmap.Height()));
+    const auto last = static_cast<int>(std::min<std::int64_t>(bitmap.Height(), std::int64_t{height_} - y));
+    // Spans cut to the picture keep one texture column a pixel.
+    const int left = std::max(x, 0);
+    const auto end = static_cast<int>(std::min<std::int64_t>(right, width_));
+    const auto u1 = static_cast<double>(std::int64_t{left} - x);
+    const auto u2 = static_cast<double>(std::int64_t{end} - x);
+    for (int row = first; row < last; ++row)
+        TextureScanLine(y + row, left, end, u1, u2, row, row, bitmap);
+}
+
 }  // namespace orvane::engine

@@ -181,6 +181,10 @@ public:
     void TextureTriangle(const TGTriangle& texturePoints, const TGTriangle& screenPoints, const TGBitmap& bitmap);
     virtual void TextureScanLine(int y, int x1, int x2, double u1, double u2, double v1, double v2,
                                  const TGBitmap& bitmap);
+    // Copies a bitmap pixel for pixel with its top-left corner at (x, y), one texture span a row,
+    // so every renderer that draws textures draws it; the bitmap's transparent colour and
+    // opacity apply as they do to textures.
+    void CopyBitmap(int x, int y, const TGBitmap& bitmap);
 
 protected:
     // Draws chains as polygons (closed) or polylines with the current attributes.
