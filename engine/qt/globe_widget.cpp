@@ -68,13 +68,15 @@ TGGlobeWidget::TGGlobeWidget(QWidget* parent)
     : QAbstractScrollArea(parent), globe_(std::make_unique<TGGlobe>(std::make_unique<TGDefaultRenderer>()))
 {
     setFocusPolicy(Qt::StrongFocus);
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    ApplyWindowStyle();
     viewport()->setMouseTracking(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TGGlobeEvents& events = globe_->Events();
     events.OnInvalidate = [this] { viewport()->update(); };
     events.OnScrollBars = [this](const TGScrollBarState& h, const TGScrollBarState& v) { ShowScrollBars(h, v); };
+    events.OnCaptureBackground = [this](TGBitmap& background) { return CaptureParentBackground(background); };
+    events.OnWindowStyleChanged = [this] { ApplyWindowStyle(); };
     globe_->SetImageDecoder(DecodeImageFile);
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { ScrollBarAction(TGScrollAxis::Horizontal, action); });
@@ -96,6 +98,29 @@ TPoint TGGlobeWidget::DevicePoint(const QPointF& logical) const
     const double ratio = PixelRatio();
     return {static_cast<std::int32_t>(std::lrint(logical.x() * ratio)),
             static_cast<std::int32_t>(std::lrint(logical.y() * ratio))};
+}
+
+bool TGGlobeWidget::CaptureParentBackground(TGBitmap& background)
+{
+    QWidget* parent = parentWidget();
+    if (!parent || background.Empty())
+        return false;
+    // The parent draws straight into the bitmap's pixels, at device pixels, without its
+    // children: neither this window nor its siblings are part of the background.
+    TGBitmapImage target(background);
+    QImage& image = target.Image();
+    image.setDevicePixelRatio(PixelRatio());
+    const QRect behind(viewport()->mapTo(parent, QPoint(0, 0)), viewport()->size());
+    parent->render(&image, QPoint(), QRegion(behind), QWidget::DrawWindowBackground);
+    return true;
+}
+
+void TGGlobeWidget::ApplyWindowStyle()
+{
+    const bool transparent = (globe_->GlobeOptions() & goTransparentBackground) != 0;
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !transparent);
+    viewport()->setAutoFillBackground(!transparent);
+    viewport()->update();
 }
 
 void TGGlobeWidget::SyncSize()
@@ -123,9 +148,13 @@ void TGGlobeWidget::paintEvent(QPaintEvent*)
 {
     // A move to a screen of another density changes the device size without a resize.
     SyncSize();
+    // Rendered before this window's painter opens: a transparent background is captured from
+    // the parent during the render.
+    const bool painted = globe_->Paint();
     QPainter painter(viewport());
-    if (!globe_->Paint()) {
-        painter.fillRect(viewport()->rect(), Qt::black);
+    if (!painted) {
+        if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent))
+            painter.fillRect(viewport()->rect(), Qt::black);
         return;
     }
     auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer());

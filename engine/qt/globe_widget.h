@@ -3,7 +3,8 @@
 // TGGlobeWidget: the window of a globe. It forwards resizes, mouse presses and scroll-bar moves
 // to the window-free TGGlobe, paints the globe's finished image, owns the scroll bars the globe
 // computes and draws a zoom box in progress over the image. On high-density screens the globe
-// renders at device pixels and mouse positions are scaled to match.
+// renders at device pixels and mouse positions are scaled to match. With a transparent
+// background the globe is drawn over what its parent window shows behind it.
 
 #include <QAbstractScrollArea>
 #include <filesystem>
@@ -37,6 +38,11 @@ private:
     void ShowScrollBars(const TGScrollBarState& horizontal, const TGScrollBarState& vertical);
     void ScrollBarAction(TGScrollAxis axis, int action);
     TPoint DevicePoint(const QPointF& logical) const;
+    // Fills the bitmap (sized in device pixels) with the parent's own drawing behind the
+    // viewport; false without a parent.
+    bool CaptureParentBackground(TGBitmap& background);
+    // Lets the parent show through the viewport while the globe's background is transparent.
+    void ApplyWindowStyle();
 
     std::unique_ptr<TGGlobe> globe_;
     bool updatingBars_ = false;
