@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "engine/core/base/vector_state.h"
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/render/texture_span.h"
 #include "engine/qt/qt_attributes.h"
@@ -184,6 +185,7 @@ QRect TGQtRenderer::ShapeRect(const TRect& rect) const
 
 void TGQtRenderer::Ellipse(const TRect& rect)
 {
+    const TGWideVectorStateGuard cleanVectorState;
     QPainter& painter = Painter();
     ApplyPenAndBrush(painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -192,6 +194,7 @@ void TGQtRenderer::Ellipse(const TRect& rect)
 
 void TGQtRenderer::Rectangle(const TRect& rect)
 {
+    const TGWideVectorStateGuard cleanVectorState;
     QPainter& painter = Painter();
     ApplyPenAndBrush(painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -209,6 +212,7 @@ void TGQtRenderer::Clear()
 
 void TGQtRenderer::TileImage(const QImage& image)
 {
+    const TGWideVectorStateGuard cleanVectorState;
     if (image.isNull())
         return;
     Painter().fillRect(0, 0, Width(), Height(), QBrush(image));
@@ -218,6 +222,7 @@ void TGQtRenderer::TileImage(const QImage& image)
 
 void TGQtRenderer::SetPixel(int x, int y, TColor color, std::uint8_t alpha)
 {
+    const TGWideVectorStateGuard cleanVectorState;
     if (DrawingToBuffer()) {
         WritePixel(x, y, color, alpha);
         return;
@@ -256,6 +261,7 @@ void TGQtRenderer::TextureScanLine(int y, int x1, int x2, double u1, double u2, 
 
 TGTextExtent TGQtRenderer::MeasureText(std::string_view text)
 {
+    const TGWideVectorStateGuard cleanVectorState;
     SelectAttributes(kSelectFont);
     if (fontPixels_ < 1)
         return {};
@@ -293,6 +299,7 @@ void TGQtRenderer::DrawTextLines(QPainter& painter, const QRect& box, const QStr
 
 void TGQtRenderer::TextOut(const TRect& rect, std::string_view text)
 {
+    const TGWideVectorStateGuard cleanVectorState;
     SelectAttributes(kSelectFont);
     if (fontPixels_ < 1)
         return;

@@ -12,7 +12,10 @@ long double Sign(long double x)
 
 SineCosine SinCos(long double angle)
 {
-    return {std::sin(angle), std::cos(angle)};
+    // Double precision is far finer than a globe unit (about 3 cm) and several times faster
+    // than the extended functions, which the projections call for every point of every frame.
+    const auto radians = static_cast<double>(angle);
+    return {std::sin(radians), std::cos(radians)};
 }
 
 long double Tan(long double angle)

@@ -2,6 +2,7 @@
 
 #include "engine/core/base/exception.h"
 #include "engine/core/geometry/globe_vectors.h"
+#include "engine/core/geometry/mercator.h"
 
 #include <string>
 
@@ -113,6 +114,7 @@ void TGPointStore::Assign(const TGPointStore& source)
     hasBlock_ = source.hasBlock_;
     coordinates_ = source.coordinates_;
     points3D_.clear();
+    northings_.clear();
     markStale();
 }
 
@@ -141,12 +143,26 @@ const TGPoint3DArray& TGPointStore::GetPoints3D() const
     return points3D_;
 }
 
+const std::vector<double>& TGPointStore::GetMercatorNorthings() const
+{
+    if (northingsStale_ || northings_.size() != static_cast<std::size_t>(Count())) {
+        const std::size_t step = stride();
+        northings_.clear();
+        northings_.reserve(coordinates_.size() / step);
+        for (std::size_t at = 1; at < coordinates_.size(); at += step)
+            northings_.push_back(MercatorNorthing(coordinates_[at]));
+        northingsStale_ = false;
+    }
+    return northings_;
+}
+
 std::int64_t TGPointStore::MemorySize() const
 {
     std::int64_t size = sizeof(TGPointStore);
     if (hasBlock_)
         size += blockHeaderBytes + static_cast<std::int64_t>(coordinates_.size()) * 4;
-    return size + static_cast<std::int64_t>(points3D_.size()) * bytesPerCachedVector;
+    return size + static_cast<std::int64_t>(points3D_.size()) * bytesPerCachedVector +
+           static_cast<std::int64_t>(northings_.size() * sizeof(double));
 }
 
 }  // namespace orvane::engine

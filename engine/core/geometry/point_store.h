@@ -89,6 +89,9 @@ public:
 
     // The points as 3D vectors, rebuilt only after the points changed.
     const TGPoint3DArray& GetPoints3D() const;
+    // The points' Mercator northings (MercatorNorthing of each latitude), cached the same way:
+    // a Mercator map would otherwise compute a logarithm for every point of every frame.
+    const std::vector<double>& GetMercatorNorthings() const;
 
     // An estimate of the memory held, for the object cache.
     std::int64_t MemorySize() const;
@@ -112,13 +115,19 @@ public:
 private:
     std::size_t stride() const { return StoreHeight() ? 3 : 2; }
     std::size_t checkedOffset(std::int32_t index, const char* operation) const;
-    void markStale() { stale_ = true; }
+    void markStale()
+    {
+        stale_ = true;
+        northingsStale_ = true;
+    }
 
     std::uint8_t flags_ = 0;
     bool hasBlock_ = false;                 // no point block until the count is first set
     std::vector<std::int32_t> coordinates_;  // longitude, latitude[, height] per point
     mutable TGPoint3DArray points3D_;
     mutable bool stale_ = true;
+    mutable std::vector<double> northings_;
+    mutable bool northingsStale_ = true;
 };
 
 }  // namespace orvane::engine

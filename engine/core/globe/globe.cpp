@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/core/base/vector_state.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/point_store.h"
@@ -349,6 +350,7 @@ void TGGlobe::PaintGraticule()
 
 void TGGlobe::Render()
 {
+    ClearWideVectorState();
     ResetDrawing();
     TGMER visible = ScreenRectToMER({0, 0, renderer_->Width(), renderer_->Height()});
     if (MERIsEmpty(visible))

@@ -65,35 +65,42 @@ int TGGlobeDrawing::ClipMargin() const
     return renderer_.UnitsToPixels(renderer_.Pen().Width(), renderer_.Pen().WidthUnit());
 }
 
-void TGGlobeDrawing::AddRing(std::span<const TGPointLL> ring, int margin)
+void TGGlobeDrawing::AddRing(std::span<const TGPointLL> ring, const TGPointStore* source, int margin)
 {
-    const std::size_t count = projector_.Model().PointsToXY(ring, renderer_, 0);
+    // Flat maps drop the points they do not show.
+    ProjectAll(ring, source);
+    renderer_.EnsurePointCapacity(ring.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        if (front_[i])
+            renderer_.SetPoint(count++, screen_[i]);
     renderer_.AddPoly(count, margin);
 }
 
-void TGGlobeDrawing::AddSphereRing(std::span<const TGPointLL> ring, int margin)
+void TGGlobeDrawing::ProjectAll(std::span<const TGPointLL> points, const TGPointStore* source)
+{
+    screen_.resize(points.size());
+    front_.resize(points.size());
+    projector_.Model().ProjectPoints(points, screen_.data(), front_.data(), source);
+}
+
+void TGGlobeDrawing::AddSphereRing(std::span<const TGPointLL> ring, const TGPointStore* source, int margin)
 {
     const auto* sphere = dynamic_cast<const TGSphericalPrj*>(&projector_.Model());
     if (!sphere || ring.size() < 3) {
-        AddRing(ring, margin);
+        AddRing(ring, source, margin);
         return;
     }
     const std::size_t n = ring.size();
-    screen_.resize(n);
-    front_.resize(n);
-    std::size_t firstFront = n;
-    for (std::size_t i = 0; i < n; ++i) {
-        front_[i] = sphere->PointLLToXY(ring[i], screen_[i]);
-        if (front_[i] && firstFront == n)
-            firstFront = i;
-    }
+    ProjectAll(ring, source);
+    const auto firstFront = static_cast<std::size_t>(std::find(front_.begin(), front_.end(), 1) - front_.begin());
     // A ring wholly on the far side shows nothing; projected onto the rim it would cover the
     // whole disc.
     if (firstFront == n)
         return;
-    const long double originX = projector_.XOrigin();
-    const long double originY = projector_.YOrigin();
-    const long double radius = sphere->Radius();
+    const double originX = projector_.XOrigin();
+    const double originY = projector_.YOrigin();
+    const double radius = static_cast<double>(sphere->Radius());
     auto angleOf = [&](const TPoint& p) { return std::atan2(p.Y - originY, p.X - originX); };
     std::size_t count = 0;
     renderer_.EnsurePointCapacity(n);
@@ -105,22 +112,22 @@ void TGGlobeDrawing::AddSphereRing(std::span<const TGPointLL> ring, int margin)
             continue;
         }
         // A run on the far side follows the rim the way its points turn around the centre.
-        const long double start = angleOf(screen_[i]);
-        long double turned = 0;
-        long double previous = start;
+        const double start = angleOf(screen_[i]);
+        double turned = 0;
+        double previous = start;
         for (; k < n && !front_[(firstFront + k) % n]; ++k) {
-            const long double angle = angleOf(screen_[(firstFront + k) % n]);
-            long double delta = angle - previous;
-            while (delta > std::numbers::pi_v<long double>)
-                delta -= 2 * std::numbers::pi_v<long double>;
-            while (delta < -std::numbers::pi_v<long double>)
-                delta += 2 * std::numbers::pi_v<long double>;
+            const double angle = angleOf(screen_[(firstFront + k) % n]);
+            double delta = angle - previous;
+            while (delta > std::numbers::pi)
+                delta -= 2 * std::numbers::pi;
+            while (delta < -std::numbers::pi)
+                delta += 2 * std::numbers::pi;
             turned += delta;
             previous = angle;
         }
-        const int steps = std::max(1, static_cast<int>(std::fabs(turned) / (std::numbers::pi_v<long double> / 90)));
+        const int steps = std::max(1, static_cast<int>(std::fabs(turned) / (std::numbers::pi / 90)));
         for (int step = 0; step <= steps; ++step) {
-            const long double angle = start + turned * step / steps;
+            const double angle = start + turned * step / steps;
             renderer_.SetPoint(count++, {RoundToInt32(originX + radius * std::cos(angle)),
                                          RoundToInt32(originY + radius * std::sin(angle))});
         }
@@ -128,14 +135,14 @@ void TGGlobeDrawing::AddSphereRing(std::span<const TGPointLL> ring, int margin)
     renderer_.AddPoly(count, margin);
 }
 
-void TGGlobeDrawing::AddVisibleRuns(std::span<const TGPointLL> part, int margin)
+void TGGlobeDrawing::AddVisibleRuns(std::span<const TGPointLL> part, const TGPointStore* source, int margin)
 {
+    ProjectAll(part, source);
     renderer_.EnsurePointCapacity(part.size());
     std::size_t run = 0;
-    for (const TGPointLL& point : part) {
-        TPoint screen;
-        if (projector_.Model().PointLLToXY(point, screen)) {
-            renderer_.SetPoint(run++, screen);
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        if (front_[i]) {
+            renderer_.SetPoint(run++, screen_[i]);
             continue;
         }
         renderer_.AddPoly(run, margin);
@@ -144,31 +151,34 @@ void TGGlobeDrawing::AddVisibleRuns(std::span<const TGPointLL> part, int margin)
     renderer_.AddPoly(run, margin);
 }
 
-void TGGlobeDrawing::AddChain(std::span<const TGPointLL> points, bool closed, bool sphere, int margin)
+void TGGlobeDrawing::AddChain(std::span<const TGPointLL> points, const TGPointStore* source, bool closed,
+                              bool sphere, int margin)
 {
     if (sphere && closed) {
         DensifyRing(points, dense_);
-        AddSphereRing(dense_, margin);
+        // Without added points the ring is the chain itself, whose 3D points may be cached.
+        AddSphereRing(dense_, dense_.size() == points.size() ? source : nullptr, margin);
         return;
     }
     if (points.size() < 2)
         return;
-    // Most chains keep to one side of the edge: they are drawn without being copied into parts.
-    if (!CrossesMapEdge(points, closed, CentralMeridianGU())) {
+    // The sphere has no edge; on flat maps most chains keep to one side of it and are drawn
+    // without being copied into parts.
+    if (sphere || !CrossesMapEdge(points, closed, CentralMeridianGU())) {
         if (closed)
-            AddRing(points, margin);
+            AddRing(points, source, margin);
         else
-            AddVisibleRuns(points, margin);
+            AddVisibleRuns(points, source, margin);
         return;
     }
     const std::vector<TGPointLLList> parts = SplitAtMapEdge(points, closed, CentralMeridianGU());
     if (closed) {
         for (const TGPointLLList& ring : ClosedRingsFromParts(parts))
-            AddRing(ring, margin);
+            AddRing(ring, nullptr, margin);
         return;
     }
     for (const TGPointLLList& part : parts)
-        AddVisibleRuns(part, margin);
+        AddVisibleRuns(part, nullptr, margin);
 }
 
 void TGGlobeDrawing::RenderChainStore(const TGChainStore& chains, TGRenderStateSet state)
@@ -182,7 +192,7 @@ void TGGlobeDrawing::RenderChainStore(const TGChainStore& chains, TGRenderStateS
         if (chain.Hidden())
             continue;
         CopyPoints(chain, scratch_);
-        AddChain(scratch_, closed, sphere, margin);
+        AddChain(scratch_, &chain, closed, sphere, margin);
     }
     renderer_.EndPolyPoly();
 }
@@ -194,7 +204,7 @@ void TGGlobeDrawing::RenderChains(std::span<const TGPointLLList> chains, TGRende
     const int margin = ClipMargin();
     renderer_.BeginPolyPoly(closed);
     for (const TGPointLLList& chain : chains)
-        AddChain(chain, closed, sphere, margin);
+        AddChain(chain, nullptr, closed, sphere, margin);
     renderer_.EndPolyPoly();
 }
 

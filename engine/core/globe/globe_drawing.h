@@ -20,6 +20,7 @@ namespace orvane::engine {
 
 class TGBitmap;
 class TGChainStore;
+class TGPointStore;
 class TGProjector;
 class TGRenderer;
 
@@ -55,10 +56,13 @@ public:
 private:
     std::int32_t CentralMeridianGU() const;
     int ClipMargin() const;
-    void AddRing(std::span<const TGPointLL> ring, int margin);
-    void AddSphereRing(std::span<const TGPointLL> ring, int margin);
-    void AddVisibleRuns(std::span<const TGPointLL> part, int margin);
-    void AddChain(std::span<const TGPointLL> points, bool closed, bool sphere, int margin);
+    void AddRing(std::span<const TGPointLL> ring, const TGPointStore* source, int margin);
+    // Projects every point into screen_ and front_; `source` is the store they were read from.
+    void ProjectAll(std::span<const TGPointLL> points, const TGPointStore* source);
+    void AddSphereRing(std::span<const TGPointLL> ring, const TGPointStore* source, int margin);
+    void AddVisibleRuns(std::span<const TGPointLL> part, const TGPointStore* source, int margin);
+    void AddChain(std::span<const TGPointLL> points, const TGPointStore* source, bool closed, bool sphere,
+                  int margin);
     void DrawTexturePiece(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners, const TGBitmap& bitmap,
                           bool showVertices);
 
@@ -67,7 +71,7 @@ private:
     TGPointLLList scratch_;
     TGPointLLList dense_;
     std::vector<TPoint> screen_;
-    std::vector<bool> front_;
+    std::vector<std::uint8_t> front_;
 };
 
 }  // namespace orvane::engine

@@ -1,5 +1,7 @@
 #include "engine/core/layers/layer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -319,6 +321,32 @@ TGPresenter* TGLayer::presenterForPass(std::int32_t id)
     return found;
 }
 
+namespace {
+
+// The presenter ids met along one object's chain. Chains are short: the first few ids stay in
+// place (no allocation for each object drawn), longer chains go on in a set.
+class VisitedPresenters {
+public:
+    bool Insert(std::int32_t id)
+    {
+        const auto end = few_.begin() + static_cast<std::ptrdiff_t>(count_);
+        if (std::find(few_.begin(), end, id) != end)
+            return false;
+        if (count_ < few_.size()) {
+            few_[count_++] = id;
+            return true;
+        }
+        return more_.insert(id).second;
+    }
+
+private:
+    std::array<std::int32_t, 8> few_{};
+    std::size_t count_ = 0;
+    std::unordered_set<std::int32_t> more_;
+};
+
+}  // namespace
+
 void TGLayer::renderThroughPresenters(TGGlobeContext& context, IGMapPoint& object, TGRenderStateSet state)
 {
     if (object.GetSelected())
@@ -329,9 +357,9 @@ void TGLayer::renderThroughPresenters(TGGlobeContext& context, IGMapPoint& objec
         return;
     }
     // A chain that comes back to a presenter would draw forever: it ends at the first repeat.
-    std::unordered_set<std::int32_t> met;
+    VisitedPresenters met;
     while (id != 0) {
-        if (!met.insert(id).second) {
+        if (!met.Insert(id)) {
             if (!presenterLoopLogged_) {
                 LogError("TGLayer.Render: Presenter chain of layer \"" + GetName() + "\" returns to presenter " +
                          std::to_string(id));

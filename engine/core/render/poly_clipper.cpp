@@ -1,5 +1,6 @@
 #include "engine/core/render/poly_clipper.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/render/screen_round.h"
@@ -140,6 +141,18 @@ std::size_t TGPolyClipper::Clip(std::span<const TPoint> chain, bool closed, cons
                                 std::vector<TPoint>& out)
 {
     out.clear();
+    // Most chains lie wholly inside the window: they pass unchanged, without repeats.
+    const bool inside = std::all_of(chain.begin(), chain.end(), [&](const TPoint& p) {
+        return window.Left <= p.X && p.X <= window.Right && window.Top <= p.Y && p.Y <= window.Bottom;
+    });
+    if (inside) {
+        for (const TPoint& point : chain)
+            if (out.empty() || out.back() != point)
+                out.push_back(point);
+        if (closed && out.size() > 1 && out.front() != out.back())
+            out.push_back(out.front());
+        return out.size();
+    }
     ClipPipeline pipeline(window, out);
     for (const TPoint& point : chain)
         pipeline.Feed({static_cast<double>(point.X), static_cast<double>(point.Y)});

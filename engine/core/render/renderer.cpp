@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/core/base/vector_state.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/view/projector.h"
 #include "engine/core/xml/xml_element.h"
@@ -205,6 +206,7 @@ void TGRenderer::EndPolyPoly()
 {
     if (chains_.Empty())
         return;
+    const TGWideVectorStateGuard cleanVectorState;
     try {
         PolyPolygon(chains_, chainsClosed_);
     } catch (...) {

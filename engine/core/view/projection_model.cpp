@@ -1,6 +1,7 @@
 #include "engine/core/view/projection_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -9,6 +10,7 @@
 #include "engine/core/geometry/float_math.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/globe_vectors.h"
+#include "engine/core/geometry/mercator.h"
 #include "engine/core/geometry/point_store.h"
 #include "engine/core/geometry/quaternion.h"
 #include "engine/core/geometry/vector3d.h"
@@ -21,7 +23,6 @@ namespace orvane::engine {
 namespace {
 
 constexpr std::int64_t kProbeStep = 27'000'000;  // 5 degrees
-constexpr std::int32_t kMercatorLimit = 480'600'000;  // 89 degrees
 
 TPoint OffsetFromOrigin(const TGProjector& projector, double dx, double dy)
 {
@@ -42,35 +43,36 @@ void DrawClosedOutline(TGRenderer& renderer, std::size_t count)
 
 // --- shared by all models -----------------------------------------------------------------
 
+void TGProjectionModel::ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                                      const TGPointStore* /*source*/) const
+{
+    for (std::size_t i = 0; i < points.size(); ++i)
+        visible[i] = PointLLToXY(points[i], screen[i]) ? 1 : 0;
+}
+
 std::size_t TGProjectionModel::PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer,
                                          std::size_t start) const
 {
     renderer.EnsurePointCapacity(start + points.size());
-    std::size_t index = start;
-    for (const TGPointLL& point : points) {
-        TPoint screen;
-        const bool visible = PointLLToXY(point, screen);
-        renderer.SetPoint(index, screen);
-        if (visible)
-            ++index;
-    }
-    return index;
+    TPoint* out = renderer.PointBuffer().data() + start;
+    visibleScratch_.resize(points.size());
+    ProjectPoints(points, out, visibleScratch_.data(), nullptr);
+    // Invisible points are dropped: the visible ones close up in place.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (visibleScratch_[i])
+            out[kept++] = out[i];
+    return start + kept;
 }
 
 std::size_t TGProjectionModel::PointStoreToXY(const TGPointStore& store, TGRenderer& renderer,
                                              std::size_t start) const
 {
     const auto count = static_cast<std::size_t>(std::max(store.Count(), 0));
-    renderer.EnsurePointCapacity(start + count);
-    std::size_t index = start;
-    for (std::int32_t i = 0; i < store.Count(); ++i) {
-        TPoint screen;
-        const bool visible = PointLLToXY(store.GetPoint(i), screen);
-        renderer.SetPoint(index, screen);
-        if (visible)
-            ++index;
-    }
-    return index;
+    std::vector<TGPointLL> points(count);
+    for (std::size_t i = 0; i < count; ++i)
+        points[i] = store.GetPoint(static_cast<std::int32_t>(i));
+    return PointsToXY(points, renderer, start);
 }
 
 TRect TGProjectionModel::GetWorldExtent() const
@@ -98,13 +100,9 @@ bool TGProjectionModel::MERVisible(const TGMER& mer, TGRenderStateSet& state, in
 bool TGProjectionModel::BoxVisible(std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t top,
                                    TGRenderStateSet& state, int viewWidth, int viewHeight) const
 {
-    probes_.clear();
-    std::size_t visibleCount = 0;
+    probePoints_.clear();
     auto probe = [&](std::int64_t longitude, std::int64_t latitude) {
-        TPoint screen;
-        if (LLToXY(SaturateToInt32(longitude), SaturateToInt32(latitude), screen))
-            ++visibleCount;
-        probes_.push_back(screen);
+        probePoints_.push_back({SaturateToInt32(longitude), SaturateToInt32(latitude), 0});
     };
     probe(left, bottom);
     probe(right, bottom);
@@ -118,6 +116,11 @@ bool TGProjectionModel::BoxVisible(std::int64_t left, std::int64_t bottom, std::
         probe(left, latitude);
         probe(right, latitude);
     }
+    probes_.resize(probePoints_.size());
+    probeVisible_.resize(probePoints_.size());
+    ProjectPoints(probePoints_, probes_.data(), probeVisible_.data(), nullptr);
+    const auto visibleCount =
+        static_cast<std::size_t>(std::count(probeVisible_.begin(), probeVisible_.end(), std::uint8_t{1}));
     if (visibleCount == 0)
         return false;
     const auto [minX, maxX] = std::minmax_element(probes_.begin(), probes_.end(),
@@ -154,6 +157,7 @@ void TGSphericalPrj::Assign(const TGProjectionModel& source)
     if (const auto* sphere = dynamic_cast<const TGSphericalPrj*>(&source)) {
         matrix_ = sphere->matrix_;
         inverseMatrix_ = sphere->inverseMatrix_;
+        std::copy(&sphere->forward_[0][0], &sphere->forward_[0][0] + 9, &forward_[0][0]);
         radius_ = sphere->radius_;
         radiusSquared_ = sphere->radiusSquared_;
     }
@@ -168,6 +172,9 @@ void TGSphericalPrj::RebuildMatrices()
     const double scale = view.ScaleFactor();
     MatrixScale(matrix_, scale);
     MatrixScale(inverseMatrix_, scale > 0 ? 1.0 / scale : 0.0);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            forward_[row][column] = static_cast<double>(matrix_[row][column]);
 }
 
 void TGSphericalPrj::PropertyChanged(int kind)
@@ -194,12 +201,16 @@ void TGSphericalPrj::PropertyChanged(int kind)
     RebuildMatrices();
 }
 
+TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(double x, double y, double z) const
+{
+    return {forward_[0][0] * x + forward_[0][1] * y + forward_[0][2] * z,
+            forward_[1][0] * x + forward_[1][1] * y + forward_[1][2] * z,
+            forward_[2][0] * x + forward_[2][1] * y + forward_[2][2] * z};
+}
+
 TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPoint3D& v) const
 {
-    auto row = [&](int r) {
-        return matrix_[r][0] * v.X + matrix_[r][1] * v.Y + matrix_[r][2] * v.Z;
-    };
-    return {row(0), row(1), row(2)};
+    return Rotate(static_cast<double>(v.X), static_cast<double>(v.Y), static_cast<double>(v.Z));
 }
 
 TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPointLL& point) const
@@ -207,14 +218,71 @@ TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPointLL& point) const
     return Rotate(LLHToPoint3D(point.Longitude, point.Latitude, point.Height));
 }
 
-bool TGSphericalPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
+bool TGSphericalPrj::Visible(const Screen3D& s, std::int32_t height) const
 {
-    const Screen3D s = Rotate(point);
-    screen = OffsetFromOrigin(Projector(), static_cast<double>(s.x), static_cast<double>(s.y));
     if (s.z < 0)
         return true;
     // A raised point behind the globe shows beside the disc.
-    return point.Height > 0 && Hypot(s.x, s.y) > radius_;
+    return height > 0 && std::sqrt(s.x * s.x + s.y * s.y) > static_cast<double>(radius_);
+}
+
+bool TGSphericalPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
+{
+    const Screen3D s = Rotate(point);
+    screen = OffsetFromOrigin(Projector(), s.x, s.y);
+    return Visible(s, point.Height);
+}
+
+namespace {
+
+// The sine and cosine of the last few angles asked for. The probes of a rectangle repeat
+// their longitudes and latitudes, so most of their trigonometry is found here.
+class SineCosineMemo {
+public:
+    SineCosine Of(std::int32_t angle)
+    {
+        for (std::size_t i = 0; i < used_; ++i)
+            if (keys_[i] == angle)
+                return values_[i];
+        const SineCosine value = SinCos(angle / GUPerRadian);
+        const std::size_t slot = used_ < kSlots ? used_++ : next_++ % kSlots;
+        keys_[slot] = angle;
+        values_[slot] = value;
+        return value;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 4;
+    std::array<std::int32_t, kSlots> keys_{};
+    std::array<SineCosine, kSlots> values_{};
+    std::size_t used_ = 0;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+void TGSphericalPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                                   const TGPointStore* source) const
+{
+    const TGPoint3DArray* vectors = source ? &source->GetPoints3D() : nullptr;
+    const bool cached = vectors != nullptr && vectors->size() == points.size();
+    SineCosineMemo longitudes;
+    SineCosineMemo latitudes;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TGPointLL& point = points[i];
+        Screen3D s;
+        if (cached) {
+            s = Rotate((*vectors)[i]);
+        } else {
+            // The same products as LLHToPoint3D.
+            const SineCosine lon = longitudes.Of(point.Longitude);
+            const SineCosine lat = latitudes.Of(point.Latitude);
+            const long double radius = GUEarthRadius + point.Height;
+            s = Rotate(TGPoint3D{radius * lat.cosine * lon.sine, radius * lat.sine, radius * lat.cosine * lon.cosine});
+        }
+        screen[i] = OffsetFromOrigin(Projector(), s.x, s.y);
+        visible[i] = Visible(s, point.Height) ? 1 : 0;
+    }
 }
 
 bool TGSphericalPrj::XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const
@@ -240,19 +308,20 @@ std::size_t TGSphericalPrj::RimProject(std::size_t count, VectorAt&& vectorAt, T
                                        std::size_t start) const
 {
     renderer.EnsurePointCapacity(start + count);
+    const double radius = static_cast<double>(radius_);
     std::size_t index = start;
     TPoint previous{};
     for (std::size_t i = 0; i < count; ++i) {
         Screen3D s = Rotate(vectorAt(i));
         if (s.z > 0) {
             // The far side follows the rim, which keeps filled polygons closed.
-            const long double distance = Hypot(s.x, s.y);
+            const double distance = std::sqrt(s.x * s.x + s.y * s.y);
             if (distance > 0) {
-                s.x *= radius_ / distance;
-                s.y *= radius_ / distance;
+                s.x *= radius / distance;
+                s.y *= radius / distance;
             }
         }
-        const TPoint rounded{RoundToPixel(static_cast<double>(s.x)), RoundToPixel(static_cast<double>(s.y))};
+        const TPoint rounded{RoundToPixel(s.x), RoundToPixel(s.y)};
         if (index != start && rounded == previous)
             continue;
         previous = rounded;
@@ -400,6 +469,36 @@ bool TGCartesianPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
     return LongitudeVisible(point.Longitude, extent) && extent.Top <= point.Latitude && point.Latitude <= extent.Bottom;
 }
 
+void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                                   const TGPointStore* source) const
+{
+    // PointLLToXY with everything that does not change between points worked out once.
+    const TGProjector& view = Projector();
+    const std::int64_t centralMeridian = DegreesToGU(view.CentralMeridian());
+    const std::int64_t xOrigin = view.XOrigin();
+    const std::int64_t yOrigin = view.YOrigin();
+    const double scale = view.ScaleFactor();
+    const TRect extent = GetWorldExtent();
+    const std::vector<double>* northings = source ? CachedNorthings(*source) : nullptr;
+    if (northings && northings->size() != points.size())
+        northings = nullptr;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TGPointLL& point = points[i];
+        std::int64_t relative = std::int64_t{point.Longitude} - centralMeridian;
+        if (relative > GU180Degrees)
+            relative -= GU360Degrees;
+        else if (relative < -(GU180Degrees - 1))
+            relative += GU360Degrees;
+        const double northing = northings ? (*northings)[i] : ProjectedLatitude(point.Latitude);
+        screen[i] = {SaturateToInt32(xOrigin + RoundToPixel(static_cast<double>(relative) * scale)),
+                     SaturateToInt32(yOrigin - RoundToPixel(northing * scale))};
+        visible[i] = LongitudeVisible(point.Longitude, extent) && extent.Top <= point.Latitude &&
+                             point.Latitude <= extent.Bottom
+                         ? 1
+                         : 0;
+    }
+}
+
 bool TGCartesianPrj::XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const
 {
     const TGProjector& view = Projector();
@@ -520,12 +619,14 @@ std::unique_ptr<TGProjectionModel> TGMercatorPrj::Clone(TGProjector& owner) cons
     return std::make_unique<TGMercatorPrj>(owner);
 }
 
-long double TGMercatorPrj::ProjectedLatitude(std::int32_t latitude) const
+double TGMercatorPrj::ProjectedLatitude(std::int32_t latitude) const
 {
-    // Double precision: this runs for every point of a Mercator map.
-    constexpr double kPerRadian = static_cast<double>(GUPerRadian);
-    const double clamped = std::clamp(latitude, -kMercatorLimit, kMercatorLimit);
-    return std::log(std::tan(std::numbers::pi / 4 + clamped / kPerRadian / 2)) * kPerRadian;
+    return MercatorNorthing(latitude);
+}
+
+const std::vector<double>* TGMercatorPrj::CachedNorthings(const TGPointStore& store) const
+{
+    return &store.GetMercatorNorthings();
 }
 
 long double TGMercatorPrj::LatitudeAt(long double dy) const

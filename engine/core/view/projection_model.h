@@ -100,6 +100,13 @@ public:
     // The globe point under a screen point; false (and `point` untouched) off the map.
     virtual bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const = 0;
 
+    // Projects many points in one call, each exactly as PointLLToXY would: `screen[i]` is always
+    // written and `visible[i]` says whether it shows. `source`, when not null, is the store the
+    // points were read from, in the same order: models use what it caches (3D vectors, Mercator
+    // northings) instead of computing the same sines and logarithms on every frame.
+    virtual void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                               const TGPointStore* source) const;
+
     // Projects a chain into the renderer's point buffer from index `start` and returns the
     // index after the last point written. Flat maps drop invisible points; the sphere moves
     // far-side points out to its rim so filled shapes stay closed.
@@ -131,7 +138,10 @@ private:
                     TGRenderStateSet& state, int viewWidth, int viewHeight) const;
 
     TGProjector* projector_ = nullptr;
+    mutable std::vector<TGPointLL> probePoints_;
     mutable std::vector<TPoint> probes_;
+    mutable std::vector<std::uint8_t> probeVisible_;
+    mutable std::vector<std::uint8_t> visibleScratch_;
 };
 
 // An orthographic view of a rotating sphere.
@@ -148,6 +158,8 @@ public:
     void Assign(const TGProjectionModel& source) override;
     bool PointLLToXY(const TGPointLL& point, TPoint& screen) const override;
     bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
+    void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                       const TGPointStore* source) const override;
     std::size_t PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer, std::size_t start) const override;
     std::size_t PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const override;
     TRect GetWorldExtent() const override;
@@ -162,11 +174,15 @@ public:
     long double Radius() const { return radius_; }
 
 private:
+    // Screen offsets from the origin (x, y) and depth (z, negative on the near side). The forward
+    // projection works in double: far finer than a pixel, and fast enough for every frame.
     struct Screen3D {
-        long double x, y, z;
+        double x, y, z;
     };
-    Screen3D Rotate(const TGPointLL& point) const;
+    Screen3D Rotate(double x, double y, double z) const;
     Screen3D Rotate(const TGPoint3D& v) const;
+    Screen3D Rotate(const TGPointLL& point) const;
+    bool Visible(const Screen3D& s, std::int32_t height) const;
     // Appends the rotated points, far-side ones moved out to the rim, skipping repeats.
     template <typename VectorAt>
     std::size_t RimProject(std::size_t count, VectorAt&& vectorAt, TGRenderer& renderer, std::size_t start) const;
@@ -176,6 +192,7 @@ private:
 
     TGMatrix matrix_{};
     TGMatrix inverseMatrix_{};
+    double forward_[3][3]{};  // matrix_ in double, for the forward projection
     long double radius_ = 0;
     long double radiusSquared_ = 0;
 };
@@ -191,6 +208,8 @@ public:
     std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
     bool PointLLToXY(const TGPointLL& point, TPoint& screen) const override;
     bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
+    void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                       const TGPointStore* source) const override;
     TGViewState SaveView(int clientWidth, int clientHeight) const override;
     void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
     void PropertyChanged(int kind) override;
@@ -200,7 +219,9 @@ public:
 protected:
     // The screen X of a longitude relative to the central meridian, and the latitude's Y.
     std::int32_t ScreenX(std::int32_t longitude) const;
-    virtual long double ProjectedLatitude(std::int32_t latitude) const { return latitude; }
+    virtual double ProjectedLatitude(std::int32_t latitude) const { return latitude; }
+    // The projected latitudes a store keeps for this model, or null when it keeps none.
+    virtual const std::vector<double>* CachedNorthings(const TGPointStore&) const { return nullptr; }
     // The latitude under a screen Y, or nothing when it cannot be computed.
     virtual long double LatitudeAt(long double dy) const { return dy; }
     virtual bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const
@@ -224,7 +245,8 @@ public:
     std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
 
 protected:
-    long double ProjectedLatitude(std::int32_t latitude) const override;
+    double ProjectedLatitude(std::int32_t latitude) const override;
+    const std::vector<double>* CachedNorthings(const TGPointStore& store) const override;
     long double LatitudeAt(long double dy) const override;
     bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const override
     {
