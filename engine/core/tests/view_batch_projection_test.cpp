@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/geometry/mercator.h"
+#include "engine/core/geometry/point_ll.h"
+#include "engine/core/geometry/point_store.h"
+#include "engine/core/view/projection_model.h"
+#include "engine/core/view/projector.h"
+
+namespace orvane::engine {
+namespace {
+
+enum class ViewKind { Fitted, Meridian150, Turned, Zoomed };
+
+struct View {
+    View(const char* projection, ViewKind kind) : host(800, 600), projector(host)
+    {
+        projector.SetProjectionClass(projection);
+        projector.SetXRotation(0);
+        projector.SetYRotation(0);
+        projector.SetZRotation(0);
+        projector.SetCentralMeridian(0);
+        projector.SetScaleFactor(0);
+        switch (kind) {
+        case ViewKind::Fitted: break;
+        case ViewKind::Meridian150: projector.SetCentralMeridian(150); break;
+        case ViewKind::Turned:
+            projector.SetYRotation(170);
+            projector.SetXRotation(-40);
+            break;
+        case ViewKind::Zoomed: projector.ZoomAt({400, 300}, 40); break;
+        }
+    }
+    TGFixedSizeHost host;
+    TGProjector projector;
+};
+
+// Random points over the whole globe, some raised, plus the places where the models' rules
+// change: the 180-degree meridian, the poles, Mercator's cut at 89 degrees.
+std::vector<TGPointLL> TestPoints()
+{
+    std::vector<TGPointLL> points = {
+        {GU180Degrees, 0, 0},          {-GU180Degrees, 0, 0},         {0, GU90Degrees, 0},
+        {0, -GU90Degrees, 0},          {0, MercatorLatitudeLimit, 0},  {0, MercatorLatitudeLimit + 1, 0},
+        {GU180Degrees - 1, -GU90Degrees, 0}, {5'000'000, 2'000'000, 30'000'000}, {-GU180Degrees, 0, 50'000'000},
+    };
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::int32_t> longitude(-GU180Degrees, GU180Degrees);
+    std::uniform_int_distribution<std::int32_t> latitude(-GU90Degrees, GU90Degrees);
+    std::uniform_int_distribution<std::int32_t> height(0, 3);
+    for (int i = 0; i < 2000; ++i)
+        points.push_back({longitude(random), latitude(random), height(random) == 0 ? 40'000'000 : 0});
+    return points;
+}
+
+class BatchProjection : public ::testing::TestWithParam<std::tuple<const char*, ViewKind>> {};
+
+// Frames project whole chains at once, from the caches of their stores; a hit test or a probe
+// projects single points. Both must put every point on the same pixel with the same visibility.
+TEST_P(BatchProjection, MatchesSinglePointsWithAndWithoutTheStoreCaches)
+{
+    const auto [projection, kind] = GetParam();
+    View view(projection, kind);
+    const TGProjectionModel& model = view.projector.Model();
+    const std::vector<TGPointLL> points = TestPoints();
+    TGPointStore store;
+    store.SetStoreHeight(true);
+    for (const TGPointLL& point : points)
+        store.Add(point);
+
+    const TGPointStore* const sources[] = {nullptr, &store};
+    for (const TGPointStore* source : sources) {
+        std::vector<TPoint> screen(points.size());
+        std::vector<std::uint8_t> visible(points.size());
+        model.ProjectPoints(points, screen.data(), visible.data(), source);
+        int differences = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            TPoint single;
+            const bool shows = model.PointLLToXY(points[i], single);
+            if (single != screen[i] || shows != (visible[i] != 0)) {
+                ADD_FAILURE() << "point " << i << " (" << points[i].Longitude << ", " << points[i].Latitude << ", "
+                              << points[i].Height << ") from " << (source ? "the store" : "the points");
+                if (++differences > 5)
+                    return;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, BatchProjection,
+                         ::testing::Combine(::testing::Values("TGSphericalPrj", "TGCartesianPrj", "TGMercatorPrj"),
+                                            ::testing::Values(ViewKind::Fitted, ViewKind::Meridian150,
+                                                              ViewKind::Turned, ViewKind::Zoomed)));
+
+TEST(BatchProjection, StoreCachesFollowEveryChangeOfThePoints)
+{
+    for (const char* projection : {"TGSphericalPrj", "TGMercatorPrj"}) {
+        SCOPED_TRACE(projection);
+        View view(projection, ViewKind::Fitted);
+        const TGProjectionModel& model = view.projector.Model();
+        TGPointStore store;
+        store.Add({0, 0, 0});
+        store.Add({10'000'000, 200'000'000, 0});
+        auto projected = [&](std::int32_t index) {
+            std::vector<TGPointLL> points;
+            for (std::int32_t i = 0; i < store.Count(); ++i)
+                points.push_back(store.GetPoint(i));
+            std::vector<TPoint> screen(points.size());
+            std::vector<std::uint8_t> visible(points.size());
+            model.ProjectPoints(points, screen.data(), visible.data(), &store);
+            return screen[static_cast<std::size_t>(index)];
+        };
+        const TPoint before = projected(1);
+        store.SetPoint(1, {10'000'000, -200'000'000, 0});
+        TPoint expected;
+        model.PointLLToXY(store.GetPoint(1), expected);
+        EXPECT_NE(projected(1), before);
+        EXPECT_EQ(projected(1), expected);
+        store.Offset(0, 5'000'000, 0);
+        model.PointLLToXY(store.GetPoint(0), expected);
+        EXPECT_EQ(projected(0), expected);
+    }
+}
+
+TEST(MercatorNorthing, IsTheMercatorFormulaCutAt89Degrees)
+{
+    const struct {
+        double degrees;
+        double northing;  // ln(tan(45 + degrees / 2)) in radians
+    } cases[] = {{0, 0}, {45, 0.8813735870195429}, {-60, -1.3169578969248166}, {89, 4.741348760364697}, {90, 4.741348760364697}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const auto latitude = static_cast<std::int32_t>(c.degrees * GUPerDegree);
+        EXPECT_NEAR(MercatorNorthing(latitude) / static_cast<double>(GUPerRadian), c.northing, 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace orvane::engine
