@@ -167,7 +167,16 @@ void TGQtRenderer::SystemPolyPolyline(const TGChainList& chains)
     ApplyPenAndBrush(painter);
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawPath(ChainPath(chains));
+    // Chains of a polyline are never joined to each other, so each goes straight to the
+    // painter: no path to build, and the painter's fast route for thin lines.
+    std::size_t at = 0;
+    for (const int count : chains.Counts) {
+        linePoints_.resize(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < linePoints_.size(); ++i)
+            linePoints_[i] = {chains.Points[at + i].X, chains.Points[at + i].Y};
+        painter.drawPolyline(linePoints_.data(), count);
+        at += static_cast<std::size_t>(count);
+    }
 }
 
 QRect TGQtRenderer::ShapeRect(const TRect& rect) const

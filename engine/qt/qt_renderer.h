@@ -96,6 +96,7 @@ private:
     int fontPixels_ = 9;
     bool opaqueBackground_ = false;
     QPainterPath path_;
+    std::vector<QPoint> linePoints_;  // one polyline at a time, reused
 };
 
 }  // namespace orvane::engine

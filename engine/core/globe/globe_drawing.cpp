@@ -164,14 +164,14 @@ void TGGlobeDrawing::AddChain(std::span<const TGPointLL> points, const TGPointSt
         return;
     // The sphere has no edge; on flat maps most chains keep to one side of it and are drawn
     // without being copied into parts.
-    if (sphere || !CrossesMapEdge(points, closed, CentralMeridianGU())) {
+    if (sphere || !CrossesMapEdge(points, closed, centralMeridian_)) {
         if (closed)
             AddRing(points, source, margin);
         else
             AddVisibleRuns(points, source, margin);
         return;
     }
-    const std::vector<TGPointLLList> parts = SplitAtMapEdge(points, closed, CentralMeridianGU());
+    const std::vector<TGPointLLList> parts = SplitAtMapEdge(points, closed, centralMeridian_);
     if (closed) {
         for (const TGPointLLList& ring : ClosedRingsFromParts(parts))
             AddRing(ring, nullptr, margin);
@@ -186,6 +186,8 @@ void TGGlobeDrawing::RenderChainStore(const TGChainStore& chains, TGRenderStateS
     const bool closed = state.Contains(rsClosed);
     const bool sphere = projector_.IsSpherical();
     const int margin = ClipMargin();
+    if (!sphere)
+        centralMeridian_ = CentralMeridianGU();
     renderer_.BeginPolyPoly(closed);
     for (std::int32_t i = 0; i < chains.Count(); ++i) {
         const TGPointStore& chain = chains.Chain(i);
@@ -202,6 +204,8 @@ void TGGlobeDrawing::RenderChains(std::span<const TGPointLLList> chains, TGRende
     const bool closed = state.Contains(rsClosed);
     const bool sphere = projector_.IsSpherical();
     const int margin = ClipMargin();
+    if (!sphere)
+        centralMeridian_ = CentralMeridianGU();
     renderer_.BeginPolyPoly(closed);
     for (const TGPointLLList& chain : chains)
         AddChain(chain, nullptr, closed, sphere, margin);

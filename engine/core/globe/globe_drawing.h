@@ -72,6 +72,8 @@ private:
     TGPointLLList dense_;
     std::vector<TPoint> screen_;
     std::vector<std::uint8_t> front_;
+    // The map's central meridian in globe units, worked out once for each call that draws chains.
+    std::int32_t centralMeridian_ = 0;
 };
 
 }  // namespace orvane::engine

@@ -31,8 +31,13 @@ inline constexpr std::uint8_t Closed = 0x01;
 inline constexpr std::uint8_t Hidden = 0x02;
 }  // namespace MapObjectFlags
 
+class IGMapPoly;
+
 class IGMapPoint : public virtual IGInterface {
 public:
+    // This object as a poly, or null. Drawing asks this of every object of every frame, where a
+    // cast through the virtual bases would search the class hierarchy each time.
+    virtual IGMapPoly* AsMapPoly() { return nullptr; }
     // A height still not computed reads as 0 (and is stored so).
     virtual TGPointLL GetCentroid() = 0;
     virtual void SetCentroid(const TGPointLL& point) = 0;
@@ -97,6 +102,7 @@ protected:
 
 class IGMapPoly : public virtual IGMapPoint {
 public:
+    IGMapPoly* AsMapPoly() final { return this; }
     // Created empty on first use (and filled from the stored record when there is one).
     virtual TGChainStore& GetChains() = 0;
     virtual void SetChains(std::unique_ptr<TGChainStore> chains) = 0;

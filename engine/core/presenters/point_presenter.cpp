@@ -198,7 +198,7 @@ void TGPointPresenter::RenderObject(IGMapPoint& object, TGRenderStateSet state)
     }
     const TGProjector& projector = context->Projector();
     bool drawn = false;
-    if (auto* poly = dynamic_cast<IGMapPoly*>(&object)) {
+    if (auto* poly = object.AsMapPoly()) {
         const TGChainStore& chains = poly->GetChains();
         for (std::int32_t c = 0; c < chains.Count(); ++c) {
             const TGPointStore& chain = chains.Chain(c);

@@ -44,13 +44,13 @@ bool TGPolyPresenter::IsClosed(IGMapPoint* object) const
     }
     if (!object)
         return true;
-    auto* poly = dynamic_cast<IGMapPoly*>(object);
+    auto* poly = object->AsMapPoly();
     return poly ? poly->GetClosed() : true;
 }
 
 bool TGPolyPresenter::HitTest(const TGPointLL& point, IGMapPoint& object, std::int32_t tolerance)
 {
-    auto* poly = dynamic_cast<IGMapPoly*>(&object);
+    auto* poly = object.AsMapPoly();
     if (!poly)
         return false;
     if (IsClosed(&object))
@@ -80,7 +80,7 @@ void TGPolyPresenter::PaintPreview(TGRenderer& renderer, const TRect& rect)
 
 void TGPolyPresenter::RenderObject(IGMapPoint& object, TGRenderStateSet state)
 {
-    auto* poly = dynamic_cast<IGMapPoly*>(&object);
+    auto* poly = object.AsMapPoly();
     TGGlobeContext* context = Context();
     TGRenderer* renderer = GetRenderer();
     if (!poly || !context || !renderer)

@@ -13,13 +13,28 @@
 namespace orvane::engine {
 namespace {
 
-// value * numerator / denominator in 64 bits, rounded half to even, saturated to 32 bits.
-std::int32_t MulDivRounded(std::int64_t value, std::int64_t numerator, std::int64_t denominator)
+// value * numerator / denominator rounded half to even, saturated to 32 bits. Exact integer
+// arithmetic (32-bit factors cannot overflow 64 bits): every pen and font size of every object
+// passes through here.
+std::int32_t MulDivRounded(std::int32_t value, std::int32_t numerator, std::int32_t denominator)
 {
     if (denominator == 0)
         return 0;
-    const long double exact = static_cast<long double>(value) * numerator / denominator;
-    return RoundToInt32(exact);
+    std::int64_t product = std::int64_t{value} * numerator;
+    std::int64_t divisor = denominator;
+    if (divisor < 0) {
+        product = -product;
+        divisor = -divisor;
+    }
+    std::int64_t quotient = product / divisor;
+    std::int64_t remainder = product % divisor;
+    if (remainder < 0) {  // towards minus infinity
+        quotient -= 1;
+        remainder += divisor;
+    }
+    if (2 * remainder > divisor || (2 * remainder == divisor && (quotient & 1) != 0))
+        quotient += 1;
+    return SaturateToInt32(quotient);
 }
 
 }  // namespace

@@ -75,6 +75,10 @@ TEST(Renderer, UnitsToPixelsScalesPixelsByDpiAndGroundUnitsByTheView)
         {96, 1, guDegree, 540},       {96, 3, guKilometer, 15},        // 48,565 x 3 / 10,000 = 14.57
         {96, 1000, guCentimeter, 0},  // less than half a globe unit per centimetre: 0
         {300, 1, guMinute, 9},        {96, 0, guPixel, 0},
+        // Halves go to the even neighbour, on both sides of zero; huge sizes saturate.
+        {144, 3, guPixel, 4},         {144, 5, guPixel, 8},            {144, -3, guPixel, -4},
+        {144, -5, guPixel, -8},       {300, -10, guPixel, -31},        {600, INT32_MAX, guPixel, INT32_MAX},
+        {600, INT32_MIN, guPixel, INT32_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dpi << " " << c.value << " " << int(c.unit));
