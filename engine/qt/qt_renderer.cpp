@@ -103,6 +103,7 @@ void TGQtRenderer::Realize(std::uint8_t attribute)
     } else if (attribute == kSelectBrush) {
         opaqueBackground_ = Brush().Style() != gbsClear && Brush().BkColor() != Brush().Color();
         qbrush_ = RealizeBrush(Brush(), opaqueBackground_);
+        qbackground_ = QBrush(ToQColor(Brush().BkColor()));
     }
 }
 
@@ -118,14 +119,14 @@ void TGQtRenderer::ResetAttributes()
     opaqueBackground_ = false;
 }
 
-void TGQtRenderer::ApplyPenAndBrush(QPainter& painter)
+void TGQtRenderer::ApplyPenAndBrush(QPainter& painter, bool fill)
 {
     SelectAttributes(kSelectPen | kSelectBrush);
     painter.setPen(qpen_);
-    painter.setBrush(qbrush_);
+    painter.setBrush(fill ? qbrush_ : QBrush());
     // The gaps of dashed cosmetic lines take the brush's background colour in opaque mode.
     painter.setBackgroundMode(opaqueBackground_ ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter.setBackground(ToQColor(Brush().BkColor()));
+    painter.setBackground(qbackground_);
 }
 
 QPainterPath& TGQtRenderer::ScratchPath()
@@ -135,15 +136,24 @@ QPainterPath& TGQtRenderer::ScratchPath()
     return path_;
 }
 
+const QPoint* TGQtRenderer::LinePoints(const TGChainList& chains, std::size_t at, int count)
+{
+    linePoints_.resize(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::size_t i = 0; i < linePoints_.size(); ++i)
+        linePoints_[i] = {chains.Points[at + i].X, chains.Points[at + i].Y};
+    return linePoints_.data();
+}
+
 QPainterPath& TGQtRenderer::ChainPath(const TGChainList& chains, bool closeEach)
 {
     QPainterPath& path = ScratchPath();
     std::size_t at = 0;
     for (const int count : chains.Counts) {
-        const TPoint* points = chains.Points.data() + at;
-        path.moveTo(points[0].X, points[0].Y);
-        for (int i = 1; i < count; ++i)
-            path.lineTo(points[i].X, points[i].Y);
+        ringPoints_.resize(count);
+        for (int i = 0; i < count; ++i)
+            ringPoints_[i] = QPointF(chains.Points[at + static_cast<std::size_t>(i)].X,
+                                     chains.Points[at + static_cast<std::size_t>(i)].Y);
+        path.addPolygon(ringPoints_);
         if (closeEach)
             path.closeSubpath();
         at += static_cast<std::size_t>(count);
@@ -158,23 +168,24 @@ void TGQtRenderer::SystemPolyPolygon(const TGChainList& chains)
     QPainter& painter = Painter();
     ApplyPenAndBrush(painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    if (chains.Counts.size() == 1) {
+        // One ring (most shapes): no path to build.
+        painter.drawPolygon(LinePoints(chains, 0, chains.Counts[0]), chains.Counts[0], Qt::OddEvenFill);
+        return;
+    }
     painter.drawPath(ChainPath(chains, true));
 }
 
 void TGQtRenderer::SystemPolyPolyline(const TGChainList& chains)
 {
     QPainter& painter = Painter();
-    ApplyPenAndBrush(painter);
-    painter.setBrush(Qt::NoBrush);
+    ApplyPenAndBrush(painter, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Chains of a polyline are never joined to each other, so each goes straight to the
     // painter: no path to build, and the painter's fast route for thin lines.
     std::size_t at = 0;
     for (const int count : chains.Counts) {
-        linePoints_.resize(static_cast<std::size_t>(count));
-        for (std::size_t i = 0; i < linePoints_.size(); ++i)
-            linePoints_[i] = {chains.Points[at + i].X, chains.Points[at + i].Y};
-        painter.drawPolyline(linePoints_.data(), count);
+        painter.drawPolyline(LinePoints(chains, at, count), count);
         at += static_cast<std::size_t>(count);
     }
 }

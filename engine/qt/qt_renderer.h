@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 #include <memory>
 
 #include "engine/core/render/bitmap.h"
@@ -71,6 +72,8 @@ protected:
     QPainterPath& ScratchPath();
     // The scratch path holding every chain; `closeEach` closes each chain as a ring.
     QPainterPath& ChainPath(const TGChainList& chains, bool closeEach = false);
+    // One chain of the list as painter points, valid until the next call.
+    const QPoint* LinePoints(const TGChainList& chains, std::size_t at, int count);
 
     // The opaque box behind text, per renderer.
     virtual void DrawTextBox(const TRect& rect) = 0;
@@ -81,7 +84,8 @@ protected:
 
 private:
     void EndPainting();
-    void ApplyPenAndBrush(QPainter& painter);
+    // The realised pen, and the brush unless `fill` is false (lines draw no fill).
+    void ApplyPenAndBrush(QPainter& painter, bool fill = true);
     void DrawTextLines(QPainter& painter, const QRect& box, const QStringList& lines, bool halo);
     QRect ShapeRect(const TRect& rect) const;
 
@@ -91,12 +95,14 @@ private:
     QPainter* target_ = nullptr;
     QPen qpen_;
     QBrush qbrush_;
+    QBrush qbackground_;  // the brush's background colour, for opaque gaps
     QFont qfont_;
     int penWidth_ = 1;
     int fontPixels_ = 9;
     bool opaqueBackground_ = false;
     QPainterPath path_;
-    std::vector<QPoint> linePoints_;  // one polyline at a time, reused
+    std::vector<QPoint> linePoints_;  // one chain at a time, reused
+    QPolygonF ringPoints_;
 };
 
 }  // namespace orvane::engine

@@ -1,9 +1,9 @@
 #include "engine/core/geometry/globe_vectors.h"
 
+#include <cmath>
+
 #include "engine/core/geometry/float_math.h"
 #include "engine/core/geometry/globe_units.h"
-
-#include <cmath>
 
 namespace orvane::engine {
 namespace {
@@ -21,9 +21,15 @@ std::int32_t truncateAngle(long double globeUnits)
 
 TGPoint3D LLHToPoint3D(long double longitude, long double latitude, long double height)
 {
-    const long double radius = GUEarthRadius + height;
-    const auto [sinLongitude, cosLongitude] = SinCos(longitude / GUPerRadian);
-    const auto [sinLatitude, cosLatitude] = SinCos(latitude / GUPerRadian);
+    // In double precision (far finer than a globe unit), with the very operations the spherical
+    // projection uses for points it has no cached vector of: a point then projects to the same
+    // pixel whether or not its store cached it.
+    constexpr double perRadian = static_cast<double>(GUPerRadian);
+    const double radius = static_cast<double>(GUEarthRadius) + static_cast<double>(height);
+    const double lon = static_cast<double>(longitude) / perRadian;
+    const double lat = static_cast<double>(latitude) / perRadian;
+    const double sinLongitude = std::sin(lon), cosLongitude = std::cos(lon);
+    const double sinLatitude = std::sin(lat), cosLatitude = std::cos(lat);
     return {radius * cosLatitude * sinLongitude, radius * sinLatitude, radius * cosLatitude * cosLongitude};
 }
 

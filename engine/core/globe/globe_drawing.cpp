@@ -11,6 +11,7 @@
 #include "engine/core/geometry/quaternion.h"
 #include "engine/core/geometry/vector3d.h"
 #include "engine/core/render/renderer.h"
+#include "engine/core/render/screen_round.h"
 #include "engine/core/view/projection_model.h"
 #include "engine/core/view/projector.h"
 
@@ -57,7 +58,8 @@ void DensifyRing(std::span<const TGPointLL> ring, TGPointLLList& dense)
 
 std::int32_t TGGlobeDrawing::CentralMeridianGU() const
 {
-    return RoundToInt32(static_cast<long double>(projector_.CentralMeridian()) * GUPerDegree);
+    // Rounded as the flat projections round it, so that the edge cut here is the map's edge.
+    return RoundToPixel(projector_.CentralMeridian() * GUPerDegree);
 }
 
 int TGGlobeDrawing::ClipMargin() const

@@ -213,11 +213,6 @@ TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPoint3D& v) const
     return Rotate(static_cast<double>(v.X), static_cast<double>(v.Y), static_cast<double>(v.Z));
 }
 
-TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPointLL& point) const
-{
-    return Rotate(LLHToPoint3D(point.Longitude, point.Latitude, point.Height));
-}
-
 bool TGSphericalPrj::Visible(const Screen3D& s, std::int32_t height) const
 {
     if (s.z < 0)
@@ -228,23 +223,30 @@ bool TGSphericalPrj::Visible(const Screen3D& s, std::int32_t height) const
 
 bool TGSphericalPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
 {
-    const Screen3D s = Rotate(point);
-    screen = OffsetFromOrigin(Projector(), s.x, s.y);
-    return Visible(s, point.Height);
+    // One way to project for single points and whole chains, so both land on the same pixel.
+    std::uint8_t visible = 0;
+    ProjectPoints(std::span<const TGPointLL>(&point, 1), &screen, &visible, nullptr);
+    return visible != 0;
 }
 
 namespace {
 
-// The sine and cosine of the last few angles asked for. The probes of a rectangle repeat
-// their longitudes and latitudes, so most of their trigonometry is found here.
+// The sine and cosine of the last few angles asked for, in double precision. The probes of a
+// rectangle repeat their longitudes and latitudes, so most of their trigonometry is found here.
 class SineCosineMemo {
 public:
-    SineCosine Of(std::int32_t angle)
+    struct Value {
+        double sine;
+        double cosine;
+    };
+
+    Value Of(std::int32_t angle)
     {
         for (std::size_t i = 0; i < used_; ++i)
             if (keys_[i] == angle)
                 return values_[i];
-        const SineCosine value = SinCos(angle / GUPerRadian);
+        const double radians = angle / kPerRadian;
+        const Value value{std::sin(radians), std::cos(radians)};
         const std::size_t slot = used_ < kSlots ? used_++ : next_++ % kSlots;
         keys_[slot] = angle;
         values_[slot] = value;
@@ -252,9 +254,10 @@ public:
     }
 
 private:
+    static constexpr double kPerRadian = static_cast<double>(GUPerRadian);
     static constexpr std::size_t kSlots = 4;
     std::array<std::int32_t, kSlots> keys_{};
-    std::array<SineCosine, kSlots> values_{};
+    std::array<Value, kSlots> values_{};
     std::size_t used_ = 0;
     std::size_t next_ = 0;
 };
@@ -264,8 +267,11 @@ private:
 void TGSphericalPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                                    const TGPointStore* source) const
 {
+    constexpr double kEarthRadius = static_cast<double>(GUEarthRadius);
     const TGPoint3DArray* vectors = source ? &source->GetPoints3D() : nullptr;
     const bool cached = vectors != nullptr && vectors->size() == points.size();
+    const std::int64_t xOrigin = Projector().XOrigin();
+    const std::int64_t yOrigin = Projector().YOrigin();
     SineCosineMemo longitudes;
     SineCosineMemo latitudes;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -274,13 +280,13 @@ void TGSphericalPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
         if (cached) {
             s = Rotate((*vectors)[i]);
         } else {
-            // The same products as LLHToPoint3D.
-            const SineCosine lon = longitudes.Of(point.Longitude);
-            const SineCosine lat = latitudes.Of(point.Latitude);
-            const long double radius = GUEarthRadius + point.Height;
-            s = Rotate(TGPoint3D{radius * lat.cosine * lon.sine, radius * lat.sine, radius * lat.cosine * lon.cosine});
+            // The products of LLHToPoint3D.
+            const auto lon = longitudes.Of(point.Longitude);
+            const auto lat = latitudes.Of(point.Latitude);
+            const double radius = kEarthRadius + point.Height;
+            s = Rotate(radius * lat.cosine * lon.sine, radius * lat.sine, radius * lat.cosine * lon.cosine);
         }
-        screen[i] = OffsetFromOrigin(Projector(), s.x, s.y);
+        screen[i] = {SaturateToInt32(xOrigin + RoundToPixel(s.x)), SaturateToInt32(yOrigin + RoundToPixel(s.y))};
         visible[i] = Visible(s, point.Height) ? 1 : 0;
     }
 }

@@ -181,7 +181,6 @@ private:
     };
     Screen3D Rotate(double x, double y, double z) const;
     Screen3D Rotate(const TGPoint3D& v) const;
-    Screen3D Rotate(const TGPointLL& point) const;
     bool Visible(const Screen3D& s, std::int32_t height) const;
     // Appends the rotated points, far-side ones moved out to the rim, skipping repeats.
     template <typename VectorAt>
