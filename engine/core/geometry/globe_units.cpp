@@ -78,10 +78,4 @@ std::int32_t RoundToInt32(long double value)
     return static_cast<std::int32_t>(rounded);
 }
 
-std::int32_t SaturateToInt32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace orvane::engine

@@ -45,7 +45,11 @@ std::int32_t IntMax(std::int32_t a, std::int32_t b);
 // saturate (and NaN gives 0) instead of invoking undefined conversion.
 std::int32_t RoundToInt32(long double value);
 
-// Narrows a wide intermediate result to int32, saturating at the range's ends.
-std::int32_t SaturateToInt32(std::int64_t value);
+// Narrows a wide intermediate result to int32, saturating at the range's ends. Inline: every
+// projected point passes through it.
+inline std::int32_t SaturateToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+}
 
 }  // namespace orvane::engine

@@ -9,11 +9,12 @@ namespace orvane::engine {
 
 double MercatorNorthing(std::int32_t latitude)
 {
-    // atanh(sin) is the same function as ln(tan(pi/4 + latitude/2)), in double precision (far
-    // finer than a globe unit) and without the tangent's costly arguments near a quarter turn.
+    // ln((1 + sin) / (1 - sin)) / 2 is the same function as ln(tan(pi/4 + latitude/2)): one sine
+    // and one logarithm in double precision, far finer than a globe unit.
     constexpr double perRadian = static_cast<double>(GUPerRadian);
     const double clamped = std::clamp(latitude, -MercatorLatitudeLimit, MercatorLatitudeLimit);
-    return std::atanh(std::sin(clamped / perRadian)) * perRadian;
+    const double sine = std::sin(clamped / perRadian);
+    return 0.5 * std::log((1 + sine) / (1 - sine)) * perRadian;
 }
 
 }  // namespace orvane::engine

@@ -256,8 +256,10 @@ public:
 private:
     static constexpr double kPerRadian = static_cast<double>(GUPerRadian);
     static constexpr std::size_t kSlots = 4;
-    std::array<std::int32_t, kSlots> keys_{};
-    std::array<Value, kSlots> values_{};
+    // Left uninitialised on purpose: only the first `used_` entries are read, and clearing
+    // them would cost more than the lookups save for a short chain.
+    std::array<std::int32_t, kSlots> keys_;
+    std::array<Value, kSlots> values_;
     std::size_t used_ = 0;
     std::size_t next_ = 0;
 };
