@@ -130,6 +130,14 @@ void TGPointStore::Offset(std::int32_t dx, std::int32_t dy, std::int32_t dz)
     markStale();
 }
 
+void TGPointStore::CopyPoints(std::vector<TGPointLL>& points) const
+{
+    const std::size_t step = stride();
+    points.resize(coordinates_.size() / step);
+    for (std::size_t i = 0, at = 0; i < points.size(); ++i, at += step)
+        points[i] = {coordinates_[at], coordinates_[at + 1], step == 3 ? coordinates_[at + 2] : 0};
+}
+
 const TGPoint3DArray& TGPointStore::GetPoints3D() const
 {
     if (stale_ || points3D_.empty()) {

@@ -87,6 +87,9 @@ public:
     // closing segment when `closed`, or -1.
     std::int32_t HitTestSegment(std::int32_t x, std::int32_t y, double tolerance, bool closed) const;
 
+    // Replaces `points` by a copy of every point, in order (heights 0 when the store keeps none).
+    void CopyPoints(std::vector<TGPointLL>& points) const;
+
     // The points as 3D vectors, rebuilt only after the points changed.
     const TGPoint3DArray& GetPoints3D() const;
     // The points' Mercator northings (MercatorNorthing of each latitude), cached the same way:

@@ -18,13 +18,6 @@
 namespace orvane::engine {
 namespace {
 
-void CopyPoints(const TGPointStore& store, TGPointLLList& points)
-{
-    const std::int32_t count = store.Count();
-    points.resize(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i)
-        points[static_cast<std::size_t>(i)] = store.GetPoint(i);
-}
 
 TGMER ChainMER(std::span<const TGPointLL> points)
 {
@@ -195,7 +188,7 @@ void TGGlobeDrawing::RenderChainStore(const TGChainStore& chains, TGRenderStateS
         const TGPointStore& chain = chains.Chain(i);
         if (chain.Hidden())
             continue;
-        CopyPoints(chain, scratch_);
+        chain.CopyPoints(scratch_);
         AddChain(scratch_, &chain, closed, sphere, margin);
     }
     renderer_.EndPolyPoly();

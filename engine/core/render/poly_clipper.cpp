@@ -1,6 +1,5 @@
 #include "engine/core/render/poly_clipper.h"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/core/render/screen_round.h"
@@ -135,24 +134,33 @@ private:
     std::vector<TPoint>& out_;
 };
 
+bool CopyInside(std::span<const TPoint> chain, bool closed, const TRect& window, std::vector<TPoint>& out)
+{
+    out.resize(chain.size() + 1);
+    std::size_t written = 0;
+    for (const TPoint& point : chain) {
+        if (point.X < window.Left || point.X > window.Right || point.Y < window.Top || point.Y > window.Bottom)
+            return false;
+        if (written == 0 || out[written - 1] != point)
+            out[written++] = point;
+    }
+    if (closed && written > 1 && out[0] != out[written - 1])
+        out[written++] = out[0];
+    out.resize(written);
+    return true;
+}
+
 }  // namespace
 
 std::size_t TGPolyClipper::Clip(std::span<const TPoint> chain, bool closed, const TRect& window,
                                 std::vector<TPoint>& out)
 {
     out.clear();
-    // Most chains lie wholly inside the window: they pass unchanged, without repeats.
-    const bool inside = std::all_of(chain.begin(), chain.end(), [&](const TPoint& p) {
-        return window.Left <= p.X && p.X <= window.Right && window.Top <= p.Y && p.Y <= window.Bottom;
-    });
-    if (inside) {
-        for (const TPoint& point : chain)
-            if (out.empty() || out.back() != point)
-                out.push_back(point);
-        if (closed && out.size() > 1 && out.front() != out.back())
-            out.push_back(out.front());
+    // Most chains lie wholly inside the window: they pass unchanged, without repeats, in one
+    // pass that gives up at the first point outside.
+    if (CopyInside(chain, closed, window, out))
         return out.size();
-    }
+    out.clear();
     ClipPipeline pipeline(window, out);
     for (const TPoint& point : chain)
         pipeline.Feed({static_cast<double>(point.X), static_cast<double>(point.Y)});

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane::engine {
 
 inline std::int32_t RoundToPixel(double value)
@@ -17,7 +21,13 @@ inline std::int32_t RoundToPixel(double value)
         return INT32_MAX;
     if (!(value > -2147483648.5))
         return INT32_MIN;
+#if defined(__SSE2__)
+    // The conversion instruction rounds as lrint does (to nearest, halves to even) but stays
+    // inline: the library call cannot be, as it may have to set errno.
+    return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
     return static_cast<std::int32_t>(std::lrint(value));
+#endif
 }
 
 }  // namespace orvane::engine

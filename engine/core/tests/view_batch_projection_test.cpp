@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <random>
 #include <string>
 #include <tuple>
@@ -125,6 +127,57 @@ TEST(BatchProjection, StoreCachesFollowEveryChangeOfThePoints)
         store.Offset(0, 5'000'000, 0);
         model.PointLLToXY(store.GetPoint(0), expected);
         EXPECT_EQ(projected(0), expected);
+    }
+}
+
+// Whether a rectangle shows, by the rule of MERVisible, with every sample point projected on
+// its own: the corners, then every 5 degrees along the edges.
+bool ReferenceVisible(const TGProjectionModel& model, const TGMER& mer, int width, int height, bool& backFace)
+{
+    constexpr std::int64_t step = 27'000'000;
+    const std::int64_t left = mer.Left, bottom = mer.Bottom, right = left + mer.Width, top = bottom + mer.Height;
+    std::vector<std::pair<std::int64_t, std::int64_t>> probes = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};
+    for (std::int64_t lon = left + step; lon < right; lon += step)
+        probes.insert(probes.end(), {{lon, bottom}, {lon, top}});
+    for (std::int64_t lat = bottom + step; lat < top; lat += step)
+        probes.insert(probes.end(), {{left, lat}, {right, lat}});
+    std::size_t shown = 0;
+    std::int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
+    for (const auto& [lon, lat] : probes) {
+        TPoint screen;
+        shown += model.LLToXY(static_cast<std::int32_t>(lon), static_cast<std::int32_t>(lat), screen) ? 1 : 0;
+        minX = std::min<std::int64_t>(minX, screen.X);
+        maxX = std::max<std::int64_t>(maxX, screen.X);
+        minY = std::min<std::int64_t>(minY, screen.Y);
+        maxY = std::max<std::int64_t>(maxY, screen.Y);
+    }
+    backFace = shown < probes.size();
+    return shown > 0 && !(maxX < 0 || minX > width || maxY < 0 || minY > height);
+}
+
+// Rectangles are tested by sampling; the sphere may take shortcuts in the sampling's
+// trigonometry, but never so that a rectangle's answer changes.
+TEST(BatchProjection, RectangleTestsAgreeWithSamplingPointByPoint)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::int32_t> longitude(-GU180Degrees, 100 * GUPerDegree);
+    std::uniform_int_distribution<std::int32_t> latitude(-GU90Degrees, 70 * GUPerDegree);
+    std::uniform_int_distribution<std::int32_t> size(1, 12 * GUPerDegree);
+    for (const ViewKind kind : {ViewKind::Fitted, ViewKind::Turned, ViewKind::Zoomed}) {
+        View view("TGSphericalPrj", kind);
+        const TGProjectionModel& model = view.projector.Model();
+        int mismatches = 0;
+        for (int i = 0; i < 3000 && mismatches < 5; ++i) {
+            const TGMER mer{longitude(random), latitude(random), size(random), size(random)};
+            bool backFace = false;
+            const bool expected = ReferenceVisible(model, mer, 800, 600, backFace);
+            TGRenderStateSet state;
+            const bool visible = model.MERVisible(mer, state, 800, 600);
+            if (visible != expected || (visible && state.Contains(rsBackFace) != backFace)) {
+                ++mismatches;
+                ADD_FAILURE() << "rectangle " << mer.Left << " " << mer.Bottom << " " << mer.Width << " " << mer.Height;
+            }
+        }
     }
 }
 

@@ -50,6 +50,11 @@ void TGProjectionModel::ProjectPoints(std::span<const TGPointLL> points, TPoint*
         visible[i] = PointLLToXY(points[i], screen[i]) ? 1 : 0;
 }
 
+void TGProjectionModel::ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const
+{
+    ProjectPoints(probes, screen, visible, nullptr);
+}
+
 std::size_t TGProjectionModel::PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer,
                                          std::size_t start) const
 {
@@ -118,7 +123,7 @@ bool TGProjectionModel::BoxVisible(std::int64_t left, std::int64_t bottom, std::
     }
     probes_.resize(probePoints_.size());
     probeVisible_.resize(probePoints_.size());
-    ProjectPoints(probePoints_, probes_.data(), probeVisible_.data(), nullptr);
+    ProjectProbes(probePoints_, probes_.data(), probeVisible_.data());
     const auto visibleCount =
         static_cast<std::size_t>(std::count(probeVisible_.begin(), probeVisible_.end(), std::uint8_t{1}));
     if (visibleCount == 0)
@@ -233,6 +238,9 @@ namespace {
 
 // The sine and cosine of the last few angles asked for, in double precision. The probes of a
 // rectangle repeat their longitudes and latitudes, so most of their trigonometry is found here.
+// For probes, an angle near the first one asked for is derived from it by the addition
+// theorems, with the small difference's sine and cosine from their series: the probes of a
+// small rectangle then cost two library calls instead of four.
 class SineCosineMemo {
 public:
     struct Value {
@@ -240,14 +248,18 @@ public:
         double cosine;
     };
 
+    explicit SineCosineMemo(bool deriveNearby) : deriveNearby_(deriveNearby) {}
+
     Value Of(std::int32_t angle)
     {
         for (std::size_t i = 0; i < used_; ++i)
             if (keys_[i] == angle)
                 return values_[i];
-        const double radians = angle / kPerRadian;
-        const Value value{std::sin(radians), std::cos(radians)};
-        const std::size_t slot = used_ < kSlots ? used_++ : next_++ % kSlots;
+        const std::int64_t offset = std::int64_t{angle} - (used_ > 0 ? keys_[0] : 0);
+        const Value value = deriveNearby_ && used_ > 0 && offset >= -kNearby && offset <= kNearby
+                                ? Turned(values_[0], static_cast<double>(offset) / kPerRadian)
+                                : Value{std::sin(angle / kPerRadian), std::cos(angle / kPerRadian)};
+        const std::size_t slot = used_ < kSlots ? used_++ : 1 + next_++ % (kSlots - 1);
         keys_[slot] = angle;
         values_[slot] = value;
         return value;
@@ -255,13 +267,27 @@ public:
 
 private:
     static constexpr double kPerRadian = static_cast<double>(GUPerRadian);
+    static constexpr std::int64_t kNearby = 27'000'000;  // 5 degrees: the series below is exact there
     static constexpr std::size_t kSlots = 4;
+
+    // The sine and cosine of base + d for |d| up to 5 degrees; the first omitted terms are
+    // below 1e-23.
+    static Value Turned(const Value& base, double d)
+    {
+        const double d2 = d * d;
+        const double sine = d * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42 * (1 - d2 / 72 * (1 - d2 / 110)))));
+        const double cosine =
+            1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30 * (1 - d2 / 56 * (1 - d2 / 90 * (1 - d2 / 132)))));
+        return {base.sine * cosine + base.cosine * sine, base.cosine * cosine - base.sine * sine};
+    }
+
     // Left uninitialised on purpose: only the first `used_` entries are read, and clearing
-    // them would cost more than the lookups save for a short chain.
+    // them would cost more than the lookups save for a short chain. Slot 0 is kept.
     std::array<std::int32_t, kSlots> keys_;
     std::array<Value, kSlots> values_;
     std::size_t used_ = 0;
     std::size_t next_ = 0;
+    bool deriveNearby_;
 };
 
 }  // namespace
@@ -269,17 +295,28 @@ private:
 void TGSphericalPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                                    const TGPointStore* source) const
 {
-    constexpr double kEarthRadius = static_cast<double>(GUEarthRadius);
     const TGPoint3DArray* vectors = source ? &source->GetPoints3D() : nullptr;
-    const bool cached = vectors != nullptr && vectors->size() == points.size();
+    Project(points, screen, visible, vectors != nullptr && vectors->size() == points.size() ? vectors : nullptr,
+            false);
+}
+
+void TGSphericalPrj::ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const
+{
+    Project(probes, screen, visible, nullptr, true);
+}
+
+void TGSphericalPrj::Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                             const TGPoint3DArray* vectors, bool deriveNearby) const
+{
+    constexpr double kEarthRadius = static_cast<double>(GUEarthRadius);
     const std::int64_t xOrigin = Projector().XOrigin();
     const std::int64_t yOrigin = Projector().YOrigin();
-    SineCosineMemo longitudes;
-    SineCosineMemo latitudes;
+    SineCosineMemo longitudes(deriveNearby);
+    SineCosineMemo latitudes(deriveNearby);
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TGPointLL& point = points[i];
         Screen3D s;
-        if (cached) {
+        if (vectors) {
             s = Rotate((*vectors)[i]);
         } else {
             // The products of LLHToPoint3D.
@@ -490,6 +527,9 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
     const std::vector<double>* northings = source ? CachedNorthings(*source) : nullptr;
     if (northings && northings->size() != points.size())
         northings = nullptr;
+    // Without a cache, neighbours often share a latitude (the corners of a rectangle do).
+    std::int32_t lastLatitude = 0;
+    double lastNorthing = ProjectedLatitude(0);
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TGPointLL& point = points[i];
         std::int64_t relative = std::int64_t{point.Longitude} - centralMeridian;
@@ -497,7 +537,16 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
             relative -= GU360Degrees;
         else if (relative < -(GU180Degrees - 1))
             relative += GU360Degrees;
-        const double northing = northings ? (*northings)[i] : ProjectedLatitude(point.Latitude);
+        double northing;
+        if (northings) {
+            northing = (*northings)[i];
+        } else {
+            if (point.Latitude != lastLatitude) {
+                lastLatitude = point.Latitude;
+                lastNorthing = ProjectedLatitude(lastLatitude);
+            }
+            northing = lastNorthing;
+        }
         screen[i] = {SaturateToInt32(xOrigin + RoundToPixel(static_cast<double>(relative) * scale)),
                      SaturateToInt32(yOrigin - RoundToPixel(northing * scale))};
         visible[i] = LongitudeVisible(point.Longitude, extent) && extent.Top <= point.Latitude &&

@@ -132,6 +132,9 @@ public:
 
 protected:
     TGProjector& Projector() const { return *projector_; }
+    // Projects the sample points of a rectangle for MERVisible. They only decide whether the
+    // rectangle shows, so a model may trade the last bit of precision for speed here.
+    virtual void ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const;
 
 private:
     bool BoxVisible(std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t top,
@@ -179,6 +182,9 @@ private:
     struct Screen3D {
         double x, y, z;
     };
+    void ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const override;
+    void Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                 const TGPoint3DArray* vectors, bool deriveNearby) const;
     Screen3D Rotate(double x, double y, double z) const;
     Screen3D Rotate(const TGPoint3D& v) const;
     bool Visible(const Screen3D& s, std::int32_t height) const;
