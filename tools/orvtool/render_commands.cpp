@@ -162,7 +162,11 @@ public:
     std::string_view ClassName() const override { return "ClippingOnlyRenderer"; }
     std::unique_ptr<TGRenderer> Clone() const override { return std::make_unique<ClippingOnlyRenderer>(); }
     void Clear() override {}
-    void Ellipse(const TRect& rect) override { ellipses_.push_back(rect); }
+    void Ellipse(const TRect& rect) override
+    {
+        if (keep_)
+            ellipses_.push_back(rect);
+    }
     void Rectangle(const TRect&) override {}
     void SetPixel(int, int, TColor, std::uint8_t) override {}
     void TextOut(const TRect&, std::string_view) override {}

@@ -274,10 +274,14 @@ private:
     // below 1e-23.
     static Value Turned(const Value& base, double d)
     {
+        // Taylor coefficients as products, not divisions: a chain of divisions would cost more
+        // than the library call it replaces.
+        constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880, s11 = -1.0 / 39916800;
+        constexpr double c2 = -1.0 / 2, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320, c10 = -1.0 / 3628800,
+                         c12 = 1.0 / 479001600;
         const double d2 = d * d;
-        const double sine = d * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42 * (1 - d2 / 72 * (1 - d2 / 110)))));
-        const double cosine =
-            1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30 * (1 - d2 / 56 * (1 - d2 / 90 * (1 - d2 / 132)))));
+        const double sine = d + d * d2 * (s3 + d2 * (s5 + d2 * (s7 + d2 * (s9 + d2 * s11))));
+        const double cosine = 1 + d2 * (c2 + d2 * (c4 + d2 * (c6 + d2 * (c8 + d2 * (c10 + d2 * c12)))));
         return {base.sine * cosine + base.cosine * sine, base.cosine * cosine - base.sine * sine};
     }
 
