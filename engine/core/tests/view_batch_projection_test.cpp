@@ -2,45 +2,31 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/mercator.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/point_store.h"
+#include "engine/core/tests/view_test_support.h"
 #include "engine/core/view/projection_model.h"
 #include "engine/core/view/projector.h"
 
 namespace orvane::engine {
 namespace {
 
-enum class ViewKind { Fitted, Meridian150, Turned, Zoomed };
+using testing_support::ViewKind;
 
-struct View {
-    View(const char* projection, ViewKind kind) : host(800, 600), projector(host)
+// An 800 x 600 view arranged as the view tests arrange theirs.
+struct View : testing_support::View {
+    View(const char* projection, ViewKind kind) : testing_support::View(projection, 800, 600)
     {
-        projector.SetProjectionClass(projection);
-        projector.SetXRotation(0);
-        projector.SetYRotation(0);
-        projector.SetZRotation(0);
-        projector.SetCentralMeridian(0);
-        projector.SetScaleFactor(0);
-        switch (kind) {
-        case ViewKind::Fitted: break;
-        case ViewKind::Meridian150: projector.SetCentralMeridian(150); break;
-        case ViewKind::Turned:
-            projector.SetYRotation(170);
-            projector.SetXRotation(-40);
-            break;
-        case ViewKind::Zoomed: projector.ZoomAt({400, 300}, 40); break;
-        }
+        testing_support::Arrange(projector, kind);
     }
-    TGFixedSizeHost host;
-    TGProjector projector;
 };
 
 // Random points over the whole globe, some raised, plus the places where the models' rules
@@ -97,14 +83,14 @@ TEST_P(BatchProjection, MatchesSinglePointsWithAndWithoutTheStoreCaches)
 
 INSTANTIATE_TEST_SUITE_P(Models, BatchProjection,
                          ::testing::Combine(::testing::Values("TGSphericalPrj", "TGCartesianPrj", "TGMercatorPrj"),
-                                            ::testing::Values(ViewKind::Fitted, ViewKind::Meridian150,
+                                            ::testing::Values(ViewKind::Default, ViewKind::Meridian150,
                                                               ViewKind::Turned, ViewKind::Zoomed)));
 
 TEST(BatchProjection, StoreCachesFollowEveryChangeOfThePoints)
 {
     for (const char* projection : {"TGSphericalPrj", "TGMercatorPrj"}) {
         SCOPED_TRACE(projection);
-        View view(projection, ViewKind::Fitted);
+        View view(projection, ViewKind::Default);
         const TGProjectionModel& model = view.projector.Model();
         TGPointStore store;
         store.Add({0, 0, 0});
@@ -163,7 +149,7 @@ TEST(BatchProjection, RectangleTestsAgreeWithSamplingPointByPoint)
     std::uniform_int_distribution<std::int32_t> longitude(-GU180Degrees, 100 * GUPerDegree);
     std::uniform_int_distribution<std::int32_t> latitude(-GU90Degrees, 70 * GUPerDegree);
     std::uniform_int_distribution<std::int32_t> size(1, 12 * GUPerDegree);
-    for (const ViewKind kind : {ViewKind::Fitted, ViewKind::Turned, ViewKind::Zoomed}) {
+    for (const ViewKind kind : {ViewKind::Default, ViewKind::Turned, ViewKind::Zoomed}) {
         View view("TGSphericalPrj", kind);
         const TGProjectionModel& model = view.projector.Model();
         int mismatches = 0;

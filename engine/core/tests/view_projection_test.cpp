@@ -8,29 +8,18 @@
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/point_store.h"
 #include "engine/core/render/recording_renderer.h"
+#include "engine/core/tests/view_test_support.h"
 #include "engine/core/view/projector.h"
 
 namespace orvane::engine {
 namespace {
 
+using testing_support::Arrange;
+using testing_support::View;
+using testing_support::ViewKind;
+
 constexpr long double kEarthRadius = 309'754'584.54206382L;  // globe units
 constexpr long double kPerRadian = 972'000'000.0L / std::numbers::pi_v<long double>;
-
-// A projector of the given size with every rotation and the central meridian 0 and the whole
-// world fitted, as orvtool's default view.
-struct View {
-    View(const char* projection, int width, int height) : host(width, height), projector(host)
-    {
-        projector.SetProjectionClass(projection);
-        projector.SetXRotation(0);
-        projector.SetYRotation(0);
-        projector.SetZRotation(0);
-        projector.SetCentralMeridian(0);
-        projector.SetScaleFactor(0);
-    }
-    TGFixedSizeHost host;
-    TGProjector projector;
-};
 
 struct Direction {
     long double x, y, z;
@@ -49,21 +38,6 @@ long double AngleBetween(const TGPointLL& a, const TGPointLL& b)
     const Direction v = UnitVector(b);
     const long double cross = std::hypot(u.y * v.z - u.z * v.y, std::hypot(u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x));
     return std::atan2(cross, u.x * v.x + u.y * v.y + u.z * v.z);
-}
-
-enum class ViewKind { Default, Meridian150, Turned, Zoomed };
-
-void Arrange(TGProjector& projector, ViewKind kind)
-{
-    switch (kind) {
-    case ViewKind::Default: break;
-    case ViewKind::Meridian150: projector.SetCentralMeridian(150); break;
-    case ViewKind::Turned:
-        projector.SetYRotation(170);
-        projector.SetXRotation(-40);
-        break;
-    case ViewKind::Zoomed: projector.ZoomAt({400, 300}, 40); break;
-    }
 }
 
 class RoundTrip : public ::testing::TestWithParam<std::tuple<const char*, ViewKind>> {};
