@@ -72,6 +72,10 @@ std::string degreesMinutesSecondsText(double magnitude, char decimalSeparator)
     // would read 179° 56' 0.00").
     double degrees = std::trunc(magnitude);
     const double totalMinutes = magnitude * 60;
+    // Above a sixtieth of the largest double the minutes overflow; such a number has no
+    // fraction of a degree left to show.
+    if (!std::isfinite(totalMinutes))
+        return wholeNumberText(degrees) + std::string(kDegreeSign) + " 0' 0" + decimalSeparator + "00\"";
     const double wholeMinutes = std::trunc(totalMinutes);
     auto minutes = static_cast<int>(std::clamp(wholeMinutes - degrees * 60, 0.0, 60.0));
     auto hundredthsOfSeconds = static_cast<int>(std::nearbyint((totalMinutes - wholeMinutes) * 6000));

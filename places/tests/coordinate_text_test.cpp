@@ -86,6 +86,14 @@ constexpr auto kSign = CoordinateDirectionFormat::Sign;
 
 class WritingCoordinates : public testing::TestWithParam<WriteCase> {};
 
+// Numbers no coordinate reaches, but a caller may pass: their minutes would overflow.
+TEST(WritingCoordinates, NumbersBeyondMinutesShowWholeDegrees)
+{
+    const std::string text = LatLongToStr(kLatitude, CoordinateStringFormat::DegreesMinutesSeconds,
+                                          CoordinateDirectionFormat::Compass, -1e308, '.');
+    EXPECT_TRUE(text.ends_with(" 0' 0.00\" S")) << text;
+}
+
 TEST_P(WritingCoordinates, FollowTheUsersFormats)
 {
     const WriteCase& c = GetParam();

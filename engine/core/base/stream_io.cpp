@@ -83,7 +83,9 @@ TGMER TGStreamReader::ReadMER()
 TGPointLL TGStreamReader::ReadPointLL(bool hasHeight, bool coarse)
 {
     const auto readCoordinate = [&]() -> std::int32_t {
-        return coarse ? std::int32_t{ReadSmallInt()} * GUPerArcMinute : ReadInteger();
+        // A coarse value beyond +-23,860 minutes does not fit 32 bits once scaled: it wraps as a
+        // stored int32 coordinate does (as the point store's coarse records do).
+        return coarse ? static_cast<std::int32_t>(std::int64_t{ReadSmallInt()} * GUPerArcMinute) : ReadInteger();
     };
     const std::int32_t longitude = readCoordinate();
     const std::int32_t latitude = readCoordinate();

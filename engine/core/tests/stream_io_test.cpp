@@ -76,6 +76,8 @@ TEST(StreamPointLL, ReadsFromHandWrittenBytesAndWrapsTheLongitude)
         {bytesOf({0x00, 0x75, 0x10, 0xC6, 1, 0, 0, 0}), false, false, {972'000'000, 1, 0}},
         // Coarse -10,800 arc minutes (0xD5D0) is 180 W, which wraps too.
         {bytesOf({0xD0, 0xD5, 0x02, 0x00, 0x03, 0x00}), true, true, {972'000'000, 180'000, 270'000}},
+        // 24,453 arc minutes (0x5F85) is beyond 32 bits once scaled: it wraps as stored values do.
+        {bytesOf({0x00, 0x00, 0x85, 0x5F}), false, true, {0, -2'094'197'296, 0}},
     };
     for (const auto& c : cases) {
         TGMemoryStream stream(c.bytes);
