@@ -18,7 +18,6 @@
 namespace orvane::engine {
 namespace {
 
-
 TGMER ChainMER(std::span<const TGPointLL> points)
 {
     TGPointStore store;
