@@ -1,6 +1,7 @@
 // orvtool render: draws a known map or the layers of a spatial database through the globe and
 // writes it as a PNG, or times the frames of a known map.
 #include "command.h"
+#include "projection_names.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -116,17 +117,6 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
     if (options.out.empty() && options.bench == 0)
         return "--out FILE.png is required";
     return std::nullopt;
-}
-
-const char* ProjectionClass(const std::string& name)
-{
-    if (name == "spherical")
-        return TGSphericalPrj::kClassName;
-    if (name == "mercator")
-        return TGMercatorPrj::kClassName;
-    if (name == "cartesian")
-        return TGCartesianPrj::kClassName;
-    return nullptr;
 }
 
 // The default view: no rotation, the whole world fitted, optionally centred on a point.
@@ -352,7 +342,7 @@ int Render(const Invocation& call)
         call.err << "orvtool render: " << *error << "\n";
         return 2;
     }
-    const char* projectionClass = ProjectionClass(options.projection);
+    const char* projectionClass = ProjectionClassOf(options.projection);
     if (!projectionClass) {
         call.err << "orvtool render: --projection must be spherical, mercator or cartesian\n";
         return 2;

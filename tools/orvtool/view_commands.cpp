@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "command.h"
+#include "projection_names.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/number_text.h"
 #include "engine/core/geometry/point_ll.h"
@@ -61,17 +62,6 @@ std::optional<double> ParseDegrees(const std::string& text, double limit)
     return value;
 }
 
-const char* ProjectionClassOf(std::string_view name)
-{
-    if (name == "spherical")
-        return TGSphericalPrj::kClassName;
-    if (name == "mercator")
-        return TGMercatorPrj::kClassName;
-    if (name == "cartesian")
-        return TGCartesianPrj::kClassName;
-    return nullptr;
-}
-
 int Project(const orvtool::Invocation& call)
 {
     const char* projection = nullptr;
@@ -81,7 +71,7 @@ int Project(const orvtool::Invocation& call)
         const std::string& arg = call.args[i];
         if ((arg == "--projection" || arg == "--size") && i + 1 < call.args.size()) {
             const std::string& value = call.args[++i];
-            if (arg == "--projection" && !(projection = ProjectionClassOf(value))) {
+            if (arg == "--projection" && !(projection = orvtool::ProjectionClassOf(value))) {
                 call.err << "orvtool project: unknown projection \"" << value
                          << "\" (spherical, mercator or cartesian)\n";
                 return 2;

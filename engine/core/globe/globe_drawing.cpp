@@ -145,64 +145,62 @@ void TGGlobeDrawing::AddVisibleRuns(std::span<const TGPointLL> part, const TGPoi
     renderer_.AddPoly(run, margin);
 }
 
-void TGGlobeDrawing::AddChain(std::span<const TGPointLL> points, const TGPointStore* source, bool closed,
-                              bool sphere, int margin)
+void TGGlobeDrawing::AddChain(std::span<const TGPointLL> points, const TGPointStore* source, const ChainPass& pass)
 {
-    if (sphere && closed) {
+    if (pass.Sphere && pass.Closed) {
         DensifyRing(points, dense_);
         // Without added points the ring is the chain itself, whose 3D points may be cached.
-        AddSphereRing(dense_, dense_.size() == points.size() ? source : nullptr, margin);
+        AddSphereRing(dense_, dense_.size() == points.size() ? source : nullptr, pass.Margin);
         return;
     }
     if (points.size() < 2)
         return;
     // The sphere has no edge; on flat maps most chains keep to one side of it and are drawn
     // without being copied into parts.
-    if (sphere || !CrossesMapEdge(points, closed, centralMeridian_)) {
-        if (closed)
-            AddRing(points, source, margin);
+    if (pass.Sphere || !CrossesMapEdge(points, pass.Closed, centralMeridian_)) {
+        if (pass.Closed)
+            AddRing(points, source, pass.Margin);
         else
-            AddVisibleRuns(points, source, margin);
+            AddVisibleRuns(points, source, pass.Margin);
         return;
     }
-    const std::vector<TGPointLLList> parts = SplitAtMapEdge(points, closed, centralMeridian_);
-    if (closed) {
+    const std::vector<TGPointLLList> parts = SplitAtMapEdge(points, pass.Closed, centralMeridian_);
+    if (pass.Closed) {
         for (const TGPointLLList& ring : ClosedRingsFromParts(parts))
-            AddRing(ring, nullptr, margin);
+            AddRing(ring, nullptr, pass.Margin);
         return;
     }
     for (const TGPointLLList& part : parts)
-        AddVisibleRuns(part, nullptr, margin);
+        AddVisibleRuns(part, nullptr, pass.Margin);
+}
+
+TGGlobeDrawing::ChainPass TGGlobeDrawing::BeginChains(TGRenderStateSet state)
+{
+    const ChainPass pass{state.Contains(rsClosed), projector_.IsSpherical(), ClipMargin()};
+    if (!pass.Sphere)
+        centralMeridian_ = CentralMeridianGU();
+    renderer_.BeginPolyPoly(pass.Closed);
+    return pass;
 }
 
 void TGGlobeDrawing::RenderChainStore(const TGChainStore& chains, TGRenderStateSet state)
 {
-    const bool closed = state.Contains(rsClosed);
-    const bool sphere = projector_.IsSpherical();
-    const int margin = ClipMargin();
-    if (!sphere)
-        centralMeridian_ = CentralMeridianGU();
-    renderer_.BeginPolyPoly(closed);
+    const ChainPass pass = BeginChains(state);
     for (std::int32_t i = 0; i < chains.Count(); ++i) {
         const TGPointStore& chain = chains.Chain(i);
         if (chain.Hidden())
             continue;
         chain.CopyPoints(scratch_);
-        AddChain(scratch_, &chain, closed, sphere, margin);
+        AddChain(scratch_, &chain, pass);
     }
     renderer_.EndPolyPoly();
 }
 
 void TGGlobeDrawing::RenderChains(std::span<const TGPointLLList> chains, TGRenderStateSet state)
 {
-    const bool closed = state.Contains(rsClosed);
-    const bool sphere = projector_.IsSpherical();
-    const int margin = ClipMargin();
-    if (!sphere)
-        centralMeridian_ = CentralMeridianGU();
-    renderer_.BeginPolyPoly(closed);
+    const ChainPass pass = BeginChains(state);
     for (const TGPointLLList& chain : chains)
-        AddChain(chain, nullptr, closed, sphere, margin);
+        AddChain(chain, nullptr, pass);
     renderer_.EndPolyPoly();
 }
 

@@ -61,8 +61,15 @@ private:
     void ProjectAll(std::span<const TGPointLL> points, const TGPointStore* source);
     void AddSphereRing(std::span<const TGPointLL> ring, const TGPointStore* source, int margin);
     void AddVisibleRuns(std::span<const TGPointLL> part, const TGPointStore* source, int margin);
-    void AddChain(std::span<const TGPointLL> points, const TGPointStore* source, bool closed, bool sphere,
-                  int margin);
+    // What every chain of one poly-polygon is drawn with.
+    struct ChainPass {
+        bool Closed;
+        bool Sphere;
+        int Margin;
+    };
+    // Starts a poly-polygon for the chains that follow.
+    ChainPass BeginChains(TGRenderStateSet state);
+    void AddChain(std::span<const TGPointLL> points, const TGPointStore* source, const ChainPass& pass);
     void DrawTexturePiece(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners, const TGBitmap& bitmap,
                           bool showVertices);
 
