@@ -1,5 +1,5 @@
 // Genealogy import commands: importing a file with the registered reader for it, and a
-// synthetic GEDCOM file for benchmarks and tests.
+// synthetic tree as GEDCOM or in a foreign format, for benchmarks and tests.
 #include <fnmatch.h>
 
 #include <charconv>
@@ -11,10 +11,12 @@
 #include <string_view>
 
 #include "command.h"
-#include "genealogy/gedcom_reader.h"
+#include "fixtures/genealogy/fixture_formats.h"
+#include "fixtures/genealogy/synthetic_tree.h"
 #include "genealogy/gedcom_synthetic.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gendb_xml.h"
+#include "genealogy/genealogy_readers.h"
 #include "genealogy/reader_registry.h"
 
 namespace {
@@ -29,54 +31,99 @@ std::optional<Number> ParseNumber(std::string_view text)
     return value;
 }
 
-int GenerateGedcom(const orvtool::Invocation& call)
-{
-    orvane::genealogy::TSyntheticGedcomOptions options;
+// The options of the commands that make a synthetic tree: --people, --seed, --out and, where
+// `format` is given, --format.
+struct TreeOptions {
+    orvane::genealogy::TSyntheticGedcomOptions tree;
     std::string outPath;
+    std::string format;
+};
+
+std::optional<TreeOptions> ParseTreeOptions(const orvtool::Invocation& call, std::string_view command,
+                                            bool takesFormat)
+{
+    TreeOptions options;
     for (std::size_t i = 0; i < call.args.size(); ++i) {
         const std::string& option = call.args[i];
         if (i + 1 >= call.args.size()) {
-            call.err << "gedcom-gen: " << option << " needs a value\n";
-            return 2;
+            call.err << command << ": " << option << " needs a value\n";
+            return std::nullopt;
         }
         const std::string& value = call.args[++i];
         if (option == "--people") {
             const auto people = ParseNumber<std::int32_t>(value);
             if (!people || *people < 0) {
-                call.err << "gedcom-gen: --people needs a count, not '" << value << "'\n";
-                return 2;
+                call.err << command << ": --people needs a count, not '" << value << "'\n";
+                return std::nullopt;
             }
-            options.people = *people;
+            options.tree.people = *people;
         } else if (option == "--seed") {
             const auto seed = ParseNumber<std::uint64_t>(value);
             if (!seed) {
-                call.err << "gedcom-gen: --seed needs a number, not '" << value << "'\n";
-                return 2;
+                call.err << command << ": --seed needs a number, not '" << value << "'\n";
+                return std::nullopt;
             }
-            options.seed = *seed;
+            options.tree.seed = *seed;
         } else if (option == "--out") {
-            outPath = value;
+            options.outPath = value;
+        } else if (option == "--format" && takesFormat) {
+            options.format = value;
         } else {
-            call.err << "gedcom-gen: unknown option " << option << "\n";
-            return 2;
+            call.err << command << ": unknown option " << option << "\n";
+            return std::nullopt;
         }
     }
-    if (outPath.empty()) {
-        call.err << "gedcom-gen: --out FILE is required\n";
-        return 2;
+    if (options.outPath.empty()) {
+        call.err << command << ": --out FILE is required\n";
+        return std::nullopt;
     }
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+    if (takesFormat && options.format.empty()) {
+        call.err << command << ": --format NAME is required\n";
+        return std::nullopt;
+    }
+    return options;
+}
+
+int GenerateGedcom(const orvtool::Invocation& call)
+{
+    const auto options = ParseTreeOptions(call, "gedcom-gen", false);
+    if (!options)
+        return 2;
+    std::ofstream out(options->outPath, std::ios::binary | std::ios::trunc);
     if (!out) {
-        call.err << "gedcom-gen: cannot write " << outPath << "\n";
+        call.err << "gedcom-gen: cannot write " << options->outPath << "\n";
         return 1;
     }
-    const auto counts = orvane::genealogy::WriteSyntheticGedcom(out, options);
+    const auto counts = orvane::genealogy::WriteSyntheticGedcom(out, options->tree);
     out.close();
     if (!out) {
-        call.err << "gedcom-gen: writing " << outPath << " failed\n";
+        call.err << "gedcom-gen: writing " << options->outPath << " failed\n";
         return 1;
     }
     call.out << "individuals " << counts.individuals << "\nfamilies " << counts.families << "\n";
+    return 0;
+}
+
+// The tree gedcom-gen makes for the same options, imported and written by a fixture writer.
+int GenerateGenealogy(const orvtool::Invocation& call)
+{
+    namespace fixtures = orvane::genealogy::fixtures;
+    const auto options = ParseTreeOptions(call, "genealogy-gen", true);
+    if (!options)
+        return 2;
+    const fixtures::TFixtureFormat* format = fixtures::FindFixtureFormat(options->format);
+    if (format == nullptr) {
+        call.err << "genealogy-gen: unknown format '" << options->format << "'; known:";
+        for (const auto& known : fixtures::FixtureFormats())
+            call.err << " " << known.Name;
+        call.err << "\n";
+        return 2;
+    }
+    orvane::genealogy::TGenDatabase database;
+    fixtures::LoadSyntheticTree(database, options->tree);
+    format->Write(database, options->outPath);
+    call.out << "individuals " << database.Individuals.GetCount() << "\nfamilies "
+             << database.Families.GetCount() << "\n";
     return 0;
 }
 
@@ -120,8 +167,8 @@ void PrintSummary(const TGenDatabase& database, std::ostream& out)
 
 int ImportGenealogy(const orvtool::Invocation& call)
 {
-    // The library is linked statically: naming the reader here keeps it in the program.
-    orvane::genealogy::RegisterGedcomReader();
+    // The library is linked statically: naming the readers here keeps them in the program.
+    orvane::genealogy::RegisterGenealogyReaders();
 
     std::string fileName;
     bool summary = false;
@@ -167,5 +214,10 @@ const orvtool::CommandRegistration import{
 const orvtool::CommandRegistration gedcomGen{
     {"gedcom-gen", "--people N --seed S --out FILE",
      "writes a deterministic synthetic GEDCOM file (for benchmarks and tests)", GenerateGedcom}};
+
+const orvtool::CommandRegistration genealogyGen{
+    {"genealogy-gen", "--format NAME --people N --seed S --out FILE",
+     "writes the synthetic tree of gedcom-gen in a foreign genealogy format (for benchmarks and tests)",
+     GenerateGenealogy}};
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "genealogy/genealogy_readers.h"
+
+#include "genealogy/gedcom_reader.h"
+
+namespace orvane::genealogy {
+
+void RegisterGenealogyReaders()
+{
+    RegisterGedcomReader();
+}
+
+}  // namespace orvane::genealogy
