@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "genealogy/gedcom_parser.h"
-#include "genealogy/gedcom_reader.h"
-#include "genealogy/gedcom_synthetic.h"
+#include "genealogy/gedcom/gedcom_parser.h"
+#include "genealogy/gedcom/gedcom_reader.h"
+#include "genealogy/gedcom/gedcom_synthetic.h"
 #include "genealogy/gen_database.h"
 
 namespace {

@@ -1,6 +1,22 @@
 # Shared build rules: warnings, sanitizers, and helpers that give every subsystem the same layout.
+#
+# Rules every subsystem follows (the functions below enforce what they can):
+# - A library is a folder: orvane_library(NAME DIR) takes every source below DIR but its tests/,
+#   orvane_tests(NAME DIR LIBRARIES...) one test program per library. A folder without sources or
+#   a test program whose library is missing is a mistake and stops the configure step.
+# - Test names are stable and readable: ctest names parameterised cases by their generated names
+#   only (NO_PRETTY_VALUES), so every INSTANTIATE_TEST_SUITE_P passes a name generator (a case
+#   struct with a `name` field and testing::PrintToStringParamName, or a lambda), and every case
+#   struct has a PrintTo for readable failure messages. Values printed into names would carry heap
+#   addresses that change from run to run.
+# - Warnings are errors where ORVANE_WERROR is on (the asan preset, which the tests and CI use).
+
+option(ORVANE_WERROR "Treat compiler warnings as errors" OFF)
 
 set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic)
+if(ORVANE_WERROR)
+  list(APPEND ORVANE_WARNINGS -Werror)
+endif()
 # GCC 12 reports overlapping memcpy inside std::string concatenation at -O2 where none can
 # happen (a known false positive of that release); it fires in the standard headers, not in ours.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -26,7 +42,7 @@ function(orvane_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp" "${root}/*.h")
   list(FILTER sources EXCLUDE REGEX "^${root}/(.*/)?tests/")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "orvane_library(${name}): no sources below ${dir}")
   endif()
   set_property(GLOBAL APPEND PROPERTY ORVANE_LIBRARIES ${name})
   add_library(${name} STATIC ${sources})
@@ -41,11 +57,11 @@ function(orvane_tests name dir)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "orvane_tests(${name}): no test sources in ${dir}")
   endif()
   foreach(library IN LISTS ARGN)
     if(NOT TARGET ${library})
-      return()
+      message(FATAL_ERROR "orvane_tests(${name}): ${library} is not a target")
     endif()
   endforeach()
   add_executable(${name} ${sources})
@@ -53,7 +69,7 @@ function(orvane_tests name dir)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "genealogy/gedcom_parser.h"
-#include "genealogy/gedcom_reader.h"
+#include "genealogy/gedcom/gedcom_parser.h"
+#include "genealogy/gedcom/gedcom_reader.h"
 #include "genealogy/gen_database.h"
 
 namespace {

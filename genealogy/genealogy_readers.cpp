@@ -1,6 +1,6 @@
 #include "genealogy/genealogy_readers.h"
 
-#include "genealogy/gedcom_reader.h"
+#include "genealogy/gedcom/gedcom_reader.h"
 
 namespace orvane::genealogy {
 

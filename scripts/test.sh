@@ -6,8 +6,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-# The tests on the shipped data files run when the files can be built; without them they skip.
-bash scripts/build-data.sh build/asan || echo "test.sh: the data files could not be built; the tests that read them are skipped"
+# The tests on the shipped data files need them: a data file that cannot be built fails the run
+# rather than turning into skipped tests.
+if ! bash scripts/build-data.sh build/asan; then
+  echo "test.sh: the data files could not be built" >&2
+  exit 1
+fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

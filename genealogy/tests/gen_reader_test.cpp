@@ -2,7 +2,7 @@
 #include "genealogy/reader_registry.h"
 #include "genealogy/temples.h"
 
-#include "gen_consistency.h"
+#include "genealogy/tests/gen_consistency.h"
 
 #include <gtest/gtest.h>
 

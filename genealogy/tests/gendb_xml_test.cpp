@@ -1,6 +1,6 @@
 #include "genealogy/gendb_xml.h"
 
-#include "gen_consistency.h"
+#include "genealogy/tests/gen_consistency.h"
 #include "text/utf16.h"
 
 #include <gtest/gtest.h>

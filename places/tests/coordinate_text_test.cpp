@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 #include <cmath>
 #include <limits>
 
@@ -17,6 +19,12 @@ struct ReadCase {
     bool isLatitude;
     std::optional<double> value;  // nothing: the text is an error
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.text) << " with '" << c.separator << "' as a "
+        << (c.isLatitude ? "latitude" : "longitude");
+}
 
 class ReadingCoordinates : public testing::TestWithParam<ReadCase> {};
 
@@ -55,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{'.', "\xC2\xB0" "45", kLatitude, std::nullopt}, ReadCase{'.', "45 E", kLatitude, std::nullopt},
         ReadCase{'.', "45 N", kLongitude, std::nullopt}, ReadCase{'.', "45\t30", kLatitude, std::nullopt},
         ReadCase{'.', "1e5", kLatitude, std::nullopt}, ReadCase{'.', std::string_view("4\0" "5", 3), kLatitude, std::nullopt},
-        ReadCase{'.', "", kLatitude, 0.0}, ReadCase{',', " \t ", kLongitude, 0.0}));
+        ReadCase{'.', "", kLatitude, 0.0}, ReadCase{',', " \t ", kLongitude, 0.0}),
+    case_names::Numbered([](const ReadCase& c) { return c.text; }));
 
 TEST(ReadingCoordinates, RangeChecksRefuseWhatLiesOffTheGlobe)
 {
@@ -83,6 +92,8 @@ constexpr auto kDecimal = CoordinateStringFormat::Decimal;
 constexpr auto kDms = CoordinateStringFormat::DegreesMinutesSeconds;
 constexpr auto kCompass = CoordinateDirectionFormat::Compass;
 constexpr auto kSign = CoordinateDirectionFormat::Sign;
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
 
 class WritingCoordinates : public testing::TestWithParam<WriteCase> {};
 
@@ -119,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{'.', kLongitude, kDecimal, kSign, 1e20, "100000000000000000000.0000000"},
                     WriteCase{'.', kLongitude, kDms, kSign, 1e20, "100000000000000000000\xC2\xB0 0' 0.00\""},
                     WriteCase{'.', kLatitude, kDecimal, kCompass, std::nan(""), ""},
-                    WriteCase{'.', kLatitude, kDms, kSign, -std::numeric_limits<double>::infinity(), ""}));
+                    WriteCase{'.', kLatitude, kDms, kSign, -std::numeric_limits<double>::infinity(), ""}),
+    case_names::Numbered([](const WriteCase& c) { return c.text; }));
 
 TEST(WritingCoordinates, WhatIsWrittenReadsBack)
 {

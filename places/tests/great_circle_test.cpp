@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -152,6 +154,11 @@ struct BearingCase {
     std::string_view text;
 };
 
+// "Azimuth 45" or "Quadrant 200.5".
+std::string Describe(const BearingCase& c) { return (c.azimuth ? "Azimuth " : "Quadrant ") + case_names::Number(c.bearing); }
+
+void PrintTo(const BearingCase& c, std::ostream* os) { *os << Describe(c); }
+
 class BearingText : public testing::TestWithParam<BearingCase> {};
 
 TEST_P(BearingText, NamesTheDirection)
@@ -173,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BearingCase{false, 135, "S 45\xC2\xB0 E"}, BearingCase{false, 200.5, "S 20\xC2\xB0 W"},
                     BearingCase{true, std::numeric_limits<double>::infinity(), ""},
                     BearingCase{false, -std::numeric_limits<double>::infinity(), ""},
-                    BearingCase{true, std::nan(""), ""}));
+                    BearingCase{true, std::nan(""), ""}),
+    case_names::Numbered([](const BearingCase& c) { return Describe(c); }));
 
 }  // namespace
 }  // namespace orvane::places

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 namespace orvane::places {
 namespace {
 
@@ -9,6 +11,8 @@ struct KeyCase {
     std::string_view word;
     std::string_view key;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << testing::PrintToString(c.word); }
 
 class MetaphoneKeys : public testing::TestWithParam<KeyCase> {};
 
@@ -37,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"Edge", "EJ"},        // DGE; G between D and E; first letter put in front
                     KeyCase{"Hugh", "K"},         // silent H at both ends still counts as a hit at 1
                     KeyCase{"Kathy", "K0"},       // TH, and the H after it is not silent by its rule
-                    KeyCase{"Egg", "EG"}));       // doubled G kept, but only the first G hits
+                    KeyCase{"Egg", "EG"}),
+    case_names::Numbered([](const KeyCase& c) { return c.word; }));       // doubled G kept, but only the first G hits
 
 TEST(MetaphoneKey, TheLengthArgumentNeverShortensTheKey)
 {

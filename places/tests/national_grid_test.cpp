@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <string>
 
 namespace orvane::places {
 namespace {
@@ -50,6 +54,17 @@ struct IrishPoint {
     double northing;
 };
 
+// The whole metres of the grid position: "315855 234718".
+std::string Describe(const IrishPoint& point)
+{
+    return std::to_string(static_cast<long>(point.easting)) + " " + std::to_string(static_cast<long>(point.northing));
+}
+
+void PrintTo(const IrishPoint& point, std::ostream* os)
+{
+    *os << point.latitude << ", " << point.longitude << " at " << point.easting << " E " << point.northing << " N";
+}
+
 class IrishGridPoints : public testing::TestWithParam<IrishPoint> {};
 
 TEST_P(IrishGridPoints, AgreeWithinAMillimetreBothWays)
@@ -74,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IrishPoint{52.1, -10.4, 35568.067144, 96936.532335},
                     IrishPoint{53.345329247937, -6.259521589742, 315900, 234200},
                     IrishPoint{54.837752329566, -9.556586154194, 100000, 400000},
-                    IrishPoint{51.682523414723, -5.830873135198, 350000, 50000}));
+                    IrishPoint{51.682523414723, -5.830873135198, 350000, 50000}),
+    case_names::Numbered([](const IrishPoint& point) { return Describe(point); }));
 
 struct ReadCase {
     std::string_view reference;
@@ -89,6 +105,8 @@ void expectPosition(const std::optional<TEastNorth>& actual, const std::optional
         EXPECT_EQ(actual->Northing, expected->Northing);
     }
 }
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << testing::PrintToString(c.reference); }
 
 class BritishReferences : public testing::TestWithParam<ReadCase> {};
 
@@ -105,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"SV00", std::nullopt}, ReadCase{"SU123", std::nullopt}, ReadCase{"SI1234", std::nullopt},
                     ReadCase{"AB1234", std::nullopt}, ReadCase{"SU12AB", std::nullopt}, ReadCase{"SU-12345", std::nullopt},
                     ReadCase{"S41234", std::nullopt}, ReadCase{"SU 12 34", std::nullopt},
-                    ReadCase{"SU123456123456", std::nullopt}, ReadCase{"", std::nullopt}));
+                    ReadCase{"SU123456123456", std::nullopt}, ReadCase{"", std::nullopt}),
+    case_names::Numbered([](const ReadCase& c) { return c.reference; }));
 
 class IrishReferences : public testing::TestWithParam<ReadCase> {};
 
@@ -120,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"o1234", TEastNorth{312000, 234000}}, ReadCase{"V0000", TEastNorth{0, 0}},
                     ReadCase{"O1590342", std::nullopt}, ReadCase{"I1234", std::nullopt}, ReadCase{"O12", std::nullopt},
                     ReadCase{"112345", std::nullopt}, ReadCase{"O12x45", std::nullopt},
-                    ReadCase{"O123456123456", std::nullopt}));
+                    ReadCase{"O123456123456", std::nullopt}),
+    case_names::Numbered([](const ReadCase& c) { return c.reference; }));
 
 struct WriteCase {
     int digits;
@@ -128,6 +148,16 @@ struct WriteCase {
     double northing;
     std::string_view reference;
 };
+
+// "10 digits of 530044.4 180027.6".
+std::string Describe(const WriteCase& c)
+{
+    std::ostringstream text;
+    text << c.digits << " digits of " << c.easting << " " << c.northing;
+    return text.str();
+}
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << Describe(c); }
 
 class BritishReferenceWriting : public testing::TestWithParam<WriteCase> {};
 
@@ -148,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{10, -0.6, 0, ""}, WriteCase{10, 100, -1, ""}, WriteCase{10, 100, 1500000, ""},
                     WriteCase{10, 600000, 1200000, ""}, WriteCase{10, 1000000, 100, ""}, WriteCase{0, 530044, 180027, ""},
                     WriteCase{11, 530044, 180027, ""}, WriteCase{10, std::nan(""), 180027, ""},
-                    WriteCase{10, 530044, std::numeric_limits<double>::infinity(), ""}));
+                    WriteCase{10, 530044, std::numeric_limits<double>::infinity(), ""}),
+    case_names::Numbered([](const WriteCase& c) { return Describe(c); }));
 
 TEST(IrishReferenceWriting, NamesTheSquareOrNothingOutsideTheGrid)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 namespace orvane::places {
 namespace {
 
@@ -10,6 +12,11 @@ struct SplitCase {
     char separator;
     std::vector<std::string> pieces;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.text) << " split at '" << c.separator << "'";
+}
 
 class SplittingText : public testing::TestWithParam<SplitCase> {};
 
@@ -24,12 +31,15 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{" Springfield , Illinois\t", ',', {"Springfield", "Illinois"}},
                     SplitCase{",Paris", ',', {"", "Paris"}}, SplitCase{"a,,b", ',', {"a", "", "b"}},
                     SplitCase{"a,", ',', {"a"}}, SplitCase{",", ',', {""}}, SplitCase{"a ,\t", ',', {"a", ""}},
-                    SplitCase{"Salt  Lake", ' ', {"Salt", "", "Lake"}}));
+                    SplitCase{"Salt  Lake", ' ', {"Salt", "", "Lake"}}),
+    case_names::Numbered([](const SplitCase& c) { return c.text; }));
 
 struct NormalizeCase {
     std::string_view text;
     std::string_view normalized;
 };
+
+void PrintTo(const NormalizeCase& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
 
 class NormalizingPlaceText : public testing::TestWithParam<NormalizeCase> {};
 
@@ -59,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Letters outside Latin-1, signs and control characters are dropped, not turned into blanks.
         NormalizeCase{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "OD"}, NormalizeCase{"\xC4\x8D" "akovec", "AKOVEC"},
         NormalizeCase{"45\xC2\xB0 N\xC2\xB4", "NORTH"}, NormalizeCase{"a\tb", "AB"},
-        NormalizeCase{"Ab\xFF" "c", "ABC"}, NormalizeCase{"3 \xC3\x97 4", ""}));
+        NormalizeCase{"Ab\xFF" "c", "ABC"}, NormalizeCase{"3 \xC3\x97 4", ""}),
+    case_names::Numbered([](const NormalizeCase& c) { return c.text; }));
 
 }  // namespace
 }  // namespace orvane::places

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 #include <string>
 
 namespace orvane::text {
@@ -12,6 +14,8 @@ struct AnselCase {
     std::string ansel;
     std::string utf8;
 };
+
+void PrintTo(const AnselCase& c, std::ostream* os) { *os << c.name; }
 
 class AnselToUtf8Test : public ::testing::TestWithParam<AnselCase> {};
 
@@ -38,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnselCase{"Symbols", "\xB9" "5 \xC3 \xC0", "\xC2\xA3" "5 \xC2\xA9 \xC2\xB0"},
         AnselCase{"UndefinedBytesBecomeReplacement", "a\xAF" "b\x80" "c\xFF", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD"},
         AnselCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::ByName());
 
 bool IsValidUtf8(const std::string& text)
 {

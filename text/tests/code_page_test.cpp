@@ -4,14 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
+#include <sstream>
+
 namespace orvane::text {
 namespace {
+
+const char* PageName(CodePage page)
+{
+    switch (page) {
+    case CodePage::Windows1252: return "Windows1252";
+    case CodePage::Cp437: return "Cp437";
+    case CodePage::Cp850: return "Cp850";
+    case CodePage::MacRoman: return "MacRoman";
+    }
+    return "Unknown";
+}
 
 struct TableCase {
     CodePage page;
     unsigned char byte;
     char32_t character;
 };
+
+// "Cp437 byte 0x9E".
+std::string Describe(const TableCase& c)
+{
+    std::ostringstream text;
+    text << PageName(c.page) << " byte 0x" << std::hex << std::uppercase << int{c.byte};
+    return text.str();
+}
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << Describe(c); }
 
 class CodePageTables : public testing::TestWithParam<TableCase> {};
 
@@ -35,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TableCase{CodePage::Cp850, 0xD5, U'\u0131'}, TableCase{CodePage::Cp850, 0xE1, U'\u00DF'},
                     TableCase{CodePage::MacRoman, 0x80, U'\u00C4'}, TableCase{CodePage::MacRoman, 0xA5, U'\u2022'},
                     TableCase{CodePage::MacRoman, 0xBD, U'\u03A9'}, TableCase{CodePage::MacRoman, 0xDB, U'\u20AC'},
-                    TableCase{CodePage::MacRoman, 0xFF, U'\u02C7'}));
+                    TableCase{CodePage::MacRoman, 0xFF, U'\u02C7'}),
+    [](const auto& info) { return case_names::Identifier(Describe(info.param)); });
 
 TEST(CodePage, EveryByteOfEveryPageSurvivesARoundTrip)
 {
@@ -50,10 +76,13 @@ TEST(CodePage, EveryByteOfEveryPageSurvivesARoundTrip)
 }
 
 struct UnmappableCase {
+    const char* name;
     std::string_view utf8;
     Unmappable unmappable;
     std::string_view windows1252;
 };
+
+void PrintTo(const UnmappableCase& c, std::ostream* os) { *os << testing::PrintToString(c.utf8); }
 
 class Windows1252Writing : public testing::TestWithParam<UnmappableCase> {};
 
@@ -64,12 +93,13 @@ TEST_P(Windows1252Writing, WritesCharactersItLacksAsAskedAndNeverDropsThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Windows1252Writing,
-    testing::Values(UnmappableCase{"\xC5\x81\xC3\xB3" "d\xC5\xBA", Unmappable::QuestionMark, "?\xF3" "d?"},
-                    UnmappableCase{"\xC5\x81\xC3\xB3" "d\xC5\xBA", Unmappable::CharacterReference, "&#321;\xF3" "d&#378;"},
-                    UnmappableCase{"\xF0\x9F\x98\x80!", Unmappable::CharacterReference, "&#128512;!"},
-                    UnmappableCase{"a\xFF" "b", Unmappable::QuestionMark, "a?b"},
-                    UnmappableCase{"a\xFF" "b", Unmappable::CharacterReference, "a&#65533;b"},
-                    UnmappableCase{"\xE2\x82\xAC 5 & <", Unmappable::CharacterReference, "\x80 5 & <"}));
+    testing::Values(UnmappableCase{"LettersAsQuestionMarks", "\xC5\x81\xC3\xB3" "d\xC5\xBA", Unmappable::QuestionMark, "?\xF3" "d?"},
+                    UnmappableCase{"LettersAsReferences", "\xC5\x81\xC3\xB3" "d\xC5\xBA", Unmappable::CharacterReference, "&#321;\xF3" "d&#378;"},
+                    UnmappableCase{"FourByteCharacterAsReference", "\xF0\x9F\x98\x80!", Unmappable::CharacterReference, "&#128512;!"},
+                    UnmappableCase{"MalformedByteAsQuestionMark", "a\xFF" "b", Unmappable::QuestionMark, "a?b"},
+                    UnmappableCase{"MalformedByteAsReplacement", "a\xFF" "b", Unmappable::CharacterReference, "a&#65533;b"},
+                    UnmappableCase{"MappedCharactersAndMarkupStay", "\xE2\x82\xAC 5 & <", Unmappable::CharacterReference, "\x80 5 & <"}),
+    case_names::ByName());
 
 TEST(CodePage, Windows1252ReadsTheApplicationsXmlText)
 {

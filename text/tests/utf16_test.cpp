@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 namespace orvane::text {
 namespace {
 
 using namespace std::string_literals;
 
 struct BytesCase {
+    const char* name;
     std::string bytes;
     ByteOrder order;
     std::string utf8;
 };
+
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << testing::PrintToString(c.bytes); }
 
 class Utf16Reading : public testing::TestWithParam<BytesCase> {};
 
@@ -22,16 +27,17 @@ TEST_P(Utf16Reading, PairsSurrogatesAndReplacesWhatCannotBeRead)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf16Reading,
-    testing::Values(BytesCase{"", ByteOrder::LittleEndian, ""},
-                    BytesCase{"A\0\xE9\0\xAC\x20"s, ByteOrder::LittleEndian, "A\xC3\xA9\xE2\x82\xAC"},
-                    BytesCase{"\0A\0\xE9\x20\xAC"s, ByteOrder::BigEndian, "A\xC3\xA9\xE2\x82\xAC"},
-                    BytesCase{"\x3D\xD8\x00\xDE"s, ByteOrder::LittleEndian, "\xF0\x9F\x98\x80"},
-                    BytesCase{"\xD8\x3D\xDE\x00"s, ByteOrder::BigEndian, "\xF0\x9F\x98\x80"},
-                    BytesCase{"\x3D\xD8"s, ByteOrder::LittleEndian, "\xEF\xBF\xBD"},            // high alone at the end
-                    BytesCase{"\x3D\xD8" "A\0"s, ByteOrder::LittleEndian, "\xEF\xBF\xBD" "A"},  // high before a letter
-                    BytesCase{"\x00\xDE\x3D\xD8"s, ByteOrder::LittleEndian, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // reversed pair
-                    BytesCase{"\xFF\xFE"s, ByteOrder::LittleEndian, "\xEF\xBB\xBF"},  // the mark stays a character
-                    BytesCase{"A\0B"s, ByteOrder::LittleEndian, "A\xEF\xBF\xBD"}));   // odd trailing byte
+    testing::Values(BytesCase{"Empty", "", ByteOrder::LittleEndian, ""},
+                    BytesCase{"LittleEndian", "A\0\xE9\0\xAC\x20"s, ByteOrder::LittleEndian, "A\xC3\xA9\xE2\x82\xAC"},
+                    BytesCase{"BigEndian", "\0A\0\xE9\x20\xAC"s, ByteOrder::BigEndian, "A\xC3\xA9\xE2\x82\xAC"},
+                    BytesCase{"PairLittleEndian", "\x3D\xD8\x00\xDE"s, ByteOrder::LittleEndian, "\xF0\x9F\x98\x80"},
+                    BytesCase{"PairBigEndian", "\xD8\x3D\xDE\x00"s, ByteOrder::BigEndian, "\xF0\x9F\x98\x80"},
+                    BytesCase{"HighAloneAtTheEnd", "\x3D\xD8"s, ByteOrder::LittleEndian, "\xEF\xBF\xBD"},
+                    BytesCase{"HighBeforeALetter", "\x3D\xD8" "A\0"s, ByteOrder::LittleEndian, "\xEF\xBF\xBD" "A"},
+                    BytesCase{"ReversedPair", "\x00\xDE\x3D\xD8"s, ByteOrder::LittleEndian, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                    BytesCase{"MarkStaysACharacter", "\xFF\xFE"s, ByteOrder::LittleEndian, "\xEF\xBB\xBF"},
+                    BytesCase{"OddTrailingByte", "A\0B"s, ByteOrder::LittleEndian, "A\xEF\xBF\xBD"}),
+    case_names::ByName());
 
 TEST(Utf16Writing, WritesBothByteOrdersAndReadsBackWhatItWrote)
 {

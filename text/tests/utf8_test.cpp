@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 namespace orvane::text {
 namespace {
 
 struct DecodeCase {
+    const char* name;
     std::string_view utf8;
     std::u32string expected;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << testing::PrintToString(c.utf8); }
 
 class Utf8Decoding : public testing::TestWithParam<DecodeCase> {};
 
@@ -19,14 +24,15 @@ TEST_P(Utf8Decoding, ReadsEveryByteAndReplacesMalformedSequences)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8Decoding,
-    testing::Values(DecodeCase{"", U""}, DecodeCase{"Ab", U"Ab"},
-                    DecodeCase{"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u00E9\u20AC\U0001F600"},
-                    DecodeCase{"\x80z", U"\uFFFDz"},                     // stray continuation byte
-                    DecodeCase{"\xE2\x82", U"\uFFFD\uFFFD"},             // cut short at the end
-                    DecodeCase{"\xC0\xAF", U"\uFFFD\uFFFD"},             // overlong "/"
-                    DecodeCase{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},   // encoded surrogate
-                    DecodeCase{"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-                    DecodeCase{"\xFFx", U"\uFFFDx"}));
+    testing::Values(DecodeCase{"Empty", "", U""}, DecodeCase{"Ascii", "Ab", U"Ab"},
+                    DecodeCase{"TwoThreeAndFourBytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u00E9\u20AC\U0001F600"},
+                    DecodeCase{"StrayContinuationByte", "\x80z", U"\uFFFDz"},
+                    DecodeCase{"CutShortAtTheEnd", "\xE2\x82", U"\uFFFD\uFFFD"},
+                    DecodeCase{"OverlongSlash", "\xC0\xAF", U"\uFFFD\uFFFD"},
+                    DecodeCase{"EncodedSurrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+                    DecodeCase{"AboveLastCodePoint", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                    DecodeCase{"ByteNeverInUtf8", "\xFFx", U"\uFFFDx"}),
+    case_names::ByName());
 
 TEST(Utf8Encoding, WritesValidCodePointsAndReplacesTheRest)
 {

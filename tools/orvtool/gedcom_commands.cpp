@@ -13,7 +13,7 @@
 #include "command.h"
 #include "fixtures/genealogy/fixture_formats.h"
 #include "fixtures/genealogy/synthetic_tree.h"
-#include "genealogy/gedcom_synthetic.h"
+#include "genealogy/gedcom/gedcom_synthetic.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gendb_xml.h"
 #include "genealogy/genealogy_readers.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 #include <algorithm>
 
 #include "engine/core/geometry/globe_units.h"
@@ -84,6 +86,8 @@ struct CapCase {
     std::int32_t poleLatitude;
 };
 
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
+
 class GlobeEdgeSplitCaps : public ::testing::TestWithParam<CapCase> {};
 
 // A ring along one parallel encloses the pole on its side of the equator; the closing walk
@@ -108,7 +112,7 @@ TEST_P(GlobeEdgeSplitCaps, RingAroundAPoleIsClosedThroughThatPole)
 
 INSTANTIATE_TEST_SUITE_P(BothPoles, GlobeEdgeSplitCaps,
                          ::testing::Values(CapCase{"south", -70, -485'999'999}, CapCase{"north", 70, 485'999'999}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::ByName());
 
 // A globe drawing through the recording renderer on a fitted map.
 class GlobeDrawingTest : public ::testing::Test {

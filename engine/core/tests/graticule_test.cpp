@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 #include "engine/core/globe/graticule.h"
 #include "engine/core/xml/xml_document.h"
 
@@ -12,6 +14,11 @@ struct StepCase {
     std::size_t meridians;
     std::size_t parallelHalves;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << "every " << c.longitudeStep << " by " << c.latitudeStep << " degrees";
+}
 
 class GraticuleLines : public ::testing::TestWithParam<StepCase> {};
 
@@ -32,7 +39,11 @@ TEST_P(GraticuleLines, CountsOfMeridiansAndParallels)
 INSTANTIATE_TEST_SUITE_P(Steps, GraticuleLines,
                          ::testing::Values(StepCase{10, 10, 36, 9 * 4}, StepCase{0, 10, 0, 36},
                                            StepCase{-5, 0, 0, 0}, StepCase{15, 90, 24, 4},
-                                           StepCase{360, 85, 1, 4}, StepCase{30, 30, 12, 3 * 4}));
+                                           StepCase{360, 85, 1, 4}, StepCase{30, 30, 12, 3 * 4}),
+                         [](const auto& info) {
+                             return case_names::Identifier("Every " + case_names::Number(info.param.longitudeStep) + " by " +
+                                                           case_names::Number(info.param.latitudeStep));
+                         });
 
 TEST(Graticule, MeridiansStartJustEastOf180AndSpan89Degrees)
 {

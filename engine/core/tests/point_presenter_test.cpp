@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 #include "engine/core/globe/globe.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/map_point.h"
@@ -78,6 +80,11 @@ struct SymbolCase {
     char32_t expected;
 };
 
+void PrintTo(const SymbolCase& c, std::ostream* os)
+{
+    *os << "override \"" << c.attribute << "\" over symbol " << c.symbolIndex;
+}
+
 class PointPresenterSymbols : public PresenterTest, public ::testing::WithParamInterface<SymbolCase> {};
 
 TEST_P(PointPresenterSymbols, OverrideColumnChoosesTheCharacter)
@@ -101,7 +108,8 @@ TEST_P(PointPresenterSymbols, OverrideColumnChoosesTheCharacter)
 INSTANTIATE_TEST_SUITE_P(Codes, PointPresenterSymbols,
                          ::testing::Values(SymbolCase{"65", 0, WingDingsToUnicode(65)},
                                            SymbolCase{"x", 108, WingDingsToUnicode(108)},
-                                           SymbolCase{"", 110, WingDingsToUnicode(110)}));
+                                           SymbolCase{"", 110, WingDingsToUnicode(110)}),
+                         case_names::Numbered([](const SymbolCase& c) { return std::string("override ") + c.attribute; }));
 
 TEST(PointSymbolFont, TableAndEncoding)
 {

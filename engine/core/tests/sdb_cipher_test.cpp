@@ -114,7 +114,8 @@ TEST_P(BlockTeaTest, MatchesThePublishedAlgorithmAndRoundTrips)
 }
 
 // Two words, odd lengths with bytes past the last word, the header and a whole page.
-INSTANTIATE_TEST_SUITE_P(Sizes, BlockTeaTest, ::testing::Values(8, 11, 39, 100, 8192));
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockTeaTest, ::testing::Values(8, 11, 39, 100, 8192),
+                         [](const auto& info) { return std::to_string(info.param) + "Bytes"; });
 
 TEST(BlockTea, DigestOfANewEncipheredHeaderCoversNineWords)
 {

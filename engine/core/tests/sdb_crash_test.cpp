@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 #include <chrono>
 #include <map>
 #include <random>
@@ -123,6 +125,8 @@ struct CrashCase {
     int trials;
 };
 
+void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
+
 class SdbCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(SdbCrash, KilledWritersLoseNothingCommittedAndKeepNothingUncommitted)
@@ -187,7 +191,7 @@ TEST_P(SdbCrash, KilledWritersLoseNothingCommittedAndKeepNothingUncommitted)
 // In clear, and enciphered, where the journal keeps the pages as they are stored.
 INSTANTIATE_TEST_SUITE_P(Files, SdbCrash,
                          ::testing::Values(CrashCase{"Clear", "", 200}, CrashCase{"Enciphered", "TEA:3,1,4,1", 50}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::ByName());
 
 }  // namespace
 }  // namespace orvane::engine

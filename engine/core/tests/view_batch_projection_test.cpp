@@ -84,7 +84,8 @@ TEST_P(BatchProjection, MatchesSinglePointsWithAndWithoutTheStoreCaches)
 INSTANTIATE_TEST_SUITE_P(Models, BatchProjection,
                          ::testing::Combine(::testing::Values("TGSphericalPrj", "TGCartesianPrj", "TGMercatorPrj"),
                                             ::testing::Values(ViewKind::Default, ViewKind::Meridian150,
-                                                              ViewKind::Turned, ViewKind::Zoomed)));
+                                                              ViewKind::Turned, ViewKind::Zoomed)),
+                         [](const auto& info) { return testing_support::ProjectionViewName(info.param); });
 
 TEST(BatchProjection, StoreCachesFollowEveryChangeOfThePoints)
 {

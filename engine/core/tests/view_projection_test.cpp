@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -93,7 +95,8 @@ TEST_P(RoundTrip, VisiblePointsComeBackWithinOnePixel)
 INSTANTIATE_TEST_SUITE_P(AllModels, RoundTrip,
                          ::testing::Combine(::testing::Values("TGSphericalPrj", "TGCartesianPrj", "TGMercatorPrj"),
                                             ::testing::Values(ViewKind::Default, ViewKind::Meridian150,
-                                                              ViewKind::Turned, ViewKind::Zoomed)));
+                                                              ViewKind::Turned, ViewKind::Zoomed)),
+                         [](const auto& info) { return testing_support::ProjectionViewName(info.param); });
 
 TEST(SphericalPrj, NorthPoleIsTheRadiusAboveTheOriginAndTheFarSideHidden)
 {
@@ -213,6 +216,8 @@ struct MERCase {
     bool backFace;
 };
 
+void PrintTo(const MERCase& c, std::ostream* os) { *os << c.name; }
+
 class MERVisibility : public ::testing::TestWithParam<MERCase> {};
 
 TEST_P(MERVisibility, MatchesTheView)
@@ -242,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         MERCase{"across180back", "TGSphericalPrj", {918'000'000, 0, 108'000'000, 10'000'000}, false, false, false},
         MERCase{"zoomedaway", "TGCartesianPrj", {400'000'000, 0, 10'000'000, 10'000'000}, false, false, false},
         MERCase{"zoomedcentre", "TGCartesianPrj", {-1'000'000, -1'000'000, 2'000'000, 2'000'000}, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::ByName());
 
 TEST(ProjectionModels, WorldOutlineIsOneClosedPolygon)
 {

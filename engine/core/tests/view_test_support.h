@@ -3,6 +3,10 @@
 // Projectors for the view tests: the default view of orvtool, and a few arranged views that
 // move the central meridian, turn the globe or zoom in.
 
+#include <ostream>
+#include <string>
+#include <tuple>
+
 #include "engine/core/view/projector.h"
 
 namespace orvane::engine::testing_support {
@@ -38,5 +42,25 @@ inline void Arrange(TGProjector& projector, ViewKind kind)
     case ViewKind::Zoomed: projector.ZoomAt({400, 300}, 40); break;
     }
 }
+
+inline const char* ViewKindName(ViewKind kind)
+{
+    switch (kind) {
+    case ViewKind::Default: return "Default";
+    case ViewKind::Meridian150: return "Meridian150";
+    case ViewKind::Turned: return "Turned";
+    case ViewKind::Zoomed: return "Zoomed";
+    }
+    return "Unknown";
+}
+
+// Test names of the cases that pair a projection class with an arranged view:
+// "TGSphericalPrj_Turned".
+inline std::string ProjectionViewName(const std::tuple<const char*, ViewKind>& param)
+{
+    return std::string(std::get<0>(param)) + "_" + ViewKindName(std::get<1>(param));
+}
+
+inline void PrintTo(ViewKind kind, std::ostream* os) { *os << ViewKindName(kind); }
 
 }  // namespace orvane::engine::testing_support

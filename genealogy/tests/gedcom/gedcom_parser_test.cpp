@@ -1,7 +1,9 @@
-#include "genealogy/gedcom_parser.h"
-#include "genealogy/gedcom_line.h"
+#include "genealogy/gedcom/gedcom_parser.h"
+#include "genealogy/gedcom/gedcom_line.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/case_names.h"
 
 #include <sstream>
 #include <string>
@@ -86,6 +88,8 @@ struct TreeCase {
     std::string firstIndividual;  // the tree of the first INDI record
 };
 
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+
 class GedcomTreeTest : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(GedcomTreeTest, PlacesEachLine)
@@ -118,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"UnclosedXRefDropsTheLineAndItsSubtree", "0 @I1@ INDI\n1 BIRT\n2 @X DATE 1700\n3 TIME 12:00\n2 PLAC York\n",
                  "INDI @I1@\n  BIRT\n    PLAC York\n"},
         TreeCase{"LowerCaseTags", "0 @I1@ indi\n1 name A\n", "INDI @I1@\n  NAME A\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::ByName());
 
 TEST(GedcomFile, DropsRecordsOfOtherTagsWithTheirLines)
 {

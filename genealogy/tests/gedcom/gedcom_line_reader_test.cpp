@@ -1,6 +1,8 @@
-#include "genealogy/gedcom_line_reader.h"
+#include "genealogy/gedcom/gedcom_line_reader.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/case_names.h"
 
 #include <sstream>
 #include <string>
@@ -33,6 +35,8 @@ struct BreakCase {
     Lines lines;
 };
 
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
 class LineBreakTest : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(LineBreakTest, SplitsLines)
@@ -51,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"MixedInOneFile", "a\rb\nc\r\nd\n\re", {"a", "b", "c", "d", "e"}},
                       BreakCase{"NoFinalBreak", "a\nb", {"a", "b"}},
                       BreakCase{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::ByName());
 
 TEST(GedcomLineReader, TellsWhetherTheLastLineEndedWithABreak)
 {

@@ -1,4 +1,4 @@
-#include "genealogy/gedcom_synthetic.h"
+#include "genealogy/gedcom/gedcom_synthetic.h"
 
 #include <algorithm>
 #include <array>

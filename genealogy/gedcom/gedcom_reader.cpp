@@ -1,4 +1,4 @@
-#include "genealogy/gedcom_reader.h"
+#include "genealogy/gedcom/gedcom_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "genealogy/flex_date.h"
-#include "genealogy/gedcom_parser.h"
+#include "genealogy/gedcom/gedcom_parser.h"
 #include "genealogy/reader_registry.h"
 
 namespace orvane::genealogy {

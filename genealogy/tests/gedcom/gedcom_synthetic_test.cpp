@@ -1,4 +1,4 @@
-#include "genealogy/gedcom_synthetic.h"
+#include "genealogy/gedcom/gedcom_synthetic.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "genealogy/gedcom_parser.h"
+#include "genealogy/gedcom/gedcom_parser.h"
 
 namespace orvane::genealogy {
 namespace {

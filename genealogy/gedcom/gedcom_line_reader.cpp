@@ -1,4 +1,4 @@
-#include "genealogy/gedcom_line_reader.h"
+#include "genealogy/gedcom/gedcom_line_reader.h"
 
 #include <algorithm>
 #include <cstring>

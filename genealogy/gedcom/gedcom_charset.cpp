@@ -1,9 +1,9 @@
-#include "genealogy/gedcom_charset.h"
+#include "genealogy/gedcom/gedcom_charset.h"
 
 #include <algorithm>
 #include <array>
 
-#include "genealogy/gedcom_line.h"
+#include "genealogy/gedcom/gedcom_line.h"
 #include "text/ansel.h"
 #include "text/code_page.h"
 #include "text/utf8.h"

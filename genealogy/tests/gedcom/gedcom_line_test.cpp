@@ -1,6 +1,8 @@
-#include "genealogy/gedcom_line.h"
+#include "genealogy/gedcom/gedcom_line.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/case_names.h"
 
 #include <string>
 
@@ -45,6 +47,8 @@ struct LineCase {
     bool isPointer;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class ParseGedcomLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ParseGedcomLineTest, SplitsTheFields)
@@ -81,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"UnclosedXRefLeavesTagUnknown", "0 @I1 INDI", 0, "", "", "", "", false},
         LineCase{"DeepLevelCapped", "150 NOTE x", MaxGedcomLevel, "", "NOTE", "x", "", false},
         LineCase{"HugeLevelCapped", "99999999999999999999 NOTE x", MaxGedcomLevel, "", "NOTE", "x", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::ByName());
 
 TEST(ParseGedcomLine, RefusesBlankLinesAndLinesWithoutALevel)
 {

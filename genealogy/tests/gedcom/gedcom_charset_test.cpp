@@ -1,6 +1,8 @@
-#include "genealogy/gedcom_charset.h"
+#include "genealogy/gedcom/gedcom_charset.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/case_names.h"
 
 #include <sstream>
 #include <string>
@@ -12,6 +14,8 @@ struct DeclarationCase {
     const char* declared;
     std::optional<GedcomCharset> charset;
 };
+
+void PrintTo(const DeclarationCase& c, std::ostream* os) { *os << testing::PrintToString(c.declared); }
 
 class CharsetFromDeclarationTest : public ::testing::TestWithParam<DeclarationCase> {};
 
@@ -34,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Names, CharsetFromDeclarationTest,
                                            DeclarationCase{"IBMPC", GedcomCharset::Cp437},
                                            DeclarationCase{"MACINTOSH", GedcomCharset::MacRoman},
                                            DeclarationCase{"EBCDIC", std::nullopt},
-                                           DeclarationCase{"", std::nullopt}));
+                                           DeclarationCase{"", std::nullopt}),
+                         case_names::Numbered([](const DeclarationCase& c) { return c.declared; }));
 
 struct DetectionCase {
     const char* name;
@@ -44,6 +49,8 @@ struct DetectionCase {
     bool mayFallBack;
     bool claimed;
 };
+
+void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.name; }
 
 class DetectGedcomEncodingTest : public ::testing::TestWithParam<DetectionCase> {};
 
@@ -81,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"UnknownDeclaration", "0 HEAD\n1 CHAR EBCDIC\n", GedcomCharset::Utf8, 0, true, false},
         DetectionCase{"NoDeclaration", "0 HEAD\n0 TRLR\n", GedcomCharset::Utf8, 0, true, false},
         DetectionCase{"Empty", "", GedcomCharset::Utf8, 0, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::ByName());
 
 TEST(GedcomLineDecoder, TurnsEachCharsetIntoUtf8)
 {

@@ -1,4 +1,4 @@
-#include "genealogy/gedcom_tags.h"
+#include "genealogy/gedcom/gedcom_tags.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "genealogy/gedcom_charset.h"
-#include "genealogy/gedcom_tags.h"
+#include "genealogy/gedcom/gedcom_charset.h"
+#include "genealogy/gedcom/gedcom_tags.h"
 
 namespace orvane::genealogy {
 

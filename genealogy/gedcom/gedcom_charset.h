@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "genealogy/gedcom_line_reader.h"
+#include "genealogy/gedcom/gedcom_line_reader.h"
 
 namespace orvane::genealogy {
 

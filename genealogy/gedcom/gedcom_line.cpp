@@ -1,4 +1,4 @@
-#include "genealogy/gedcom_line.h"
+#include "genealogy/gedcom/gedcom_line.h"
 
 namespace orvane::genealogy {
 

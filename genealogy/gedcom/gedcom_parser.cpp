@@ -1,4 +1,4 @@
-#include "genealogy/gedcom_parser.h"
+#include "genealogy/gedcom/gedcom_parser.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "genealogy/gedcom_line.h"
-#include "genealogy/gedcom_line_reader.h"
+#include "genealogy/gedcom/gedcom_line.h"
+#include "genealogy/gedcom/gedcom_line_reader.h"
 
 namespace orvane::genealogy {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "genealogy/gedcom_tags.h"
+#include "genealogy/gedcom/gedcom_tags.h"
 
 namespace orvane::genealogy {
 

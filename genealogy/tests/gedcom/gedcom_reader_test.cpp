@@ -1,4 +1,4 @@
-#include "genealogy/gedcom_reader.h"
+#include "genealogy/gedcom/gedcom_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "genealogy/flex_date.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/reader_registry.h"
-#include "gen_consistency.h"
+#include "genealogy/tests/gen_consistency.h"
 
 namespace orvane::genealogy {
 namespace {
