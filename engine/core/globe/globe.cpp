@@ -130,6 +130,14 @@ void TGGlobe::SetRenderer(std::unique_ptr<TGRenderer> renderer)
     Redraw();
 }
 
+void TGGlobe::SetLabelRenderer(std::unique_ptr<TGLabelRenderer> labels)
+{
+    if (labels && labels == labelRenderer_)
+        return;
+    labelRenderer_ = labels ? std::move(labels) : std::make_unique<TGLabelRenderer>(this);
+    Redraw();
+}
+
 void TGGlobe::SetGraticule(std::unique_ptr<TGGraticule> graticule)
 {
     if (!graticule || graticule == graticule_)

@@ -134,6 +134,9 @@ public:
     const TGProjector& Projector() const { return *projector_; }
     TGRenderer& Renderer() override { return *renderer_; }
     TGLabelRenderer* LabelRenderer() override { return labelRenderer_.get(); }
+    // Frees the label renderer and installs `labels` (null installs a plain TGLabelRenderer);
+    // the queued titles go with the old one, and the view is drawn again.
+    void SetLabelRenderer(std::unique_ptr<TGLabelRenderer> labels);
     // The root of the layer tree; its presenters -1 (points) and -2 (polys) draw objects that
     // name no presenter of their own layer.
     TGLayer* RootLayer() override { return rootLayer_.get(); }
