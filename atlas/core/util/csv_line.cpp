@@ -1,0 +1,73 @@
+#include "atlas/core/util/csv_line.h"
+
+#include <algorithm>
+
+namespace orvane::atlas {
+
+namespace {
+
+enum class State { FieldStart, Plain, Quoted, AfterQuote };
+
+}  // namespace
+
+void SplitCSVLine(std::string_view line, std::vector<std::string>& fields)
+{
+    if (line.empty())
+        return;
+    // Every state holds one field in progress; the line's end finishes it, whatever the state
+    // (after a final comma it is the empty last field, in an unclosed quote the rest of the line).
+    State state = State::FieldStart;
+    std::string field;
+    const std::size_t size = line.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = line[i];
+        switch (state) {
+        case State::FieldStart:
+        case State::Plain:
+            if (c == ',') {
+                fields.push_back(std::move(field));
+                field.clear();
+                state = State::FieldStart;
+            } else if (c == '"' && state == State::FieldStart) {
+                state = State::Quoted;
+            } else {
+                // Runs of ordinary characters are appended in one step: this is the hot path.
+                const std::size_t end = std::min(line.find(',', i), size);
+                field.append(line.substr(i, end - i));
+                i = end - 1;
+                state = State::Plain;
+            }
+            break;
+        case State::Quoted:
+            if (c == '"') {
+                // A comma right after the closing quote ends the field as in an unquoted one.
+                state = i + 1 < size && line[i + 1] == ',' ? State::Plain : State::AfterQuote;
+            } else {
+                const std::size_t end = std::min(line.find('"', i), size);
+                field.append(line.substr(i, end - i));
+                i = end - 1;
+            }
+            break;
+        case State::AfterQuote:
+            if (c == '"') {
+                field.push_back('"');
+                state = State::Quoted;
+            } else {
+                // Text after a closing quote belongs to the field up to the next comma.
+                field.push_back(c);
+                state = State::Plain;
+            }
+            break;
+        }
+    }
+    fields.push_back(std::move(field));
+}
+
+std::vector<std::string> SplitCSVLine(std::string_view line)
+{
+    std::vector<std::string> fields;
+    SplitCSVLine(line, fields);
+    return fields;
+}
+
+}  // namespace orvane::atlas

@@ -1,0 +1,27 @@
+#include "atlas/core/util/date_time.h"
+
+#include <chrono>
+
+namespace orvane::atlas {
+
+double EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond)
+{
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)}
+                        / std::chrono::day{static_cast<unsigned>(day)}};
+    constexpr sys_days kDayZero{std::chrono::year{1899} / December / 30};
+    const double days = static_cast<double>((date - kDayZero).count());
+    const double fraction = (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / 86'400'000.0;
+    return days < 0 ? days - fraction : days + fraction;
+}
+
+double LocalDateTimeFromUnixTime(std::time_t time)
+{
+    std::tm local{};
+    if (localtime_r(&time, &local) == nullptr)
+        return 0;
+    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec);
+}
+
+}  // namespace orvane::atlas

@@ -1,0 +1,31 @@
+#pragma once
+
+// The folders the program reads from and writes to, found the way Linux desktops name them
+// (the XDG base directories). Texts are UTF-8 as the file system holds them.
+//
+// The program never writes into its own folder; the user's data folder is where per-user files
+// go ("PersonalPlaces.xml", "DefaultAtlasOptions.xml"), each caller falling back to the program
+// folder when a getter gives an empty text.
+
+#include <string>
+
+namespace orvane::atlas {
+
+// The folder of the running program file, ending in "/"; empty when the system cannot say
+// (no /proc).
+std::string GetProgramFolder();
+
+// The user's application data folder: $XDG_DATA_HOME when it is an absolute path, else
+// "~/.local/share" of the user's home folder. No trailing separator; empty when neither the
+// variable nor a home folder is known. The folder need not exist yet.
+std::string GetUserAppDataFolder();
+
+// The application data shared by all users. Linux has no folder that every user may write, so
+// this is GetUserAppDataFolder().
+std::string GetCommonAppDataFolder();
+
+// The shared files installed for every user: the first absolute entry of $XDG_DATA_DIRS, else
+// "/usr/local/share". No trailing separator.
+std::string GetCommonFilesFolder();
+
+}  // namespace orvane::atlas
