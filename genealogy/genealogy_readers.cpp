@@ -1,12 +1,14 @@
 #include "genealogy/genealogy_readers.h"
 
 #include "genealogy/gedcom/gedcom_reader.h"
+#include "genealogy/velquist/velquist_reader.h"
 
 namespace orvane::genealogy {
 
 void RegisterGenealogyReaders()
 {
     RegisterGedcomReader();
+    RegisterVelquistReader();
 }
 
 }  // namespace orvane::genealogy

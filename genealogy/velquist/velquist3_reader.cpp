@@ -1,0 +1,358 @@
+#include "genealogy/velquist/velquist3_reader.h"
+
+#include "genealogy/gen_text.h"
+#include "genealogy/import_ids.h"
+#include "genealogy/import_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace orvane::genealogy {
+namespace {
+
+// The temple places every import adds after the file's own places, in this order.
+constexpr std::array<std::string_view, 132> kTempleCodes = {
+    "ABA",   "ACCRA", "ADELA", "ALBER", "ALBUQ", "ANCHO", "APIA",  "ARIZO", "ASUNC", "ATLAN", "BAIRE", "BILLI",
+    "BIRMI", "BISMA", "BOGOT", "BOISE", "BOSTO", "BOUNT", "BRISB", "BROUG", "CAMPI", "CARAC", "CHICA", "CIUJU",
+    "COCHA", "COLJU", "COLSC", "COLUM", "COPEN", "CRIVE", "CURIT", "DALLA", "DENVE", "DETRO", "EDMON", "EHOUS",
+    "FRANK", "FREIB", "FRESN", "FUKUO", "GUADA", "GUATE", "GUAYA", "HAGUE", "HALIF", "HAWAI", "HELSI", "HERMO",
+    "HKONG", "HOUST", "IFALL", "JOHAN", "JRIVE", "KIEV",  "KONA",  "LANGE", "LIMA",  "LOGAN", "LONDON", "LOUIS",
+    "LUBBO", "LVEGA", "MADRI", "MANHA", "MANIL", "MANTI", "MEDFO", "MELBO", "MEMPH", "MERID", "MEXIC", "MNTVD",
+    "MONTE", "MONTI", "MONTR", "MTIMP", "NASHV", "NAUV2", "NAUVO", "NBEAC", "NUKUA", "NYORK", "NZEAL", "OAKLA",
+    "OAXAC", "OGDEN", "OKLAH", "ORLAN", "Other", "PALEG", "PALMY", "PANAM", "PAPEE", "PERTH", "POFFI", "PORTL",
+    "PREST", "PROVO", "RALEI", "RECIF", "REDLA", "REGIN", "RENO",  "SACRA", "SANTI", "SANTO", "SDIEG", "SDOMI",
+    "SEATT", "SEOUL", "SGEOR", "SJOSE", "SLAKE", "SLOUI", "SNOWF", "SPAUL", "SPMIN", "SPOKA", "STOCK", "SUVA",
+    "SWISS", "SYDNE", "TAIPE", "TAMPI", "TGUTI", "TOKYO", "TORON", "VERAC", "VERNA", "VILLA", "WASHI", "WINTE",
+};
+
+// A decimal field of a coded date; a field that does not read as a number gives 0.
+int codedNumber(std::string_view text, std::size_t position, std::size_t length)
+{
+    if (position >= text.size())
+        return 0;
+    const std::string_view field = text.substr(position, length);
+    int value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    return error == std::errc{} && end == field.data() + field.size() ? value : 0;
+}
+
+// One coded date part at `at` (0-based position of its era character): era, year, month, day.
+TFlexDatePart codedPart(std::string_view text, std::size_t at)
+{
+    TFlexDatePart part;
+    int year = codedNumber(text, at + 1, 4);
+    if (text[at] == '0')
+        year = -year;
+    part.Year = static_cast<std::int16_t>(year);
+    part.Month = static_cast<std::uint8_t>(codedNumber(text, at + 5, 2));
+    part.Day = static_cast<std::uint8_t>(codedNumber(text, at + 7, 2));
+    return part;
+}
+
+// The text of a coded field of a table, by name; -1 when the table lacks the field.
+struct Fields {
+    explicit Fields(const TFoxProDatabase& table) : table(table) {}
+    int operator()(std::string_view name) const { return table.FieldIndex(name); }
+    const TFoxProDatabase& table;
+};
+
+class Velquist3Import {
+public:
+    Velquist3Import(TVelquist3Reader& reader, TVelquist3Tables& tables) : reader_(reader), tables_(tables) {}
+
+    void run()
+    {
+        reader_.SetStatus("Loading Place Names");
+        readPlaces();
+        reader_.SetProgress(1);
+        reader_.SetStatus("Loading Event Types");
+        readFactTypes();
+        reader_.SetProgress(2);
+        reader_.SetStatus("Loading Individuals");
+        readIndividuals();
+        reader_.SetProgress(3);
+        reader_.SetStatus("Loading Families");
+        readFamilies();
+        reader_.SetProgress(4);
+        reader_.SetStatus("Loading Children");
+        readChildren();
+        reader_.SetProgress(5);
+        reader_.SetStatus("Loading Events");
+        readEvents();
+        reader_.SetProgress(6);
+    }
+
+private:
+    // Calls `visit` with the table at each record that is not deleted.
+    template <typename Visit>
+    static void forEachRecord(std::optional<TFoxProDatabase>& table, Visit visit)
+    {
+        if (!table || !table->GetActive())
+            return;
+        for (table->SetRecNo(0); !table->Eof(); table->Next())
+            if (!table->IsDeleted())
+                visit(*table);
+    }
+
+    void readPlaces()
+    {
+        std::int32_t templeOffset = 0;
+        if (tables_.Places) {
+            const Fields field(*tables_.Places);
+            const int id = field("PLACEID"), name = field("NAME"), note = field("NOTE");
+            forEachRecord(tables_.Places, [&](TFoxProDatabase& table) {
+                const std::int32_t placeId = table.GetFieldInteger(id);
+                const auto coordinates = Velquist3NoteCoordinates(table.GetFieldMemo(note));
+                const auto [latitude, longitude] = coordinates.value_or(std::pair{0.0, 0.0});
+                places_.insert_or_assign(placeId, reader_.AddPlaceWithCoords(placeId, table.GetFieldString(name),
+                                                                             latitude, longitude, false, false));
+                templeOffset = std::max(templeOffset, placeId);
+            });
+        }
+        templeOffset_ = templeOffset;
+        for (std::size_t i = 0; i < kTempleCodes.size(); ++i) {
+            const auto templeId = static_cast<std::int32_t>(templeOffset + 1 + static_cast<std::int32_t>(i));
+            places_.insert_or_assign(templeId, reader_.AddPlace(templeId, kTempleCodes[i], true, false));
+        }
+    }
+
+    void readFactTypes()
+    {
+        if (!tables_.FactTypes)
+            return;
+        const Fields field(*tables_.FactTypes);
+        const int id = field("FACTTYPEID"), name = field("NAME"), details = field("DETAILS");
+        forEachRecord(tables_.FactTypes, [&](TFoxProDatabase& table) {
+            const std::string typeName = table.GetFieldString(name);
+            TGenEventType* type = reader_.AddEventType(table.GetFieldInteger(id), typeName,
+                                                       ConvertVelquist3Sentence(table.GetFieldMemo(details)));
+            eventTypes_.insert_or_assign(type->ID, type);
+            if (typeName == "Birth")
+                birth_ = type;
+            else if (typeName == "Christen")
+                christening_ = type;
+            else if (typeName == "Death")
+                death_ = type;
+            else if (typeName == "Burial")
+                burial_ = type;
+            else if (typeName == "Marriage")
+                marriage_ = type;
+        });
+    }
+
+    void readIndividuals()
+    {
+        const Fields field(*tables_.Individuals);
+        const int id = field("PERSONID"), sexField = field("SEX"), given = field("GIVEN"), surname = field("SURNAME");
+        forEachRecord(tables_.Individuals, [&](TFoxProDatabase& table) {
+            const std::string sexText = table.GetFieldString(sexField);
+            const char letter = sexText.empty() ? ' ' : sexText.front();
+            const TGenSex sex = letter == 'F' || letter == 'f'   ? TGenSex::Female
+                                : letter == 'M' || letter == 'm' ? TGenSex::Male
+                                                                 : TGenSex::Unknown;
+            TGenIndiv* indiv = reader_.AddIndividual(table.GetFieldInteger(id), table.GetFieldString(given),
+                                                     table.GetFieldString(surname), sex);
+            individuals_.insert_or_assign(indiv->ID, indiv);
+        });
+    }
+
+    TGenIndiv* spouse(std::int32_t id) const { return id >= 1 ? FindImported(individuals_, id) : nullptr; }
+
+    void readFamilies()
+    {
+        if (!tables_.Families)
+            return;
+        const Fields field(*tables_.Families);
+        const int id = field("FAMILYID"), father = field("FATHERID"), mother = field("MOTHERID");
+        forEachRecord(tables_.Families, [&](TFoxProDatabase& table) {
+            TGenFamily* family = reader_.AddFamily(table.GetFieldInteger(id), spouse(table.GetFieldInteger(father)),
+                                                   spouse(table.GetFieldInteger(mother)));
+            families_.insert_or_assign(family->ID, family);
+        });
+    }
+
+    void readChildren()
+    {
+        if (!tables_.Children)
+            return;
+        const Fields field(*tables_.Children);
+        const int child = field("CHILDID"), family = field("FAMILYID");
+        forEachRecord(tables_.Children, [&](TFoxProDatabase& table) {
+            reader_.AddChild(FindImported(families_, table.GetFieldInteger(family)),
+                             FindImported(individuals_, table.GetFieldInteger(child)));
+        });
+    }
+
+    void readEvents()
+    {
+        if (!tables_.Events)
+            return;
+        const Fields field(*tables_.Events);
+        const int typeField = field("EVENTTYPE"), ownerId = field("OWNERID"), placeId = field("PLACEID"),
+                  ownerType = field("OWNERTYPE"), placeType = field("PLACETYPE"), dateField = field("DATE"),
+                  details = field("DETAILS");
+        // The NOTE memo would be passed as the event's note, which the database does not keep.
+        forEachRecord(tables_.Events, [&](TFoxProDatabase& table) {
+            TGenEventType* type = FindImported(eventTypes_, table.GetFieldInteger(typeField));
+            const TFlexDate date = DecodeVelquist3Date(table.GetFieldString(dateField));
+            TGenPlace* place = nullptr;
+            if (const std::int32_t id = table.GetFieldInteger(placeId); id >= 1) {
+                const bool temple = EqualsIgnoringCase(table.GetFieldString(placeType), "T");
+                place = FindImported(places_, temple ? static_cast<std::int32_t>(std::int64_t{id} + templeOffset_) : id);
+            }
+            const std::string owner = table.GetFieldString(ownerType);
+            if (owner == "F") {
+                reader_.AddFamilyEvent(type, FindImported(families_, table.GetFieldInteger(ownerId)), date, place,
+                                       table.GetFieldMemo(details), {}, type != nullptr && type == marriage_);
+            } else if (owner == "P") {
+                const bool known = type != nullptr;
+                reader_.AddIndivEvent(type, FindImported(individuals_, table.GetFieldInteger(ownerId)), date, place,
+                                      table.GetFieldMemo(details), {}, known && type == birth_,
+                                      known && type == christening_, known && type == death_,
+                                      known && type == burial_);
+            }
+        });
+    }
+
+    TVelquist3Reader& reader_;
+    TVelquist3Tables& tables_;
+    std::int32_t templeOffset_ = 0;
+    TImportIDMap<TGenPlace> places_;
+    TImportIDMap<TGenEventType> eventTypes_;
+    TImportIDMap<TGenIndiv> individuals_;
+    TImportIDMap<TGenFamily> families_;
+    TGenEventType* birth_ = nullptr;
+    TGenEventType* christening_ = nullptr;
+    TGenEventType* death_ = nullptr;
+    TGenEventType* burial_ = nullptr;
+    TGenEventType* marriage_ = nullptr;
+};
+
+}  // namespace
+
+bool TVelquist3Reader::Read(const std::string& fileName)
+{
+    SetProgressMax(6);
+    SetStatus("Opening Database");
+    SetProgress(0);
+    const std::filesystem::path path(fileName);
+    const std::filesystem::path folder = path.parent_path();
+    const std::string base = path.stem().string();
+    TVelquist3Tables tables;
+    const auto open = [&](std::optional<TFoxProDatabase>& table, std::string_view suffix) {
+        const std::string name = base + std::string(suffix) + ".dbf";
+        if (const auto found = FindFileIgnoringCase(folder, name))
+            table.emplace(*found);
+        else if (suffix != "_I")
+            SetStatus("Warning: The table " + name + " is missing; it adds nothing.");
+    };
+    open(tables.Places, "_P");
+    open(tables.FactTypes, "_T");
+    open(tables.Individuals, "_I");
+    open(tables.Families, "_F");
+    open(tables.Children, "_C");
+    open(tables.Events, "_E");
+    return ReadTables(tables, base + "_I.dbf");
+}
+
+bool TVelquist3Reader::ReadTables(TVelquist3Tables& tables, std::string_view individualsName)
+{
+    if (!tables.Individuals || !tables.Individuals->GetActive())
+        return Fail("The individuals table " + std::string(individualsName) + " is missing.");
+    Velquist3Import(*this, tables).run();
+    return true;
+}
+
+TFlexDate DecodeVelquist3Date(std::string_view text)
+{
+    TFlexDate date;
+    if (text.size() > 1 && text.front() == 'T') {
+        // Errors are ignored: what the parser read before a word it does not know stays.
+        return StrToFlexDate(text.substr(1)).date;
+    }
+    if (text.size() <= 21 || text.front() != 'D')
+        return date;
+    date.Date1 = codedPart(text, 1);
+    switch (text[10]) {
+    case '1': date.Date1.Qualifier = TDateQualifier::Before; break;
+    case '3': date.Date1.Qualifier = TDateQualifier::About; break;
+    case '4': date.Date1.Qualifier = TDateQualifier::Estimated; break;
+    case '8': date.Date1.Qualifier = TDateQualifier::After; break;
+    case '5': date.Range = TDateRangeKind::Between; break;
+    case '6': date.Range = TDateRangeKind::Or; break;
+    case '7': date.Range = TDateRangeKind::From; break;
+    default: break;
+    }
+    if (date.Range != TDateRangeKind::Single)
+        date.Date2 = codedPart(text, 11);
+    NormalizeFlexDate(date);
+    return date;
+}
+
+double ParseVelquist3Coordinate(std::string_view text)
+{
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    if (text.empty())
+        return notANumber;
+    const std::string_view number = TrimBlanks(text.substr(1));
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || error != std::errc{} || end != number.data() + number.size())
+        return notANumber;
+    return text.front() == 'S' || text.front() == 'W' ? -value : value;
+}
+
+std::optional<std::pair<double, double>> Velquist3NoteCoordinates(std::string_view note)
+{
+    const auto first = note.find('\f');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view rest = note.substr(first + 1);
+    const auto second = rest.find('\f');
+    const double latitude = ParseVelquist3Coordinate(rest.substr(0, second));
+    double longitude = 0;
+    if (second != std::string_view::npos) {
+        const std::string_view tail = rest.substr(second + 1);
+        longitude = ParseVelquist3Coordinate(tail.substr(0, tail.find('\f')));
+    }
+    if (!IsValidCoordinatePair(latitude, longitude))
+        return std::nullopt;
+    return std::pair{latitude, longitude};
+}
+
+std::string ConvertVelquist3Sentence(std::string_view text)
+{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kReplacements = {{
+        {"<name>", "[Name]"},
+        {"<couple>", "[Name]"},
+        {"<date>", ""},
+        {"<place>", ""},
+        {"<value>", "[Desc]"},
+        {"<avalue>", "[ADesc]"},
+        {"<HisHer>", "[HisHer]"},
+        {"<HimHer>", "[HimHer]"},
+        {"<?>", ""},
+        {"</?>", ""},
+        {"<b>", ""},
+        {"</b>", ""},
+        {"<u>", ""},
+        {"</u>", ""},
+        {"<i>", ""},
+        {"</i>", ""},
+    }};
+    std::string result(text);
+    for (const auto& [from, to] : kReplacements)
+        result = ReplaceAllIgnoringCase(result, from, to);
+    if (result.empty())
+        return std::string(kDefaultSentence);
+    if (result.back() == '.')
+        result.pop_back();
+    if (result.starts_with("[NEED TO DEFINE"))
+        return std::string(kDefaultSentence);
+    return std::string(TrimBlanks(result));
+}
+
+}  // namespace orvane::genealogy
