@@ -1,8 +1,9 @@
 #include "genealogy/velquist/velquist_dates.h"
 
+#include "testing/case_names.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 namespace orvane::genealogy {
@@ -107,15 +108,8 @@ const DateCase kDateCases[] = {
     {"TAbt. 1850", "Abt. 1850", "Abt. 1850"},
 };
 
-std::string caseName(const ::testing::TestParamInfo<DateCase>& info)
-{
-    std::string name = std::to_string(info.index) + "_";
-    for (const char c : info.param.text.empty() ? std::string("empty") : info.param.text)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Codes, VelquistDateCases, ::testing::ValuesIn(kDateCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Codes, VelquistDateCases, ::testing::ValuesIn(kDateCases),
+                         case_names::Numbered([](const DateCase& c) { return c.text.empty() ? "empty" : c.text; }));
 
 TEST(VelquistDates, TheParserMissesWhatTheFieldsKeep)
 {

@@ -3,9 +3,9 @@
 #include "fixtures/genealogy/dbf_writer.h"
 #include "fixtures/genealogy/synthetic_tree.h"
 #include "fixtures/genealogy/velquist_writers.h"
-#include "gen_consistency.h"
+#include "genealogy/tests/gen_consistency.h"
 #include "genealogy/velquist/velquist_reader.h"
-#include "import_test_support.h"
+#include "genealogy/tests/import_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/base/byte_io.h"
 #include "fixtures/genealogy/dbf_writer.h"
-#include "import_test_support.h"
+#include "genealogy/tests/import_test_support.h"
 
 #include <gtest/gtest.h>
 
