@@ -19,9 +19,10 @@ class ScratchFolder {
 public:
     ScratchFolder()
     {
+        static int made = 0;
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("orvane-" + std::string(test ? test->name() : "test") + "-" + std::to_string(::getpid()));
+        path_ = std::filesystem::temp_directory_path() / ("orvane-" + std::string(test ? test->name() : "test") + "-" +
+                                                          std::to_string(::getpid()) + "-" + std::to_string(++made));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
