@@ -1,6 +1,7 @@
 #include "atlas/core/util/special_folders.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -43,6 +44,39 @@ std::string HomeFolder()
     return {};
 }
 
+// A user's folder: the variable when it holds an absolute path (else it is to be ignored), else
+// the home folder and `homeRelative`.
+std::string XdgUserFolder(const char* variable, std::string_view homeRelative)
+{
+    if (const std::string_view value = Environment(variable); !value.empty() && value.front() == '/')
+        return WithoutTrailingSeparator(std::string(value));
+    const std::string home = HomeFolder();
+    if (home.empty())
+        return {};
+    std::string base = WithoutTrailingSeparator(home);
+    if (base == "/")
+        base.clear();
+    return base + std::string(homeRelative);
+}
+
+// The absolute entries of a colon-separated list of folders, or the fallback when it has none.
+std::vector<std::string> XdgFolderList(const char* variable, const char* fallback)
+{
+    std::vector<std::string> folders;
+    const std::string_view list = Environment(variable);
+    std::size_t start = 0;
+    while (start < list.size()) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string_view entry = list.substr(start, end - start);
+        if (!entry.empty() && entry.front() == '/')
+            folders.push_back(WithoutTrailingSeparator(std::string(entry)));
+        start = end + 1;
+    }
+    if (folders.empty())
+        folders.emplace_back(fallback);
+    return folders;
+}
+
 }  // namespace
 
 std::string GetProgramFolder()
@@ -59,16 +93,12 @@ std::string GetProgramFolder()
 
 std::string GetUserAppDataFolder()
 {
-    // The variable holds an absolute path or is to be ignored.
-    if (const std::string_view data = Environment("XDG_DATA_HOME"); !data.empty() && data.front() == '/')
-        return WithoutTrailingSeparator(std::string(data));
-    const std::string home = HomeFolder();
-    if (home.empty())
-        return {};
-    std::string base = WithoutTrailingSeparator(home);
-    if (base == "/")
-        base.clear();
-    return base + "/.local/share";
+    return XdgUserFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string GetUserConfigFolder()
+{
+    return XdgUserFolder("XDG_CONFIG_HOME", "/.config");
 }
 
 std::string GetCommonAppDataFolder()
@@ -78,16 +108,12 @@ std::string GetCommonAppDataFolder()
 
 std::string GetCommonFilesFolder()
 {
-    const std::string_view dirs = Environment("XDG_DATA_DIRS");
-    std::size_t start = 0;
-    while (start < dirs.size()) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const std::string_view entry = dirs.substr(start, end - start);
-        if (!entry.empty() && entry.front() == '/')
-            return WithoutTrailingSeparator(std::string(entry));
-        start = end + 1;
-    }
-    return "/usr/local/share";
+    return XdgFolderList("XDG_DATA_DIRS", "/usr/local/share").front();
+}
+
+std::vector<std::string> GetMachineConfigFolders()
+{
+    return XdgFolderList("XDG_CONFIG_DIRS", "/etc/xdg");
 }
 
 }  // namespace orvane::atlas

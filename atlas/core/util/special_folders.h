@@ -8,6 +8,7 @@
 // folder when a getter gives an empty text.
 
 #include <string>
+#include <vector>
 
 namespace orvane::atlas {
 
@@ -27,5 +28,13 @@ std::string GetCommonAppDataFolder();
 // The shared files installed for every user: the first absolute entry of $XDG_DATA_DIRS, else
 // "/usr/local/share". No trailing separator.
 std::string GetCommonFilesFolder();
+
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// "~/.config". No trailing separator; empty when neither is known.
+std::string GetUserConfigFolder();
+
+// The configuration folders shared by all users, most important first: the absolute entries of
+// $XDG_CONFIG_DIRS, else "/etc/xdg". No trailing separators.
+std::vector<std::string> GetMachineConfigFolders();
 
 }  // namespace orvane::atlas
