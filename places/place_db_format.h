@@ -41,12 +41,16 @@ inline constexpr std::size_t kLongestShortString = 255;
 // Coordinates are stored as degrees times ten million.
 inline constexpr double kCoordinateScale = 10'000'000.0;
 
-// Kind byte values the builder writes; the format itself gives them no meaning.
+// Kind byte values the builder writes. The file format gives them one meaning only: the name
+// search favours a place of kind 150 or more over a parent of the same name that the text
+// names in its first part ("Paris, France" is the city, not the department of Paris). So
+// populated places take 150 and the areas stay below it; within each band a larger value is a
+// smaller, more local place.
 enum class PlaceKind : std::uint8_t {
     Country = 1,
     FirstLevelDivision = 2,
     SecondLevelDivision = 3,
-    PopulatedPlace = 4,
+    PopulatedPlace = 150,
 };
 
 // Appends the packed form of `value` (at most kLargestPackedInteger) to `out`.

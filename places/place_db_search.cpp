@@ -20,6 +20,24 @@ constexpr float kPhoneticFactor = 0.9f;
 constexpr double kLeastPrefixRatio = 0.25;
 // Two full matches must differ by this share of quality for one to be the clear best match.
 constexpr long double kLeastQualityGap = 0.1L;
+// Kinds from this value up are populated places; the divisions that hold them stay below.
+constexpr std::uint8_t kLeastPlaceKind = 150;
+
+// Whether a part ends in a word that says it names a division ("Story County", "Story Co.",
+// "Orleans Parish", "Kodiak Island Borough"). Normalising drops most of these words, so the
+// part's keys alone cannot tell the county from the town of the same name.
+bool namesDivision(std::string_view piece)
+{
+    while (!piece.empty() && (piece.back() == '.' || piece.back() == ' ' || static_cast<unsigned char>(piece.back()) < 0x20))
+        piece.remove_suffix(1);
+    const std::size_t blank = piece.find_last_of(' ');
+    if (blank == std::string_view::npos)
+        return false;
+    std::string last(piece.substr(blank + 1));
+    for (char& c : last)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return last == "COUNTY" || last == "CO" || last == "PARISH" || last == "BOROUGH";
+}
 
 void appendPlaces(const TPlaceDBKeyIndex& index, std::uint32_t entry, float weight, float quality,
                   TPlaceDBWordList& list)
@@ -69,8 +87,10 @@ public:
         results.Clear();
         for (const std::string& piece : SplitText(text, ',')) {
             std::string part = NormalizePlaceText(piece);
-            if (!part.empty())
-                parts_.push_back(std::move(part));
+            if (part.empty())
+                continue;
+            partNamesDivision_.push_back(namesDivision(piece));
+            parts_.push_back(std::move(part));
         }
         for (const std::string& part : parts_)
             wordLists_.push_back(LookupPart(part));
@@ -137,8 +157,15 @@ private:
         const std::size_t partCount = parts_.size();
         result.Matched.assign(levels + 1, false);
         result.Matched[0] = true;
-        if (levels > 0 && partCount >= 2 && result.Kind >= 150 && partHits_[0].Find(result.Parents[0]))
+        // A first part written as a division ("Story County, Iowa") names the division, not a
+        // town inside it that has the same name.
+        if (levels > 0 && partCount >= 2 && result.Kind >= kLeastPlaceKind && !partNamesDivision_[0] &&
+            partHits_[0].Find(result.Parents[0]))
             result.Quality *= 2.0f;
+        // Likewise a division whose name carries the word ("Austin County") is only half named by
+        // a part written without it ("Austin, Texas"), which most often means a town.
+        if (result.Kind < kLeastPlaceKind && !partNamesDivision_[part] && namesDivision(result.Names[0]))
+            result.Quality *= 0.5f;
 
         std::size_t last = partCount - 1;  // the last part still free to match a parent
         for (std::size_t level = levels; level-- > 0 && last >= part + 1;) {
@@ -188,12 +215,9 @@ private:
         if (firstScore >= 1.0L) {
             if (results.Count() < 2 || results.Items(1).Score < 1.0f)
                 return &first;
-            const long double firstQuality = first.Quality;
-            const long double secondQuality = results.Items(1).Quality;
-            // Without any quality two full matches cannot be told apart.
-            if (firstQuality <= 0.0L || (firstQuality - secondQuality) / firstQuality < kLeastQualityGap)
-                return nullptr;
-            return &first;
+            if (ClearlyBetter(first, results.Items(1)))
+                return &first;
+            return PlaceOverItsNamesakes(results);
         }
         if (results.Count() < 2)
             return nullptr;
@@ -201,11 +225,47 @@ private:
         return gap >= 1.0L / static_cast<long double>(parts_.size() + 2) ? &first : nullptr;
     }
 
+    // Whether a full match stands a tenth of its quality above another full match.
+    static bool ClearlyBetter(const TPlaceDBSearchResult& better, const TPlaceDBSearchResult& other)
+    {
+        const long double betterQuality = better.Quality;
+        const long double otherQuality = other.Quality;
+        // Without any quality two full matches cannot be told apart.
+        return betterQuality > 0.0L && (betterQuality - otherQuality) / betterQuality >= kLeastQualityGap;
+    }
+
+    // The first results are full matches that quality cannot tell apart. When only one of them
+    // is a populated place and the others are divisions ("Recife, Pernambuco" finds the city
+    // and the municipality of Recife; "Bandung, West Java" the city, Kota Bandung and Kabupaten
+    // Bandung), the text names the place: the divisions are named after it, and the doubled
+    // quality that would say so is lost where both reach the highest quality or where the
+    // division is no parent of the place. A first part written as a division ("Story County")
+    // names the division, so there is no such choice.
+    TPlaceDBSearchResult* PlaceOverItsNamesakes(TPlaceDBSearchResults& results) const
+    {
+        if (partNamesDivision_[0])
+            return nullptr;
+        const TPlaceDBSearchResult& first = results.Items(0);
+        TPlaceDBSearchResult* place = nullptr;
+        for (std::size_t i = 0; i < results.Count(); ++i) {
+            TPlaceDBSearchResult& result = results.Items(i);
+            if (result.Score < 1.0f || (i > 0 && ClearlyBetter(first, result)))
+                break;
+            if (result.Kind < kLeastPlaceKind)
+                continue;
+            if (place != nullptr)
+                return nullptr;
+            place = &result;
+        }
+        return place;
+    }
+
     const TPlaceDB& db_;
     const bool allowPrefix_;
     std::vector<std::string> parts_;
     std::vector<TPlaceDBWordList> wordLists_;
     std::vector<PartHits> partHits_;
+    std::vector<bool> partNamesDivision_;  // per part: written with a division word
 };
 
 }  // namespace

@@ -63,10 +63,10 @@ TEST_F(GeoNamesFixture, BuildsTheChainsFromCodesAndNames)
 {
     const auto built = build();
     EXPECT_EQ(built.Bytes, build().Bytes);
-    EXPECT_EQ(built.Report.PlacesByKind[1], 4u);  // US, FR, PL and the unknown ZZ
-    EXPECT_EQ(built.Report.PlacesByKind[2], 3u);
-    EXPECT_EQ(built.Report.PlacesByKind[3], 2u);
-    EXPECT_EQ(built.Report.PlacesByKind[4], 6u);
+    EXPECT_EQ(built.Report.Countries, 4u);  // US, FR, PL and the unknown ZZ
+    EXPECT_EQ(built.Report.FirstLevelDivisions, 3u);
+    EXPECT_EQ(built.Report.SecondLevelDivisions, 2u);
+    EXPECT_EQ(built.Report.PopulatedPlaces, 6u);
     EXPECT_EQ(built.Report.AttachedHigher, 1u);  // Lost Town's county has no name
     EXPECT_EQ(built.Report.MatchedOlderExtract, 2u);  // Gainesville by name, Łódź by ASCII name
 

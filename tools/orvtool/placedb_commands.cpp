@@ -18,6 +18,7 @@
 #include "places/place_db.h"
 #include "places/place_db_builder.h"
 #include "places/place_db_check.h"
+#include "places/place_db_evaluation.h"
 
 namespace {
 
@@ -94,10 +95,10 @@ int buildPlaceDB(const Invocation& call)
     writeAtomically(*out, build.Bytes);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto& report = build.Report;
-    call.out << "countries\t" << report.PlacesByKind[1] << "\n"
-             << "first-level divisions\t" << report.PlacesByKind[2] << "\n"
-             << "second-level divisions\t" << report.PlacesByKind[3] << "\n"
-             << "populated places\t" << report.PlacesByKind[4] << "\n"
+    call.out << "countries\t" << report.Countries << "\n"
+             << "first-level divisions\t" << report.FirstLevelDivisions << "\n"
+             << "second-level divisions\t" << report.SecondLevelDivisions << "\n"
+             << "populated places\t" << report.PopulatedPlaces << "\n"
              << "attached to a higher level\t" << report.AttachedHigher << "\n"
              << "given alternate names\t" << report.MatchedOlderExtract << "\n"
              << "bytes\t" << build.Bytes.size() << "\n";
@@ -204,6 +205,73 @@ int nearbyPlaceDB(const Invocation& call)
     return 0;
 }
 
+std::string percent(std::size_t part, std::size_t whole)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f%%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    return text;
+}
+
+void printTally(std::ostream& out, const std::string& label, const places::TPlaceDBEvalTally& tally)
+{
+    out << label << "\t" << tally.Texts << "\t" << percent(tally.Right, tally.Texts) << "\t"
+        << percent(tally.NoBest, tally.Texts) << "\t" << percent(tally.Wrong, tally.Texts) << "\n";
+}
+
+int evaluatePlaceDB(const Invocation& call)
+{
+    const auto usage = [&call] {
+        call.err << "usage: orvtool placedb-eval PLACEDB [--sample N] [--seed S] [--data DIR] [--misses]\n";
+        return 2;
+    };
+    if (call.args.empty())
+        return usage();
+    std::size_t sample = 1500;
+    std::uint64_t seed = 1;
+    fs::path data = defaultDataFolder();
+    bool misses = false;
+    for (std::size_t i = 1; i < call.args.size(); ++i) {
+        const std::string& option = call.args[i];
+        if (option == "--misses") {
+            misses = true;
+            continue;
+        }
+        if (i + 1 >= call.args.size())
+            return usage();
+        const std::string& value = call.args[++i];
+        try {
+            if (option == "--sample")
+                sample = std::stoul(value);
+            else if (option == "--seed")
+                seed = std::stoull(value);
+            else if (option == "--data")
+                data = value;
+            else
+                return usage();
+        } catch (const std::exception&) {
+            return usage();
+        }
+    }
+    const places::TPlaceDB db{fs::path(call.args[0])};
+    const places::TGeoNamesData geonames(places::TPlaceDBSources::InNodeModules(data));
+    const auto texts = places::MakePlaceDBEvalTexts(geonames, sample, seed);
+    const auto evaluation = places::EvaluatePlaceDB(db, texts);
+    if (misses) {
+        for (const auto& miss : evaluation.Misses) {
+            char distance[32];
+            std::snprintf(distance, sizeof distance, "%.1f", miss.Kilometres);
+            call.out << "miss\t" << miss.Text->Form << "\t" << miss.Text->Text << "\t"
+                     << (miss.BestMatch.empty() ? std::string("-") : distance + std::string(" km\t") + miss.BestMatch)
+                     << "\n";
+        }
+    }
+    call.out << "form\ttexts\twithin 10 km\tno best match\twrong best match\n";
+    for (const auto& [form, tally] : evaluation.ByForm)
+        printTally(call.out, form, tally);
+    printTally(call.out, "overall", evaluation.Overall);
+    return 0;
+}
+
 const CommandRegistration placedbBuild{{"placedb-build", "--out FILE [--data DIR] [--date YYYYMMDD]",
                                         "builds the gazetteer from the GeoNames data installed at setup",
                                         buildPlaceDB}};
@@ -212,6 +280,10 @@ const CommandRegistration placedbCheck{{"placedb-check", "FILE", "checks a gazet
 const CommandRegistration placedbSearch{{"placedb-search", "FILE [TEXT]",
                                          "searches the gazetteer by name (texts from standard input without TEXT)",
                                          searchPlaceDB}};
+const CommandRegistration placedbEval{{"placedb-eval", "PLACEDB [--sample N] [--seed S] [--data DIR] [--misses]",
+                                       "geocodes texts made from the GeoNames data for N sampled places (1500) and "
+                                       "prints the share within 10 km, without and with a wrong best match",
+                                       evaluatePlaceDB}};
 const CommandRegistration placedbNearby{{"placedb-nearby", "FILE LAT LON RADIUS_KM",
                                          "lists the places within a distance, nearest first: km, bearing, position, name",
                                          nearbyPlaceDB}};
