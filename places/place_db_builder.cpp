@@ -89,6 +89,11 @@ std::string matchKey(std::string_view name) { return NormalizePlaceText(FoldLati
 // distance.
 constexpr double kSamePlaceKilometres = 5.0;
 
+// A place lends its name to its division when it has this many people and this many times as
+// many as any other place of its name in the country.
+constexpr long long kLeastPrincipalPopulation = 20'000;
+constexpr long long kPrincipalFactor = 10;
+
 // A namesake stands for its division when it holds at least this share (1 / value) of the
 // division's people.
 constexpr long long kLeastNamesakeShare = 20;
@@ -103,6 +108,8 @@ struct Area {
     long long population = 0;
     // The place the division is named after, where it stands instead of at the mean position.
     const TGeoNamesPlace* namesake = nullptr;
+    // Names of the places right inside that outweigh every namesake of their country.
+    std::vector<std::string> principalPlaces;
     std::optional<TPlaceDBWriter::PlaceId> id;
 
     void Take(const TGeoNamesPlace& place)
@@ -145,6 +152,7 @@ public:
     TPlaceDBBuild Build(std::uint32_t dateNumber)
     {
         GatherAreas();
+        FindDominantNamesakes();
         PlaceAtNamesakes(firstLevel_);
         PlaceAtNamesakes(secondLevel_);
         WriteAreas(countries_, PlaceKind::Country, report_.Countries);
@@ -210,6 +218,56 @@ private:
                 area.namesake = nullptr;
     }
 
+    // A place that outweighs every other place of its name in the country ("Phoenix" in
+    // Arizona over the small Phoenixes elsewhere) lends its name to the division right above
+    // it, so that the search's rule for a place named like its parent picks it from a text
+    // that gives only the country ("Phoenix, USA"), as a reader would.
+    void FindDominantNamesakes()
+    {
+        struct Namesakes {
+            const TGeoNamesPlace* largest = nullptr;
+            long long runnerUp = 0;
+        };
+        std::map<std::string, Namesakes> byCountryAndKey;
+        for (const TGeoNamesPlace& place : data_.Places()) {
+            const std::string key = matchKey(place.Name);
+            if (key.empty())
+                continue;
+            Namesakes& namesakes = byCountryAndKey[place.Country + '\t' + key];
+            if (namesakes.largest == nullptr || place.Population > namesakes.largest->Population) {
+                if (namesakes.largest != nullptr)
+                    namesakes.runnerUp = namesakes.largest->Population;
+                namesakes.largest = &place;
+            } else {
+                namesakes.runnerUp = std::max(namesakes.runnerUp, place.Population);
+            }
+        }
+        // A division that has the name already keeps it to itself ("Maricopa" is the county's,
+        // not the city's in the next county).
+        std::set<std::string> divisionKeys;
+        for (const auto* areas : {&firstLevel_, &secondLevel_}) {
+            for (const auto& [code, area] : *areas) {
+                const std::string country = code.substr(0, code.find('.'));
+                divisionKeys.insert(country + '\t' + matchKey(area.name));
+                if (const std::string shortName = withoutDivisionWord(area.name); !shortName.empty())
+                    divisionKeys.insert(country + '\t' + matchKey(shortName));
+            }
+        }
+        for (const auto& [countryAndKey, namesakes] : byCountryAndKey) {
+            const TGeoNamesPlace& place = *namesakes.largest;
+            if (divisionKeys.contains(countryAndKey))
+                continue;
+            if (namesakes.runnerUp == 0 || place.Population < kLeastPrincipalPopulation ||
+                place.Population < namesakes.runnerUp * kPrincipalFactor)
+                continue;
+            Area* parent = !place.Admin2.empty()   ? &secondLevel_.at(place.Admin2)
+                           : !place.Admin1.empty() ? &firstLevel_.at(place.Admin1)
+                                                   : nullptr;
+            if (parent != nullptr && matchKey(parent->name) != matchKey(place.Name))
+                parent->principalPlaces.push_back(place.Name);
+        }
+    }
+
     void WriteAreas(std::map<std::string, Area>& areas, PlaceKind kind, std::size_t& written)
     {
         for (auto& [code, area] : inWritingOrder(areas)) {
@@ -223,6 +281,8 @@ private:
             const double longitude = area->namesake ? area->namesake->Longitude : area->longitudeSum / count;
             area->id = writer_.AddPlace(area->name, latitude, longitude, static_cast<std::uint8_t>(kind), parent);
             AddAreaNames(code, *area, kind);
+            for (const std::string& name : area->principalPlaces)
+                addNameAndAsciiForm(writer_, *area->id, name);
             ++written;
         }
     }
