@@ -329,12 +329,15 @@ TGeoNamesData::TGeoNamesData(const TPlaceDBSources& sources)
             for (const std::string& country : countries) {
                 if (!names.contains(country))
                     continue;
-                const auto list = countryNamesOf(names.at(country));
-                if (list.empty())
-                    continue;
-                const std::string name = usualCountryName(country, list);
-                if (usefulAlternate(name) && matchKey(name) != matchKey(CountryName(country)))
-                    nativeCountryNames_.emplace(country, name);
+                // Every name of the list, the shortest first: the lists of other languages give
+                // the formal name first without the English words that tell it.
+                auto list = countryNamesOf(names.at(country));
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+                for (const std::string& name : list)
+                    if (name.find(',') == std::string::npos && usefulAlternate(name) &&
+                        matchKey(name) != matchKey(CountryName(country)))
+                        nativeCountryNames_[country].push_back(name);
             }
         }
     } catch (const Json::exception& error) {
@@ -397,7 +400,13 @@ std::vector<std::string> TGeoNamesData::CountryAlternates(const std::string& cod
 std::string TGeoNamesData::NativeCountryName(const std::string& code) const
 {
     const auto known = nativeCountryNames_.find(code);
-    return known != nativeCountryNames_.end() ? known->second : std::string();
+    return known != nativeCountryNames_.end() ? known->second.front() : std::string();
+}
+
+std::vector<std::string> TGeoNamesData::NativeCountryNames(const std::string& code) const
+{
+    const auto known = nativeCountryNames_.find(code);
+    return known != nativeCountryNames_.end() ? known->second : std::vector<std::string>();
 }
 
 }  // namespace orvane::places

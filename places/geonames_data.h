@@ -56,8 +56,11 @@ public:
     // Every English name of the country list for the code.
     std::vector<std::string> CountryAlternates(const std::string& code) const;
     // The country's name in its own language, in Latin letters, when the data has one that
-    // differs from the English name ("Deutschland"); empty otherwise.
+    // differs from the English name ("Deutschland"); empty otherwise. The shortest when the
+    // data has several ("Nederland" rather than "Koninkrijk der Nederlanden").
     std::string NativeCountryName(const std::string& code) const;
+    // All of them, the shortest first.
+    std::vector<std::string> NativeCountryNames(const std::string& code) const;
 
     std::size_t AttachedHigher() const { return attachedHigher_; }  // places whose code had no name
     std::size_t MatchedOlderExtract() const { return matchedOlder_; }  // places given population and alternates
@@ -70,7 +73,7 @@ private:
     std::map<std::string, std::string> admin2Names_;
     std::map<std::string, std::string> countryNames_;
     std::multimap<std::string, std::string> countryAlternates_;
-    std::map<std::string, std::string> nativeCountryNames_;
+    std::map<std::string, std::vector<std::string>> nativeCountryNames_;
     std::size_t attachedHigher_ = 0;
     std::size_t matchedOlder_ = 0;
 };

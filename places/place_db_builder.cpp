@@ -293,14 +293,18 @@ private:
     void AddAreaNames(const std::string& code, const Area& area, PlaceKind kind)
     {
         addNameAndAsciiForm(writer_, *area.id, area.name);
-        if (kind == PlaceKind::FirstLevelDivision || kind == PlaceKind::SecondLevelDivision)
+        if (kind == PlaceKind::FirstLevelDivision || kind == PlaceKind::SecondLevelDivision) {
             if (const std::string shortName = withoutDivisionWord(area.name); !shortName.empty())
                 addNameAndAsciiForm(writer_, *area.id, shortName);
+            // "County Cork" is also written "Co. Cork".
+            if (area.name.starts_with("County "))
+                addNameAndAsciiForm(writer_, *area.id, "Co. " + area.name.substr(7));
+        }
         switch (kind) {
         case PlaceKind::Country:
             for (const std::string& name : data_.CountryAlternates(code))
                 addNameAndAsciiForm(writer_, *area.id, name);
-            if (const std::string native = data_.NativeCountryName(code); !native.empty())
+            for (const std::string& native : data_.NativeCountryNames(code))
                 addNameAndAsciiForm(writer_, *area.id, native);
             for (const auto& extra : kCountryNames)
                 if (code == extra.country)

@@ -59,8 +59,6 @@ std::vector<std::size_t> samplePlaces(const TGeoNamesData& data, std::size_t cou
         if (!taken[candidate.index])
             chosen.push_back(candidate.index);
     }
-    if (chosen.size() > count)
-        chosen.resize(count);
     std::sort(chosen.begin(), chosen.end());
     return chosen;
 }

@@ -32,8 +32,8 @@ struct TPlaceDBEvalText {
     double Longitude = 0;
 };
 
-// The texts of `places` sampled places (fewer when the data has fewer), the same for the same
-// data, count and seed.
+// The texts of `places` sampled places (fewer when the data has fewer, more when it has more
+// countries), the same for the same data, count and seed.
 std::vector<TPlaceDBEvalText> MakePlaceDBEvalTexts(const TGeoNamesData& data, std::size_t places,
                                                    std::uint64_t seed);
 

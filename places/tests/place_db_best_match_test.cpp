@@ -108,3 +108,87 @@ TEST_F(BestMatchRules, OneResultPerFullNameTheFirstWrittenWins)
 
 }  // namespace
 }  // namespace orvane::places
+
+namespace orvane::places {
+namespace {
+
+// Towns and divisions of the same name, as the built gazetteer writes them: populated places
+// of kind 150 below divisions of kinds 1 to 3.
+class NamesakeRules : public ::testing::Test {
+protected:
+    static std::vector<std::byte> build()
+    {
+        TPlaceDBWriter w;
+        const auto usa = w.AddPlace("USA", 39, -98, 1);
+        const auto iowa = w.AddPlace("Iowa", 42, -93, 2, usa);
+        const auto story = w.AddPlace("Story County", 42.04, -93.59, 3, iowa);
+        w.AddPlace("Story City", 42.19, -93.60, 150, story);
+        w.AddPlace("Nevada", 42.02, -93.45, 150, story);
+        w.AddPlace("Nevada", 41.0, -95.0, 150, w.AddPlace("Pottawattamie County", 41.3, -95.5, 3, iowa));
+        const auto texas = w.AddPlace("Texas", 31, -99, 2, usa);
+        w.AddPlace("Austin County", 29.89, -96.28, 3, texas);
+        w.AddPlace("Austin", 30.27, -97.74, 150, w.AddPlace("Travis County", 30.33, -97.78, 3, texas));
+        const auto brazil = w.AddPlace("Brazil", -10, -53, 1);
+        const auto pernambuco = w.AddPlace("Pernambuco", -8.3, -37.9, 2, brazil);
+        w.AddPlace("Recife", -8.05, -34.88, 150, w.AddPlace("Recife", -8.05, -34.88, 3, pernambuco));
+        // A city in one division named after it and beside another.
+        const auto java = w.AddPlace("West Java", -6.9, 107.6, 2, w.AddPlace("Indonesia", -2, 118, 1));
+        const auto kota = w.AddPlace("Kota Bandung", -6.92, 107.61, 3, java);
+        w.AddName(kota, "Bandung");
+        w.AddName(w.AddPlace("Kabupaten Bandung", -7.05, 107.59, 3, java), "Bandung");
+        w.AddPlace("Bandung", -6.92, 107.61, 150, kota);
+        return w.Build(20260101);
+    }
+
+    const TPlaceDB db{build()};
+    TPlaceDBSearchResults results;
+};
+
+TEST_F(NamesakeRules, DivisionWordsAndKindsChooseBetweenATownAndItsDivision)
+{
+    struct Case {
+        const char* text;
+        const char* best;  // full name; empty for no best match
+    };
+    const Case cases[] = {
+        // Written with the division's word, the text names the division...
+        {"Story County, Iowa", "Story County, Iowa, USA"},
+        {"Story Co., Iowa", "Story County, Iowa, USA"},
+        {"Austin County, Texas", "Austin County, Texas, USA"},
+        // ...without it, the town of the same name inside it or elsewhere.
+        {"Story, Iowa", "Story City, Story County, Iowa, USA"},
+        {"Austin, Texas", "Austin, Travis County, Texas, USA"},
+        {"Austin, USA", "Austin, Travis County, Texas, USA"},
+        {"Nevada, Story, Iowa, USA", "Nevada, Story County, Iowa, USA"},
+        // A town and its namesake division both fully named: the town.
+        {"Recife, Pernambuco, Brazil", "Recife, Recife, Pernambuco, Brazil"},
+        {"Bandung, West Java, Indonesia", "Bandung, Kota Bandung, West Java, Indonesia"},
+        // Alone, the name finds the division by its fewer levels, as ever.
+        {"Recife", "Recife, Pernambuco, Brazil"},
+        // Two towns of one name stay a choice for the user.
+        {"Nevada, Iowa", ""},
+    };
+    for (const auto& c : cases) {
+        const auto* best = db.Search(c.text, results, false);
+        EXPECT_EQ(best != nullptr ? best->GetFullName() : std::string(), c.best) << c.text;
+    }
+}
+
+TEST_F(NamesakeRules, AWordedDivisionIsHalfNamedByAPartWithoutItsWord)
+{
+    db.Search("Austin, Texas", results, false);
+    const auto county = [this]() -> const TPlaceDBSearchResult* {
+        for (std::size_t i = 0; i < results.Count(); ++i)
+            if (results.Items(i).Names[0] == "Austin County")
+                return &results.Items(i);
+        return nullptr;
+    };
+    ASSERT_NE(county(), nullptr);
+    EXPECT_FLOAT_EQ(county()->Quality, (0.5f + 1.0f) / 3.0f);
+    db.Search("Austin County, Texas", results, false);
+    ASSERT_NE(county(), nullptr);
+    EXPECT_FLOAT_EQ(county()->Quality, (1.0f + 1.0f) / 3.0f);
+}
+
+}  // namespace
+}  // namespace orvane::places
