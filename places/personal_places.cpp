@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -24,12 +23,15 @@ std::int32_t storedDegrees(double degrees, double limit)
     return static_cast<std::int32_t>(std::nearbyint(degrees * kScale));
 }
 
-// Decimal degrees with "." whatever the locale, without trailing zeros.
+// Decimal degrees with "." whatever the process's locale (printf would follow it and write
+// "51,5073509" for a user with a decimal comma), without trailing zeros.
 std::string formatDegrees(std::int32_t stored)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.7f", stored / kScale);
-    std::string out(text);
+    const auto [end, error] = std::to_chars(text, text + sizeof text, stored / kScale, std::chars_format::fixed, 7);
+    std::string out(text, error == std::errc{} ? end : text);
+    if (out.empty())
+        return "0";
     while (out.back() == '0')
         out.pop_back();
     if (out.back() == '.')

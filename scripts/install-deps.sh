@@ -10,7 +10,7 @@ packages=(
   libzip-dev libpugixml-dev libsqlite3-dev libjpeg-dev libgif-dev
   mdbtools-dev libfreexl-dev libutf8proc-dev nlohmann-json3-dev libicu-dev
   fonts-liberation2 fonts-dejavu-core fonts-symbola
-  xvfb xauth
+  xvfb xauth locales
 )
 
 missing=()
@@ -25,7 +25,10 @@ if ! command -v npm >/dev/null 2>&1; then
   missing+=(nodejs npm)
 fi
 
-if ((${#missing[@]} == 0)); then
+# A locale with a decimal comma, for the tests that files keep their "." under it.
+need_locale() { ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; }
+
+if ((${#missing[@]} == 0)) && ! need_locale; then
   exit 0
 fi
 
@@ -33,7 +36,12 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+if need_locale; then
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

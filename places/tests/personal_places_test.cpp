@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +150,25 @@ TEST_F(PersonalPlaces, WritesTheDocumentForm)
     EXPECT_NE(text.find("<longitude>151.25</longitude>"), std::string::npos) << text;
     EXPECT_NE(text.find("<latitude>0</latitude>"), std::string::npos) << text;  // zeros written too
     EXPECT_NE(text.find("<match></match>"), std::string::npos) << text;
+}
+
+TEST_F(PersonalPlaces, NumbersKeepTheirPointUnderADecimalCommaLocale)
+{
+    // scripts/install-deps.sh generates this locale for the test.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 missing";
+    {
+        TPersonalPlaceList list;
+        list.LoadFromFile(file());
+        list.Add("London", "London, England", 51.50735094, -0.1277583);
+    }
+    TPersonalPlaceList reloaded;
+    reloaded.LoadFromFile(file());
+    std::setlocale(LC_NUMERIC, "C");
+    const std::string text = read();
+    EXPECT_NE(text.find("<latitude>51.5073509</latitude>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<longitude>-0.1277583</longitude>"), std::string::npos) << text;
+    ASSERT_EQ(reloaded.Count(), 1u);
+    EXPECT_DOUBLE_EQ(reloaded.Items(0).GetLatitude(), 51.5073509);
 }
 
 TEST(PersonalPlacesInMemory, LoadsFromXmlTextAndRefusesBrokenDocuments)
