@@ -113,6 +113,9 @@ public:
     std::string FileName;
     TGenReaderClass ReaderClass;  // the base reader, which reads nothing, until Open names another
     TGenWriterClass WriterClass;
+    // The order of day and month in which readers take all-numeric dates ("5/1/1900"): the
+    // user's, which the program sets before an import.
+    DateOrder ImportDateOrder = DateOrder::DayMonth;
 
     TGenOwningList<TGenIndivList> Individuals;
     TGenOwningList<TGenFamilyList> Families;

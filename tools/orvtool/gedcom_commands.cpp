@@ -172,9 +172,14 @@ int ImportGenealogy(const orvtool::Invocation& call)
 
     std::string fileName;
     bool summary = false;
+    orvane::genealogy::DateOrder order = orvane::genealogy::DateOrder::DayMonth;
     for (const std::string& argument : call.args) {
         if (argument == "--summary")
             summary = true;
+        else if (argument == "--dmy")
+            order = orvane::genealogy::DateOrder::DayMonth;
+        else if (argument == "--mdy")
+            order = orvane::genealogy::DateOrder::MonthDay;
         else if (fileName.empty() && !argument.starts_with("--"))
             fileName = argument;
         else {
@@ -192,6 +197,7 @@ int ImportGenealogy(const orvtool::Invocation& call)
         return 1;
     }
     TGenDatabase database;
+    database.ImportDateOrder = order;
     database.OnStatus = [&](const TGenDatabase&, const std::string& status) {
         if (status.starts_with("Warning: "))
             call.err << "import: " << status << "\n";
@@ -208,8 +214,10 @@ int ImportGenealogy(const orvtool::Invocation& call)
 }
 
 const orvtool::CommandRegistration import{
-    {"import", "FILE [--summary]",
-     "imports a genealogy file with the registered reader for its name; prints its GenDB.xml form or, with --summary, its counts", ImportGenealogy}};
+    {"import", "FILE [--summary] [--dmy|--mdy]",
+     "imports a genealogy file with the registered reader for its name; prints its GenDB.xml form or, with --summary, its "
+     "counts; all-numeric dates are read day first (--dmy, the default) or month first (--mdy)",
+     ImportGenealogy}};
 
 const orvtool::CommandRegistration gedcomGen{
     {"gedcom-gen", "--people N --seed S --out FILE",
