@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "genealogy/flex_date.h"
+#include "genealogy/gedcom/gedcom_date.h"
 #include "genealogy/gedcom/gedcom_parser.h"
 #include "genealogy/reader_registry.h"
 
@@ -180,6 +181,7 @@ public:
         reader_.SetStatus("Indexing Records");
         linkFamiliesFromIndividuals();
         reader_.Database.RenumberIDs();
+        warnOfUnreadDates();
     }
 
 private:
@@ -330,7 +332,7 @@ private:
             TFlexDate date;
             ClearFlexDate(date);
             if (const TGedcomItem* dateLine = line->FindSub(tag::Date))
-                date = StrToFlexDate(dateLine->Value()).date;  // a partly read date keeps what was read
+                date = readDate(dateLine->Value());
             TGenPlace* place = placeFor(*line);
             const std::string_view description = line->Value() == type->Name ? std::string_view{} : line->Value();
             if (owner.indiv != nullptr)
@@ -342,8 +344,36 @@ private:
         }
     }
 
+    // A date not fully read keeps what was read before the word the parser stopped at; it is
+    // counted, and the first few texts are kept for the warning.
+    TFlexDate readDate(std::string_view text)
+    {
+        const TGedcomDate date = ReadGedcomDate(text, reader_.Database.ImportDateOrder);
+        if (!date.FullyRead) {
+            ++unreadDates_;
+            if (unreadExamples_.size() < kUnreadExamples)
+                unreadExamples_.emplace_back(text);
+        }
+        return date.Date;
+    }
+
+    void warnOfUnreadDates() const
+    {
+        if (unreadDates_ == 0)
+            return;
+        std::string warning = "Warning: " + std::to_string(unreadDates_) +
+                              (unreadDates_ == 1 ? " date was" : " dates were") + " not fully read, such as ";
+        for (std::size_t i = 0; i < unreadExamples_.size(); ++i)
+            warning += (i > 0 ? ", \"" : "\"") + unreadExamples_[i] + "\"";
+        reader_.SetStatus(warning);
+    }
+
+    static constexpr std::size_t kUnreadExamples = 3;
+
     TGenReader& reader_;
     const TGedcomFile& file_;
+    std::size_t unreadDates_ = 0;
+    std::vector<std::string> unreadExamples_;
     TGedcomIndex<TGenIndiv> individuals_;
     TGedcomIndex<TGenFamily> families_;
     TGedcomIndex<TGenEventType> eventTypes_;

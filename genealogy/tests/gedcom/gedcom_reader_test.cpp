@@ -26,8 +26,9 @@ struct Imported {
     std::vector<std::string> statuses;
     bool ok = false;
 
-    explicit Imported(const std::string& fileName)
+    explicit Imported(const std::string& fileName, DateOrder order = DateOrder::DayMonth)
     {
+        database.ImportDateOrder = order;
         database.OnStatus = [this](const TGenDatabase&, const std::string& status) { statuses.push_back(status); };
         ok = database.Open(fileName, GenReaderClass<TGedcomReader>());
     }
@@ -80,7 +81,8 @@ TEST(GedcomReader, ImportsPeopleWithTheirNamesSexAndEvents)
     Imported imported(Fixture("reader_family.ged"));
     ASSERT_TRUE(imported.ok) << imported.database.LastError();
     testing_support::expectConsistent(imported.database);
-    EXPECT_TRUE(imported.warnings().empty());
+    // "1 JAN 1700 (text)" keeps what was read before its note, and is told of.
+    EXPECT_EQ(imported.warnings(), (Strings{"Warning: 1 date was not fully read, such as \"1 JAN 1700 (text)\""}));
     EXPECT_EQ(Names(imported.database.Individuals),
               (Strings{"John Henry Smith", "Maria Jones", "Anne Smith", "Pat", "Thomas Smyth"}));
 
@@ -110,6 +112,32 @@ TEST(GedcomReader, ImportsPeopleWithTheirNamesSexAndEvents)
     EXPECT_EQ(Describe(maria->Events), (Strings{"Death | Abt. 1760 |  | ", "Burial |  | York, England | "}));
     ASSERT_NE(maria->Death, nullptr);
     EXPECT_EQ(maria->Death->GetTypeName(), "Death");
+}
+
+TEST(GedcomReader, ReadsTheDateFormsOfRealFilesAndCountsTheRest)
+{
+    const auto birthOf = [](const Imported& imported, std::string_view name) {
+        const TGenIndiv* indiv = imported.person(name);
+        return indiv != nullptr && indiv->Birth != nullptr ? FlexDateToStr(indiv->Birth->Date, false, false)
+                                                           : std::string("(none)");
+    };
+    const Imported dayFirst(Fixture("real_dates.ged"));
+    ASSERT_TRUE(dayFirst.ok) << dayFirst.database.LastError();
+    EXPECT_EQ(birthOf(dayFirst, "Ada Weekday"), "20 Nov 1992");
+    EXPECT_EQ(birthOf(dayFirst, "Jan Julian"), "24 Apr 1727");
+    EXPECT_EQ(birthOf(dayFirst, "Ina Census"), "1850");
+    EXPECT_EQ(birthOf(dayFirst, "Dan Dual"), "5 Mar 1751");
+    EXPECT_EQ(birthOf(dayFirst, "Cora Circa"), "Abt. 1850");
+    EXPECT_EQ(birthOf(dayFirst, "Nora Numeric"), "5 Jan 1900");
+    EXPECT_EQ(birthOf(dayFirst, "Hana Hebrew"), "");
+    // One line at the end of the import counts the dates still not fully read.
+    ASSERT_FALSE(dayFirst.warnings().empty());
+    EXPECT_EQ(dayFirst.warnings().back(),
+              "Warning: 2 dates were not fully read, such as \"@#DHEBREW@ 1 TSH 5600\", \"3 MAR 1901 (text)\"");
+
+    // All-numeric dates follow the order the program passes.
+    const Imported monthFirst(Fixture("real_dates.ged"), DateOrder::MonthDay);
+    EXPECT_EQ(birthOf(monthFirst, "Nora Numeric"), "1 May 1900");
 }
 
 TEST(GedcomReader, LinksFamiliesFromBothSides)
