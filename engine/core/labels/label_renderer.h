@@ -61,8 +61,9 @@ public:
     // Selects or unselects the object whose title lies under the rectangle's centre; whether
     // there was one.
     virtual bool SelectAt(const TGMER& mer, bool selected);
-    // Drops the layer's queued titles; the layer is being cleared or freed.
-    void RemoveLayer(const TGLayer& layer);
+    // Drops the layer's queued titles; the layer is being cleared or freed. Label renderers that
+    // keep titles of their own drop theirs too.
+    virtual void RemoveLayer(const TGLayer& layer);
 
     const std::vector<TGLayerTitles>& Layers() const { return layers_; }
 

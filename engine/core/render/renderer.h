@@ -174,7 +174,8 @@ public:
     virtual TGTextExtent MeasureText(std::string_view text) = 0;
 
     // The rectangle a title takes when placed by alignment about (x, y), `offset` pixels away.
-    TRect TitleRect(int x, int y, std::string_view text, TGTitleAlignment alignment, int offset);
+    // Renderers that draw text larger than its font says measure it that large here.
+    virtual TRect TitleRect(int x, int y, std::string_view text, TGTitleAlignment alignment, int offset);
     void TitleOut(int x, int y, std::string_view text, TGTitleAlignment alignment, int offset);
 
     // Maps a triangle of a texture onto a triangle of the screen, row by row.
