@@ -1,6 +1,7 @@
 #include "genealogy/gendb_xml.h"
 
 #include "text/code_page.h"
+#include "text/xml_declaration.h"
 
 #include <pugixml.hpp>
 
@@ -189,38 +190,9 @@ std::int32_t readNumber(pugi::xml_node parent, const char* name)
     return node ? readInteger(node.child_value(), name) : 0;
 }
 
-// The encoding named in the XML declaration, if the document starts with one.
-std::string declaredEncoding(std::string_view bytes)
-{
-    if (!bytes.starts_with("<?xml"))
-        return {};
-    const auto close = bytes.find("?>");
-    const std::string_view declaration = bytes.substr(0, close);
-    const auto key = declaration.find("encoding");
-    if (key == std::string_view::npos)
-        return {};
-    const auto quote = declaration.find_first_of("\"'", key);
-    if (quote == std::string_view::npos)
-        return {};
-    const auto end = declaration.find(declaration[quote], quote + 1);
-    if (end == std::string_view::npos)
-        return {};
-    std::string name(declaration.substr(quote + 1, end - quote - 1));
-    for (char& c : name)
-        c = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
-    return name;
-}
-
-bool isSingleByteWesternEncoding(const std::string& name)
-{
-    return name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
-           name == "iso_8859-1" || name == "us-ascii";
-}
-
 pugi::xml_parse_result loadDocument(pugi::xml_document& document, std::string_view bytes)
 {
-    const std::string encoding = declaredEncoding(bytes);
-    if (isSingleByteWesternEncoding(encoding)) {
+    if (text::isWindows1252Compatible(text::declaredXmlEncoding(bytes))) {
         // Read as windows-1252 (a superset of the printable Latin-1), then parse the UTF-8.
         const std::string utf8 = text::windows1252ToUtf8(bytes);
         return document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
