@@ -40,7 +40,9 @@ std::string joinTrimmed(const Range& parts, std::string_view separator, TextOf t
 
 TFlexDate dateOf(const TGenEvent* event) { return event ? event->Date : TFlexDate{}; }
 
-std::int32_t toStoredDegrees(double degrees)
+}  // namespace
+
+std::int32_t DegreesToStored(double degrees)
 {
     const double scaled = degrees * 10'000'000.0;
     if (!std::isfinite(scaled) || scaled < std::numeric_limits<std::int32_t>::min() ||
@@ -49,7 +51,7 @@ std::int32_t toStoredDegrees(double degrees)
     return static_cast<std::int32_t>(std::nearbyint(scaled));
 }
 
-}  // namespace
+double StoredToDegrees(std::int32_t stored) { return stored / 10'000'000.0; }
 
 std::string JoinNameParts(const std::vector<std::string_view>& parts)
 {
@@ -106,13 +108,13 @@ std::string TGenPlace::GetFullName() const
 
 std::string TGenPlace::GetLastPart() const { return Names.IsEmpty() ? std::string() : Names.GetItem(Names.GetCount() - 1)->Text; }
 
-double TGenPlace::GetLatitude() const { return Latitude / 10'000'000.0; }
+double TGenPlace::GetLatitude() const { return StoredToDegrees(Latitude); }
 
-double TGenPlace::GetLongitude() const { return Longitude / 10'000'000.0; }
+double TGenPlace::GetLongitude() const { return StoredToDegrees(Longitude); }
 
-void TGenPlace::SetLatitude(double degrees) { Latitude = toStoredDegrees(degrees); }
+void TGenPlace::SetLatitude(double degrees) { Latitude = DegreesToStored(degrees); }
 
-void TGenPlace::SetLongitude(double degrees) { Longitude = toStoredDegrees(degrees); }
+void TGenPlace::SetLongitude(double degrees) { Longitude = DegreesToStored(degrees); }
 
 TGenIndiv* TGenEvent::OwnerIndiv() const { return dynamic_cast<TGenIndiv*>(Owner); }
 

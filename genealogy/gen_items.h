@@ -172,6 +172,12 @@ public:
     std::string GetSentence(const TGenNameProc& nameProc = {}) const;
 };
 
+// Degrees as places store them: times 10,000,000 rounded to the nearest unit; a value that is
+// not finite or lies outside the stored range gives 0, the value of an unknown coordinate.
+std::int32_t DegreesToStored(double degrees);
+// The stored value in degrees.
+double StoredToDegrees(std::int32_t stored);
+
 // Joins name parts with ", ", trimming after each step, as people and places show them.
 std::string JoinNameParts(const std::vector<std::string_view>& parts);
 

@@ -1,0 +1,57 @@
+#include "atlas/core/markers/place_marker.h"
+
+#include "atlas/core/util/locale_formats.h"
+#include "atlas/core/xml/app_xml.h"
+#include "genealogy/gen_items.h"
+
+namespace orvane::atlas {
+namespace {
+
+// Enough significant digits for the seven decimals of a stored coordinate up to 180 degrees;
+// six would move a marker by up to about 50 metres.
+constexpr int kCoordinateDigits = 10;
+
+}  // namespace
+
+double TPlaceMarker::GetLatitude() const { return genealogy::StoredToDegrees(Latitude); }
+
+double TPlaceMarker::GetLongitude() const { return genealogy::StoredToDegrees(Longitude); }
+
+void TPlaceMarker::SetLatitude(double degrees) { Latitude = genealogy::DegreesToStored(degrees); }
+
+void TPlaceMarker::SetLongitude(double degrees) { Longitude = genealogy::DegreesToStored(degrees); }
+
+void TPlaceMarker::SaveToXML(TAppXMLElement element) const
+{
+    element.WriteBool("visible", Visible, true);
+    element.WriteText("label", Label, "");
+    element.WriteText("date", genealogy::FlexDateToStr(Date, false, false), "");
+    element.WriteText("name", Name, "");
+    element.WriteFloat("latitude", GetLatitude(), 0, kCoordinateDigits);
+    element.WriteFloat("longitude", GetLongitude(), 0, kCoordinateDigits);
+    element.WriteBool("drawline", DrawLine, true);
+}
+
+void TPlaceMarker::LoadFromXML(const TAppXMLElement& element)
+{
+    for (const TAppXMLElement& child : element.Elements()) {
+        const std::string_view name = child.Name();
+        const std::string text = child.Text();
+        if (name == "visible")
+            Visible = AppXMLStrToBool(text);
+        else if (name == "label")
+            Label = text;
+        else if (name == "date")
+            Date = genealogy::StrToFlexDate(text, ProgramDateOrder()).date;
+        else if (name == "name")
+            Name = text;
+        else if (name == "latitude")
+            SetLatitude(AppXMLStrToFloat(text));
+        else if (name == "longitude")
+            SetLongitude(AppXMLStrToFloat(text));
+        else if (name == "drawline")
+            DrawLine = AppXMLStrToBool(text);
+    }
+}
+
+}  // namespace orvane::atlas

@@ -1,0 +1,156 @@
+#pragma once
+
+// The form every XML file of the application shares (the marker sets, the atlas configuration,
+// the view and the atlas options):
+//
+//   <?xml version="1.0" encoding="windows-1252"?>LF<root><a>1</a><b/>...</root>LF
+//
+// - 8-bit windows-1252 text; a character that code page lacks is written as "&#N;".
+// - The declaration and the document element are each followed by one line feed; inside the
+//   document element nothing is indented and no line break is written. An element with neither
+//   text nor children is one self-closing tag.
+// - Every value is the text of a child element named after its key; ids are attributes.
+// - Values equal to their defaults are left out (when the document says so), and a reader takes
+//   a missing value as its default.
+// - Booleans are "True" and "False"; a reader takes a first letter T or Y (either case) as true,
+//   F or N as false, anything else is the error "Cannot convert value to bool".
+// - Integers and colours are decimal (colours 0x00BBGGRR as one signed 32-bit number).
+// - Floating-point numbers use "." and at most six significant digits, without trailing zeros,
+//   without a leading zero below 1 (".5", "-.25") and in exponent form below 0.01 ("5E-3"). A
+//   reader takes "." or "," as the separator; a text that is not a number is the error "Cannot
+//   convert value to float".
+//
+// pugixml holds the tree; this layer writes and reads the bytes and converts the values. Every
+// failure of reading is an EAppXMLError whose text is meant for the user.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace orvane::atlas {
+
+class EAppXMLError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// --- values ------------------------------------------------------------------------------------
+
+// "True" or "False".
+std::string AppXMLBoolToStr(bool value);
+// Throws EAppXMLError "Cannot convert value to bool" unless the text starts with T, Y, F or N.
+bool AppXMLStrToBool(std::string_view text);
+
+// The shortest text of at most `significantDigits` significant digits (1 to 17) in the form
+// above; a value that is not finite is written as "0".
+std::string AppXMLFloatToStr(double value, int significantDigits = 6);
+// Reads the forms above, with "." or "," as the separator, a sign and blanks around it allowed.
+// Throws EAppXMLError "Cannot convert value to float" for a text that is not a number; gives
+// `outOfRange` for a number too large for a double.
+double AppXMLStrToFloat(std::string_view text, double outOfRange = 0.0);
+
+// Decimal, with an optional sign and blanks around it. Throws EAppXMLError "Cannot convert
+// value to integer" for a text that is not a whole number; gives `outOfRange` for a number
+// beyond 32 bits.
+std::int32_t AppXMLStrToInt(std::string_view text, std::int32_t outOfRange = 0);
+
+// --- elements ----------------------------------------------------------------------------------
+
+// A handle on one element of a TAppXMLDocument, valid while the document lives. A null handle
+// (a missing element) answers every read with the default and reports nothing else.
+class TAppXMLElement {
+public:
+    TAppXMLElement() = default;
+    TAppXMLElement(pugi::xml_node node, bool omitDefaults) : node_(node), omitDefaults_(omitDefaults) {}
+
+    explicit operator bool() const { return static_cast<bool>(node_); }
+    std::string_view Name() const { return node_.name(); }
+    pugi::xml_node Node() const { return node_; }
+
+    // The element's own text (its first text child); empty without one.
+    std::string Text() const { return node_.child_value(); }
+    // Sets the element's own text, placed before its child elements.
+    void SetText(std::string_view text);
+
+    TAppXMLElement AddElement(std::string_view name);
+    // The first child element of that name; null when there is none.
+    TAppXMLElement Element(std::string_view name) const;
+    // The child elements in document order.
+    std::vector<TAppXMLElement> Elements() const;
+    // The first element of that name below this one, depth first (children in order, each
+    // child's subtree before its next sibling); null when there is none.
+    TAppXMLElement FindFirst(std::string_view name) const;
+
+    bool HasAttribute(std::string_view name) const;
+    std::string Attribute(std::string_view name) const;
+    void SetAttribute(std::string_view name, std::string_view value);
+
+    // Writers: a child element holding the value. The forms with a default leave it out when
+    // the value equals the default and the document leaves defaults out.
+    void WriteText(std::string_view name, std::string_view value);
+    void WriteText(std::string_view name, std::string_view value, std::string_view defaultValue);
+    void WriteInteger(std::string_view name, std::int32_t value);
+    void WriteInteger(std::string_view name, std::int32_t value, std::int32_t defaultValue);
+    void WriteBool(std::string_view name, bool value);
+    void WriteBool(std::string_view name, bool value, bool defaultValue);
+    void WriteFloat(std::string_view name, double value, double defaultValue, int significantDigits = 6);
+    void WriteColor(std::string_view name, std::uint32_t color, std::uint32_t defaultValue);
+
+    // Readers: the text of the child element of that name, converted; the default when the
+    // element is missing. Conversion errors throw EAppXMLError; out-of-range numbers read as
+    // the default.
+    std::string ReadText(std::string_view name, std::string_view defaultValue = {}) const;
+    std::int32_t ReadInteger(std::string_view name, std::int32_t defaultValue) const;
+    bool ReadBool(std::string_view name, bool defaultValue) const;
+    double ReadFloat(std::string_view name, double defaultValue) const;
+    std::uint32_t ReadColor(std::string_view name, std::uint32_t defaultValue) const;
+
+private:
+    bool Omit(bool equal) const { return omitDefaults_ && equal; }
+
+    pugi::xml_node node_;
+    bool omitDefaults_ = true;
+};
+
+// --- documents ---------------------------------------------------------------------------------
+
+class TAppXMLDocument {
+public:
+    // A new document with an empty document element of that name, leaving defaults out.
+    explicit TAppXMLDocument(std::string_view rootName = "root");
+    TAppXMLDocument(TAppXMLDocument&&) noexcept = default;
+    TAppXMLDocument& operator=(TAppXMLDocument&&) noexcept = default;
+
+    // Parses a file's bytes: windows-1252 (or Latin-1, ASCII) as declared, else what a byte-order
+    // mark or the declaration says, UTF-8 without either. Throws EAppXMLError for malformed XML
+    // and for a document without an element.
+    static TAppXMLDocument FromBytes(std::string_view bytes);
+    // Throws EAppXMLError when the file cannot be read or parsed.
+    static TAppXMLDocument FromFile(const std::filesystem::path& fileName);
+
+    bool OmitDefaults() const { return omitDefaults_; }
+    void SetOmitDefaults(bool value) { omitDefaults_ = value; }
+
+    TAppXMLElement Root() const;
+
+    // The document in the form above.
+    std::string ToBytes() const;
+    // Writes the bytes into a temporary file beside the target and renames it over the target,
+    // so a failed write leaves the old file. Throws EAppXMLError when it cannot.
+    void SaveToFile(const std::filesystem::path& fileName) const;
+
+private:
+    TAppXMLDocument(std::unique_ptr<pugi::xml_document> document, bool omitDefaults);
+
+    std::unique_ptr<pugi::xml_document> document_;
+    bool omitDefaults_ = true;
+};
+
+}  // namespace orvane::atlas
