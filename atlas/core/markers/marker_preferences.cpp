@@ -1,26 +1,15 @@
 #include "atlas/core/markers/marker_preferences.h"
 
+#include "atlas/core/settings/preferences.h"
+
 namespace orvane::atlas {
-namespace {
 
-// Read and written on the GUI thread only, like the preferences themselves.
-TMarkerPreferences& Current()
+TMarkerPreferences MarkerPreferences()
 {
-    static TMarkerPreferences current;
-    return current;
+    if (!HasPreferences())
+        return {};
+    const TPreferences& preferences = Preferences();
+    return {preferences.TimeShowNoDates, preferences.LatLongStringFormat, preferences.LatLongDirectionFormat};
 }
-
-}  // namespace
-
-TMarkerPreferences MarkerPreferences() { return Current(); }
-
-void SetMarkerPreferences(const TMarkerPreferences& preferences) { Current() = preferences; }
-
-ScopedMarkerPreferences::ScopedMarkerPreferences(const TMarkerPreferences& preferences) : previous_(Current())
-{
-    Current() = preferences;
-}
-
-ScopedMarkerPreferences::~ScopedMarkerPreferences() { Current() = previous_; }
 
 }  // namespace orvane::atlas

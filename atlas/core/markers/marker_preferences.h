@@ -13,21 +13,7 @@ struct TMarkerPreferences {
     places::CoordinateDirectionFormat LatLongDirectionFormat = places::CoordinateDirectionFormat::Compass;
 };
 
-// The values in force.
+// The values of the process's preferences; their defaults while none are installed (tools).
 TMarkerPreferences MarkerPreferences();
-// Sets them for the whole process (start-up, the options dialog, tests).
-void SetMarkerPreferences(const TMarkerPreferences& preferences);
-
-// Sets preferences for its lifetime and restores the previous ones after it (tests).
-class ScopedMarkerPreferences {
-public:
-    explicit ScopedMarkerPreferences(const TMarkerPreferences& preferences);
-    ~ScopedMarkerPreferences();
-    ScopedMarkerPreferences(const ScopedMarkerPreferences&) = delete;
-    ScopedMarkerPreferences& operator=(const ScopedMarkerPreferences&) = delete;
-
-private:
-    TMarkerPreferences previous_;
-};
 
 }  // namespace orvane::atlas

@@ -8,6 +8,7 @@
 #include "atlas/core/markers/place_marker.h"
 #include "atlas/core/util/locale_formats.h"
 #include "family_fixture.h"
+#include "preferences_fixture.h"
 
 namespace orvane::atlas {
 namespace {
@@ -40,7 +41,7 @@ protected:
     }
 
     ScopedLocaleFormats formats{{'.', DateOrder::DayMonth}};
-    ScopedMarkerPreferences preferences{kDecimalSigned};
+    testing_support::ScopedPreferences preferences{kDecimalSigned};
     FamilyFixture family;
     TGenIndiv* john;
     TGenIndiv* mary;
@@ -121,12 +122,12 @@ TEST_F(LabelTemplates, CoordinatesFollowThePreferredFormatsAndSeparator)
     TPlaceMarker marker;
     marker.SetLatitude(-33.5);
     {
-        ScopedMarkerPreferences compass{{false, places::CoordinateStringFormat::Decimal,
+        testing_support::ScopedPreferences compass{{false, places::CoordinateStringFormat::Decimal,
                                          places::CoordinateDirectionFormat::Compass}};
         ScopedLocaleFormats comma{{',', DateOrder::DayMonth}};
         EXPECT_EQ(ExpandLabelTemplate("[Latitude]", marker), "33,5000000 S");
     }
-    ScopedMarkerPreferences dms{{false, places::CoordinateStringFormat::DegreesMinutesSeconds,
+    testing_support::ScopedPreferences dms{{false, places::CoordinateStringFormat::DegreesMinutesSeconds,
                                  places::CoordinateDirectionFormat::Compass}};
     EXPECT_EQ(ExpandLabelTemplate("[Latitude]", marker),
               places::LatitudeToStr(places::CoordinateStringFormat::DegreesMinutesSeconds,
