@@ -11,7 +11,7 @@ packages=(
   mdbtools-dev libfreexl-dev libutf8proc-dev nlohmann-json3-dev libicu-dev
   qt6-svg-dev libemf2svg-dev libwmf-dev libsodium-dev
   poppler-utils imagemagick file
-  fonts-liberation2 fonts-dejavu-core fonts-symbola
+  fonts-liberation2 fonts-dejavu-core fonts-symbola fonts-urw-base35
   xvfb xauth locales
 )
 

@@ -17,6 +17,10 @@ namespace orvane::publisher {
 // The largest picture held, encoded.
 inline constexpr std::size_t kMaxPictureBytes = std::size_t{256} << 20;
 
+// A number that names one picture's bytes for the lifetime of the process: a new one each time a
+// shape takes a picture, so drawing caches can key on it.
+std::uint64_t NextPictureId();
+
 class TdtpBitmapShape : public TdtpShape {
 public:
     static constexpr std::string_view kClassName = "TdtpBitmapShape";
@@ -31,9 +35,11 @@ public:
     // bytes at most kMaxPictureBytes; false (and the picture unchanged) otherwise. Not an undo
     // step of its own: a shape's picture changes only while it is being built.
     bool SetPng(std::vector<std::uint8_t> png);
+    std::uint64_t PictureId() const { return pictureId_; }
 
 private:
     std::vector<std::uint8_t> png_;
+    std::uint64_t pictureId_ = 0;
     TPngHeader header_;
 };
 
@@ -47,9 +53,11 @@ public:
     const std::string& Svg() const { return svg_; }
     // False (and the drawing unchanged) for more than kMaxPictureBytes.
     bool SetSvg(std::string svg);
+    std::uint64_t PictureId() const { return pictureId_; }
 
 private:
     std::string svg_;
+    std::uint64_t pictureId_ = 0;
 };
 
 }  // namespace orvane::publisher

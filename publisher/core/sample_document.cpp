@@ -39,7 +39,7 @@ void BuildSampleDocument(TdtpDocument& document, std::vector<std::uint8_t> png, 
     rounded.SetOutlineWidth(1);
     auto& bubble = static_cast<TdtpSpeechBubble&>(document.AddShape(std::make_unique<TdtpSpeechBubble>()));
     bubble.InsertRectFinished({230, 20, 280, 45});
-    bubble.SetFillColor(engine::clYellow);
+    bubble.SetFillColor(0x99CCFF);  // peach: yellow is the colour of the anchor handle
     AddFilled<TdtpTriangleShape>(document, {20, 80, 20, 20}, engine::clAqua);
     AddFilled<TdtpDiamondShape>(document, {50, 80, 20, 20}, engine::clFuchsia);
     auto& line = static_cast<TdtpLineShape&>(document.AddShape(std::make_unique<TdtpLineShape>()));

@@ -1,0 +1,19 @@
+#pragma once
+
+// Publisher map files on disk: read with a size cap, written whole through a temporary file that
+// replaces the target only when everything was written.
+
+#include <QString>
+
+#include "publisher/core/dtp_file.h"
+
+namespace orvane::publisher {
+
+// Loads the file into the document (see ReadDocument); a file that cannot be read, is not a
+// regular file or is larger than kMaxFileBytes gives an error and leaves the document as it was.
+TdtpReadResult LoadDocumentFile(TdtpDocument& document, const QString& fileName);
+
+// Saves the document; returns an empty string or the message. The document becomes unmodified.
+QString SaveDocumentFile(TdtpDocument& document, const QString& fileName);
+
+}  // namespace orvane::publisher

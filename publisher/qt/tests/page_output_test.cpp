@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <ostream>
+
+#include "publisher/core/dtp_picture_shapes.h"
+#include "publisher/core/dtp_polygon_shape.h"
+#include "publisher/core/metafile_convert.h"
+#include "publisher/qt/image_filer.h"
+#include "publisher/qt/page_output.h"
+#include "publisher/qt/page_painter.h"
+#include "publisher/qt/sample_pictures.h"
+#include "metafile_fixtures.h"
+#include "publisher/core/tests/publisher_test_support.h"
+#include "publisher/qt/picture_import.h"
+
+namespace orvane::publisher {
+namespace {
+
+// Handle colours of the editor: the anchor's yellow and the sizing handles' blue.
+bool IsHandleColor(QRgb pixel)
+{
+    return (pixel & 0xFFFFFF) == 0xFFFF00 || (pixel & 0xFFFFFF) == 0x0078D7;
+}
+
+QPoint AtMm(double x, double y)
+{
+    return {static_cast<int>(x * kExportPixelsPerMm), static_cast<int>(y * kExportPixelsPerMm)};
+}
+
+class PageOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override { BuildSampleWithPictures(document_); }
+    QString Path(const char* name) const { return directory_.filePath(QString::fromLatin1(name)); }
+
+    TdtpDocument document_;
+    QTemporaryDir directory_;
+};
+
+TEST_F(PageOutputTest, PageImageIsTwentyPixelsPerMillimetreWithShapesInPlace)
+{
+    const QImage image = RenderPageImage(document_, document_.CurrentPage());
+    ASSERT_EQ(image.size(), QSize(5940, 4200));
+    // The red rectangle (20, 20, 60, 40) mm: inside red, just outside it the white page.
+    EXPECT_EQ(image.pixel(AtMm(50, 40)) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(AtMm(21, 21)) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(AtMm(19, 40)) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(AtMm(50, 61)) & 0xFFFFFF, 0xFFFFFFu);
+    // The ellipse's shadow lies 1 mm right and down of its blue body.
+    EXPECT_EQ(image.pixel(AtMm(125, 40)) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(image.pixel(AtMm(125, 60.5)) & 0xFFFFFF, 0x808080u);
+    // The picture at its place: its top-left pixel's colour.
+    const QRgb corner = image.pixel(AtMm(kSamplePicture.Left + 0.2, kSamplePicture.Top + 0.2));
+    EXPECT_NEAR(qRed(corner), 40, 4);
+    EXPECT_NEAR(qGreen(corner), 200, 4);
+    // The text is drawn in black somewhere within its box.
+    bool ink = false;
+    for (int y = AtMm(0, kSampleText.Top).y(); y < AtMm(0, kSampleText.Bottom()).y() && !ink; y += 4)
+        for (int x = AtMm(kSampleText.Left, 0).x(); x < AtMm(kSampleText.Right(), 0).x() && !ink; x += 2)
+            ink = (image.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_TRUE(ink);
+    // No handle is ever output.
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            ASSERT_FALSE(IsHandleColor(image.pixel(x, y))) << x << "," << y;
+}
+
+struct FormatCase {
+    const char* extension;
+    const char* readerFormat;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.extension;
+}
+
+class ImageFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(ImageFormatTest, ExportReadsBackAtTheFullSize)
+{
+    TdtpDocument document;
+    BuildSampleWithPictures(document);
+    QTemporaryDir directory;
+    const QString file = directory.filePath(QStringLiteral("page.") + QString::fromLatin1(GetParam().extension));
+    ASSERT_EQ(ExportPageImage(document, document.CurrentPage(), file), QString());
+    QImageReader reader(file);
+    EXPECT_EQ(reader.format(), QByteArray(GetParam().readerFormat));
+    reader.setAllocationLimit(512);
+    const QImage image = reader.read();
+    ASSERT_EQ(image.size(), QSize(5940, 4200)) << reader.errorString().toStdString();
+    const QRgb red = image.pixel(AtMm(50, 40));
+    EXPECT_GT(qRed(red), 230);
+    EXPECT_LT(qGreen(red), 30);
+    EXPECT_LT(qBlue(red), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ImageFormatTest,
+                         ::testing::Values(FormatCase{"png", "png"}, FormatCase{"jpg", "jpeg"}, FormatCase{"jpeg", "jpeg"},
+                                           FormatCase{"gif", "gif"}, FormatCase{"bmp", "bmp"}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.extension); });
+
+TEST_F(PageOutputTest, PageTooLargeForAPictureGivesAMessageAndKeepsTheFile)
+{
+    document_.CurrentPage().SetSize(2400, 2400);
+    const QString file = Path("keep.png");
+    {
+        QFile existing(file);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("old contents");
+    }
+    const QString error = ExportPageImage(document_, document_.CurrentPage(), file);
+    EXPECT_TRUE(error.contains(QStringLiteral("48000 x 48000 pixels"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("2400 x 2400 mm"))) << error.toStdString();
+    QFile existing(file);
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("old contents"));
+    EXPECT_TRUE(RenderPageImage(document_, document_.CurrentPage()).isNull());
+    // Just under the cap still renders its size (not drawn here: it is large).
+    document_.CurrentPage().SetSize(819, 819);
+    EXPECT_TRUE(PageImageSizeError(document_.CurrentPage()).isEmpty());
+    document_.CurrentPage().SetSize(820, 820);
+    EXPECT_FALSE(PageImageSizeError(document_.CurrentPage()).isEmpty());
+}
+
+TEST_F(PageOutputTest, UnknownExtensionAndUnwritableFolderGiveMessages)
+{
+    EXPECT_TRUE(ExportPageImage(document_, document_.CurrentPage(), Path("page.tiff")).contains(QStringLiteral("Unknown image format")));
+    EXPECT_FALSE(ExportPageImage(document_, document_.CurrentPage(), Path("missing/folder/page.png")).isEmpty());
+    EXPECT_FALSE(ExportPagePdf(document_, document_.CurrentPage(), Path("missing/folder/page.pdf")).isEmpty());
+}
+
+TEST_F(PageOutputTest, PdfPageHasTheExactSize)
+{
+    // Letter landscape: 279.4 x 215.9 mm is 792 x 612 points, not 279 x 216 mm.
+    document_.CurrentPage().SetSize(279.4, 215.9);
+    const QString file = Path("page.pdf");
+    ASSERT_EQ(ExportPagePdf(document_, document_.CurrentPage(), file), QString());
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.contains("/MediaBox [0 0.0000 792.0000 612.0000]")) << bytes.left(2000).toStdString();
+    // 297 x 210 mm is 841.8898 x 595.2756 points; Qt alone would round it to whole points.
+    document_.CurrentPage().SetSize(297, 210);
+    ASSERT_EQ(ExportPagePdf(document_, document_.CurrentPage(), file), QString());
+    QFile again(file);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(again.readAll().contains("/MediaBox [0 0.7244 841.8898 596.0000]"));
+}
+
+struct MetafileCase {
+    const char* name;
+    TMetafileKind kind;
+    std::vector<std::uint8_t> (*fixture)();
+};
+
+void PrintTo(const MetafileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MetafileDrawingTest : public ::testing::TestWithParam<MetafileCase> {};
+
+TEST_P(MetafileDrawingTest, ConvertsToSvgThatDrawsItsRectangle)
+{
+    const TMetafileConversion converted = ConvertMetafileToSvg(GetParam().fixture(), GetParam().kind);
+    ASSERT_EQ(converted.Error, "");
+    TdtpDocument document;
+    document.CurrentPage().SetSize(20, 20);
+    auto& shape = static_cast<TdtpExposedMetafile&>(document.AddShape(std::make_unique<TdtpExposedMetafile>()));
+    ASSERT_TRUE(shape.SetSvg(converted.Svg));
+    shape.SetBounds({0, 0, 20, 20});
+    const QImage image = RenderPageImage(document, document.CurrentPage());
+    // The rectangle fills the middle of the drawing.
+    const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+    EXPECT_GT(qRed(middle), 200) << converted.Svg.substr(0, 600);
+    EXPECT_LT(qGreen(middle), 60);
+    EXPECT_LT(qBlue(middle), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MetafileDrawingTest,
+                         ::testing::Values(MetafileCase{"Emf", TMetafileKind::Emf, testing::RedRectangleEmf},
+                                           MetafileCase{"Wmf", TMetafileKind::Wmf, testing::RedRectangleWmf}),
+                         [](const ::testing::TestParamInfo<MetafileCase>& info) { return std::string(info.param.name); });
+
+TEST(MetafileConversionTest, DamagedFilesGiveMessages)
+{
+    auto truncated = testing::RedRectangleWmf();
+    truncated.resize(30);
+    for (const auto& [bytes, kind] : std::vector<std::pair<std::vector<std::uint8_t>, TMetafileKind>>{
+             {{}, TMetafileKind::Emf},
+             {{'n', 'o', 't', ' ', 'e', 'm', 'f'}, TMetafileKind::Emf},
+             {truncated, TMetafileKind::Wmf},
+             {std::vector<std::uint8_t>(64, 0xFF), TMetafileKind::Wmf}}) {
+        const TMetafileConversion converted = ConvertMetafileToSvg(bytes, kind);
+        EXPECT_FALSE(converted.Error.empty()) << bytes.size();
+        EXPECT_TRUE(converted.Svg.empty());
+    }
+}
+
+TEST(PictureDecodeTest, DecoderRefusesHostileAndDamagedPictures)
+{
+    EXPECT_TRUE(DecodePng(testing::PngClaiming(1000000000, 1000000000)).isNull());
+    EXPECT_TRUE(DecodePng(testing::PngClaiming(0, 5)).isNull());
+    const QImage tiny = DecodePng(testing::TinyPng());
+    ASSERT_EQ(tiny.size(), QSize(1, 1));
+    EXPECT_EQ(tiny.format(), QImage::Format_RGB32);  // opaque pictures carry no alpha channel
+
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    auto png = EncodePng(picture);
+    png.resize(png.size() / 2);
+    (void)DecodePng(png);  // damaged data: whatever comes back, nothing crashes
+}
+
+}  // namespace
+}  // namespace orvane::publisher
