@@ -142,21 +142,6 @@ protected:
     // The class's own properties; derived classes append theirs after calling the base.
     virtual void CollectProperties(std::vector<const TdtpProperty*>& properties) const;
 
-    // Stores `value` when it differs: tells the document of the coming change (undo entry with
-    // the old text), stores, marks the shape changed. Returns whether it changed.
-    template <class T>
-    bool Change(std::string_view name, T& field, const T& value)
-    {
-        if (field == value)
-            return false;
-        Changing(name);
-        field = value;
-        Changed();
-        return true;
-    }
-    void Changing(std::string_view name);
-    void Changed();
-
     // Makes the changes made while it lives one undo step of the shape's document (if any).
     class UndoStep {
     public:
@@ -168,6 +153,24 @@ protected:
     private:
         TdtpDocument* document_;
     };
+
+    // Stores `value` when it differs: tells the document of the coming change (undo entry with
+    // the old text), stores, marks the shape changed. Returns whether it changed.
+    // What the change sets off (a text sizing itself) belongs to the same undo step.
+    template <class T>
+    bool Change(std::string_view name, T& field, const T& value)
+    {
+        if (field == value)
+            return false;
+        const UndoStep step(*this);
+        Changing(name);
+        field = value;
+        Changed();
+        return true;
+    }
+    void Changing(std::string_view name);
+    void Changed();
+
     // Recomputes what depends on the values (outlines); called after every change.
     virtual void Rebuild() {}
     // Changes the shape without undo (structural steps record the whole shape themselves).
