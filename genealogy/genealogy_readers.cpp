@@ -1,6 +1,7 @@
 #include "genealogy/genealogy_readers.h"
 
 #include "genealogy/gedcom/gedcom_reader.h"
+#include "genealogy/legacy/legacy_reader.h"
 #include "genealogy/velquist/velquist_reader.h"
 
 namespace orvane::genealogy {
@@ -8,6 +9,7 @@ namespace orvane::genealogy {
 void RegisterGenealogyReaders()
 {
     RegisterGedcomReader();
+    RegisterLegacyReader();
     RegisterVelquistReader();
 }
 
