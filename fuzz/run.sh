@@ -14,7 +14,10 @@ for target in build/fuzz/fuzz/*_fuzz; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
+  # An Access file has at least one 4096-byte page per table and per table's rows.
+  max_len=65536
+  [ "$name" = legacy_mdb_fuzz ] && max_len=131072
   echo "== $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -max_len=65536 "$corpus" "${seeds[@]}" || status=1
+  "$target" -max_total_time="$seconds" -max_len="$max_len" "$corpus" "${seeds[@]}" || status=1
 done
 exit $status
