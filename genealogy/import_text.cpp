@@ -1,8 +1,10 @@
 #include "genealogy/import_text.h"
 
+#include "genealogy/gen_text.h"
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace orvane::genealogy {
@@ -41,6 +43,16 @@ std::string ReplaceAllIgnoringCase(std::string_view text, std::string_view from,
         result.append(to);
         start = at + from.size();
     }
+}
+
+int DecimalField(std::string_view text, std::size_t position, std::size_t length)
+{
+    if (position >= text.size())
+        return 0;
+    const std::string_view field = TrimBlanks(text.substr(position, length));
+    int value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    return error == std::errc{} && end == field.data() + field.size() ? value : 0;
 }
 
 std::string CheckedUtf8(std::string_view text)

@@ -2,6 +2,7 @@
 
 #include "genealogy/gen_text.h"
 #include "genealogy/import_ids.h"
+#include "genealogy/import_steps.h"
 #include "genealogy/import_text.h"
 #include "genealogy/legacy/legacy_mdb_source.h"
 #include "genealogy/reader_registry.h"
@@ -50,23 +51,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 35> kSentenc
 
 constexpr std::array<std::string_view, 7> kTrailingWords = {"and", "or", "to", "from", "in", "on", "at"};
 
-// A decimal field of a coded date, from a 0-based position; missing or not a number gives 0.
-int codedNumber(std::string_view text, std::size_t position, std::size_t length)
-{
-    if (position >= text.size())
-        return 0;
-    const std::string_view field = text.substr(position, length);
-    int value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    return error == std::errc{} && end == field.data() + field.size() ? value : 0;
-}
-
 TFlexDatePart codedPart(std::string_view text, std::size_t at, bool beforeCommonEra)
 {
     TFlexDatePart part;
-    part.Day = static_cast<std::uint8_t>(codedNumber(text, at, 2));
-    part.Month = static_cast<std::uint8_t>(codedNumber(text, at + 2, 2));
-    const int year = codedNumber(text, at + 4, 4);
+    part.Day = static_cast<std::uint8_t>(DecimalField(text, at, 2));
+    part.Month = static_cast<std::uint8_t>(DecimalField(text, at + 2, 2));
+    const int year = DecimalField(text, at + 4, 4);
     part.Year = static_cast<std::int16_t>(beforeCommonEra ? -year : year);
     return part;
 }
@@ -92,30 +82,14 @@ public:
 
     void run()
     {
-        reader_.SetStatus("Loading Legacy Version");
-        version_ = legacyVersion(source_);
-        reader_.SetProgress(1);
-        reader_.SetStatus("Loading Place Names");
-        readPlaces();
-        reader_.SetProgress(2);
-        reader_.SetStatus("Loading Temple Names");
-        readTemples();
-        reader_.SetProgress(3);
-        reader_.SetStatus("Loading Event Types");
-        readEventTypes();
-        reader_.SetProgress(4);
-        reader_.SetStatus("Loading Individuals");
-        readIndividuals();
-        reader_.SetProgress(5);
-        reader_.SetStatus("Loading Families");
-        readFamilies();
-        reader_.SetProgress(6);
-        reader_.SetStatus("Loading Children");
-        readChildren();
-        reader_.SetProgress(7);
-        reader_.SetStatus("Loading Events");
-        readEvents();
-        reader_.SetProgress(8);
+        RunImportSteps(reader_, {{"Loading Legacy Version", [this] { version_ = legacyVersion(source_); }},
+                                 {"Loading Place Names", [this] { readPlaces(); }},
+                                 {"Loading Temple Names", [this] { readTemples(); }},
+                                 {"Loading Event Types", [this] { readEventTypes(); }},
+                                 {"Loading Individuals", [this] { readIndividuals(); }},
+                                 {"Loading Families", [this] { readFamilies(); }},
+                                 {"Loading Children", [this] { readChildren(); }},
+                                 {"Loading Events", [this] { readEvents(); }}});
     }
 
 private:

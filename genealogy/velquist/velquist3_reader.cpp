@@ -2,6 +2,7 @@
 
 #include "genealogy/gen_text.h"
 #include "genealogy/import_ids.h"
+#include "genealogy/import_steps.h"
 #include "genealogy/import_text.h"
 
 #include <array>
@@ -28,27 +29,16 @@ constexpr std::array<std::string_view, 132> kTempleCodes = {
     "SWISS", "SYDNE", "TAIPE", "TAMPI", "TGUTI", "TOKYO", "TORON", "VERAC", "VERNA", "VILLA", "WASHI", "WINTE",
 };
 
-// A decimal field of a coded date; a field that does not read as a number gives 0.
-int codedNumber(std::string_view text, std::size_t position, std::size_t length)
-{
-    if (position >= text.size())
-        return 0;
-    const std::string_view field = text.substr(position, length);
-    int value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    return error == std::errc{} && end == field.data() + field.size() ? value : 0;
-}
-
 // One coded date part at `at` (0-based position of its era character): era, year, month, day.
 TFlexDatePart codedPart(std::string_view text, std::size_t at)
 {
     TFlexDatePart part;
-    int year = codedNumber(text, at + 1, 4);
+    int year = DecimalField(text, at + 1, 4);
     if (text[at] == '0')
         year = -year;
     part.Year = static_cast<std::int16_t>(year);
-    part.Month = static_cast<std::uint8_t>(codedNumber(text, at + 5, 2));
-    part.Day = static_cast<std::uint8_t>(codedNumber(text, at + 7, 2));
+    part.Month = static_cast<std::uint8_t>(DecimalField(text, at + 5, 2));
+    part.Day = static_cast<std::uint8_t>(DecimalField(text, at + 7, 2));
     return part;
 }
 
@@ -65,24 +55,12 @@ public:
 
     void run()
     {
-        reader_.SetStatus("Loading Place Names");
-        readPlaces();
-        reader_.SetProgress(1);
-        reader_.SetStatus("Loading Event Types");
-        readFactTypes();
-        reader_.SetProgress(2);
-        reader_.SetStatus("Loading Individuals");
-        readIndividuals();
-        reader_.SetProgress(3);
-        reader_.SetStatus("Loading Families");
-        readFamilies();
-        reader_.SetProgress(4);
-        reader_.SetStatus("Loading Children");
-        readChildren();
-        reader_.SetProgress(5);
-        reader_.SetStatus("Loading Events");
-        readEvents();
-        reader_.SetProgress(6);
+        RunImportSteps(reader_, {{"Loading Place Names", [this] { readPlaces(); }},
+                                 {"Loading Event Types", [this] { readFactTypes(); }},
+                                 {"Loading Individuals", [this] { readIndividuals(); }},
+                                 {"Loading Families", [this] { readFamilies(); }},
+                                 {"Loading Children", [this] { readChildren(); }},
+                                 {"Loading Events", [this] { readEvents(); }}});
     }
 
 private:

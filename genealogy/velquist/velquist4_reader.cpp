@@ -1,6 +1,7 @@
 #include "genealogy/velquist/velquist4_reader.h"
 
 #include "genealogy/import_ids.h"
+#include "genealogy/import_steps.h"
 #include "genealogy/import_text.h"
 #include "genealogy/velquist/velquist_collation.h"
 #include "genealogy/velquist/velquist_dates.h"
@@ -162,24 +163,12 @@ public:
 
     void run()
     {
-        reader_.SetStatus("Loading Place Names");
-        readPlaces();
-        reader_.SetProgress(1);
-        reader_.SetStatus("Loading Fact Types");
-        readFactTypes();
-        reader_.SetProgress(2);
-        reader_.SetStatus("Loading Individuals");
-        readIndividuals();
-        reader_.SetProgress(3);
-        reader_.SetStatus("Loading Families");
-        readFamilies();
-        reader_.SetProgress(4);
-        reader_.SetStatus("Loading Children");
-        readChildren();
-        reader_.SetProgress(5);
-        reader_.SetStatus("Loading Events");
-        readEvents();
-        reader_.SetProgress(6);
+        RunImportSteps(reader_, {{"Loading Place Names", [this] { readPlaces(); }},
+                                 {"Loading Fact Types", [this] { readFactTypes(); }},
+                                 {"Loading Individuals", [this] { readIndividuals(); }},
+                                 {"Loading Families", [this] { readFamilies(); }},
+                                 {"Loading Children", [this] { readChildren(); }},
+                                 {"Loading Events", [this] { readEvents(); }}});
     }
 
 private:

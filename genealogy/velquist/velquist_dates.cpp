@@ -1,9 +1,9 @@
 #include "genealogy/velquist/velquist_dates.h"
 
 #include "genealogy/gen_text.h"
+#include "genealogy/import_text.h"
 
 #include <array>
-#include <charconv>
 #include <cstdlib>
 
 namespace orvane::genealogy {
@@ -41,14 +41,6 @@ constexpr std::array<std::string_view, 4> kQuarterNames = {"March Quarter", "Jun
 
 constexpr std::size_t kCodedLength = 24;
 
-int decimalField(std::string_view code, std::size_t position, std::size_t length)
-{
-    const std::string_view field = TrimBlanks(code.substr(position, length));
-    int value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    return error == std::errc{} && end == field.data() + field.size() ? value : 0;
-}
-
 template <typename Index>
 Index indexOf(std::string_view characters, char c)
 {
@@ -60,10 +52,10 @@ Index indexOf(std::string_view characters, char c)
 void decodePart(std::string_view code, std::size_t at, std::int16_t& year, std::uint8_t& month, std::uint8_t& day,
                 bool& doubleDated, TVelquistQualifier& qualifier)
 {
-    const int absolute = decimalField(code, at + 1, 4);
+    const int absolute = DecimalField(code, at + 1, 4);
     year = static_cast<std::int16_t>(code[at] == '-' ? -absolute : absolute);
-    month = static_cast<std::uint8_t>(decimalField(code, at + 5, 2));
-    day = static_cast<std::uint8_t>(decimalField(code, at + 7, 2));
+    month = static_cast<std::uint8_t>(DecimalField(code, at + 5, 2));
+    day = static_cast<std::uint8_t>(DecimalField(code, at + 7, 2));
     doubleDated = code[at + 9] == '/';
     qualifier = indexOf<TVelquistQualifier>(kQualifierChars, code[at + 10]);
 }
