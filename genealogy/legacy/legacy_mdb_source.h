@@ -2,11 +2,17 @@
 
 // The rows of an Access (Jet 4) file read through libmdb: opened read-only, tables read through
 // its C interface (no SQL text), every column handed over as libmdb's UTF-8 text.
+//
+// libmdb trusts what a table definition says about the row that lists the table's pages, and
+// reads through a null pointer when that row does not exist. Before libmdb reads a table, the
+// source checks that row on the file's own bytes, so that a damaged file fails with a message.
 
 #include "genealogy/legacy/legacy_rows.h"
+#include "places/mapped_file.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,8 +36,10 @@ private:
     struct Handle;  // libmdb's handle, whose type cannot be declared ahead
 
     void readCatalog(const std::string& what);
+    std::span<const std::byte> bytes() const;
 
-    std::vector<std::byte> buffer_;  // the bytes libmdb reads from, when opened from memory
+    std::vector<std::byte> buffer_;        // the bytes libmdb reads from, when opened from memory
+    std::optional<places::MappedFile> file_;  // the same file as libmdb reads, for the checks it leaves out
     std::unique_ptr<Handle> handle_;
 };
 

@@ -305,7 +305,19 @@ TEST(LegacyReader, DamagedFilesFailWithAMessage)
     std::vector<std::byte> truncated(good.begin(), good.begin() + 3 * 4096 + 100);
     std::vector<std::byte> noCatalogue = good;
     noCatalogue[2 * 4096] = std::byte{0x01};
+    // The rows that list a table's pages, named by the table definitions at byte 55, moved to a
+    // row that does not exist: libmdb would read its page list through a null pointer.
+    const auto withoutPageMap = [&](std::size_t definitionPage) {
+        std::vector<std::byte> bytes = good;
+        bytes[definitionPage * 4096 + 55] = std::byte{0xFF};
+        return bytes;
+    };
+    std::vector<std::byte> jet3 = good;
+    jet3[0x14] = std::byte{0x00};
     const Case cases[] = {
+        {"the catalogue's page list missing", withoutPageMap(2)},
+        {"a table's page list missing", withoutPageMap(3)},
+        {"an Access 97 file", jet3},
         {"a text file", text},
         {"a file cut inside its fourth page", truncated},
         {"a catalogue page that is no table definition", noCatalogue},
