@@ -164,7 +164,7 @@ private:
     {
         if (dateText.empty())
             return;
-        const TFlexDate date = DecodeLegacyDate(dateText);
+        const TFlexDate date = DecodeLegacyDate(dateText, reader_.Database.ImportDateOrder);
         if (placeId > 0 && temple)
             placeId = static_cast<std::int32_t>(std::int64_t{placeId} + placeOffset_);
         TGenPlace* place = FindImported(places_, placeId);
@@ -270,13 +270,13 @@ bool TLegacyReader::ReadSource(TLegacyRowSource& source)
     return true;
 }
 
-TFlexDate DecodeLegacyDate(std::string_view text)
+TFlexDate DecodeLegacyDate(std::string_view text, DateOrder order)
 {
     if (text.empty())
         return {};
     if (text.front() == ':' && text.size() > 1) {
         const std::string_view dateText = text.size() > 19 && text[18] == '\\' ? text.substr(19) : text.substr(1);
-        return StrToFlexDate(dateText).date;  // errors ignored: what was read before stays
+        return StrToFlexDate(dateText, order).date;  // errors ignored: what was read before stays
     }
     const bool beforeCommonEra = text.size() > 1 && text[1] != '0';
     TFlexDate date;

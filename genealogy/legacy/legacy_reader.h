@@ -23,9 +23,10 @@ public:
     bool ReadSource(TLegacyRowSource& source);
 };
 
-// A date column: ":" and a text ("\" at the 19th character starts the text at the 20th), or a
-// code, era, then day, month and year of two dates. Empty text gives an empty date.
-TFlexDate DecodeLegacyDate(std::string_view text);
+// A date column: ":" and a text ("\" at the 19th character starts the text at the 20th), read
+// with all-numeric dates in `order`, or a code, era, then day, month and year of two dates. Empty
+// text gives an empty date.
+TFlexDate DecodeLegacyDate(std::string_view text, DateOrder order = DateOrder::DayMonth);
 
 // Degrees from a coordinate stored as DDDMMSS (degrees × 10,000 + minutes × 100 + seconds).
 double LegacyDMSToDegrees(double value);

@@ -175,7 +175,8 @@ private:
         // The NOTE memo would be passed as the event's note, which the database does not keep.
         forEachRecord(tables_.Events, [&](TFoxProDatabase& table) {
             TGenEventType* type = FindImported(eventTypes_, table.GetFieldInteger(typeField));
-            const TFlexDate date = DecodeVelquist3Date(table.GetFieldString(dateField));
+            const TFlexDate date =
+                DecodeVelquist3Date(table.GetFieldString(dateField), reader_.Database.ImportDateOrder);
             TGenPlace* place = nullptr;
             if (const std::int32_t id = table.GetFieldInteger(placeId); id >= 1) {
                 const bool temple = EqualsIgnoringCase(table.GetFieldString(placeType), "T");
@@ -244,12 +245,12 @@ bool TVelquist3Reader::ReadTables(TVelquist3Tables& tables, std::string_view ind
     return true;
 }
 
-TFlexDate DecodeVelquist3Date(std::string_view text)
+TFlexDate DecodeVelquist3Date(std::string_view text, DateOrder order)
 {
     TFlexDate date;
     if (text.size() > 1 && text.front() == 'T') {
         // Errors are ignored: what the parser read before a word it does not know stays.
-        return StrToFlexDate(text.substr(1)).date;
+        return StrToFlexDate(text.substr(1), order).date;
     }
     if (text.size() <= 21 || text.front() != 'D')
         return date;

@@ -34,9 +34,9 @@ public:
     bool ReadTables(TVelquist3Tables& tables, std::string_view individualsName = "_I");
 };
 
-// A stored date: "T" and a text, parsed; "D" and coded fields (era, year, month, day, code, and
-// the second date for range codes); anything else an empty date.
-TFlexDate DecodeVelquist3Date(std::string_view text);
+// A stored date: "T" and a text, parsed with all-numeric dates in `order`; "D" and coded fields
+// (era, year, month, day, code, and the second date for range codes); anything else an empty date.
+TFlexDate DecodeVelquist3Date(std::string_view text, DateOrder order = DateOrder::DayMonth);
 
 // "N45.5", "W122.25": a hemisphere letter and decimal degrees, negative for "S" and "W". Not a
 // number (NaN) when the rest does not read as one.

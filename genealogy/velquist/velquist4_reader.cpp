@@ -238,7 +238,8 @@ private:
         while (query.next()) {
             TGenEventType* type = FindImported(eventTypes_, query.integer(1));
             const int typeId = type ? type->ID : 0;
-            const TFlexDate date = VelquistDateToFlexDate(DecodeVelquistDate(query.text(5)));
+            const TFlexDate date =
+                VelquistDateToFlexDate(DecodeVelquistDate(query.text(5)), reader_.Database.ImportDateOrder);
             TGenPlace* place = FindImported(places_, query.integer(4));
             const std::int32_t ownerType = query.integer(2);
             // The Note column would be the event's note, which the database does not keep.

@@ -211,10 +211,10 @@ std::string VelquistDateToStr(const TVelquistDate& date)
     return text;
 }
 
-TFlexDate VelquistDateToFlexDate(const TVelquistDate& date)
+TFlexDate VelquistDateToFlexDate(const TVelquistDate& date, DateOrder order)
 {
     if (date.Kind == TVelquistDateKind::Text)
-        return StrToFlexDate(date.Text).date;
+        return StrToFlexDate(date.Text, order).date;
     TFlexDate flex;
     if (VelquistDateToStr(date).empty())
         return flex;

@@ -58,7 +58,7 @@ std::string VelquistDateToStr(const TVelquistDate& date);
 // apparently, likely, possibly and probably are "about", certainly is no qualifier, "by" is
 // before, "since" after, a dual year its first year, a quarter the month it is named after, a
 // Quaker date its day and month, and the en dash a "to" range. A text date goes through the
-// parser, keeping what it read before a word it does not know.
-TFlexDate VelquistDateToFlexDate(const TVelquistDate& date);
+// parser (all-numeric dates in `order`), keeping what it read before a word it does not know.
+TFlexDate VelquistDateToFlexDate(const TVelquistDate& date, DateOrder order = DateOrder::DayMonth);
 
 }  // namespace orvane::genealogy

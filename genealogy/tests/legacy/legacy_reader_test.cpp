@@ -117,8 +117,10 @@ struct MemoryImport {
     std::string error;
     bool ok = false;
 
-    explicit MemoryImport(const std::vector<std::pair<std::string, TLegacyMemorySource::Table>>& tables)
+    explicit MemoryImport(const std::vector<std::pair<std::string, TLegacyMemorySource::Table>>& tables,
+                          DateOrder order = DateOrder::DayMonth)
     {
+        database.ImportDateOrder = order;
         TLegacyMemorySource source;
         for (const auto& [name, rows] : tables)
             source.AddTable(name, rows);
@@ -213,6 +215,19 @@ TEST(LegacyReader, BeforeVersion4TheReducedColumnsAreRead)
     MemoryImport versionZero(noVersion);
     ASSERT_TRUE(versionZero.ok) << versionZero.error;
     EXPECT_EQ(versionZero.database.Individuals.FindByID(3)->Events.GetItem(1)->Description, "");
+}
+
+TEST(LegacyReader, TextDatesTakeTheImportsDateOrder)
+{
+    auto tables = smallTables("4");
+    tables[7].second.Rows[0][4] = ":5/1/1870";
+    for (const DateOrder order : {DateOrder::DayMonth, DateOrder::MonthDay}) {
+        MemoryImport imported(tables, order);
+        ASSERT_TRUE(imported.ok) << imported.error;
+        const TGenEvent* occupation = imported.database.Individuals.FindByID(3)->Events.GetItem(1);
+        EXPECT_EQ(occupation->Date, StrToFlexDate("5/1/1870", order).date);
+        EXPECT_EQ(occupation->Date.Date1.Month, order == DateOrder::DayMonth ? 1 : 5);
+    }
 }
 
 TEST(LegacyReader, MissingTablesAndColumnsAreNamed)

@@ -111,6 +111,13 @@ const DateCase kDateCases[] = {
 INSTANTIATE_TEST_SUITE_P(Codes, VelquistDateCases, ::testing::ValuesIn(kDateCases),
                          case_names::Numbered([](const DateCase& c) { return c.text.empty() ? "empty" : c.text; }));
 
+TEST(VelquistDates, TextDatesTakeTheImportsDateOrder)
+{
+    const TVelquistDate text = DecodeVelquistDate("T5/1/1900");
+    EXPECT_EQ(VelquistDateToFlexDate(text, DateOrder::MonthDay).Date1.Month, 5);
+    EXPECT_EQ(VelquistDateToFlexDate(text, DateOrder::DayMonth).Date1.Month, 1);
+}
+
 TEST(VelquistDates, TheParserMissesWhatTheFieldsKeep)
 {
     // The text route loses these: the parser stops at "circa" and at the dual year.
