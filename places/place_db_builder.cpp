@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "places/ascii_fold.h"
+#include "places/division_words.h"
 #include "places/great_circle.h"
 #include "places/place_db_format.h"
 #include "places/place_db_writer.h"
@@ -46,42 +47,6 @@ constexpr CountryName kCountryNames[] = {
     {"GB", "United Kingdom of Great Britain and Northern Ireland"}, {"DE", "Deutschland"},
     {"NL", "Holland"}, {"IE", "Eire"}, {"CZ", "Bohemia"}, {"RU", "USSR"}, {"MM", "Burma"},
 };
-
-// The words that say what kind of division a name is, before or after its own name, in the
-// languages of the data. People write the division with or without them ("Kodiak Island
-// Borough" and "Kodiak Island", "County Tipperary" and "Tipperary", "Taiyuan Shi" and
-// "Taiyuan"), so a division is found under both. A trailing "County" and "Parish" are dropped by
-// normalising already, on both sides; they stay here for the names that end in them before
-// another word is taken off.
-constexpr std::string_view kDivisionWordsBefore[] = {
-    "County ", "Parish of ", "Borough of ", "Royal Borough of ", "London Borough of ", "Metropolitan Borough of ",
-    "Municipality of ", "Urban Municipality of ", "Province of ", "Commune of ", "Comuna ", "Municipio de ",
-    "Municipio ", "Amphoe Mueang ", "Amphoe ", "Huyện ", "Provincia de ", "Provincia di ", "Provincia del ",
-    "Provincia ", "Kabupaten ", "Kota ", "Departamento de ", "Departamento del ", "Departamento ", "Shahrestān-e ",
-    "Powiat ", "Gemeente ", "Obshtina ", "Gorodskoy Okrug ", "Oraş ", "Okres ", "Partido de ", "Muang ",
-    "Markaz ", "Municipiul ", "Grad ", "Distrito de ", "Politischer Bezirk ", "Općina ", "Daïra de ",
-    "Thành Phố ", "Srŏk ", "Bashkia ", "Landkreis ", "Kreis ", "Regierungsbezirk ", "Département du ",
-    "Département de la ", "Département de l’", "Département des ", "Département de ",
-};
-constexpr std::string_view kDivisionWordsAfter[] = {
-    " City and Borough", " Borough", " Census Area", " Municipality", " County", " Parish", " District",
-    " Rayon", " Raion", " Shi", " İlçesi", " pagasts", " Kommun", " Kommune", " Okrug", " Tumani", " Járás",
-    " Aūdany", " vald", " Department", " Zone", " Gun", " Province", " Region", " Oblast", " Governorate",
-    " Krai", " Division", " Voivodeship", " Prefecture", "-shi", "-ku",
-};
-
-// The division's name without a word that only says what kind of division it is; empty when it
-// has none.
-std::string withoutDivisionWord(std::string_view name)
-{
-    for (const std::string_view word : kDivisionWordsBefore)
-        if (name.size() > word.size() && name.starts_with(word))
-            return std::string(name.substr(word.size()));
-    for (const std::string_view word : kDivisionWordsAfter)
-        if (name.size() > word.size() && name.ends_with(word))
-            return std::string(name.substr(0, name.size() - word.size()));
-    return {};
-}
 
 std::string matchKey(std::string_view name) { return NormalizePlaceText(FoldLatinExtended(name)); }
 
@@ -198,7 +163,7 @@ private:
         for (const auto& [code, area] : areas) {
             auto& list = keys[&area];
             list.push_back(matchKey(area.name));
-            if (const std::string shortName = withoutDivisionWord(area.name); !shortName.empty())
+            if (const std::string shortName = WithoutDivisionWord(area.name); !shortName.empty())
                 list.push_back(matchKey(shortName));
         }
         const bool firstLevel = &areas == &firstLevel_;
@@ -249,7 +214,7 @@ private:
             for (const auto& [code, area] : *areas) {
                 const std::string country = code.substr(0, code.find('.'));
                 divisionKeys.insert(country + '\t' + matchKey(area.name));
-                if (const std::string shortName = withoutDivisionWord(area.name); !shortName.empty())
+                if (const std::string shortName = WithoutDivisionWord(area.name); !shortName.empty())
                     divisionKeys.insert(country + '\t' + matchKey(shortName));
             }
         }
@@ -294,7 +259,7 @@ private:
     {
         addNameAndAsciiForm(writer_, *area.id, area.name);
         if (kind == PlaceKind::FirstLevelDivision || kind == PlaceKind::SecondLevelDivision) {
-            if (const std::string shortName = withoutDivisionWord(area.name); !shortName.empty())
+            if (const std::string shortName = WithoutDivisionWord(area.name); !shortName.empty())
                 addNameAndAsciiForm(writer_, *area.id, shortName);
             // "County Cork" is also written "Co. Cork".
             if (area.name.starts_with("County "))
@@ -350,7 +315,7 @@ private:
                 HasDigit(place->Name) && plainKeysByFirstLevel_.contains(FirstLevelCode(*place) + '\t' + mainKey);
             // The data lists a few places twice, once with and once without accents ("Umraniye",
             // "Ümraniye"), a little apart: the less populous copy would tie with the other.
-            if (IsCopyOfWrittenPlace(*place, mainKey)) {
+            if (!mainKey.empty() && IsCopyOfWrittenPlace(*place)) {
                 writer_.RemoveNames(id);
                 ++report_.PopulatedPlaces;
                 continue;
@@ -382,15 +347,16 @@ private:
 
     // Whether a place of the same name in the same first-level division was written within a few
     // kilometres; remembers this one otherwise.
-    bool IsCopyOfWrittenPlace(const TGeoNamesPlace& place, const std::string& mainKey)
+    bool IsCopyOfWrittenPlace(const TGeoNamesPlace& place)
     {
-        auto& written = writtenByParentAndKey_[FirstLevelCode(place) + '\t' + matchKey(place.Name)];
-        for (const TGeoNamesPlace* other : written)
-            if (GreatCircleDistance(DistanceUnits::Kilometres, place.Latitude, place.Longitude, other->Latitude,
-                                    other->Longitude) <= kSamePlaceKilometres)
-                return !mainKey.empty();
-        written.push_back(&place);
-        return false;
+        auto& written = writtenByFirstLevelAndKey_[FirstLevelCode(place) + '\t' + matchKey(place.Name)];
+        const bool copy = std::any_of(written.begin(), written.end(), [&place](const TGeoNamesPlace* other) {
+            return GreatCircleDistance(DistanceUnits::Kilometres, place.Latitude, place.Longitude, other->Latitude,
+                                       other->Longitude) <= kSamePlaceKilometres;
+        });
+        if (!copy)
+            written.push_back(&place);
+        return copy;
     }
 
     static std::string FirstLevelCode(const TGeoNamesPlace& place)
@@ -408,7 +374,7 @@ private:
     const TGeoNamesData& data_;
     std::multimap<std::string, std::string> mainKeysByParent_;
     std::set<std::string> plainKeysByFirstLevel_;
-    std::map<std::string, std::vector<const TGeoNamesPlace*>> writtenByParentAndKey_;  // "CC.A1\tKEY" of the names without digits
+    std::map<std::string, std::vector<const TGeoNamesPlace*>> writtenByFirstLevelAndKey_;  // "CC.A1\tKEY" of the names without digits
     std::map<std::string, Area> countries_;
     std::map<std::string, Area> firstLevel_;
     std::map<std::string, Area> secondLevel_;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "places/division_words.h"
 #include "places/metaphone.h"
 #include "places/place_db.h"
 #include "places/place_text.h"
@@ -22,22 +23,6 @@ constexpr double kLeastPrefixRatio = 0.25;
 constexpr long double kLeastQualityGap = 0.1L;
 // Kinds from this value up are populated places; the divisions that hold them stay below.
 constexpr std::uint8_t kLeastPlaceKind = 150;
-
-// Whether a part ends in a word that says it names a division ("Story County", "Story Co.",
-// "Orleans Parish", "Kodiak Island Borough"). Normalising drops most of these words, so the
-// part's keys alone cannot tell the county from the town of the same name.
-bool namesDivision(std::string_view piece)
-{
-    while (!piece.empty() && (piece.back() == '.' || piece.back() == ' ' || static_cast<unsigned char>(piece.back()) < 0x20))
-        piece.remove_suffix(1);
-    const std::size_t blank = piece.find_last_of(' ');
-    if (blank == std::string_view::npos)
-        return false;
-    std::string last(piece.substr(blank + 1));
-    for (char& c : last)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return last == "COUNTY" || last == "CO" || last == "PARISH" || last == "BOROUGH";
-}
 
 void appendPlaces(const TPlaceDBKeyIndex& index, std::uint32_t entry, float weight, float quality,
                   TPlaceDBWordList& list)
@@ -89,7 +74,7 @@ public:
             std::string part = NormalizePlaceText(piece);
             if (part.empty())
                 continue;
-            partNamesDivision_.push_back(namesDivision(piece));
+            partNamesDivision_.push_back(EndsWithDivisionWord(piece));
             parts_.push_back(std::move(part));
         }
         for (const std::string& part : parts_)
@@ -164,7 +149,7 @@ private:
             result.Quality *= 2.0f;
         // Likewise a division whose name carries the word ("Austin County") is only half named by
         // a part written without it ("Austin, Texas"), which most often means a town.
-        if (result.Kind < kLeastPlaceKind && !partNamesDivision_[part] && namesDivision(result.Names[0]))
+        if (result.Kind < kLeastPlaceKind && !partNamesDivision_[part] && EndsWithDivisionWord(result.Names[0]))
             result.Quality *= 0.5f;
 
         std::size_t last = partCount - 1;  // the last part still free to match a parent
