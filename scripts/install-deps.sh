@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libzip-dev libpugixml-dev libsqlite3-dev libjpeg-dev libgif-dev
-  mdbtools-dev libfreexl-dev libutf8proc-dev nlohmann-json3-dev libicu-dev
+  mdbtools-dev libfreexl-dev libutf8proc-dev nlohmann-json3-dev libicu-dev libgsf-1-dev
   qt6-svg-dev libemf2svg-dev libwmf-dev libsodium-dev
   poppler-utils imagemagick file
   fonts-liberation2 fonts-dejavu-core fonts-symbola fonts-urw-base35

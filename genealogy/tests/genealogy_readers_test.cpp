@@ -16,7 +16,7 @@ TEST(GenealogyReaders, RegistersEachImporterOnceHoweverOftenCalled)
     std::multiset<std::string> names;
     for (std::size_t i = 0; i < GenReaderList().GetCount(); ++i)
         names.insert(GenReaderList().GetItem(i).Name);
-    for (const char* name : {"GEDCOM File", "Legacy", "Velquist"})
+    for (const char* name : {"GEDCOM File", "Legacy", "Velquist", "PAF 5", "Family Tree Maker"})
         EXPECT_EQ(names.count(name), 1u) << name;
 }
 
