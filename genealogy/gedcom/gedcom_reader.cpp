@@ -7,6 +7,7 @@
 
 #include "genealogy/flex_date.h"
 #include "genealogy/gedcom/gedcom_date.h"
+#include "genealogy/gen_text.h"
 #include "genealogy/gedcom/gedcom_parser.h"
 #include "genealogy/reader_registry.h"
 
@@ -110,15 +111,6 @@ const EventTypeText* FindEventTypeText(std::string_view tag)
     return (found != EventTypeTexts.end() && found->tag == tag) ? &*found : nullptr;
 }
 
-std::string_view Trim(std::string_view text)
-{
-    const auto begin = text.find_first_not_of(" \t");
-    if (begin == std::string_view::npos)
-        return {};
-    const auto end = text.find_last_not_of(" \t");
-    return text.substr(begin, end - begin + 1);
-}
-
 std::string_view SubValue(const TGedcomItem& item, GedcomTagCode code)
 {
     const TGedcomItem* sub = item.FindSub(code);
@@ -130,16 +122,11 @@ struct PersonName {
     std::string_view surname;
 };
 
-// "John Henry /Smith/": the given names before the first slash, the surname up to the next.
+// "John Henry /Smith/", unless GIVN or SURN lines give the parts.
 PersonName SplitName(const TGedcomItem& name)
 {
-    const std::string_view value = name.Value();
-    PersonName split{value, {}};
-    if (const auto slash = value.find('/'); slash != std::string_view::npos) {
-        split.given = Trim(value.substr(0, slash));
-        const std::string_view rest = value.substr(slash + 1);
-        split.surname = Trim(rest.substr(0, rest.find('/')));
-    }
+    const TSlashName slashName = SplitSlashName(name.Value());
+    PersonName split{slashName.Given, slashName.Surname};
     if (const TGedcomItem* given = name.FindSub(tag::Givn))
         split.given = given->Value();
     if (const TGedcomItem* surname = name.FindSub(tag::Surn))

@@ -42,30 +42,6 @@ bool allZero(std::span<const std::byte> bytes)
     return std::ranges::all_of(bytes, [](std::byte b) { return b == std::byte{0}; });
 }
 
-// "John Henry /Smith/": the given names before the first slash, the surname after it (at most
-// 255 characters, cut at a further slash).
-struct SlashName {
-    std::string_view given;
-    std::string_view surname;
-};
-
-SlashName SplitSlashName(std::string_view name)
-{
-    const auto slash = name.find('/');
-    if (slash == std::string_view::npos)
-        return {name, {}};
-    std::string_view rest = name.substr(slash + 1);
-    std::size_t characters = 0;
-    std::size_t end = 0;
-    for (; end < rest.size(); ++end) {
-        const bool startsCharacter = (static_cast<unsigned char>(rest[end]) & 0xC0) != 0x80;
-        if (startsCharacter && ++characters > 255)
-            break;
-    }
-    rest = rest.substr(0, end);
-    return {TrimBlanks(name.substr(0, slash)), TrimBlanks(rest.substr(0, rest.find('/')))};
-}
-
 TGenSex SexOf(char code)
 {
     switch (code) {
@@ -181,8 +157,8 @@ private:
             if (MarkedDeleted(sex, true))
                 return;
             const std::string name = file_.ReadLongText(int32At(record, field::kName));
-            const SlashName split = SplitSlashName(name);
-            TGenIndiv* indiv = reader_.AddIndividual(number, split.given, split.surname, SexOf(sex));
+            const TSlashName split = SplitSlashName(name);
+            TGenIndiv* indiv = reader_.AddIndividual(number, split.Given, split.Surname, SexOf(sex));
             individuals_.emplace(number, indiv);
             const Owner owner{indiv, nullptr, false};
             addEvent(builtin_.birth, owner, record, field::kBirthDate, field::kBirthPlace, false);
