@@ -175,13 +175,17 @@ void CompoundFile::readFat()
 }
 
 std::vector<std::uint32_t> CompoundFile::chain(const std::vector<std::uint32_t>& table, std::uint32_t start,
-                                               std::size_t limit, std::size_t sectorCount, const char* what) const
+                                               std::size_t limit, std::size_t sectorCount, const char* what,
+                                               Outside outside) const
 {
     std::vector<std::uint32_t> sectors;
     std::vector<bool> seen(sectorCount);
     for (std::uint32_t number = start; number < kFirstMarker && sectors.size() < limit;) {
-        if (number >= sectorCount)
+        if (number >= sectorCount) {
+            if (outside == Outside::Ends)
+                break;
             damaged(std::string(what) + " names sector " + std::to_string(number) + " outside the file");
+        }
         if (seen[number])
             damaged(std::string(what) + " loops at sector " + std::to_string(number));
         seen[number] = true;
@@ -194,7 +198,7 @@ std::vector<std::uint32_t> CompoundFile::chain(const std::vector<std::uint32_t>&
 
 void CompoundFile::readDirectory()
 {
-    const auto sectors = chain(fat_, firstDirectorySector_, sectorCount_, sectorCount_, "the directory");
+    const auto sectors = chain(fat_, firstDirectorySector_, sectorCount_, sectorCount_, "the directory", Outside::Fails);
     entries_.reserve(sectors.size() * (sectorSize_ / kDirectoryEntrySize));
     for (const std::uint32_t number : sectors) {
         const auto data = sector(number);
@@ -228,7 +232,7 @@ void CompoundFile::readDirectory()
 void CompoundFile::readMiniFat()
 {
     const auto sectors = chain(fat_, firstMiniFatSector_, std::min<std::size_t>(miniFatSectorCount_, sectorCount_),
-                               sectorCount_, "the mini FAT");
+                               sectorCount_, "the mini FAT", Outside::Fails);
     miniFat_.reserve(sectors.size() * (sectorSize_ / 4));
     for (const std::uint32_t number : sectors) {
         const auto entries = sector(number);
@@ -237,13 +241,13 @@ void CompoundFile::readMiniFat()
     }
     const Entry& root = entries_.front();
     miniStreamSectors_ = chain(fat_, root.start, std::min<std::uint64_t>(sectorsFor(root.size, sectorSize_), sectorCount_),
-                               sectorCount_, "the mini stream");
+                               sectorCount_, "the mini stream", Outside::Fails);
 }
 
 std::vector<std::byte> CompoundFile::readChain(std::uint32_t start, std::uint64_t size) const
 {
-    const auto sectors =
-        chain(fat_, start, std::min<std::uint64_t>(sectorsFor(size, sectorSize_), sectorCount_), sectorCount_, "a stream");
+    const auto sectors = chain(fat_, start, std::min<std::uint64_t>(sectorsFor(size, sectorSize_), sectorCount_),
+                               sectorCount_, "a stream", Outside::Ends);
     std::vector<std::byte> data;
     data.reserve(std::min<std::uint64_t>(size, sectors.size() * sectorSize_));
     for (const std::uint32_t number : sectors) {
@@ -260,7 +264,7 @@ std::vector<std::byte> CompoundFile::readMiniChain(std::uint32_t start, std::uin
         std::min<std::uint64_t>(entries_.front().size, miniStreamSectors_.size() * sectorSize_);
     const std::size_t miniSectorCount = miniStreamSize / kMiniSectorSize;
     const auto sectors = chain(miniFat_, start, std::min<std::uint64_t>(sectorsFor(size, kMiniSectorSize), miniSectorCount),
-                               miniSectorCount, "a mini stream");
+                               miniSectorCount, "a mini stream", Outside::Ends);
     std::vector<std::byte> data;
     data.reserve(std::min<std::uint64_t>(size, sectors.size() * kMiniSectorSize));
     for (const std::uint32_t number : sectors) {

@@ -64,9 +64,9 @@ public:
 
     // The bytes of the stream at `path` ("Workbook", "Storage/Stream"), names compared without
     // regard to case; nothing when no stream has that path. The stream is the directory's
-    // size or, when its sector chain ends sooner or leaves the bytes, as much as the chain
-    // holds. Throws ECompoundFileError when a chain loops or names a sector outside the file,
-    // or when the directory's links are damaged.
+    // size or, when its sector chain ends sooner or leaves the bytes (a file cut short), as
+    // much as the chain holds. Throws ECompoundFileError when its chain loops or when the
+    // directory's links are damaged.
     std::optional<std::vector<std::byte>> readStream(std::string_view path) const;
 
 private:
@@ -85,10 +85,16 @@ private:
     void readDirectory();
     void readMiniFat();
 
+    // What a chain does at a sector number beyond the file (or the mini stream): the file's
+    // own tables are damaged, while a stream's data may end there, as in a file cut short.
+    enum class Outside { Fails, Ends };
+
     std::span<const std::byte> sector(std::uint32_t number) const;
-    // Follows a chain of the FAT (or the mini FAT) from `start`, at most `limit` sectors.
+    // Follows a chain of the FAT (or the mini FAT) from `start`, at most `limit` sectors;
+    // throws when it loops.
     std::vector<std::uint32_t> chain(const std::vector<std::uint32_t>& table, std::uint32_t start,
-                                     std::size_t limit, std::size_t sectorCount, const char* what) const;
+                                     std::size_t limit, std::size_t sectorCount, const char* what,
+                                     Outside outside) const;
     // The bytes of the sectors of a chain, at most `size` of them.
     std::vector<std::byte> readChain(std::uint32_t start, std::uint64_t size) const;
     std::vector<std::byte> readMiniChain(std::uint32_t start, std::uint64_t size) const;
