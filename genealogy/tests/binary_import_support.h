@@ -1,0 +1,55 @@
+#pragma once
+
+// Helpers for the tests of the importers of binary files: running an importer on bytes the way
+// the program runs it on a file, and a temporary folder per test.
+
+#include "genealogy/gen_database.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+
+namespace orvane::genealogy::testing_support {
+
+// A folder of its own for each test, removed afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("orvane-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name()))
+    {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::string& path, std::span<const std::byte> bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes the bytes to a file and opens it as the program does (the reader's failures and
+// exceptions end up in LastError).
+inline bool OpenBytes(TGenDatabase& database, const TemporaryFolder& folder, const std::string& name,
+                      std::span<const std::byte> bytes, TGenReaderClass readerClass)
+{
+    const std::string path = folder.File(name);
+    WriteBytes(path, bytes);
+    return database.Open(path, std::move(readerClass));
+}
+
+}  // namespace orvane::genealogy::testing_support
