@@ -1,5 +1,6 @@
 #include "genealogy/ftm/ftm_reader.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -129,6 +130,9 @@ private:
         individuals_.reserve(static_cast<std::size_t>(file_.IndividualCount()));
         for (std::int32_t number = 1; number < file_.IndividualCount(); ++number) {
             const auto record = file_.ReadIndividual(number);
+            // A record of zeros is no one: records that are missing read that way, and add nothing.
+            if (std::ranges::all_of(record, [](std::byte b) { return b == std::byte{0}; }))
+                continue;
             const auto flags = readLittleEndian<std::uint16_t>(record.data() + field::kFlags);
             if ((flags & field::kNotAnIndividual) != 0)
                 continue;
