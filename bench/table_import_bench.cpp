@@ -1,6 +1,6 @@
-// The table importers (Legacy's Jet 4 files, the maker's version 3 dBASE tables and version 4
-// SQLite files) on the synthetic tree of 10,000 and 100,000 people, beside the GEDCOM reader on
-// the same tree: time and peak memory. The goals: each within 3 times the GEDCOM reader
+// The importers of foreign files (Legacy's Jet 4 files, the maker's version 3 dBASE tables and
+// version 4 SQLite files, PAF 5 files and Family Tree Maker compound files) on the synthetic tree
+// of 10,000 and 100,000 people, beside the GEDCOM reader on the same tree: time and peak memory. The goals: each within 3 times the GEDCOM reader
 // ("times_gedcom"), and nothing quadratic: 100,000 people at most 12 times the time of 10,000
 // ("times_10k", reported on the 100,000 runs).
 #include <benchmark/benchmark.h>
@@ -15,10 +15,12 @@
 
 #include "fixtures/genealogy/fixture_formats.h"
 #include "fixtures/genealogy/synthetic_tree.h"
+#include "genealogy/ftm/ftm_reader.h"
 #include "genealogy/gedcom/gedcom_reader.h"
 #include "genealogy/gedcom/gedcom_synthetic.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/legacy/legacy_reader.h"
+#include "genealogy/paf/paf_reader.h"
 #include "genealogy/velquist/velquist_reader.h"
 #include "import_measure.h"
 
@@ -63,6 +65,10 @@ TGenReaderClass ReaderFor(const std::string& format)
         return GenReaderClass<TGedcomReader>();
     if (format == "fdb")
         return GenReaderClass<TLegacyReader>();
+    if (format == "paf")
+        return GenReaderClass<TPAFReader>();
+    if (format == "ftw")
+        return GenReaderClass<TFTMReader>();
     return GenReaderClass<TVelquistReader>();
 }
 
@@ -106,3 +112,5 @@ BENCHMARK_CAPTURE(BM_TableImport, gedcom, std::string("ged"))->Arg(10'000)->Arg(
 BENCHMARK_CAPTURE(BM_TableImport, legacy_jet4, std::string("fdb"))->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_TableImport, velquist3_dbase, std::string("vqt"))->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_TableImport, velquist4_sqlite, std::string("vqtc"))->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TableImport, paf5, std::string("paf"))->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TableImport, family_tree_maker, std::string("ftw"))->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();

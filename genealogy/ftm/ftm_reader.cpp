@@ -127,7 +127,7 @@ private:
     void loadIndividuals()
     {
         namespace field = ftm::individual;
-        individuals_.reserve(static_cast<std::size_t>(file_.IndividualCount()));
+        individuals_.assign(static_cast<std::size_t>(std::max(file_.IndividualCount(), 1)), nullptr);
         for (std::int32_t number = 1; number < file_.IndividualCount(); ++number) {
             const auto record = file_.ReadIndividual(number);
             // A record of zeros is no one: records that are missing read that way, and add nothing.
@@ -140,7 +140,7 @@ private:
             const int sexBits = (flags >> field::kSexShift) & 3;
             const TGenSex sex = sexBits == 1 ? TGenSex::Male : sexBits == 2 ? TGenSex::Female : TGenSex::Unknown;
             TGenIndiv* indiv = reader_.AddIndividual(number, name.Given, name.Surname, sex);
-            individuals_.emplace(number, indiv);
+            individuals_[static_cast<std::size_t>(number)] = indiv;
             addIndividualFacts(indiv, record);
         }
     }
@@ -216,8 +216,8 @@ private:
 
     TGenIndiv* individual(std::int32_t number) const
     {
-        const auto found = individuals_.find(number);
-        return found == individuals_.end() ? nullptr : found->second;
+        return number > 0 && static_cast<std::size_t>(number) < individuals_.size() ? individuals_[static_cast<std::size_t>(number)]
+                                                                                    : nullptr;
     }
 
     void addFurtherFacts(const Owner& owner, std::int32_t chain)
@@ -296,7 +296,7 @@ private:
     TGenReader& reader_;
     const TFtmDatabase& file_;
     std::unordered_map<std::int64_t, TGenEventType*> types_;
-    std::unordered_map<std::int32_t, TGenIndiv*> individuals_;
+    std::vector<TGenIndiv*> individuals_;  // by record number, which the stream's size bounds
     std::vector<std::pair<std::int32_t, TGenFamily*>> families_;
     std::unordered_map<std::string, TGenPlace*> places_;
     std::unordered_map<std::string, TGenPlace*> templePlaces_;

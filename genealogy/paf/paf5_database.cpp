@@ -141,10 +141,18 @@ std::string TPaf5Database::ReadLongText(std::int64_t position) const
 {
     if (position < 1)
         return {};
-    const auto record = textRecord(position, paf::kLongTextSize);
-    // Decoding and encoding again turns malformed bytes into U+FFFD, so the database only
-    // ever holds well-formed UTF-8.
-    return text::encodeUtf8(text::decodeUtf8(textUpToZero(record.subspan(paf::kLongTextAt))));
+    const std::string_view stored = textUpToZero(textRecord(position, paf::kLongTextSize).subspan(paf::kLongTextAt));
+    // Each character is decoded and encoded again, which turns malformed bytes into U+FFFD, so
+    // the database only ever holds well-formed UTF-8.
+    std::string text;
+    text.reserve(stored.size());
+    for (std::size_t at = 0; at < stored.size();) {
+        if (static_cast<unsigned char>(stored[at]) < 0x80)
+            text += stored[at++];
+        else
+            text::appendUtf8(text, text::nextCodePoint(stored, at));
+    }
+    return text;
 }
 
 }  // namespace orvane::genealogy

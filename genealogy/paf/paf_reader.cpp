@@ -1,6 +1,9 @@
 #include "genealogy/paf/paf_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 #include <limits>
 #include <unordered_map>
 
@@ -61,6 +64,22 @@ bool MarkedDeleted(char flag, bool eitherCase)
     return flag == 'D' || (eitherCase && flag == 'd');
 }
 
+// Items by their record number. Record numbers are dense, so a table indexed by number serves;
+// it holds no more entries than the file has located records of the type.
+template <typename Item>
+class RecordTable {
+public:
+    void Resize(std::int64_t last) { items_.assign(static_cast<std::size_t>(std::max<std::int64_t>(last, 0)) + 1, nullptr); }
+    void Set(std::int32_t number, Item* item) { items_[static_cast<std::size_t>(number)] = item; }
+    Item* Find(std::int32_t number) const
+    {
+        return number > 0 && static_cast<std::size_t>(number) < items_.size() ? items_[static_cast<std::size_t>(number)] : nullptr;
+    }
+
+private:
+    std::vector<Item*> items_;
+};
+
 // One import: the maps from record numbers and text positions to the items made from them.
 class PafImport {
 public:
@@ -86,16 +105,18 @@ public:
     }
 
 private:
-    struct Builtin {
-        TGenEventType* birth = nullptr;
-        TGenEventType* christening = nullptr;
-        TGenEventType* death = nullptr;
-        TGenEventType* burial = nullptr;
-        TGenEventType* marriage = nullptr;
-        TGenEventType* ldsBaptism = nullptr;
-        TGenEventType* ldsEndowment = nullptr;
-        TGenEventType* ldsSealingToParents = nullptr;
-        TGenEventType* ldsSealingToSpouse = nullptr;
+    // The built-in types, in the order they are numbered.
+    enum Builtin : std::size_t {
+        kBirth,
+        kChristening,
+        kDeath,
+        kBurial,
+        kMarriage,
+        kLdsBaptism,
+        kLdsEndowment,
+        kLdsSealingToParents,
+        kLdsSealingToSpouse,
+        kBuiltinCount
     };
 
     struct Owner {
@@ -109,7 +130,7 @@ private:
     // the ranges that the page maps hold are walked: a count of 2^31 costs no more than the
     // pages the file has.
     template <typename Visit>
-    void forEachRecord(const RecordLayout& layout, std::int32_t count, Visit visit)
+    void forEachRecord(const RecordLayout& layout, std::int32_t count, Visit visit) const
     {
         for (const TPafRecordRange range : file_.LocatableRecords(layout)) {
             for (std::int64_t number = range.First; number <= std::min<std::int64_t>(range.Last, count); ++number) {
@@ -120,38 +141,52 @@ private:
         }
     }
 
-    TGenEventType* addEventType(std::int32_t id, std::string_view name, std::string_view sentence)
+    // The last record number of a type that the import can meet.
+    std::int64_t lastRecord(const RecordLayout& layout, std::int32_t count) const
     {
-        TGenEventType* type = reader_.AddEventType(id, name, sentence);
-        eventTypes_.emplace(id, type);
-        return type;
+        const auto ranges = file_.LocatableRecords(layout);
+        return ranges.empty() ? 0 : std::min<std::int64_t>(ranges.back().Last, count);
     }
 
     void loadEventTypes()
     {
+        eventTypes_.Resize(lastRecord(paf::kEventType, file_.EventTypeCount()));
         forEachRecord(paf::kEventType, file_.EventTypeCount(), [&](std::int32_t number, std::span<const std::byte> record) {
             if (MarkedDeleted(charAt(record, paf::event_type::kDeleted), false))
                 return;
-            addEventType(number, file_.ReadShortText(int32At(record, paf::event_type::kName)),
-                         ConvertPAFSentence(file_.ReadShortText(int32At(record, paf::event_type::kSentence))));
+            eventTypes_.Set(number, reader_.AddEventType(number, file_.ReadShortText(int32At(record, paf::event_type::kName)),
+                                                          ConvertPAFSentence(file_.ReadShortText(
+                                                              int32At(record, paf::event_type::kSentence)))));
         });
         // The built-in types follow the file's, numbered after the header's count.
-        std::int32_t id = std::min(file_.EventTypeCount(), std::numeric_limits<std::int32_t>::max() - 9);
-        builtin_.birth = addEventType(++id, "Birth", "[Name] [WasWere] born");
-        builtin_.christening = addEventType(++id, "Christening", "[Name] [WasWere] christened");
-        builtin_.death = addEventType(++id, "Death", "[Name] died");
-        builtin_.burial = addEventType(++id, "Burial", "[Name] [WasWere] buried");
-        builtin_.marriage = addEventType(++id, "Marriage", "[Name] [WasWere] married");
-        builtin_.ldsBaptism = addEventType(++id, "LDS Baptism", kLdsBaptismSentence);
-        builtin_.ldsEndowment = addEventType(++id, "LDS Endowment", kLdsEndowmentSentence);
-        builtin_.ldsSealingToParents = addEventType(++id, "LDS Sealing to Parents", kLdsSealingToParentsSentence);
-        builtin_.ldsSealingToSpouse = addEventType(++id, "LDS Sealing to Spouse", kLdsSealingToSpouseSentence);
+        firstBuiltin_ = std::min(file_.EventTypeCount(), std::numeric_limits<std::int32_t>::max() - 9) + 1;
+        const std::pair<const char*, const char*> builtins[] = {
+            {"Birth", "[Name] [WasWere] born"},
+            {"Christening", "[Name] [WasWere] christened"},
+            {"Death", "[Name] died"},
+            {"Burial", "[Name] [WasWere] buried"},
+            {"Marriage", "[Name] [WasWere] married"},
+            {"LDS Baptism", kLdsBaptismSentence},
+            {"LDS Endowment", kLdsEndowmentSentence},
+            {"LDS Sealing to Parents", kLdsSealingToParentsSentence},
+            {"LDS Sealing to Spouse", kLdsSealingToSpouseSentence},
+        };
+        for (std::size_t i = 0; i < builtin_.size(); ++i)
+            builtin_[i] = reader_.AddEventType(firstBuiltin_ + static_cast<std::int32_t>(i), builtins[i].first,
+                                               builtins[i].second);
+    }
+
+    TGenEventType* eventType(std::int32_t number) const
+    {
+        if (number >= firstBuiltin_ && number - firstBuiltin_ < static_cast<std::int32_t>(builtin_.size()))
+            return builtin_[static_cast<std::size_t>(number - firstBuiltin_)];
+        return eventTypes_.Find(number);
     }
 
     void loadIndividuals()
     {
         namespace field = paf::individual;
-        individuals_.reserve(static_cast<std::size_t>(std::min(file_.IndividualCount(), 1 << 20)));
+        individuals_.Resize(lastRecord(paf::kIndividual, file_.IndividualCount()));
         forEachRecord(paf::kIndividual, file_.IndividualCount(), [&](std::int32_t number, std::span<const std::byte> record) {
             const char sex = charAt(record, field::kSex);
             if (MarkedDeleted(sex, true))
@@ -159,30 +194,30 @@ private:
             const std::string name = file_.ReadLongText(int32At(record, field::kName));
             const TSlashName split = SplitSlashName(name);
             TGenIndiv* indiv = reader_.AddIndividual(number, split.Given, split.Surname, SexOf(sex));
-            individuals_.emplace(number, indiv);
+            individuals_.Set(number, indiv);
             const Owner owner{indiv, nullptr, false};
-            addEvent(builtin_.birth, owner, record, field::kBirthDate, field::kBirthPlace, false);
-            addEvent(builtin_.christening, owner, record, field::kChristeningDate, field::kChristeningPlace, false);
-            addEvent(builtin_.death, owner, record, field::kDeathDate, field::kDeathPlace, false);
-            addEvent(builtin_.burial, owner, record, field::kBurialDate, field::kBurialPlace, false);
-            addEvent(builtin_.ldsBaptism, owner, record, field::kBaptismDate, field::kBaptismTemple, true);
-            addEvent(builtin_.ldsEndowment, owner, record, field::kEndowmentDate, field::kEndowmentTemple, true);
+            addEvent(builtin_[kBirth], owner, record, field::kBirthDate, field::kBirthPlace, false);
+            addEvent(builtin_[kChristening], owner, record, field::kChristeningDate, field::kChristeningPlace, false);
+            addEvent(builtin_[kDeath], owner, record, field::kDeathDate, field::kDeathPlace, false);
+            addEvent(builtin_[kBurial], owner, record, field::kBurialDate, field::kBurialPlace, false);
+            addEvent(builtin_[kLdsBaptism], owner, record, field::kBaptismDate, field::kBaptismTemple, true);
+            addEvent(builtin_[kLdsEndowment], owner, record, field::kEndowmentDate, field::kEndowmentTemple, true);
         });
     }
 
     void loadFamilies()
     {
         namespace field = paf::family;
-        families_.reserve(static_cast<std::size_t>(std::min(file_.FamilyCount(), 1 << 20)));
+        families_.Resize(lastRecord(paf::kFamily, file_.FamilyCount()));
         forEachRecord(paf::kFamily, file_.FamilyCount(), [&](std::int32_t number, std::span<const std::byte> record) {
             if (MarkedDeleted(charAt(record, field::kDeleted), true))
                 return;
             TGenFamily* family = reader_.AddFamily(number, individual(int32At(record, field::kHusband)),
                                                    individual(int32At(record, field::kWife)));
-            families_.emplace(number, family);
+            families_.Set(number, family);
             const Owner owner{nullptr, family, true};
-            addEvent(builtin_.marriage, owner, record, field::kMarriageDate, field::kMarriagePlace, false);
-            addEvent(builtin_.ldsSealingToSpouse, owner, record, field::kSealingDate, field::kSealingPlace, false);
+            addEvent(builtin_[kMarriage], owner, record, field::kMarriageDate, field::kMarriagePlace, false);
+            addEvent(builtin_[kLdsSealingToSpouse], owner, record, field::kSealingDate, field::kSealingPlace, false);
         });
     }
 
@@ -197,7 +232,7 @@ private:
             if (child == nullptr || family == nullptr)
                 return;
             reader_.AddChild(family, child);
-            addEvent(builtin_.ldsSealingToParents, {child, nullptr, false}, record, field::kSealingDate,
+            addEvent(builtin_[kLdsSealingToParents], {child, nullptr, false}, record, field::kSealingDate,
                      field::kSealingTemple, true);
         });
     }
@@ -209,26 +244,16 @@ private:
             const char flag = charAt(record, field::kFlag);
             if (MarkedDeleted(flag, false))
                 return;
-            const auto type = eventTypes_.find(int32At(record, field::kType));
             const std::int32_t ownerNumber = int32At(record, field::kOwner);
             const Owner owner = flag == 'M' ? Owner{nullptr, familyNumbered(ownerNumber), true}
                                             : Owner{individual(ownerNumber), nullptr, false};
-            addEvent(type == eventTypes_.end() ? nullptr : type->second, owner, record, field::kDate, field::kPlace,
-                     false, int32At(record, field::kDescription));
+            addEvent(eventType(int32At(record, field::kType)), owner, record, field::kDate, field::kPlace, false,
+                     int32At(record, field::kDescription));
         });
     }
 
-    TGenIndiv* individual(std::int32_t number) const
-    {
-        const auto found = individuals_.find(number);
-        return found == individuals_.end() ? nullptr : found->second;
-    }
-
-    TGenFamily* familyNumbered(std::int32_t number) const
-    {
-        const auto found = families_.find(number);
-        return found == families_.end() ? nullptr : found->second;
-    }
+    TGenIndiv* individual(std::int32_t number) const { return individuals_.Find(number); }
+    TGenFamily* familyNumbered(std::int32_t number) const { return families_.Find(number); }
 
     // The place whose ID is the text's position, made from the text when first met.
     TGenPlace* placeAt(std::int32_t position, bool isTemple)
@@ -251,18 +276,19 @@ private:
         const std::string description = file_.ReadShortText(descriptionPosition);
         TGenPlace* place = this->placeAt(int32At(record, placeAt), isTemple);
         if (owner.isFamily)
-            reader_.AddFamilyEvent(type, owner.family, date, place, description, {}, type == builtin_.marriage);
+            reader_.AddFamilyEvent(type, owner.family, date, place, description, {}, type == builtin_[kMarriage]);
         else
-            reader_.AddIndivEvent(type, owner.indiv, date, place, description, {}, type == builtin_.birth,
-                                  type == builtin_.christening, type == builtin_.death, type == builtin_.burial);
+            reader_.AddIndivEvent(type, owner.indiv, date, place, description, {}, type == builtin_[kBirth],
+                                  type == builtin_[kChristening], type == builtin_[kDeath], type == builtin_[kBurial]);
     }
 
     TGenReader& reader_;
     const TPaf5Database& file_;
-    Builtin builtin_;
-    std::unordered_map<std::int32_t, TGenEventType*> eventTypes_;
-    std::unordered_map<std::int32_t, TGenIndiv*> individuals_;
-    std::unordered_map<std::int32_t, TGenFamily*> families_;
+    std::array<TGenEventType*, kBuiltinCount> builtin_{};
+    std::int32_t firstBuiltin_ = 1;
+    RecordTable<TGenEventType> eventTypes_;
+    RecordTable<TGenIndiv> individuals_;
+    RecordTable<TGenFamily> families_;
     std::unordered_map<std::int32_t, TGenPlace*> places_;
 };
 
