@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane::genealogy {
@@ -39,5 +40,16 @@ TGenReaderList& GenReaderList();
 
 void RegisterGenReader(std::string name, std::string description, std::string defaultExt, std::string fileMask,
                        TGenReaderClass readerClass);
+
+// Registers `Reader` the first time it is called and does nothing afterwards, for a reader's
+// own Register...Reader(), which both its start-up code and RegisterGenealogyReaders() call.
+template <typename Reader>
+void RegisterGenReaderOnce(std::string name, std::string description, std::string defaultExt, std::string fileMask)
+{
+    static const bool registered = (RegisterGenReader(std::move(name), std::move(description), std::move(defaultExt),
+                                                      std::move(fileMask), GenReaderClass<Reader>()),
+                                    true);
+    (void)registered;
+}
 
 }  // namespace orvane::genealogy

@@ -310,11 +310,16 @@ bool TFTMReader::Read(const std::string& fileName)
     return ReadBytes(file.bytes());
 }
 
-bool TFTMReader::ReadBytes(std::span<const std::byte> file)
+void TFTMReader::beginImport()
 {
     SetStatus("Opening Database");
     SetProgressMax(3);
     SetProgress(0);
+}
+
+bool TFTMReader::ReadBytes(std::span<const std::byte> file)
+{
+    beginImport();
     if (!CompoundFile::hasSignature(file))
         return Fail(kNotAnFtmDatabase);
     const CompoundFile storage(file);
@@ -329,21 +334,14 @@ bool TFTMReader::ReadBytes(std::span<const std::byte> file)
 
 bool TFTMReader::ReadStreams(const TFtmDatabase& database)
 {
-    SetStatus("Opening Database");
-    SetProgressMax(3);
-    SetProgress(0);
+    beginImport();
     FtmImport(*this, database).run();
     return true;
 }
 
 void RegisterFtmReader()
 {
-    static const bool registered = [] {
-        RegisterGenReader("Family Tree Maker", "Family Tree Maker Files", "ftw", "*.ftw;*.fbk",
-                          GenReaderClass<TFTMReader>());
-        return true;
-    }();
-    (void)registered;
+    RegisterGenReaderOnce<TFTMReader>("Family Tree Maker", "Family Tree Maker Files", "ftw", "*.ftw;*.fbk");
 }
 
 namespace {

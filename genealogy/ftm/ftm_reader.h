@@ -27,6 +27,9 @@ public:
     bool ReadBytes(std::span<const std::byte> file);
     // Reads the two streams directly (tests and fuzzing).
     bool ReadStreams(const TFtmDatabase& database);
+
+private:
+    void beginImport();
 };
 
 // Registers the reader as "Family Tree Maker" (once, however often it is called).

@@ -314,11 +314,7 @@ bool TPAFReader::ReadBytes(std::span<const std::byte> bytes)
 
 void RegisterPafReader()
 {
-    static const bool registered = [] {
-        RegisterGenReader("PAF 5", "PAF Files", "paf", "*.paf", GenReaderClass<TPAFReader>());
-        return true;
-    }();
-    (void)registered;
+    RegisterGenReaderOnce<TPAFReader>("PAF 5", "PAF Files", "paf", "*.paf");
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "genealogy/cfb/compound_file.h"
 
+#include "../binary_import_support.h"
 #include "engine/core/base/byte_io.h"
 #include "fixtures/genealogy/cfb/compound_file_writer.h"
 
@@ -15,6 +16,8 @@ namespace orvane::genealogy {
 namespace {
 
 using fixtures::TCompoundFileStream;
+using testing_support::Put16;
+using testing_support::Put32;
 using fixtures::WriteCompoundFile;
 
 constexpr std::uint32_t kFree = 0xFFFFFFFF;
@@ -28,18 +31,6 @@ std::vector<std::byte> Pattern(std::size_t size, int seed)
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<std::byte>((i * 7 + static_cast<std::size_t>(seed) * 31 + i / 251) & 0xFF);
     return bytes;
-}
-
-void Put16(std::vector<std::byte>& bytes, std::size_t at, std::uint16_t value)
-{
-    for (int i = 0; i < 2; ++i)
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
-}
-
-void Put32(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
 }
 
 // A compound file of 512-byte sectors laid out by hand from the format's header and directory

@@ -19,19 +19,9 @@ namespace orvane::genealogy {
 namespace {
 
 using testing_support::OpenBytes;
+using testing_support::Put16;
+using testing_support::Put32;
 using testing_support::TemporaryFolder;
-
-void Put16(std::vector<std::byte>& bytes, std::size_t at, std::uint16_t value)
-{
-    for (int i = 0; i < 2; ++i)
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
-}
-
-void Put32(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
-}
 
 std::vector<std::byte> Utf16(std::u16string_view text)
 {
@@ -422,11 +412,9 @@ TEST(FtmReader, ReadsRecordsAndBlocksWrittenByHand)
 
 TEST(FtmReader, ReportsItsStepsAndProgress)
 {
-    TGenDatabase db;
     std::vector<std::string> steps;
-    db.OnStatus = [&](const TGenDatabase&, const std::string& status) { steps.push_back(status); };
-    db.OnProgressMax = [&](const TGenDatabase&, int max) { steps.push_back("max " + std::to_string(max)); };
-    db.OnProgressChange = [&](const TGenDatabase&, int position) { steps.push_back(std::to_string(position)); };
+    TGenDatabase db;
+    testing_support::RecordSteps(db, steps);
     TFTMReader reader(db);
     ASSERT_TRUE(reader.ReadStreams(HandMadeFamily().Database()));
     EXPECT_EQ(steps, (std::vector<std::string>{"Opening Database", "max 3", "0", "Examining File", "1",

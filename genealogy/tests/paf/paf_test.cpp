@@ -40,20 +40,9 @@ public:
         }
     }
 
-    void Put16(std::size_t at, std::uint16_t value)
-    {
-        for (int i = 0; i < 2; ++i)
-            bytes[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
-    }
-    std::uint16_t Get16(std::size_t at) const
-    {
-        return static_cast<std::uint16_t>(std::to_integer<int>(bytes[at]) | std::to_integer<int>(bytes[at + 1]) << 8);
-    }
-    void Put32(std::size_t at, std::int32_t value)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
-    }
+    void Put16(std::size_t at, std::uint16_t value) { testing_support::Put16(bytes, at, value); }
+    std::uint16_t Get16(std::size_t at) const { return engine::readLittleEndian<std::uint16_t>(bytes.data() + at); }
+    void Put32(std::size_t at, std::int32_t value) { testing_support::Put32(bytes, at, static_cast<std::uint32_t>(value)); }
     void Put(std::size_t at, std::initializer_list<int> values)
     {
         for (const int value : values)
@@ -408,11 +397,9 @@ TEST(PafReader, SharesPlacesByTextPositionAndLooksUpTemplesOnlyForLdsEvents)
 
 TEST(PafReader, ReportsItsStepsAndProgress)
 {
-    TGenDatabase db;
     std::vector<std::string> steps;
-    db.OnStatus = [&](const TGenDatabase&, const std::string& status) { steps.push_back(status); };
-    db.OnProgressMax = [&](const TGenDatabase&, int max) { steps.push_back("max " + std::to_string(max)); };
-    db.OnProgressChange = [&](const TGenDatabase&, int position) { steps.push_back(std::to_string(position)); };
+    TGenDatabase db;
+    testing_support::RecordSteps(db, steps);
     TPAFReader reader(db);
     ASSERT_TRUE(reader.ReadBytes(SmallFile().bytes));
     EXPECT_EQ(steps, (std::vector<std::string>{"Opening Database", "max 5", "0", "Loading Event Types", "1",
