@@ -65,6 +65,20 @@ std::string_view SexName(TGenSex sex)
     return index < names.size() ? names[index] : names[0];
 }
 
+TGenSex SexFromLetter(char letter)
+{
+    switch (letter) {
+    case 'M':
+    case 'm':
+        return TGenSex::Male;
+    case 'F':
+    case 'f':
+        return TGenSex::Female;
+    default:
+        return TGenSex::Unknown;
+    }
+}
+
 std::string TGenText::GetMetaphone() const { return places::MetaphoneKey(Text, 20); }
 
 std::string TGenIndiv::GetGivenNames() const

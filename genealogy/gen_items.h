@@ -54,6 +54,8 @@ enum class TGenSex : std::uint8_t { Unknown = 0, Male = 1, Female = 2 };
 
 // "Unknown", "Male", "Female"; GenDB.xml stores their first letters.
 std::string_view SexName(TGenSex sex);
+// "M" or "m" male, "F" or "f" female, any other letter unknown: as genealogy files mark sex.
+TGenSex SexFromLetter(char letter);
 
 class TGenItem {
 public:

@@ -137,18 +137,7 @@ PersonName SplitName(const TGedcomItem& name)
 TGenSex SexOf(const TGedcomItem& record)
 {
     const std::string_view value = SubValue(record, tag::Sex);
-    if (value.empty())
-        return TGenSex::Unknown;
-    switch (value.front()) {
-    case 'F':
-    case 'f':
-        return TGenSex::Female;
-    case 'M':
-    case 'm':
-        return TGenSex::Male;
-    default:
-        return TGenSex::Unknown;
-    }
+    return value.empty() ? TGenSex::Unknown : SexFromLetter(value.front());
 }
 
 // One import: the indexes from the file's identifiers to the items made from them.

@@ -45,20 +45,6 @@ bool allZero(std::span<const std::byte> bytes)
     return std::ranges::all_of(bytes, [](std::byte b) { return b == std::byte{0}; });
 }
 
-TGenSex SexOf(char code)
-{
-    switch (code) {
-    case 'M':
-    case 'm':
-        return TGenSex::Male;
-    case 'F':
-    case 'f':
-        return TGenSex::Female;
-    default:
-        return TGenSex::Unknown;
-    }
-}
-
 bool MarkedDeleted(char flag, bool eitherCase)
 {
     return flag == 'D' || (eitherCase && flag == 'd');
@@ -193,7 +179,7 @@ private:
                 return;
             const std::string name = file_.ReadLongText(int32At(record, field::kName));
             const TSlashName split = SplitSlashName(name);
-            TGenIndiv* indiv = reader_.AddIndividual(number, split.Given, split.Surname, SexOf(sex));
+            TGenIndiv* indiv = reader_.AddIndividual(number, split.Given, split.Surname, SexFromLetter(sex));
             individuals_.Set(number, indiv);
             const Owner owner{indiv, nullptr, false};
             addEvent(builtin_[kBirth], owner, record, field::kBirthDate, field::kBirthPlace, false);
