@@ -11,6 +11,7 @@
 #include "genealogy/cfb/compound_file.h"
 #include "genealogy/ftm/ftm_fields.h"
 #include "genealogy/ftm/ftm_format.h"
+#include "genealogy/import_steps.h"
 #include "genealogy/reader_registry.h"
 #include "places/mapped_file.h"
 
@@ -53,16 +54,13 @@ public:
 
     void run()
     {
-        reader_.SetStatus("Examining File");
-        addBuiltinTypes();
-        examineBlocks();
-        reader_.SetProgress(1);
-        reader_.SetStatus("Loading Individuals");
-        loadIndividuals();
-        reader_.SetProgress(2);
-        reader_.SetStatus("Loading Families");
-        loadFamilies();
-        reader_.SetProgress(3);
+        RunImportSteps(reader_, {{"Examining File",
+                                  [&] {
+                                      addBuiltinTypes();
+                                      examineBlocks();
+                                  }},
+                                 {"Loading Individuals", [&] { loadIndividuals(); }},
+                                 {"Loading Families", [&] { loadFamilies(); }}});
         reader_.Database.Places.Renumber();
     }
 

@@ -1,5 +1,6 @@
 #include "genealogy/legacy/legacy_reader.h"
 
+#include "genealogy/builtin_event_types.h"
 #include "genealogy/gen_text.h"
 #include "genealogy/import_ids.h"
 #include "genealogy/import_steps.h"
@@ -17,21 +18,7 @@ namespace orvane::genealogy {
 namespace {
 
 // The event types every import adds after the file's own, in this order.
-enum BuiltIn { Birth, Christening, Death, Burial, Marriage, Baptism, Endowment, SealingToParents, SealingToSpouse };
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kBuiltInTypes = {{
-    {"Birth", "[Name] [WasWere] born"},
-    {"Christening", "[Name] [WasWere] christened"},
-    {"Death", "[Name] died"},
-    {"Burial", "[Name] [WasWere] buried"},
-    {"Marriage", "[Name] [WasWere] married"},
-    {"LDS Baptism", "[Name] [WasWere] baptized in The Church of Jesus Christ of Latter-day Saints"},
-    {"LDS Endowment", "[Name] [WasWere] endowed in The Church of Jesus Christ of Latter-day Saints"},
-    {"LDS Sealing to Parents",
-     "[Name] [WasWere] sealed to [HisHer] parents in The Church of Jesus Christ of Latter-day Saints"},
-    {"LDS Sealing to Spouse",
-     "[Name] [WasWere] sealed to each other in The Church of Jesus Christ of Latter-day Saints"},
-}};
+using namespace builtin_types;
 
 // Sentence codes and what stands for them, replaced in this order.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 35> kSentenceCodes = {{

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/base/byte_io.h"
+#include "genealogy/import_text.h"
 #include "text/code_page.h"
-#include "text/utf8.h"
 
 namespace orvane::genealogy {
 
@@ -141,18 +141,8 @@ std::string TPaf5Database::ReadLongText(std::int64_t position) const
 {
     if (position < 1)
         return {};
-    const std::string_view stored = textUpToZero(textRecord(position, paf::kLongTextSize).subspan(paf::kLongTextAt));
-    // Each character is decoded and encoded again, which turns malformed bytes into U+FFFD, so
-    // the database only ever holds well-formed UTF-8.
-    std::string text;
-    text.reserve(stored.size());
-    for (std::size_t at = 0; at < stored.size();) {
-        if (static_cast<unsigned char>(stored[at]) < 0x80)
-            text += stored[at++];
-        else
-            text::appendUtf8(text, text::nextCodePoint(stored, at));
-    }
-    return text;
+    // Malformed bytes become U+FFFD, so the database only ever holds well-formed UTF-8.
+    return CheckedUtf8(textUpToZero(textRecord(position, paf::kLongTextSize).subspan(paf::kLongTextAt)));
 }
 
 }  // namespace orvane::genealogy

@@ -8,7 +8,9 @@
 #include <unordered_map>
 
 #include "engine/core/base/byte_io.h"
+#include "genealogy/builtin_event_types.h"
 #include "genealogy/gen_text.h"
+#include "genealogy/import_steps.h"
 #include "genealogy/paf/paf5_database.h"
 #include "genealogy/paf/paf_fields.h"
 #include "genealogy/reader_registry.h"
@@ -20,15 +22,7 @@ namespace {
 
 using engine::readLittleEndian;
 using paf::RecordLayout;
-
-constexpr const char* kLdsBaptismSentence =
-    "[Name] [WasWere] baptized in The Church of Jesus Christ of Latter-day Saints";
-constexpr const char* kLdsEndowmentSentence =
-    "[Name] [WasWere] endowed in The Church of Jesus Christ of Latter-day Saints";
-constexpr const char* kLdsSealingToParentsSentence =
-    "[Name] [WasWere] sealed to [HisHer] parents in The Church of Jesus Christ of Latter-day Saints";
-constexpr const char* kLdsSealingToSpouseSentence =
-    "[Name] [WasWere] sealed to each other in The Church of Jesus Christ of Latter-day Saints";
+using namespace builtin_types;
 
 std::int32_t int32At(std::span<const std::byte> record, std::size_t at)
 {
@@ -73,38 +67,14 @@ public:
 
     void run()
     {
-        reader_.SetStatus("Loading Event Types");
-        loadEventTypes();
-        reader_.SetProgress(1);
-        reader_.SetStatus("Loading Individuals");
-        loadIndividuals();
-        reader_.SetProgress(2);
-        reader_.SetStatus("Loading Families");
-        loadFamilies();
-        reader_.SetProgress(3);
-        reader_.SetStatus("Loading Children");
-        loadChildren();
-        reader_.SetProgress(4);
-        reader_.SetStatus("Loading Events");
-        loadEvents();
-        reader_.SetProgress(5);
+        RunImportSteps(reader_, {{"Loading Event Types", [&] { loadEventTypes(); }},
+                                 {"Loading Individuals", [&] { loadIndividuals(); }},
+                                 {"Loading Families", [&] { loadFamilies(); }},
+                                 {"Loading Children", [&] { loadChildren(); }},
+                                 {"Loading Events", [&] { loadEvents(); }}});
     }
 
 private:
-    // The built-in types, in the order they are numbered.
-    enum Builtin : std::size_t {
-        kBirth,
-        kChristening,
-        kDeath,
-        kBurial,
-        kMarriage,
-        kLdsBaptism,
-        kLdsEndowment,
-        kLdsSealingToParents,
-        kLdsSealingToSpouse,
-        kBuiltinCount
-    };
-
     struct Owner {
         TGenIndiv* indiv = nullptr;
         TGenFamily* family = nullptr;
@@ -146,20 +116,9 @@ private:
         });
         // The built-in types follow the file's, numbered after the header's count.
         firstBuiltin_ = std::min(file_.EventTypeCount(), std::numeric_limits<std::int32_t>::max() - 9) + 1;
-        const std::pair<const char*, const char*> builtins[] = {
-            {"Birth", "[Name] [WasWere] born"},
-            {"Christening", "[Name] [WasWere] christened"},
-            {"Death", "[Name] died"},
-            {"Burial", "[Name] [WasWere] buried"},
-            {"Marriage", "[Name] [WasWere] married"},
-            {"LDS Baptism", kLdsBaptismSentence},
-            {"LDS Endowment", kLdsEndowmentSentence},
-            {"LDS Sealing to Parents", kLdsSealingToParentsSentence},
-            {"LDS Sealing to Spouse", kLdsSealingToSpouseSentence},
-        };
         for (std::size_t i = 0; i < builtin_.size(); ++i)
-            builtin_[i] = reader_.AddEventType(firstBuiltin_ + static_cast<std::int32_t>(i), builtins[i].first,
-                                               builtins[i].second);
+            builtin_[i] = reader_.AddEventType(firstBuiltin_ + static_cast<std::int32_t>(i), kBuiltInTypes[i].first,
+                                               kBuiltInTypes[i].second);
     }
 
     TGenEventType* eventType(std::int32_t number) const
@@ -182,12 +141,12 @@ private:
             TGenIndiv* indiv = reader_.AddIndividual(number, split.Given, split.Surname, SexFromLetter(sex));
             individuals_.Set(number, indiv);
             const Owner owner{indiv, nullptr, false};
-            addEvent(builtin_[kBirth], owner, record, field::kBirthDate, field::kBirthPlace, false);
-            addEvent(builtin_[kChristening], owner, record, field::kChristeningDate, field::kChristeningPlace, false);
-            addEvent(builtin_[kDeath], owner, record, field::kDeathDate, field::kDeathPlace, false);
-            addEvent(builtin_[kBurial], owner, record, field::kBurialDate, field::kBurialPlace, false);
-            addEvent(builtin_[kLdsBaptism], owner, record, field::kBaptismDate, field::kBaptismTemple, true);
-            addEvent(builtin_[kLdsEndowment], owner, record, field::kEndowmentDate, field::kEndowmentTemple, true);
+            addEvent(builtin_[Birth], owner, record, field::kBirthDate, field::kBirthPlace, false);
+            addEvent(builtin_[Christening], owner, record, field::kChristeningDate, field::kChristeningPlace, false);
+            addEvent(builtin_[Death], owner, record, field::kDeathDate, field::kDeathPlace, false);
+            addEvent(builtin_[Burial], owner, record, field::kBurialDate, field::kBurialPlace, false);
+            addEvent(builtin_[Baptism], owner, record, field::kBaptismDate, field::kBaptismTemple, true);
+            addEvent(builtin_[Endowment], owner, record, field::kEndowmentDate, field::kEndowmentTemple, true);
         });
     }
 
@@ -202,8 +161,8 @@ private:
                                                    individual(int32At(record, field::kWife)));
             families_.Set(number, family);
             const Owner owner{nullptr, family, true};
-            addEvent(builtin_[kMarriage], owner, record, field::kMarriageDate, field::kMarriagePlace, false);
-            addEvent(builtin_[kLdsSealingToSpouse], owner, record, field::kSealingDate, field::kSealingPlace, false);
+            addEvent(builtin_[Marriage], owner, record, field::kMarriageDate, field::kMarriagePlace, false);
+            addEvent(builtin_[SealingToSpouse], owner, record, field::kSealingDate, field::kSealingPlace, false);
         });
     }
 
@@ -218,7 +177,7 @@ private:
             if (child == nullptr || family == nullptr)
                 return;
             reader_.AddChild(family, child);
-            addEvent(builtin_[kLdsSealingToParents], {child, nullptr, false}, record, field::kSealingDate,
+            addEvent(builtin_[SealingToParents], {child, nullptr, false}, record, field::kSealingDate,
                      field::kSealingTemple, true);
         });
     }
@@ -262,15 +221,15 @@ private:
         const std::string description = file_.ReadShortText(descriptionPosition);
         TGenPlace* place = this->placeAt(int32At(record, placeAt), isTemple);
         if (owner.isFamily)
-            reader_.AddFamilyEvent(type, owner.family, date, place, description, {}, type == builtin_[kMarriage]);
+            reader_.AddFamilyEvent(type, owner.family, date, place, description, {}, type == builtin_[Marriage]);
         else
-            reader_.AddIndivEvent(type, owner.indiv, date, place, description, {}, type == builtin_[kBirth],
-                                  type == builtin_[kChristening], type == builtin_[kDeath], type == builtin_[kBurial]);
+            reader_.AddIndivEvent(type, owner.indiv, date, place, description, {}, type == builtin_[Birth],
+                                  type == builtin_[Christening], type == builtin_[Death], type == builtin_[Burial]);
     }
 
     TGenReader& reader_;
     const TPaf5Database& file_;
-    std::array<TGenEventType*, kBuiltinCount> builtin_{};
+    std::array<TGenEventType*, kBuiltInTypes.size()> builtin_{};
     std::int32_t firstBuiltin_ = 1;
     RecordTable<TGenEventType> eventTypes_;
     RecordTable<TGenIndiv> individuals_;
