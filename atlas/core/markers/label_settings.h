@@ -1,0 +1,37 @@
+#pragma once
+
+// TOVLabelSettings: the label style of a marker set: whether labels show, their font, an outline
+// around the letters, and the label template (label_template.h) their text is made from.
+
+#include <string>
+
+#include "engine/core/drawing/color.h"
+#include "engine/core/drawing/font.h"
+#include "engine/core/geometry/screen_point.h"
+
+namespace orvane::engine {
+class TGRenderer;
+}
+
+namespace orvane::atlas {
+
+class TOVLabelSettings {
+public:
+    TOVLabelSettings();
+
+    bool Visible = true;
+    // "Arial", 11, black, no style; the bold, italic, underline and strike-out flags of its
+    // style are the label's.
+    engine::TGFont Font;
+    bool Outline = true;
+    engine::TColor OutlineColor = engine::clWhite;
+    std::string Template;
+
+    void Assign(const TOVLabelSettings& source) { *this = source; }
+    // The preview of the style for the label dialog: the template text itself, vertically
+    // centred in the rectangle shrunk by 3 pixels, 2 pixels from its left, outlined by eight
+    // copies one pixel around it; nothing while labels are hidden.
+    void Draw(engine::TGRenderer& renderer, const engine::TRect& rect) const;
+};
+
+}  // namespace orvane::atlas

@@ -1,0 +1,161 @@
+#include "atlas/core/markers/map_item_list.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "atlas/core/markers/genealogy_markers.h"
+#include "atlas/core/markers/marker.h"
+#include "atlas/core/markers/place_markers.h"
+#include "atlas/core/ui/message_service.h"
+#include "atlas/core/xml/app_xml.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_store.h"
+
+namespace orvane::atlas {
+namespace {
+
+// The class a "mapitem" element's item type names; the plain item for any other word.
+const TOVMapItemClass& ClassOfItemType(std::string_view itemType)
+{
+    for (const TOVMapItemClass* itemClass :
+         {&TOVGenealogyMarkers::Class(), &TOVPlaceMarkers::Class(), &TOVMarker::Class()})
+        if (itemClass->ItemType == itemType)
+            return *itemClass;
+    return TOVMapItem::Class();
+}
+
+}  // namespace
+
+TOVMapItemList::TOVMapItemList(genealogy::TGenDatabase* database, engine::TGGlobe* globe)
+    : database_(database), globe_(globe)
+{
+    auto layer = std::make_unique<engine::TGLayer>(globe);
+    layer_ = layer.get();
+    if (globe_) {
+        globe_->RootLayer()->Layers().Add(std::move(layer));
+        globe_->AddListener(*this);
+    } else {
+        heldLayer_ = std::move(layer);
+    }
+}
+
+TOVMapItemList::~TOVMapItemList()
+{
+    Clear();
+    if (globe_) {
+        globe_->RemoveListener(*this);
+        globe_->RootLayer()->Layers().Delete(layer_);
+    }
+}
+
+void TOVMapItemList::GlobeNotify(engine::TGGlobe& globe, int code)
+{
+    // 0: the globe is being destroyed, and its layer tree with it: the group layer comes here.
+    if (code != 0 || &globe != globe_)
+        return;
+    heldLayer_ = globe_->RootLayer()->Layers().Remove(layer_);
+    globe_ = nullptr;
+}
+
+TOVMapItem& TOVMapItemList::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw std::out_of_range("TOVMapItemList: index " + std::to_string(index) + " out of range");
+    return *items_[static_cast<std::size_t>(index)];
+}
+
+int TOVMapItemList::IndexOf(const TOVMapItem* item) const
+{
+    const auto found = std::find_if(items_.begin(), items_.end(),
+                                    [item](const std::unique_ptr<TOVMapItem>& held) { return held.get() == item; });
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+}
+
+void TOVMapItemList::Clear()
+{
+    // Last first, so the layers leave their store from its end.
+    while (!items_.empty())
+        items_.pop_back();
+    FilterMinYear = kOpenMinYear;
+    FilterMaxYear = kOpenMaxYear;
+}
+
+TOVMapItem& TOVMapItemList::Add(std::unique_ptr<TOVMapItem> item)
+{
+    if (!item || &item->Owner() != this)
+        throw std::invalid_argument("TOVMapItemList: an item is added only to the list it was made for");
+    items_.push_back(std::move(item));
+    return *items_.back();
+}
+
+void TOVMapItemList::Delete(const TOVMapItem* item)
+{
+    const int index = IndexOf(item);
+    if (index >= 0)
+        items_.erase(items_.begin() + index);
+}
+
+TOVMapItem& TOVMapItemList::AddItem(const TOVMapItemClass& itemClass) { return Add(itemClass.Create(*this)); }
+
+void TOVMapItemList::GetYearRange(std::int32_t& minYear, std::int32_t& maxYear) const
+{
+    minYear = kOpenMinYear;
+    maxYear = kOpenMaxYear;
+    for (const auto& item : items_)
+        if (item->Visible())
+            ExtendYearRange(minYear, maxYear, item->MinYear(), item->MaxYear());
+}
+
+// --- MapItems.xml ------------------------------------------------------------------------------
+
+TAppXMLDocument TOVMapItemList::SaveToDocument() const
+{
+    TAppXMLDocument document("root");
+    TAppXMLElement mapItems = document.Root().AddElement("mapitems");
+    for (const auto& item : items_) {
+        TAppXMLElement element = mapItems.AddElement("mapitem");
+        if (const std::string_view itemType = item->ItemClass().ItemType; !itemType.empty())
+            element.WriteText("itemtype", itemType);
+        item->SaveToXML(element);
+    }
+    return document;
+}
+
+void TOVMapItemList::LoadFromDocument(const TAppXMLDocument& document)
+{
+    const TAppXMLElement mapItems = document.Root().FindFirst("mapitems");
+    for (const TAppXMLElement& element : mapItems.Elements()) {
+        if (element.Name() != "mapitem")
+            continue;
+        AddItem(ClassOfItemType(element.ReadText("itemtype"))).LoadFromXML(element);
+    }
+}
+
+std::string TOVMapItemList::SaveToBytes() const { return SaveToDocument().ToBytes(); }
+
+void TOVMapItemList::LoadFromBytes(std::string_view bytes) { LoadFromDocument(TAppXMLDocument::FromBytes(bytes)); }
+
+bool TOVMapItemList::SaveToFile(const std::filesystem::path& fileName) const
+{
+    try {
+        SaveToDocument().SaveToFile(fileName);
+        return true;
+    } catch (const std::exception& error) {
+        ShowErrorMessage(error.what());
+        return false;
+    }
+}
+
+bool TOVMapItemList::LoadFromFile(const std::filesystem::path& fileName)
+{
+    try {
+        LoadFromDocument(TAppXMLDocument::FromFile(fileName));
+        return true;
+    } catch (const std::exception& error) {
+        ShowErrorMessage(error.what());
+        return false;
+    }
+}
+
+}  // namespace orvane::atlas

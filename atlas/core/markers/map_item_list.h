@@ -1,0 +1,94 @@
+#pragma once
+
+// TOVMapItemList: the marker sets of an atlas, in the order the user sees them. The list adds a
+// group layer to the globe's root layer, below which every set keeps its own layers, and holds
+// the time-slider window (FilterMinYear, FilterMaxYear) every marker presenter filters by.
+//
+// The globe should outlive the list. When it does not, the list takes its layers out of the
+// globe as it goes and keeps them itself, so nothing the list holds dangles.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "atlas/core/markers/map_item.h"
+#include "atlas/core/markers/year_range.h"
+#include "atlas/core/xml/app_xml.h"
+#include "engine/core/globe/globe.h"
+
+namespace orvane::genealogy {
+class TGenDatabase;
+}
+
+namespace orvane::engine {
+class TGLayer;
+}
+
+namespace orvane::atlas {
+
+class TOVMapItemList : private engine::IGGlobeListener {
+public:
+    // An empty list over the atlas's genealogy and the map's globe, neither owned; either may be
+    // null (a list without a globe keeps its layers itself and draws nothing).
+    TOVMapItemList(genealogy::TGenDatabase* database, engine::TGGlobe* globe);
+    // Clears, then removes its group layer from the globe.
+    ~TOVMapItemList();
+    TOVMapItemList(const TOVMapItemList&) = delete;
+    TOVMapItemList& operator=(const TOVMapItemList&) = delete;
+
+    genealogy::TGenDatabase* Database() const { return database_; }
+    engine::TGGlobe* Globe() const { return globe_; }
+    // The group layer every item's layer is a child of.
+    engine::TGLayer& Layer() const { return *layer_; }
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    // Throws std::out_of_range for an index outside 0 .. Count() - 1.
+    TOVMapItem& Items(int index) const;
+    int IndexOf(const TOVMapItem* item) const;
+
+    // Frees every item (each takes its layers with it) and opens the filter again.
+    void Clear();
+    // Appends an item made for this list; returns it.
+    TOVMapItem& Add(std::unique_ptr<TOVMapItem> item);
+    // Removes the item from the list and frees it; nothing for an item not in the list.
+    void Delete(const TOVMapItem* item);
+    // Makes an item of the class for this list, appends it and returns it.
+    TOVMapItem& AddItem(const TOVMapItemClass& itemClass);
+    template <class Item>
+    Item& AddItem()
+    {
+        return static_cast<Item&>(AddItem(Item::Class()));
+    }
+
+    // The time window; both ends open when none is set.
+    std::int32_t FilterMinYear = kOpenMinYear;
+    std::int32_t FilterMaxYear = kOpenMaxYear;
+
+    // The union of the spans of the visible items, in list order by ExtendYearRange: an end
+    // stays open only when no visible item has it closed.
+    void GetYearRange(std::int32_t& minYear, std::int32_t& maxYear) const;
+
+    // MapItems.xml. Both show any error in an error box with the error's text and give false;
+    // true on success. Loading expects an empty list and does not rebuild the items.
+    bool SaveToFile(const std::filesystem::path& fileName) const;
+    bool LoadFromFile(const std::filesystem::path& fileName);
+    // The same without the error box: the document's bytes, and reading them (throws
+    // EAppXMLError with the error's text).
+    std::string SaveToBytes() const;
+    void LoadFromBytes(std::string_view bytes);
+
+private:
+    TAppXMLDocument SaveToDocument() const;
+    void LoadFromDocument(const TAppXMLDocument& document);
+    void GlobeNotify(engine::TGGlobe& globe, int code) override;
+
+    genealogy::TGenDatabase* database_;
+    engine::TGGlobe* globe_;
+    // The group layer: in the globe's root layer, or held here without a globe.
+    engine::TGLayer* layer_ = nullptr;
+    std::unique_ptr<engine::TGLayer> heldLayer_;
+    std::vector<std::unique_ptr<TOVMapItem>> items_;
+};
+
+}  // namespace orvane::atlas

@@ -1,0 +1,39 @@
+#pragma once
+
+// TOVRenderer: the renderer the map frame installs in its globe. It is the engine's antialiased
+// renderer with two additions: a print scale, by which text, marker symbols and label gaps grow
+// while the map is drawn for the Publisher, and outlined ("halo") text drawn as eight copies in
+// the font's background colour beneath the text.
+
+#include "atlas/core/markers/print_scale.h"
+#include "engine/qt/renderer32.h"
+
+namespace orvane::atlas {
+
+class TOVRenderer : public engine::TGRenderer32, public IOVPrintScale {
+public:
+    static constexpr const char* kClassName = "TOVRenderer";
+
+    std::string_view ClassName() const override { return kClassName; }
+    std::unique_ptr<engine::TGRenderer> Clone() const override;
+    // Takes the scale of another TOVRenderer, then the engine's settings.
+    void Assign(const engine::TGRenderer& source) override;
+
+    // 1.0 after creation; the map frame sets it for a render into another canvas.
+    float Scale() const { return scale_; }
+    void SetScale(float scale) { scale_ = scale; }
+    float PrintScale() const override { return scale_; }
+
+    // The text at round(size x Scale); a halo font draws eight copies round(Scale) pixels around
+    // the text in its background colour first (none when that rounds to 0). The font's size and
+    // style are as before afterwards.
+    void TextOut(const engine::TRect& rect, std::string_view text) override;
+    // Measured at round(size x Scale), so placed labels have the size they are drawn at.
+    engine::TRect TitleRect(int x, int y, std::string_view text, engine::TGTitleAlignment alignment,
+                            int offset) override;
+
+private:
+    float scale_ = 1.0f;
+};
+
+}  // namespace orvane::atlas
