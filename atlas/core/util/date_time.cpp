@@ -1,6 +1,7 @@
 #include "atlas/core/util/date_time.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace orvane::atlas {
 
@@ -13,6 +14,18 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute, int se
     const double days = static_cast<double>((date - kDayZero).count());
     const double fraction = (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / 86'400'000.0;
     return days < 0 ? days - fraction : days + fraction;
+}
+
+CivilDate DecodeDate(double dateTime)
+{
+    using namespace std::chrono;
+    // About the years -9999 and 9999.
+    if (!std::isfinite(dateTime) || dateTime < -4'346'000 || dateTime > 2'958'466)
+        return {};
+    constexpr sys_days kDayZero{std::chrono::year{1899} / December / 30};
+    const year_month_day date{kDayZero + days{static_cast<long>(std::trunc(dateTime))}};
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
 double LocalDateTimeFromUnixTime(std::time_t time)

@@ -15,6 +15,16 @@ namespace orvane::atlas {
 double EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                       int millisecond = 0);
 
+struct CivilDate {
+    int Year = 1899;
+    int Month = 12;
+    int Day = 30;
+};
+
+// The calendar date of a date-time value (its whole days; the time of day is dropped). Values
+// beyond the years -9999 to 9999, and values that are not numbers, give 30 December 1899.
+CivilDate DecodeDate(double dateTime);
+
 // A moment of the system clock as the local wall-clock date-time of this machine's time zone, to
 // the whole second; 0 when the moment lies outside what the C library can convert.
 double LocalDateTimeFromUnixTime(std::time_t time);

@@ -78,6 +78,21 @@ std::optional<LocaleFormats> LocaleFormatsOf(const char* localeName)
     return formats;
 }
 
+std::string ShortMonthName(int month)
+{
+    if (month < 1 || month > 12)
+        return {};
+    locale_t locale = ::newlocale(LC_TIME_MASK, "", locale_t{});
+    if (locale == locale_t{})
+        locale = ::newlocale(LC_TIME_MASK, "C", locale_t{});
+    if (locale == locale_t{})
+        return {};
+    const char* name = ::nl_langinfo_l(static_cast<nl_item>(ABMON_1 + month - 1), locale);
+    std::string result = name != nullptr ? name : "";
+    ::freelocale(locale);
+    return result;
+}
+
 LocaleFormats SystemLocaleFormats()
 {
     static const LocaleFormats system = [] {

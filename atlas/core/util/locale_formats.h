@@ -16,6 +16,7 @@
 #include "genealogy/flex_date.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orvane::atlas {
@@ -57,6 +58,10 @@ LocaleFormats SystemLocaleFormats();
 // The formats of the named C library locale ("C", "de_DE.UTF-8", "" for the environment's), or
 // nothing when the system does not have it.
 std::optional<LocaleFormats> LocaleFormatsOf(const char* localeName);
+
+// The short name of a month (1 to 12) in the system's language ("Mar"); the English name for
+// a locale the system does not have, "" for a month out of range.
+std::string ShortMonthName(int month);
 
 // The order of day and month a strftime date format implies: the first of its day conversions
 // (%d, %e) and month conversions (%m, %b, %B, %h, and %D which is %m/%d/%y) decides; month first

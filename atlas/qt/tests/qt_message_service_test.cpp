@@ -1,6 +1,7 @@
 #include "atlas/core/settings/memory_settings_hive.h"
 #include "atlas/qt/settings/form_settings.h"
 #include "atlas/qt/ui/qt_message_service.h"
+#include "atlas/qt/tests/window_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,29 +11,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
-#include <functional>
 
 namespace orvane::atlas {
 namespace {
 
-// Runs `act` on the first modal dialog of type T once it is showing.
-template <typename T>
-void WhenShown(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()); dialog != nullptr && dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
-}
+using window_tests::WhenShown;
 
 QAbstractButton* ButtonWithText(QMessageBox& box, const QString& text)
 {
