@@ -1,3 +1,4 @@
+#include "atlas/core/tests/scratch_folder.h"
 #include "atlas/core/util/date_time.h"
 #include "atlas/core/util/file_system.h"
 
@@ -16,21 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the test's own under the build's temporary folder, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() : path_(CreateTempFolder()) {}
-    ~ScratchFolder()
-    {
-        std::error_code error;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(path_, error);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testing_support::ScratchFolder;
 
 void WriteFile(const fs::path& name, const std::string& text)
 {

@@ -1,3 +1,4 @@
+#include "atlas/core/tests/scratch_folder.h"
 #include "atlas/core/export/grid_export.h"
 #include "atlas/core/export/grid_writers.h"
 #include "atlas/core/util/file_system.h"
@@ -14,23 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchFolder {
-public:
-    ScratchFolder() : path_(CreateTempFolder()) {}
-    ~ScratchFolder() { DeleteFolderTree(path_); }
-    const fs::path& path() const { return path_; }
+using testing_support::ScratchFolder;
 
-private:
-    fs::path path_;
-};
-
-std::string TextOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::TextOf;
 
 // Cells that markup and spreadsheets get wrong when they are not escaped or encoded.
 GridTable AwkwardGrid()

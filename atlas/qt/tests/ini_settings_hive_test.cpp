@@ -1,3 +1,4 @@
+#include "atlas/core/tests/scratch_folder.h"
 #include "atlas/core/settings/preferences.h"
 #include "atlas/core/tests/settings_store_contract.h"
 #include "atlas/core/util/file_system.h"
@@ -14,24 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the test's own, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() : path_(CreateTempFolder()) {}
-    ~ScratchFolder() { DeleteFolderTree(path_); }
-    const fs::path& path() const { return path_; }
+using testing_support::ScratchFolder;
 
-private:
-    fs::path path_;
-};
-
-std::string TextOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::TextOf;
 
 QSettings SettingsFile(const fs::path& file)
 {

@@ -1,3 +1,4 @@
+#include "atlas/core/tests/scratch_folder.h"
 #include "atlas/core/settings/memory_settings_hive.h"
 #include "atlas/core/ui/message_service.h"
 #include "atlas/core/util/file_system.h"
@@ -35,16 +36,7 @@ namespace fs = std::filesystem;
 using window_tests::SaveGrab;
 using window_tests::WhenShown;
 
-class ScratchFolder {
-public:
-    ScratchFolder() : path_(CreateTempFolder()) {}
-    ~ScratchFolder() { DeleteFolderTree(path_); }
-    const fs::path& path() const { return path_; }
-    QString file(const char* name) const { return QString::fromStdString((path_ / name).string()); }
-
-private:
-    fs::path path_;
-};
+using testing_support::ScratchFolder;
 
 std::unique_ptr<QStandardItemModel> PlacesModel(int rows)
 {
@@ -82,7 +74,7 @@ TEST(ListWindow, GridToolBarAndExportThroughTheDialog)
     WhenShown<QFileDialog>([&](QFileDialog& dialog) {
         dialogTitle = dialog.windowTitle();
         filters = dialog.nameFilters();
-        dialog.setDirectory(scratch.file(""));
+        dialog.setDirectory(QString::fromStdString(scratch.file("")));
         auto* nameBox = dialog.findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(nameBox, nullptr);
         // The user picks XML, types a name, then goes back to the spreadsheet.
@@ -102,7 +94,7 @@ TEST(ListWindow, GridToolBarAndExportThroughTheDialog)
     EXPECT_EQ(nameAfterChange, "Places.xls") << "a type change rewrites the typed name";
 
     const void* handle = nullptr;
-    ASSERT_EQ(freexl_open(scratch.file("Places.xls").toUtf8().constData(), &handle), FREEXL_OK);
+    ASSERT_EQ(freexl_open(scratch.file("Places.xls").c_str(), &handle), FREEXL_OK);
     ASSERT_EQ(freexl_select_active_worksheet(handle, 0), FREEXL_OK);
     unsigned rows = 0;
     unsigned short columns = 0;
@@ -136,7 +128,7 @@ TEST(ListWindow, ExportsGetTheirFormatsExtensionAndRefusalsAreShown)
         {GridExportFormat::Xls, "d.final.txt", "d.final.xls"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(list.ExportTo(scratch.file(c.typed), c.format), scratch.file(c.written));
+        EXPECT_EQ(list.ExportTo(QString::fromStdString(scratch.file(c.typed)), c.format), QString::fromStdString(scratch.file(c.written)));
         EXPECT_TRUE(fs::exists(scratch.path() / c.written)) << c.written;
     }
     EXPECT_EQ(ReplaceExtension("dir.v2/name", "xls"), "dir.v2/name.xls");
@@ -145,7 +137,7 @@ TEST(ListWindow, ExportsGetTheirFormatsExtensionAndRefusalsAreShown)
     const auto huge = PlacesModel(static_cast<int>(kXlsMaxDataRows) + 1);
     list.SetModel(huge.get());
     const ScopedScriptedMessages messages;
-    EXPECT_TRUE(list.ExportTo(scratch.file("huge.xls"), GridExportFormat::Xls).isEmpty());
+    EXPECT_TRUE(list.ExportTo(QString::fromStdString(scratch.file("huge.xls")), GridExportFormat::Xls).isEmpty());
     ASSERT_EQ(messages->MessageTexts().size(), 1u);
     EXPECT_NE(messages->MessageTexts()[0].find("65,535"), std::string::npos);
     EXPECT_EQ(messages->Requests()[0].Message->Kind, MessageKind::Error);
