@@ -175,8 +175,9 @@ QString ExportPagePdf(const TdtpDocument& document, const TdtpPage& page, const 
 
 void PresetPrinter(const TdtpPage& page, QPrinter& printer)
 {
-    printer.setFullPage(true);
+    // The layout first: setting it replaces the full-page mode as well.
     printer.setPageLayout(ExactLayout(page));
+    printer.setFullPage(true);
 }
 
 QString PrintPage(const TdtpDocument& document, const TdtpPage& page, QPrinter& printer)
