@@ -4,6 +4,7 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,15 @@
 #include <vector>
 
 #include "publisher/core/dtp_picture_shapes.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_HAS_ASAN 1
+#endif
+#endif
+#ifndef ORVANE_HAS_ASAN
+#define ORVANE_HAS_ASAN 0
+#endif
 
 namespace orvane::publisher {
 namespace {
@@ -101,6 +111,17 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+// Damaged files make the WMF reader ask for gigabytes; in the child such a request fails instead.
+// Builds with AddressSanitizer keep no limit: its shadow memory is counted against it.
+void LimitChildMemory()
+{
+#if !defined(__SANITIZE_ADDRESS__) && !ORVANE_HAS_ASAN
+    constexpr rlim_t kChildMemoryBytes = rlim_t{1} << 30;
+    const rlimit limit{kChildMemoryBytes, kChildMemoryBytes};
+    ::setrlimit(RLIMIT_DATA, &limit);
+#endif
+}
+
 }  // namespace
 
 TMetafileConversion ConvertMetafileInProcess(std::span<const std::uint8_t> bytes, TMetafileKind kind)
@@ -129,6 +150,7 @@ TMetafileConversion ConvertMetafileToSvg(std::span<const std::uint8_t> bytes, TM
     }
     if (child == 0) {
         ::close(pipeEnds[0]);
+        LimitChildMemory();
         const TMetafileConversion converted = ConvertMetafileInProcess(bytes, kind);
         const char status = converted.Error.empty() ? 'S' : 'E';
         const std::string& payload = converted.Error.empty() ? converted.Svg : converted.Error;

@@ -195,7 +195,8 @@ TEST(MetafileConversionTest, DamagedFilesGiveMessages)
              {{}, TMetafileKind::Emf},
              {{'n', 'o', 't', ' ', 'e', 'm', 'f'}, TMetafileKind::Emf},
              {truncated, TMetafileKind::Wmf},
-             {std::vector<std::uint8_t>(64, 0xFF), TMetafileKind::Wmf}}) {
+             {std::vector<std::uint8_t>(64, 0xFF), TMetafileKind::Wmf},
+             {testing::HungryWmf(), TMetafileKind::Wmf}}) {
         const TMetafileConversion converted = ConvertMetafileToSvg(bytes, kind);
         EXPECT_FALSE(converted.Error.empty()) << bytes.size();
         EXPECT_TRUE(converted.Svg.empty());
