@@ -1,8 +1,9 @@
 // The importers of foreign files (Legacy's Jet 4 files, the maker's version 3 dBASE tables and
-// version 4 SQLite files, PAF 5 files and Family Tree Maker compound files) on the synthetic tree
-// of 10,000 and 100,000 people, beside the GEDCOM reader on the same tree: time and peak memory. The goals: each within 3 times the GEDCOM reader
-// ("times_gedcom"), and nothing quadratic: 100,000 people at most 12 times the time of 10,000
-// ("times_10k", reported on the 100,000 runs).
+// version 4 SQLite files, PAF 5 files and Family Tree Maker compound files) on the synthetic
+// tree of 10,000 and 100,000 people, beside the GEDCOM reader on the same tree: time and peak
+// memory. The goals: each within 3 times the GEDCOM reader ("times_gedcom"), and nothing
+// quadratic: 100,000 people at most 12 times the time of 10,000 ("times_10k", reported on the
+// 100,000 runs).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,13 +16,10 @@
 
 #include "fixtures/genealogy/fixture_formats.h"
 #include "fixtures/genealogy/synthetic_tree.h"
-#include "genealogy/ftm/ftm_reader.h"
-#include "genealogy/gedcom/gedcom_reader.h"
 #include "genealogy/gedcom/gedcom_synthetic.h"
 #include "genealogy/gen_database.h"
-#include "genealogy/legacy/legacy_reader.h"
-#include "genealogy/paf/paf_reader.h"
-#include "genealogy/velquist/velquist_reader.h"
+#include "genealogy/genealogy_readers.h"
+#include "genealogy/reader_registry.h"
 #include "import_measure.h"
 
 namespace {
@@ -59,17 +57,14 @@ const Written& TreeFile(const std::string& format, int people)
     return written;
 }
 
+// The registered reader whose masks take files of this extension.
 TGenReaderClass ReaderFor(const std::string& format)
 {
-    if (format == "ged")
-        return GenReaderClass<TGedcomReader>();
-    if (format == "fdb")
-        return GenReaderClass<TLegacyReader>();
-    if (format == "paf")
-        return GenReaderClass<TPAFReader>();
-    if (format == "ftw")
-        return GenReaderClass<TFTMReader>();
-    return GenReaderClass<TVelquistReader>();
+    RegisterGenealogyReaders();
+    const TGenReaderInfo* reader = FindGenReaderForFile("tree." + format);
+    if (reader == nullptr)
+        throw std::runtime_error("No registered reader reads ." + format + " files");
+    return reader->ReaderClass;
 }
 
 std::unique_ptr<TGenDatabase> Import(const std::string& format, const std::filesystem::path& file)

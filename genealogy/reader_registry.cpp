@@ -1,5 +1,7 @@
 #include "genealogy/reader_registry.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -31,6 +33,32 @@ TGenReaderList& GenReaderList()
     // it missing, whatever order the start-up code runs in.
     static TGenReaderList registry;
     return registry;
+}
+
+namespace {
+
+bool matchesFileMask(std::string_view fileName, std::string_view masks)
+{
+    const std::string name(fileName);
+    while (!masks.empty()) {
+        const auto end = masks.find(';');
+        const std::string mask(masks.substr(0, end));
+        if (!mask.empty() && fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+            return true;
+        masks = end == std::string_view::npos ? std::string_view{} : masks.substr(end + 1);
+    }
+    return false;
+}
+
+}  // namespace
+
+const TGenReaderInfo* FindGenReaderForFile(std::string_view fileName)
+{
+    TGenReaderList& readers = GenReaderList();
+    for (std::size_t i = 0; i < readers.GetCount(); ++i)
+        if (matchesFileMask(fileName, readers.GetItem(i).FileMask))
+            return &readers.GetItem(i);
+    return nullptr;
 }
 
 void RegisterGenReader(std::string name, std::string description, std::string defaultExt, std::string fileMask,

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,10 @@ private:
 
 // The one registry of the process.
 TGenReaderList& GenReaderList();
+
+// The first registered reader (in name order) one of whose masks ("*.vqtc;*.vqt") matches the
+// file name, ignoring case; null when none does.
+const TGenReaderInfo* FindGenReaderForFile(std::string_view fileName);
 
 void RegisterGenReader(std::string name, std::string description, std::string defaultExt, std::string fileMask,
                        TGenReaderClass readerClass);

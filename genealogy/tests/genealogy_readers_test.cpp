@@ -20,5 +20,21 @@ TEST(GenealogyReaders, RegistersEachImporterOnceHoweverOftenCalled)
         EXPECT_EQ(names.count(name), 1u) << name;
 }
 
+TEST(GenealogyReaders, AreFoundByTheirFileMasks)
+{
+    RegisterGenealogyReaders();
+    const std::pair<const char*, const char*> cases[] = {
+        {"tree.ged", "GEDCOM File"}, {"FAMILY.FDB", "Legacy"}, {"family.vqtc", "Velquist"},
+        {"Family.VQT", "Velquist"},  {"family.vqt.bak", nullptr}, {"notes.txt", nullptr},
+    };
+    for (const auto& [fileName, reader] : cases) {
+        const TGenReaderInfo* found = FindGenReaderForFile(fileName);
+        if (reader == nullptr)
+            EXPECT_EQ(found, nullptr) << fileName;
+        else
+            EXPECT_EQ(found ? found->Name : "(none)", reader) << fileName;
+    }
+}
+
 }  // namespace
 }  // namespace orvane::genealogy

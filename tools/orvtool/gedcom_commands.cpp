@@ -1,7 +1,5 @@
 // Genealogy import commands: importing a file with the registered reader for it, and a
 // synthetic tree as GEDCOM or in a foreign format, for benchmarks and tests.
-#include <fnmatch.h>
-
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -130,28 +128,6 @@ int GenerateGenealogy(const orvtool::Invocation& call)
 using orvane::genealogy::TGenDatabase;
 using orvane::genealogy::TGenReaderInfo;
 
-// Whether a file name matches one of the masks of a reader ("*.vqtc;*.vqt"), ignoring case.
-bool MatchesFileMask(const std::string& fileName, std::string_view masks)
-{
-    while (!masks.empty()) {
-        const auto end = masks.find(';');
-        const std::string mask(masks.substr(0, end));
-        if (!mask.empty() && fnmatch(mask.c_str(), fileName.c_str(), FNM_CASEFOLD) == 0)
-            return true;
-        masks = end == std::string_view::npos ? std::string_view{} : masks.substr(end + 1);
-    }
-    return false;
-}
-
-const TGenReaderInfo* ReaderFor(const std::filesystem::path& file)
-{
-    auto& readers = orvane::genealogy::GenReaderList();
-    for (std::size_t i = 0; i < readers.GetCount(); ++i)
-        if (MatchesFileMask(file.filename().string(), readers.GetItem(i).FileMask))
-            return &readers.GetItem(i);
-    return nullptr;
-}
-
 void PrintSummary(const TGenDatabase& database, std::ostream& out)
 {
     std::size_t geocoded = 0;
@@ -191,7 +167,7 @@ int ImportGenealogy(const orvtool::Invocation& call)
         call.err << "import: FILE is required\n";
         return 2;
     }
-    const TGenReaderInfo* reader = ReaderFor(fileName);
+    const TGenReaderInfo* reader = orvane::genealogy::FindGenReaderForFile(std::filesystem::path(fileName).filename().string());
     if (reader == nullptr) {
         call.err << "import: no registered reader reads files like " << fileName << "\n";
         return 1;
