@@ -47,8 +47,9 @@ struct Imported {
     std::vector<std::string> statuses;
     bool ok = false;
 
-    Imported(const std::string& fileName, TGenReaderClass readerClass)
+    Imported(const std::string& fileName, TGenReaderClass readerClass, DateOrder order = DateOrder::DayMonth)
     {
+        database.ImportDateOrder = order;
         database.OnStatus = [this](const TGenDatabase&, const std::string& status) { statuses.push_back(status); };
         ok = database.Open(fileName, std::move(readerClass));
     }

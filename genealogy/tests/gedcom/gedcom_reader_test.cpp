@@ -11,6 +11,7 @@
 #include "genealogy/gen_database.h"
 #include "genealogy/reader_registry.h"
 #include "genealogy/tests/gen_consistency.h"
+#include "genealogy/tests/import_test_support.h"
 
 namespace orvane::genealogy {
 namespace {
@@ -20,26 +21,11 @@ std::string Fixture(const char* name)
     return (std::filesystem::path(ORVANE_SOURCE_DIR) / "genealogy/tests/data/gedcom" / name).string();
 }
 
-// A database with the statuses an import reports.
-struct Imported {
-    TGenDatabase database;
-    std::vector<std::string> statuses;
-    bool ok = false;
-
+// A database with the statuses a GEDCOM import reports.
+struct Imported : testing_support::Imported {
     explicit Imported(const std::string& fileName, DateOrder order = DateOrder::DayMonth)
+        : testing_support::Imported(fileName, GenReaderClass<TGedcomReader>(), order)
     {
-        database.ImportDateOrder = order;
-        database.OnStatus = [this](const TGenDatabase&, const std::string& status) { statuses.push_back(status); };
-        ok = database.Open(fileName, GenReaderClass<TGedcomReader>());
-    }
-
-    std::vector<std::string> warnings() const
-    {
-        std::vector<std::string> found;
-        for (const std::string& status : statuses)
-            if (status.starts_with("Warning: "))
-                found.push_back(status);
-        return found;
     }
 
     TGenIndiv* person(std::string_view fullName) const
