@@ -65,6 +65,11 @@ public:
     // One fixed record of layout.size bytes: a view of the file, or of zeros when the record
     // cannot be located. Throws EPaf5Error when the record runs past the end of the file.
     std::span<const std::byte> ReadRecord(std::int64_t recordNo, const paf::RecordLayout& layout) const;
+    std::span<const std::byte> ReadIndividual(std::int64_t recordNo) const { return ReadRecord(recordNo, paf::kIndividual); }
+    std::span<const std::byte> ReadFamily(std::int64_t recordNo) const { return ReadRecord(recordNo, paf::kFamily); }
+    std::span<const std::byte> ReadChild(std::int64_t recordNo) const { return ReadRecord(recordNo, paf::kChildLink); }
+    std::span<const std::byte> ReadEvent(std::int64_t recordNo) const { return ReadRecord(recordNo, paf::kEvent); }
+    std::span<const std::byte> ReadEventType(std::int64_t recordNo) const { return ReadRecord(recordNo, paf::kEventType); }
 
     // The text of a short text record (windows-1252, returned as UTF-8) or a long text record
     // (UTF-8, malformed bytes read as U+FFFD); empty for a position below 1. Throws EPaf5Error

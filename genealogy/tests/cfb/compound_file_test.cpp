@@ -157,6 +157,7 @@ TEST(CompoundFile, ReadsWhatLibgsfWritesInBothSectorSizes)
         ASSERT_TRUE(CompoundFile::hasSignature(bytes));
         const CompoundFile file(bytes);
         EXPECT_EQ(file.sectorSize(), sectorSize);
+        EXPECT_EQ(file.majorVersion(), sectorSize == 4096 ? 4 : 3);
         for (const TCompoundFileStream& stream : streams)
             EXPECT_EQ(file.readStream(stream.Path), stream.Bytes) << stream.Path;
         EXPECT_EQ(file.readStream("storage/INNER"), streams[4].Bytes);

@@ -179,7 +179,7 @@ TEST(PafDatabase, LocatesRecordsThroughTheGroupsPageLists)
     EXPECT_EQ(file.LocatableRecords(paf::kIndividual)[0].Last, 74);
 
     // A record that cannot be located reads as zeros.
-    const auto zeros = file.ReadRecord(75, paf::kIndividual);
+    const auto zeros = file.ReadIndividual(75);
     EXPECT_EQ(zeros.size(), 221u);
     EXPECT_TRUE(std::ranges::all_of(zeros, [](std::byte b) { return b == std::byte{0}; }));
 
