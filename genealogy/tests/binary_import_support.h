@@ -1,10 +1,11 @@
 #pragma once
 
 // Helpers for the tests of the importers of binary files: running an importer on bytes the way
-// the program runs it on a file, and a temporary folder per test.
+// the program runs it on a file.
 
 #include "engine/core/base/byte_io.h"
 #include "genealogy/gen_database.h"
+#include "genealogy/tests/import_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +18,6 @@
 #include <vector>
 
 namespace orvane::genealogy::testing_support {
-
-// A folder of its own for each test, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("orvane-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Little-endian values at an offset, for bytes written by hand from a format's tables.
 inline void Put16(std::vector<std::byte>& bytes, std::size_t at, std::uint16_t value)
@@ -67,10 +47,10 @@ inline void WriteBytes(const std::string& path, std::span<const std::byte> bytes
 
 // Writes the bytes to a file and opens it as the program does (the reader's failures and
 // exceptions end up in LastError).
-inline bool OpenBytes(TGenDatabase& database, const TemporaryFolder& folder, const std::string& name,
+inline bool OpenBytes(TGenDatabase& database, const ScratchFolder& folder, const std::string& name,
                       std::span<const std::byte> bytes, TGenReaderClass readerClass)
 {
-    const std::string path = folder.File(name);
+    const std::string path = folder / name;
     WriteBytes(path, bytes);
     return database.Open(path, std::move(readerClass));
 }

@@ -21,7 +21,7 @@ namespace {
 using testing_support::OpenBytes;
 using testing_support::Put16;
 using testing_support::Put32;
-using testing_support::TemporaryFolder;
+using testing_support::ScratchFolder;
 
 std::vector<std::byte> Utf16(std::u16string_view text)
 {
@@ -442,7 +442,7 @@ TEST(FtmReader, FilesWithoutItsStreamsFailWithAMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TGenDatabase db;
-        TemporaryFolder folder;
+        ScratchFolder folder;
         EXPECT_FALSE(OpenBytes(db, folder, "file.ftw", c.bytes, GenReaderClass<TFTMReader>()));
         EXPECT_NE(db.LastError().find(c.message), std::string::npos) << db.LastError();
     }
@@ -451,7 +451,7 @@ TEST(FtmReader, FilesWithoutItsStreamsFailWithAMessage)
     HandMadeFtm made(1);
     made.Name(1, u"John\\Smith");
     TGenDatabase db;
-    TemporaryFolder folder;
+    ScratchFolder folder;
     ASSERT_TRUE(OpenBytes(db, folder, "file.fbk", fixtures::WriteCompoundFile({{"ind.db", made.individuals}}, 512),
                           GenReaderClass<TFTMReader>()))
         << db.LastError();
@@ -522,7 +522,7 @@ TEST(FtmRoundTrip, ASyntheticTreeReadsBackAsItsGedcomImportInBothSectorSizes)
     for (const std::size_t sectorSize : {512u, 4096u}) {
         SCOPED_TRACE(sectorSize);
         TGenDatabase db;
-        TemporaryFolder folder;
+        ScratchFolder folder;
         ASSERT_TRUE(OpenBytes(db, folder, "tree.ftw", fixtures::WriteFtmBytes(tree, sectorSize), GenReaderClass<TFTMReader>()))
             << db.LastError();
         testing_support::expectConsistent(db);

@@ -20,7 +20,7 @@ namespace orvane::genealogy {
 namespace {
 
 using testing_support::OpenBytes;
-using testing_support::TemporaryFolder;
+using testing_support::ScratchFolder;
 
 // A PAF file written by hand from the format's tables, independently of the fixture writer:
 // one group whose page j (from 1) holds records of the type pageTypes[j - 1], and text records
@@ -242,7 +242,7 @@ TEST(PafReader, ReadsAnIndividualWrittenByHand)
     made.Put(record + 202, {'M'});
 
     TGenDatabase db;
-    TemporaryFolder folder;
+    ScratchFolder folder;
     ASSERT_TRUE(OpenBytes(db, folder, "hand.paf", made.bytes, GenReaderClass<TPAFReader>())) << db.LastError();
     testing_support::expectConsistent(db);
     ASSERT_EQ(db.Individuals.GetCount(), 1u);
@@ -321,7 +321,7 @@ HandMadePaf SmallFile()
 TEST(PafReader, KeepsRecordNumbersAndSkipsDeletedAndEmptyRecords)
 {
     TGenDatabase db;
-    TemporaryFolder folder;
+    ScratchFolder folder;
     ASSERT_TRUE(OpenBytes(db, folder, "small.paf", SmallFile().bytes, GenReaderClass<TPAFReader>())) << db.LastError();
     testing_support::expectConsistent(db);
 
@@ -380,7 +380,7 @@ TEST(PafReader, SharesPlacesByTextPositionAndLooksUpTemplesOnlyForLdsEvents)
     made.Put32(made.Individual(2) + 100, london);  // a christening place without a date: no event
 
     TGenDatabase db;
-    TemporaryFolder folder;
+    ScratchFolder folder;
     ASSERT_TRUE(OpenBytes(db, folder, "places.paf", made.bytes, GenReaderClass<TPAFReader>())) << db.LastError();
     const TGenIndiv* first = db.Individuals.FindByID(1);
     const TGenIndiv* second = db.Individuals.FindByID(2);
@@ -437,7 +437,7 @@ TEST(PafReader, DamagedFilesFailWithAMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TGenDatabase db;
-        TemporaryFolder folder;
+        ScratchFolder folder;
         EXPECT_FALSE(OpenBytes(db, folder, "damaged.paf", c.bytes, GenReaderClass<TPAFReader>()));
         EXPECT_NE(db.LastError().find(c.message), std::string::npos) << db.LastError();
     }
@@ -472,7 +472,7 @@ TEST(PafRoundTrip, ASyntheticTreeReadsBackAsItsGedcomImport)
     TGenDatabase tree;
     const auto expected = SyntheticTreeDescription(tree);
     TGenDatabase db;
-    TemporaryFolder folder;
+    ScratchFolder folder;
     ASSERT_TRUE(OpenBytes(db, folder, "tree.paf", fixtures::WritePafBytes(tree), GenReaderClass<TPAFReader>()))
         << db.LastError();
     testing_support::expectConsistent(db);
@@ -483,8 +483,8 @@ TEST(PafRoundTrip, RecordsSpreadOverSeveralGroupsOfASparseFile)
 {
     TGenDatabase tree;
     const auto expected = SyntheticTreeDescription(tree);
-    TemporaryFolder folder;
-    const std::string path = folder.File("sparse.paf");
+    ScratchFolder folder;
+    const std::string path = folder / "sparse.paf";
     fixtures::WritePafFile(tree, path, {.PagesPerGroup = 4});
     {
         const places::MappedFile mapped(path);
