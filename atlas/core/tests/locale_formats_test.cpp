@@ -1,6 +1,12 @@
+#include "atlas/core/program/program_info.h"
+#include "atlas/core/util/date_time.h"
 #include "atlas/core/util/locale_formats.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace orvane::atlas {
 namespace {
@@ -60,6 +66,31 @@ TEST(LocaleFormats, SetAnswersUntilResetAndScopesNest)
     SetLocaleFormats({';', DateOrder::DayMonth});  // only "." and "," are separators
     EXPECT_EQ(ProgramDecimalSeparator(), '.');
     ResetLocaleFormats();
+}
+
+}  // namespace
+}  // namespace orvane::atlas
+
+namespace orvane::atlas {
+namespace {
+
+TEST(LocaleFormats, BuildDatesReadDayShortMonthYear)
+{
+    const char* saved = std::getenv("LC_ALL");
+    const std::string previous = saved != nullptr ? saved : "";
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(ShortMonthName(3), "Mar");
+    EXPECT_EQ(ShortMonthName(13), "");
+    EXPECT_EQ(FormatDayMonthYear(EncodeDateTime(2026, 3, 7, 23, 59)), "7 Mar 2026");
+    EXPECT_EQ(FormatDayMonthYear(EncodeDateTime(1899, 12, 29, 6)), "29 Dec 1899");
+    if (saved != nullptr)
+        ::setenv("LC_ALL", previous.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+
+    EXPECT_EQ(DecodeDate(std::numeric_limits<double>::quiet_NaN()).Year, 1899) << "no number: day 0";
+    EXPECT_EQ(DecodeDate(1e300).Year, 1899);
+    EXPECT_EQ(DecodeDate(ProgramInfo().BuildDate).Year, DecodeDate(GetProgramInfo("/bin/sh").BuildDate).Year);
 }
 
 }  // namespace
