@@ -28,3 +28,11 @@ if [ -f "$mapdata" ]; then
   # The flat map reaches the poles, so it shows every continent, Antarctica too.
   "$tool" render --sdb "$mapdata" --projection cartesian --size 1000x500 --out "$out/mapdata-cartesian.png"
 fi
+placedb="$build/app/PlaceDB.dat"
+if [ -f "$mapdata" ] && [ -f "$placedb" ]; then
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  echo "Rendering a small family's events as a marker set over the base map:"
+  "$tool" render --sdb "$mapdata" --genealogy "$root/genealogy/tests/data/gedcom/reader_family.ged" \
+    --placedb "$placedb" --projection mercator --size 1000x700 --center 53,-1 --distance 800 \
+    --out "$out/genealogy-markers.png"
+fi

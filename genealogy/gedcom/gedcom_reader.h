@@ -58,12 +58,13 @@ private:
     };
 
     // The slot holding the key, or the free slot where it belongs; the table is never full.
+    // (The table is not called "slots": Qt defines that word as a macro.)
     template <typename Slots>
-    static auto& SlotFor(Slots& slots, std::string_view key, std::size_t hash)
+    static auto& SlotFor(Slots& table, std::string_view key, std::size_t hash)
     {
-        const std::size_t mask = slots.size() - 1;
+        const std::size_t mask = table.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            auto& slot = slots[at];
+            auto& slot = table[at];
             if (slot.item == nullptr || (slot.hash == hash && slot.key == key))
                 return slot;
         }

@@ -1,5 +1,6 @@
 // orvtool render: draws a known map or the layers of a spatial database through the globe and
-// writes it as a PNG, or times the frames of a known map.
+// writes it as a PNG, or times the frames of a known map. With a genealogy file it draws the
+// people's events as a marker set over the map, with the program's renderer and label placement.
 #include "command.h"
 #include "projection_names.h"
 
@@ -14,11 +15,16 @@
 #include <filesystem>
 #include <chrono>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "atlas/core/labels/ov_label_renderer.h"
+#include "atlas/core/markers/genealogy_markers.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/qt/render/ov_renderer.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/basemap/base_map_layers.h"
 #include "engine/core/geometry/globe_units.h"
@@ -33,6 +39,10 @@
 #include "engine/qt/default_renderer.h"
 #include "engine/qt/gui_application.h"
 #include "engine/qt/qt_color.h"
+#include "genealogy/gen_database.h"
+#include "genealogy_files.h"
+#include "places/place_db.h"
+#include "places/place_db_results.h"
 
 namespace orvtool {
 namespace {
@@ -51,12 +61,24 @@ struct RenderOptions {
     bool labels = false;
     std::string out;
     int bench = 0;
+    std::string genealogy;
+    std::string placedb;
+    std::optional<std::pair<int, int>> years;
+    int connectors = 0;
+    std::optional<int> distance;  // kilometres
 };
 
 bool ParseInt(std::string_view text, int& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc{} && end == text.data() + text.size();
+}
+
+// Two integers joined by `separator`, as in "1000x700" or "1800:1900".
+bool ParseIntPair(std::string_view text, char separator, int& first, int& second)
+{
+    const auto at = text.find(separator);
+    return at != std::string_view::npos && ParseInt(text.substr(0, at), first) && ParseInt(text.substr(at + 1), second);
 }
 
 bool ParseDouble(const std::string& text, double& value)
@@ -84,9 +106,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
         } else if (name == "--projection") {
             options.projection = value;
         } else if (name == "--size") {
-            const auto x = value.find('x');
-            if (x == std::string::npos || !ParseInt(std::string_view(value).substr(0, x), options.width) ||
-                !ParseInt(std::string_view(value).substr(x + 1), options.height) || options.width < 1 ||
+            if (!ParseIntPair(value, 'x', options.width, options.height) || options.width < 1 ||
                 options.height < 1 || options.width > 16384 || options.height > 16384)
                 return "--size must be WxH with sides from 1 to 16384";
         } else if (name == "--center") {
@@ -101,6 +121,23 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
                 return "--graticule must be a step from 1 to 90 degrees";
         } else if (name == "--out") {
             options.out = value;
+        } else if (name == "--genealogy") {
+            options.genealogy = value;
+        } else if (name == "--placedb") {
+            options.placedb = value;
+        } else if (name == "--years") {
+            int from = 0, to = 0;
+            if (!ParseIntPair(value, ':', from, to) || from > to)
+                return "--years must be FROM:TO with FROM not after TO";
+            options.years = {from, to};
+        } else if (name == "--connectors") {
+            if (!ParseInt(value, options.connectors) || options.connectors < 0 || options.connectors > 100)
+                return "--connectors must be a line width from 0 to 100 pixels";
+        } else if (name == "--distance") {
+            int kilometres = 0;
+            if (!ParseInt(value, kilometres) || kilometres < 1 || kilometres > 1000000)
+                return "--distance must be a viewing distance from 1 to 1000000 km";
+            options.distance = kilometres;
         } else if (name == "--bench") {
             if (!ParseInt(value, options.bench) || options.bench < 1 || options.bench > 10000)
                 return "--bench must be a frame count from 1 to 10000";
@@ -112,6 +149,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
         return "give either --fixture NAME or --sdb FILE";
     if (!options.sdb.empty() && options.bench > 0)
         return "--bench times the fixtures only; give --fixture NAME";
+    if (options.genealogy.empty() && (!options.placedb.empty() || options.years || options.connectors > 0))
+        return "--placedb, --years and --connectors go with --genealogy FILE";
+    if (!options.genealogy.empty() && options.bench > 0)
+        return "--bench does not draw genealogy";
     if (options.width == 0)
         return "--size WxH is required";
     if (options.out.empty() && options.bench == 0)
@@ -132,6 +173,13 @@ void SetUpView(TGGlobe& globe, const RenderOptions& options, const char* project
     if (options.center)
         globe.CenterOnLL(RoundToInt32(options.center->second * GUPerDegree),
                          RoundToInt32(options.center->first * GUPerDegree));
+    if (options.distance) {
+        // The viewing distance is the width seen through the field of view: scale from it.
+        const double distance = UnitsToGU(guKilometer, *options.distance);
+        const double seen = distance * std::tan(projector.FieldOfViewAngle() * std::numbers::pi / 180.0);
+        if (seen > 0)
+            projector.SetScaleFactor(options.width / seen);
+    }
     if (options.graticule > 0) {
         globe.Graticule().SetLongitudeStep(options.graticule);
         globe.Graticule().SetLatitudeStep(options.graticule);
@@ -293,6 +341,64 @@ int Bench(const Invocation& call, const RenderOptions& options, const char* proj
     return 0;
 }
 
+// The genealogy drawn as one marker set of everyone's events, with what it needs alive.
+struct GenealogyScene {
+    std::unique_ptr<orvane::genealogy::TGenDatabase> database;
+    std::unique_ptr<orvane::atlas::TOVMapItemList> list;
+};
+
+// Gives places without coordinates those of the gazetteer's clear best match for their names.
+std::pair<int, int> Geocode(orvane::genealogy::TGenDatabase& database, const std::string& placedb)
+{
+    const orvane::places::TPlaceDB gazetteer{std::filesystem::path(placedb)};
+    int found = 0, missing = 0;
+    for (orvane::genealogy::TGenPlace* place : database.Places) {
+        if (place->IsGeocoded())
+            continue;
+        orvane::places::TPlaceDBSearchResults results;
+        if (const orvane::places::TPlaceDBSearchResult* best = gazetteer.Search(place->GetFullName(), results, false)) {
+            place->SetLatitude(best->Latitude);
+            place->SetLongitude(best->Longitude);
+            ++found;
+        } else {
+            ++missing;
+        }
+    }
+    return {found, missing};
+}
+
+// Reads the genealogy, geocodes it and puts a marker set of everyone on the globe, whose
+// renderer and label renderer become the program's own.
+std::optional<GenealogyScene> AddGenealogy(const Invocation& call, const RenderOptions& options, TGGlobe& globe)
+{
+    GenealogyScene scene;
+    scene.database = ImportGenealogyFile(options.genealogy, "render", call.err);
+    if (!scene.database)
+        return std::nullopt;
+    if (!options.placedb.empty()) {
+        const auto [found, missing] = Geocode(*scene.database, options.placedb);
+        call.out << "geocoded " << found << " places, " << missing << " not found\n";
+    }
+    auto renderer = std::make_unique<orvane::atlas::TOVRenderer>();
+    renderer->Assign(globe.Renderer());
+    globe.SetRenderer(std::move(renderer));
+    globe.SetLabelRenderer(std::make_unique<orvane::atlas::TOVLabelRenderer>(&globe));
+    scene.list = std::make_unique<orvane::atlas::TOVMapItemList>(scene.database.get(), &globe);
+    auto& set = scene.list->AddItem<orvane::atlas::TOVGenealogyMarkers>();
+    set.SetTitle("Everyone");
+    set.AllPeople = true;
+    set.AllEventTypes = true;
+    set.SymbolArtist().ConnectorSize = options.connectors;
+    set.Rebuild();
+    if (options.years) {
+        scene.list->FilterMinYear = options.years->first;
+        scene.list->FilterMaxYear = options.years->second;
+    }
+    call.out << "symbols " << set.SymbolLayer().GetObjectSource().GetObjectCount() << "\n";
+    call.out << "connectors " << set.ConnectorLayer().GetObjectSource().GetObjectCount() << "\n";
+    return scene;
+}
+
 bool SavePicture(const Invocation& call, TGGlobe& globe, const std::string& out)
 {
     globe.Redraw();
@@ -328,6 +434,9 @@ int RenderDatabase(const Invocation& call, const RenderOptions& options, const c
         const TGLayerStore& layers = globe.RootLayer()->Layers();
         for (int i = 0; i < layers.GetCount(); ++i)
             layers.GetLayer(i).SetShowTitles(options.labels);
+        std::optional<GenealogyScene> scene;
+        if (!options.genealogy.empty() && !(scene = AddGenealogy(call, options, globe)))
+            return 1;
         return SavePicture(call, globe, options.out) ? 0 : 1;
     } catch (const std::exception& error) {
         call.err << "orvtool render: " << error.what() << "\n";
@@ -364,6 +473,9 @@ int Render(const Invocation& call)
         TGGlobe globe(std::make_unique<TGDefaultRenderer>());
         SetUpView(globe, options, projectionClass);
         AddFixtureLayer(globe, *content, options.labels);
+        std::optional<GenealogyScene> scene;
+        if (!options.genealogy.empty() && !(scene = AddGenealogy(call, options, globe)))
+            return 1;
         return SavePicture(call, globe, options.out) ? 0 : 1;
     } catch (const std::exception& error) {
         call.err << "orvtool render: " << error.what() << "\n";
@@ -374,9 +486,11 @@ int Render(const Invocation& call)
 const CommandRegistration renderCommand{
     {"render",
      "(--fixture world-test|bench-polygons|bench-lines|bench-symbols | --sdb FILE) --projection "
-     "spherical|mercator|cartesian --size WxH [--center LAT,LON] [--graticule DEG] [--labels] "
-     "(--out FILE.png | --bench N)",
-     "draws a map through the globe into a PNG, or times N frames", Render}};
+     "spherical|mercator|cartesian --size WxH [--center LAT,LON] [--distance KM] [--graticule DEG] [--labels] "
+     "[--genealogy FILE [--placedb FILE] [--years FROM:TO] [--connectors PX]] (--out FILE.png | --bench N)",
+     "draws a map through the globe into a PNG, or times N frames; a genealogy is drawn over it as one marker set "
+     "of everyone's events, its places geocoded by the gazetteer's clear best match",
+     Render}};
 
 }  // namespace
 }  // namespace orvtool

@@ -1,6 +1,7 @@
 #include "atlas/core/labels/label_placement.h"
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 namespace orvane::atlas {
@@ -20,7 +21,7 @@ bool RectDescending(const TRect& a, const TRect& b)
 // a rectangle inside it, and only rectangles inside the area are ever looked up.
 class CellGrid {
 public:
-    static constexpr int kCell = 32;
+    static constexpr int kCell = 64;
 
     CellGrid(int width, int height)
         : columns_(std::max(1, (width + kCell - 1) / kCell)),
@@ -112,11 +113,22 @@ int CompareTextIgnoringCase(std::string_view a, std::string_view b)
 
 void SortLabels(std::vector<TOVLabelData>& labels)
 {
-    std::sort(labels.begin(), labels.end(), [](const TOVLabelData& a, const TOVLabelData& b) {
+    // Labels are large: their order is worked out on positions, then they move once.
+    std::vector<std::uint32_t> order(labels.size());
+    for (std::uint32_t at = 0; at < order.size(); ++at)
+        order[at] = at;
+    std::sort(order.begin(), order.end(), [&labels](std::uint32_t x, std::uint32_t y) {
+        const TOVLabelData& a = labels[x];
+        const TOVLabelData& b = labels[y];
         if (a.Rect != b.Rect)
             return RectDescending(a.Rect, b.Rect);
         return CompareTextIgnoringCase(a.Text, b.Text) < 0;
     });
+    std::vector<TOVLabelData> sorted;
+    sorted.reserve(labels.size());
+    for (const std::uint32_t at : order)
+        sorted.push_back(std::move(labels[at]));
+    labels = std::move(sorted);
 }
 
 void RemoveDuplicateLabels(std::vector<TOVLabelData>& labels)
@@ -171,47 +183,66 @@ void PlaceLabels(std::vector<TOVLabelLayer>& layers, const std::vector<TRect>& s
     std::vector<std::uint32_t> layerOf;
     for (std::size_t layer = 0; layer < layers.size(); ++layer)
         for (TOVLabelData& label : layers[layer].Labels) {
+            label.Placement = lpMeasured;
             labels.push_back(&label);
             layerOf.push_back(static_cast<std::uint32_t>(layer));
         }
-    CellGrid labelGrid(width, height);
-    CellGrid symbolGrid(width, height);
+    // Labels not hidden, of every layer; hidden labels in a grid of their layer's, since they
+    // block only the labels of other layers. Dense maps hide most labels: they then stay out of
+    // the way of the searches that do not count them.
+    CellGrid shown(width, height);
+    std::vector<std::unique_ptr<CellGrid>> hidden(layers.size());
+    CellGrid symbols(width, height);
     for (std::uint32_t item = 0; item < labels.size(); ++item)
-        labelGrid.Insert(item, labels[item]->Rect);
+        shown.Insert(item, labels[item]->Rect);
     for (std::uint32_t item = 0; item < symbolRects.size(); ++item)
-        symbolGrid.Insert(item, symbolRects[item]);
+        symbols.Insert(item, symbolRects[item]);
     const auto labelRect = [&](std::uint32_t item) -> const TRect& { return labels[item]->Rect; };
     const auto symbolRect = [&](std::uint32_t item) -> const TRect& { return symbolRects[item]; };
-    const auto anySymbol = [](std::uint32_t) { return true; };
+    const auto any = [](std::uint32_t) { return true; };
+    const auto hide = [&](std::uint32_t item) {
+        TOVLabelData& label = *labels[item];
+        label.Placement = lpHidden;
+        shown.Remove(item, label.Rect);
+        std::unique_ptr<CellGrid>& grid = hidden[layerOf[item]];
+        if (!grid)
+            grid = std::make_unique<CellGrid>(width, height);
+        grid->Insert(item, label.Rect);
+    };
 
     for (std::uint32_t current = 0; current < labels.size(); ++current) {
         TOVLabelData& label = *labels[current];
         const bool overlapsLater =
             !RectInsideArea(label.Rect, width, height) ||
-            labelGrid.AnyMeets(label.Rect, labelRect, [current](std::uint32_t item) { return item > current; }) ||
-            symbolGrid.AnyMeets(label.Rect, symbolRect, anySymbol);
+            shown.AnyMeets(label.Rect, labelRect, [current](std::uint32_t item) { return item > current; }) ||
+            symbols.AnyMeets(label.Rect, symbolRect, any);
         if (!overlapsLater)
             continue;
-        if (!layers[layerOf[current]].IsSymbolLayer) {
-            label.Placement = lpHidden;
+        const std::uint32_t layer = layerOf[current];
+        if (!layers[layer].IsSymbolLayer) {
+            hide(current);
             continue;
         }
-        const auto blocks = [&](std::uint32_t item) {
-            return item != current && (layerOf[item] != layerOf[current] || labels[item]->Placement != lpHidden);
+        const auto blocked = [&](const TRect& candidate) {
+            if (!RectInsideArea(candidate, width, height) ||
+                shown.AnyMeets(candidate, labelRect, [current](std::uint32_t item) { return item != current; }) ||
+                symbols.AnyMeets(candidate, symbolRect, any))
+                return true;
+            for (std::size_t other = 0; other < hidden.size(); ++other)
+                if (other != layer && hidden[other] && hidden[other]->AnyMeets(candidate, labelRect, any))
+                    return true;
+            return false;
         };
         const std::array<TRect, 4> positions = PositionsAroundSymbol(label, gap);
-        label.Placement = lpHidden;
-        for (std::size_t at = 0; at < positions.size(); ++at) {
-            const TRect& candidate = positions[at];
-            if (!RectInsideArea(candidate, width, height) || labelGrid.AnyMeets(candidate, labelRect, blocks) ||
-                symbolGrid.AnyMeets(candidate, symbolRect, anySymbol))
-                continue;
-            labelGrid.Remove(current, label.Rect);
-            label.Rect = candidate;
-            labelGrid.Insert(current, label.Rect);
-            label.Placement = static_cast<std::uint8_t>(lpUpperLeft + at);
-            break;
+        const auto free = std::find_if_not(positions.begin(), positions.end(), blocked);
+        if (free == positions.end()) {
+            hide(current);
+            continue;
         }
+        shown.Remove(current, label.Rect);
+        label.Rect = *free;
+        shown.Insert(current, label.Rect);
+        label.Placement = static_cast<std::uint8_t>(lpUpperLeft + (free - positions.begin()));
     }
 }
 

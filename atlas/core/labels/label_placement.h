@@ -83,7 +83,7 @@ void PrepareLabels(std::vector<TOVLabelLayer>& layers, std::vector<engine::TRect
 std::array<engine::TRect, 4> PositionsAroundSymbol(const TOVLabelData& label, int gap);
 
 // Places every label of every layer, in order, in an area of width x height pixels: sets each
-// label's Placement and, for a moved label, its Rect.
+// label's Placement and, for a moved label, its Rect. The labels come as measured.
 void PlaceLabels(std::vector<TOVLabelLayer>& layers, const std::vector<engine::TRect>& symbolRects, int width,
                  int height, int gap);
 

@@ -70,10 +70,11 @@ void TOVLabelRenderer::BeginLayer(engine::TGLayer& layer)
     TOVLabelLayer& current = layers_.back();
     current.Layer = &layer;
     current.IsSymbolLayer = IsSymbolLayer(layer);
+    scale_ = Scale();
     engine::TGGlobeContext* context = Context();
     if (!current.IsSymbolLayer || !context)
         return;
-    const float scale = Scale();
+    const float scale = scale_;
     const engine::TGProjector& projector = context->Projector();
     engine::TGObjectSource& source = layer.GetObjectSource();
     for (engine::TGObjectID id = source.FirstID(); id != 0; id = source.NextID(id)) {
@@ -103,7 +104,7 @@ void TOVLabelRenderer::AddTitle(engine::IGMapPoint& object, std::string_view tit
     if (!context)
         return;
     engine::TGRenderer& renderer = context->Renderer();
-    const float scale = Scale();
+    const float scale = layers_.empty() ? Scale() : scale_;
     if (renderer.UnitsToPixels(ScaledPixels(font.Size(), scale), font.SizeUnit()) <
         std::max(2, renderer.MinTextPixels()))
         return;

@@ -48,6 +48,8 @@ private:
 
     std::vector<TOVLabelLayer> layers_;
     std::vector<engine::TRect> symbolRects_;
+    // The print scale, read at the start of each layer.
+    float scale_ = 1.0f;
 };
 
 }  // namespace orvane::atlas

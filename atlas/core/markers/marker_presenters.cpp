@@ -124,11 +124,8 @@ void TOVConnectorPresenter::RenderObject(engine::IGMapPoint& object, engine::TGR
     if (!marker_ || !connector || !renderer || !drawing_ || connector->Places().size() < 2)
         return;
     FireBeforeRender(object);
-    const TOVSymbolArtist& artist = marker_->SymbolArtist();
     renderer->SetAlpha(255);
-    engine::TGPen pen;
-    pen.Define(artist.ConnectorColor, engine::gpsSolid, artist.ConnectorSize, engine::guPixel);
-    renderer->SetPen(&pen);
+    renderer->SetPen(&marker_->SymbolArtist().ConnectorPen());
     const std::vector<TMarkerPlace>& places = connector->Places();
     const std::vector<engine::TGPointLL>& points = connector->Points();
     bool previousShown = false;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/geometry/globe_units.h"
 #include "engine/core/render/renderer.h"
 
 namespace orvane::atlas {
@@ -13,6 +12,12 @@ float PrintScaleOf(const engine::TGRenderer& renderer)
     return scaled ? scaled->PrintScale() : 1.0f;
 }
 
-int ScaledPixels(double value, float scale) { return engine::RoundToInt32(value * static_cast<double>(scale)); }
+int ScaledPixels(double value, float scale)
+{
+    const double scaled = value * static_cast<double>(scale);
+    if (!(scaled > -2147483648.0 && scaled < 2147483647.0))
+        return scaled > 0 ? 2147483647 : (scaled < 0 ? -2147483647 - 1 : 0);
+    return static_cast<int>(std::nearbyint(scaled));
+}
 
 }  // namespace orvane::atlas

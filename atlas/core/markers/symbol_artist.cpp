@@ -4,8 +4,6 @@
 #include <array>
 
 #include "atlas/core/markers/print_scale.h"
-#include "engine/core/drawing/brush.h"
-#include "engine/core/drawing/pen.h"
 #include "engine/core/render/renderer.h"
 
 namespace orvane::atlas {
@@ -66,20 +64,35 @@ void TOVSymbolArtist::NextDefaultStyle()
     ++counters.shape;
 }
 
+void TOVSymbolArtist::UpdateAttributes() const
+{
+    const engine::TGPenStyle border = BorderSize > 0 ? engine::gpsSolid : engine::gpsClear;
+    const std::int32_t borderWidth = BorderSize > 0 ? BorderSize : 1;
+    if (symbolPen_.Color() != BorderColor || symbolPen_.Style() != border || symbolPen_.Width() != borderWidth ||
+        symbolPen_.WidthUnit() != engine::guPixel || symbolPen_.ChangeStamp() == 0)
+        symbolPen_.Define(BorderColor, border, borderWidth, engine::guPixel);
+    if (symbolBrush_.Color() != FillColor || symbolBrush_.Style() != engine::gbsSolid || symbolBrush_.ChangeStamp() == 0)
+        symbolBrush_.Define(FillColor, engine::clWhite, engine::gbsSolid);
+    if (connectorPen_.Color() != ConnectorColor || connectorPen_.Width() != ConnectorSize ||
+        connectorPen_.Style() != engine::gpsSolid || connectorPen_.WidthUnit() != engine::guPixel ||
+        connectorPen_.ChangeStamp() == 0)
+        connectorPen_.Define(ConnectorColor, engine::gpsSolid, ConnectorSize, engine::guPixel);
+}
+
 void TOVSymbolArtist::DrawSymbol(engine::TGRenderer& renderer, TPoint centre, std::int32_t maxSize) const
 {
-    std::int32_t d = Size;
-    if (maxSize >= 0 && maxSize < Size)
+    DrawSymbolOfSize(renderer, centre, Size, maxSize);
+}
+
+void TOVSymbolArtist::DrawSymbolOfSize(engine::TGRenderer& renderer, TPoint centre, std::int32_t size,
+                                       std::int32_t maxSize) const
+{
+    std::int32_t d = size;
+    if (maxSize >= 0 && maxSize < size)
         d = maxSize;
-    engine::TGBrush brush;
-    brush.Define(FillColor, engine::clWhite, engine::gbsSolid);
-    engine::TGPen pen;
-    if (BorderSize > 0)
-        pen.Define(BorderColor, engine::gpsSolid, BorderSize, engine::guPixel);
-    else
-        pen.Define(BorderColor, engine::gpsClear, 1, engine::guPixel);
-    renderer.SetBrush(&brush);
-    renderer.SetPen(&pen);
+    UpdateAttributes();
+    renderer.SetBrush(&symbolBrush_);
+    renderer.SetPen(&symbolPen_);
 
     const std::int32_t e = -Half(d);
     const TRect box{centre.X + e, centre.Y + e, centre.X + e + d, centre.Y + e + d};
@@ -107,11 +120,16 @@ void TOVSymbolArtist::DrawConnector(engine::TGRenderer& renderer, TPoint from, T
 {
     if (ConnectorSize <= 0)
         return;
-    engine::TGPen pen;
-    pen.Define(ConnectorColor, engine::gpsSolid, ConnectorSize, engine::guPixel);
-    renderer.SetPen(&pen);
+    UpdateAttributes();
+    renderer.SetPen(&connectorPen_);
     const std::array<TPoint, 2> line{from, to};
     renderer.DrawPoly(line, false);
+}
+
+const engine::TGPen& TOVSymbolArtist::ConnectorPen() const
+{
+    UpdateAttributes();
+    return connectorPen_;
 }
 
 void TOVSymbolArtist::Draw(engine::TGRenderer& renderer, const TRect& rect) const
@@ -124,9 +142,7 @@ void TOVSymbolArtist::Draw(engine::TGRenderer& renderer, const TRect& rect) cons
 
 void TOVSymbolArtist::DrawOnRenderer(engine::TGRenderer& renderer, TPoint centre, std::int32_t maxSize) const
 {
-    TOVSymbolArtist scaled = *this;
-    scaled.Size = ScaledPixels(Size, PrintScaleOf(renderer));
-    scaled.DrawSymbol(renderer, centre, maxSize);
+    DrawSymbolOfSize(renderer, centre, ScaledPixels(Size, PrintScaleOf(renderer)), maxSize);
 }
 
 }  // namespace orvane::atlas

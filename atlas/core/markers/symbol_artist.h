@@ -11,7 +11,9 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/drawing/brush.h"
 #include "engine/core/drawing/color.h"
+#include "engine/core/drawing/pen.h"
 #include "engine/core/geometry/screen_point.h"
 
 namespace orvane::engine {
@@ -61,6 +63,18 @@ public:
     void Draw(engine::TGRenderer& renderer, const engine::TRect& rect) const;
     // The symbol on the globe: its size grows with the renderer's print scale, its border does not.
     void DrawOnRenderer(engine::TGRenderer& renderer, engine::TPoint centre, std::int32_t maxSize) const;
+    // The pen of connecting lines: solid, ConnectorSize pixels wide, in ConnectorColor.
+    const engine::TGPen& ConnectorPen() const;
+
+private:
+    void DrawSymbolOfSize(engine::TGRenderer& renderer, engine::TPoint centre, std::int32_t size,
+                          std::int32_t maxSize) const;
+    // The attributes drawn with, kept from call to call so that a renderer drawing many symbols
+    // of one style realises them once (their change stamps stay the same while they do).
+    void UpdateAttributes() const;
+    mutable engine::TGPen symbolPen_;
+    mutable engine::TGBrush symbolBrush_;
+    mutable engine::TGPen connectorPen_;
 };
 
 }  // namespace orvane::atlas

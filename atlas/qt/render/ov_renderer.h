@@ -4,6 +4,15 @@
 // renderer with two additions: a print scale, by which text, marker symbols and label gaps grow
 // while the map is drawn for the Publisher, and outlined ("halo") text drawn as eight copies in
 // the font's background colour beneath the text.
+//
+// A map draws thousands of marker symbols of a few styles and measures the same labels frame
+// after frame, so while it draws into its own image it keeps the picture of each small plain
+// ellipse it drew (the same pixels, blended in one copy) and the size of each text it measured.
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "atlas/core/markers/print_scale.h"
 #include "engine/qt/renderer32.h"
@@ -31,9 +40,21 @@ public:
     // Measured at round(size x Scale), so placed labels have the size they are drawn at.
     engine::TRect TitleRect(int x, int y, std::string_view text, engine::TGTitleAlignment alignment,
                             int offset) override;
+    void Ellipse(const engine::TRect& rect) override;
+    engine::TGTextExtent MeasureText(std::string_view text) override;
+
+    // Entries kept at most by each cache; a full cache starts again.
+    static constexpr std::size_t kMaxSprites = 256;
+    static constexpr std::size_t kMaxMeasures = 65536;
 
 private:
+    // The picture of an ellipse of the current pen and brush, or null when they cannot be kept
+    // as one (patterns, dashes, large shapes, drawing onto another painter).
+    const QImage* EllipseSprite(int width, int height);
+
     float scale_ = 1.0f;
+    std::unordered_map<std::string, QImage> sprites_;
+    std::unordered_map<std::string, engine::TGTextExtent> measures_;
 };
 
 }  // namespace orvane::atlas

@@ -100,3 +100,68 @@ TEST(OwnRenderer, TitlesAreMeasuredAtTheScaledSize)
 
 }  // namespace
 }  // namespace orvane::atlas
+
+namespace orvane::atlas {
+namespace {
+
+// Ellipses of many sizes, borders and brushes at many places, each kind drawn several times.
+template <class Renderer>
+QImage Ellipses()
+{
+    Renderer renderer;
+    renderer.Resize(640, 360);
+    renderer.SetBackgroundColor(engine::clWhite);
+    renderer.Clear();
+    int x = 3;
+    for (int size = 1; size <= 64; size += 7) {
+        int y = 5;
+        for (const int border : {0, 1, 2, 3}) {
+            for (const engine::TColor background : {engine::clWhite, engine::MakeColor(200, 40, 10)}) {
+                engine::TGPen pen;
+                pen.Define(engine::clNavy, border ? engine::gpsSolid : engine::gpsClear, border ? border : 1,
+                           engine::guPixel);
+                engine::TGBrush brush;
+                brush.Define(engine::MakeColor(200, 40, 10), background, engine::gbsSolid);
+                renderer.SetPen(&pen);
+                renderer.SetBrush(&brush);
+                renderer.Ellipse({x, y, x + size, y + size});
+                renderer.Ellipse({x + 1, y + size / 2 + 3, x + 1 + size, y + size / 2 + 3 + size / 3 + 1});
+                y += size / 2 + size / 3 + 9;
+            }
+        }
+        x += size + 9;
+    }
+    return renderer.Image().copy();
+}
+
+// Aliased drawing at a whole-pixel offset gives the same pixels anywhere: a remembered picture
+// draws exactly what the engine draws.
+TEST(OwnRenderer, EllipsesFromPicturesHaveTheEnginesPixels)
+{
+    EXPECT_EQ(Ellipses<TOVRenderer>(), Ellipses<engine::TGRenderer32>());
+}
+
+TEST(OwnRenderer, RememberedMeasuresAreTheEnginesMeasures)
+{
+    TOVRenderer own;
+    engine::TGRenderer32 plain;
+    for (engine::TGRenderer* renderer : {static_cast<engine::TGRenderer*>(&own), static_cast<engine::TGRenderer*>(&plain)})
+        renderer->Resize(300, 100);
+    for (const int size : {9, 14, 14, 30}) {
+        for (const engine::TGFontStyles style : {engine::TGFontStyles{0}, engine::FontStyleBit(engine::gfsBold)}) {
+            engine::TGFont font;
+            font.Define("Arial", engine::clBlack, engine::clWhite, size, engine::guPixel, 0, style, 255);
+            own.SetFont(&font);
+            plain.SetFont(&font);
+            for (const char* text : {"Leeds", "Leeds", "W", "Hebden Bridge\r\nYorkshire", ""}) {
+                const engine::TGTextExtent a = own.MeasureText(text);
+                const engine::TGTextExtent b = plain.MeasureText(text);
+                EXPECT_EQ(a.Width, b.Width) << size << " " << text;
+                EXPECT_EQ(a.Height, b.Height) << size << " " << text;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvane::atlas
