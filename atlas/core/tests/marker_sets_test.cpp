@@ -136,6 +136,38 @@ TEST_F(MarkerSets, ThePrintScaleGrowsTheSymbolButNotItsBorder)
     EXPECT_EQ(artist.Size, 10);
 }
 
+TEST_F(MarkerSets, ALabelPreviewOutlinesTheTemplateTextInTheRectangle)
+{
+    ScaledRecordingRenderer renderer;
+    renderer.Resize(300, 100);
+    TOVLabelSettings labels;
+    labels.Template = "[Short Place]";
+    labels.OutlineColor = engine::clYellow;
+    labels.Font.SetColor(engine::clNavy);
+    labels.Draw(renderer, {10, 20, 210, 60});
+    const auto& titles = renderer.Titles();
+    ASSERT_EQ(titles.size(), 9u);
+    // Shrunk by 3, 2 pixels in, the 12-pixel line centred in 34 pixels: (15, 34).
+    const TRect text = titles.back().Rect;
+    EXPECT_EQ(text, (TRect{15, 34, 207, 57}));
+    EXPECT_EQ(titles.back().Font.Color(), engine::clNavy);
+    EXPECT_EQ(titles.back().Text, "[Short Place]");
+    for (std::size_t at = 0; at < 8; ++at) {
+        EXPECT_EQ(titles[at].Font.Color(), engine::clYellow) << at;
+        EXPECT_LE(std::abs(titles[at].Rect.Left - text.Left), 1);
+        EXPECT_LE(std::abs(titles[at].Rect.Top - text.Top), 1);
+        EXPECT_NE(std::pair(titles[at].Rect.Left, titles[at].Rect.Top), std::pair(text.Left, text.Top));
+    }
+    renderer.Forget();
+    labels.Outline = false;
+    labels.Draw(renderer, {10, 20, 210, 60});
+    EXPECT_EQ(renderer.Titles().size(), 1u);
+    renderer.Forget();
+    labels.Visible = false;
+    labels.Draw(renderer, {10, 20, 210, 60});
+    EXPECT_TRUE(renderer.Titles().empty());
+}
+
 TEST_F(MarkerSets, YearRangeIsTheUnionOfTheVisibleSets)
 {
     std::int32_t first = 0, last = 0;
