@@ -1,0 +1,168 @@
+#include "atlas/core/map/globe_settings.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/view/projector.h"
+
+namespace orvane::atlas {
+namespace {
+
+using engine::TGProjector;
+
+// A stored float; anything that is not a finite number reads as the default.
+double LenientFloat(const TAppXMLElement& globe, std::string_view key, double defaultValue)
+{
+    const TAppXMLElement child = globe.Element(key);
+    if (!child)
+        return defaultValue;
+    try {
+        const double value = AppXMLStrToFloat(child.Text(), defaultValue);
+        return std::isfinite(value) ? value : defaultValue;
+    } catch (const EAppXMLError&) {
+        return defaultValue;
+    }
+}
+
+// A stored whole number; anything else reads as 0.
+std::int32_t LenientInteger(const TAppXMLElement& globe, std::string_view key)
+{
+    const TAppXMLElement child = globe.Element(key);
+    if (!child)
+        return 0;
+    try {
+        return AppXMLStrToInt(child.Text(), 0);
+    } catch (const EAppXMLError&) {
+        return 0;
+    }
+}
+
+TGlobeView ReadView(const TAppXMLElement& globe)
+{
+    TGlobeView view;
+    view.ScaleFactor = LenientFloat(globe, "scalefactor", 0);
+    view.CentralMeridian = LenientFloat(globe, "centralmeridian", 0);
+    view.CentralParallel = LenientFloat(globe, "centralparallel", 0);
+    view.FirstParallel = LenientFloat(globe, "firstparallel", 0);
+    view.SecondParallel = LenientFloat(globe, "secondparallel", 0);
+    view.FieldOfView = LenientFloat(globe, "fieldofview", 50);
+    view.XRotation = LenientFloat(globe, "xrotation", 0);
+    view.YRotation = LenientFloat(globe, "yrotation", 0);
+    view.ZRotation = LenientFloat(globe, "zrotation", 0);
+    view.XOrigin = LenientInteger(globe, "xorigin");
+    view.YOrigin = LenientInteger(globe, "yorigin");
+    return view;
+}
+
+void WriteView(TAppXMLElement globe, const TGlobeView& view)
+{
+    globe.WriteFloat("scalefactor", view.ScaleFactor, 0);
+    globe.WriteFloat("centralmeridian", view.CentralMeridian, 0);
+    globe.WriteFloat("centralparallel", view.CentralParallel, 0);
+    globe.WriteFloat("firstparallel", view.FirstParallel, 0);
+    globe.WriteFloat("secondparallel", view.SecondParallel, 0);
+    globe.WriteFloat("fieldofview", view.FieldOfView, 50);
+    globe.WriteFloat("xrotation", view.XRotation, 0);
+    globe.WriteFloat("yrotation", view.YRotation, 0);
+    globe.WriteFloat("zrotation", view.ZRotation, 0);
+    globe.WriteInteger("xorigin", view.XOrigin, 0);
+    globe.WriteInteger("yorigin", view.YOrigin, 0);
+}
+
+TAppXMLDocument MakeDocument(const TGlobeView& view, const TAtlasOptions& options)
+{
+    TAppXMLDocument document("root");
+    WriteView(document.Root().AddElement("globe"), view);
+    options.SaveToXML(document.Root().AddElement("options"));
+    return document;
+}
+
+TGlobeSettings ReadDocument(const TAppXMLDocument& document)
+{
+    TGlobeSettings settings;
+    const TAppXMLElement root = document.Root();
+    if (const TAppXMLElement globe = root.FindFirst("globe"))
+        settings.View = ReadView(globe);
+    if (const TAppXMLElement options = root.FindFirst("options")) {
+        TAtlasOptions read;
+        read.LoadFromXML(options);
+        settings.Options = std::move(read);
+    }
+    return settings;
+}
+
+}  // namespace
+
+TGlobeView GlobeViewOf(const TGProjector& projector)
+{
+    TGlobeView view;
+    view.ScaleFactor = projector.ScaleFactor();
+    view.CentralMeridian = projector.CentralMeridian();
+    view.CentralParallel = projector.CentralParallel();
+    view.FirstParallel = projector.FirstParallel();
+    view.SecondParallel = projector.SecondParallel();
+    view.FieldOfView = projector.FieldOfViewAngle();
+    view.XRotation = projector.XRotation();
+    view.YRotation = projector.YRotation();
+    view.ZRotation = projector.ZRotation();
+    view.XOrigin = projector.XOrigin();
+    view.YOrigin = projector.YOrigin();
+    return view;
+}
+
+void ApplyGlobeView(TGProjector& projector, const TGlobeView& view)
+{
+    projector.SetScaleFactor(view.ScaleFactor > 0 ? view.ScaleFactor : 0);
+    projector.SetCentralMeridian(view.CentralMeridian);
+    projector.SetDegree(engine::ppCentralParallel, view.CentralParallel);
+    projector.SetDegree(engine::ppFirstParallel, view.FirstParallel);
+    projector.SetDegree(engine::ppSecondParallel, view.SecondParallel);
+    projector.SetFieldOfViewAngle(view.FieldOfView);
+    projector.SetXRotation(view.XRotation);
+    projector.SetYRotation(view.YRotation);
+    projector.SetZRotation(view.ZRotation);
+    projector.SetXOrigin(view.XOrigin);
+    projector.SetYOrigin(view.YOrigin);
+}
+
+std::string GlobeSettingsToBytes(const TGlobeView& view, const TAtlasOptions& options)
+{
+    return MakeDocument(view, options).ToBytes();
+}
+
+TGlobeSettings GlobeSettingsFromBytes(std::string_view bytes)
+{
+    return ReadDocument(TAppXMLDocument::FromBytes(bytes));
+}
+
+void WriteGlobeSettingsFile(const std::filesystem::path& fileName, const TGlobeView& view, const TAtlasOptions& options)
+{
+    MakeDocument(view, options).SaveToFile(fileName);
+}
+
+TGlobeSettings ReadGlobeSettingsFile(const std::filesystem::path& fileName)
+{
+    return ReadDocument(TAppXMLDocument::FromFile(fileName));
+}
+
+std::string DescribeGlobeView(const TGlobeView& view)
+{
+    std::string text;
+    auto line = [&text](std::string_view key, const std::string& value) {
+        text.append(key).append(" ").append(value).append("\n");
+    };
+    line("scalefactor", AppXMLFloatToStr(view.ScaleFactor));
+    line("centralmeridian", AppXMLFloatToStr(view.CentralMeridian));
+    line("centralparallel", AppXMLFloatToStr(view.CentralParallel));
+    line("firstparallel", AppXMLFloatToStr(view.FirstParallel));
+    line("secondparallel", AppXMLFloatToStr(view.SecondParallel));
+    line("fieldofview", AppXMLFloatToStr(view.FieldOfView));
+    line("xrotation", AppXMLFloatToStr(view.XRotation));
+    line("yrotation", AppXMLFloatToStr(view.YRotation));
+    line("zrotation", AppXMLFloatToStr(view.ZRotation));
+    line("xorigin", std::to_string(view.XOrigin));
+    line("yorigin", std::to_string(view.YOrigin));
+    return text;
+}
+
+}  // namespace orvane::atlas
