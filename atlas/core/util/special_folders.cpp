@@ -101,6 +101,11 @@ std::string GetUserConfigFolder()
     return XdgUserFolder("XDG_CONFIG_HOME", "/.config");
 }
 
+std::string GetUserStateFolder()
+{
+    return XdgUserFolder("XDG_STATE_HOME", "/.local/state");
+}
+
 std::string GetCommonAppDataFolder()
 {
     return GetUserAppDataFolder();

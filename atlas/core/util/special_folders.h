@@ -21,6 +21,10 @@ std::string GetProgramFolder();
 // variable nor a home folder is known. The folder need not exist yet.
 std::string GetUserAppDataFolder();
 
+// The user's state folder (logs, error reports): $XDG_STATE_HOME when it is an absolute path,
+// else "~/.local/state". No trailing separator; empty when neither is known.
+std::string GetUserStateFolder();
+
 // The application data shared by all users. Linux has no folder that every user may write, so
 // this is GetUserAppDataFolder().
 std::string GetCommonAppDataFolder();
