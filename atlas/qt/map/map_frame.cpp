@@ -1,0 +1,529 @@
+#include "atlas/qt/map/map_frame.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "atlas/core/labels/ov_label_renderer.h"
+#include "atlas/core/map/globe_settings.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/marker_symbol.h"
+#include "atlas/core/markers/place_marker.h"
+#include "atlas/core/settings/preferences.h"
+#include "atlas/core/ui/message_service.h"
+#include "atlas/core/util/locale_formats.h"
+#include "atlas/qt/globals/globals_module.h"
+#include "atlas/qt/render/ov_renderer.h"
+#include "engine/core/drawing/brush.h"
+#include "engine/core/drawing/pen.h"
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/globe/globe_database_sync.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_store.h"
+#include "engine/core/view/projection_model.h"
+#include "engine/qt/qt_renderer.h"
+#include "genealogy/gen_items.h"
+#include "places/coordinate_text.h"
+
+namespace orvane::atlas {
+namespace {
+
+using namespace engine;
+
+constexpr double kZoomStep = 1.1;
+// The zoom box must cover more than this many square pixels.
+constexpr int kMinZoomBoxArea = 16;
+constexpr int kHintHidePause = 2500;
+
+}  // namespace
+
+// --- the globe's window ------------------------------------------------------------------------
+
+QPoint TMapGlobeWidget::Device(const QPointF& logical) const
+{
+    const double ratio = PixelRatio();
+    return {static_cast<int>(std::lrint(logical.x() * ratio)), static_cast<int>(std::lrint(logical.y() * ratio))};
+}
+
+void TMapGlobeWidget::mousePressEvent(QMouseEvent* event)
+{
+    TGGlobeWidget::mousePressEvent(event);
+    const QPoint at = Device(event->position());
+    if (event->button() == Qt::RightButton) {
+        zoomBoxActive_ = true;
+        zoomStart_ = zoomEnd_ = at;
+        viewport()->grabMouse();
+        viewport()->update();
+    } else if (event->button() == Qt::LeftButton) {
+        leftDown_ = true;
+        leftPress_ = at;
+    }
+}
+
+void TMapGlobeWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    TGGlobeWidget::mouseMoveEvent(event);
+    const QPoint at = Device(event->position());
+    if (zoomBoxActive_) {
+        zoomEnd_ = at;
+        viewport()->update();
+    }
+    emit MouseMovedTo(at);
+}
+
+void TMapGlobeWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    TGGlobeWidget::mouseReleaseEvent(event);
+    const QPoint at = Device(event->position());
+    if (event->button() == Qt::RightButton && zoomBoxActive_) {
+        zoomBoxActive_ = false;
+        zoomEnd_ = at;
+        viewport()->releaseMouse();
+        viewport()->update();
+        emit ZoomBoxFinished(zoomStart_, zoomEnd_);
+    } else if (event->button() == Qt::LeftButton && leftDown_) {
+        leftDown_ = false;
+        // A click, not the end of turning the globe.
+        if ((at - leftPress_).manhattanLength() <= 2)
+            emit LeftClicked(at);
+    }
+}
+
+void TMapGlobeWidget::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta != 0)
+        emit WheelTurned(Device(event->position()), delta > 0);
+    event->accept();
+}
+
+void TMapGlobeWidget::leaveEvent(QEvent* event)
+{
+    TGGlobeWidget::leaveEvent(event);
+    emit MouseLeft();
+}
+
+void TMapGlobeWidget::paintEvent(QPaintEvent* event)
+{
+    TGGlobeWidget::paintEvent(event);
+    if (!zoomBoxActive_)
+        return;
+    QPainter painter(viewport());
+    const double ratio = PixelRatio();
+    const QRect box = ZoomBox();
+    const QRectF logical(box.left() / ratio, box.top() / ratio, box.width() / ratio, box.height() / ratio);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    painter.drawRect(logical);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(logical);
+}
+
+// --- the frame ---------------------------------------------------------------------------------
+
+TfrmMap::TfrmMap(QWidget* parent)
+    : TfrmMap(HasGlobals() ? &modGlobals().SpatialDB() : nullptr, HasGlobals() ? &modGlobals().DefaultAtlasOptions() : nullptr,
+              parent)
+{
+}
+
+TfrmMap::TfrmMap(TGSpatialDatabase* database, const TAtlasOptions* defaultOptions, QWidget* parent)
+    : QWidget(parent),
+      globeWidget_(new TMapGlobeWidget(this)),
+      database_(database),
+      defaultOptions_(defaultOptions),
+      hintWindow_(new QLabel(this, Qt::ToolTip))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(globeWidget_);
+    SetUpGlobe();
+    options_.ApplyToGlobe(Globe());
+    ResetView();
+
+    hintWindow_->setAutoFillBackground(true);
+    QPalette palette = hintWindow_->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    hintWindow_->setPalette(palette);
+    hintWindow_->setMargin(3);
+    hintWindow_->setWordWrap(true);
+    hintWindow_->hide();
+    hintTimer_.setSingleShot(true);
+    hintTimer_.setInterval(kHintHidePause);
+    connect(&hintTimer_, &QTimer::timeout, this, &TfrmMap::HintTimerTimer);
+
+    connect(globeWidget_, &TMapGlobeWidget::MouseMovedTo, this, &TfrmMap::GlobeMouseMove);
+    connect(globeWidget_, &TMapGlobeWidget::MouseLeft, this, [this] {
+        emit CoordinatesChanged({}, {});
+        HideMapHint();
+    });
+    connect(globeWidget_, &TMapGlobeWidget::LeftClicked, this, &TfrmMap::GlobeObjectClick);
+    connect(globeWidget_, &TMapGlobeWidget::ZoomBoxFinished, this, &TfrmMap::GlobeZoomBox);
+    connect(globeWidget_, &TMapGlobeWidget::WheelTurned, this, &TfrmMap::GlobeWheel);
+}
+
+TfrmMap::~TfrmMap()
+{
+    // The globe's notifications must not reach a frame that is going.
+    Globe().Events().OnBeforeRender = nullptr;
+    Globe().Events().OnRender = nullptr;
+    Globe().Events().OnZoomed = nullptr;
+    Globe().Events().OnPanned = nullptr;
+    databaseSync_.reset();
+}
+
+void TfrmMap::SetUpGlobe()
+{
+    TGGlobe& globe = Globe();
+    globeWidget_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    globeWidget_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    globeWidget_->viewport()->setMouseTracking(true);
+    globe.SetRenderer(std::make_unique<TOVRenderer>());
+    globe.SetLabelRenderer(std::make_unique<TOVLabelRenderer>(&globe));
+    // The frame zooms and picks by itself; the left button still turns the globe.
+    globe.SetMouseButtons(mzbNone, mzbNone, mzbLeft);
+    globe.SetGlobeOptions(0);
+    globe.SetMinObjectColor(clGray);
+    TGRenderer& renderer = globe.Renderer();
+    renderer.SetDoubleBuffer(true);
+    renderer.SetMinTextHeight(5);
+    renderer.SetMaxTextHeight(50);
+    renderer.SelectedPen().SetColor(clRed);
+    renderer.SelectedBrush().SetColor(clYellow);
+    TGGraticule& graticule = globe.Graticule();
+    graticule.SetLongitudeStep(10);
+    graticule.SetLatitudeStep(10);
+    TGPen pen = graticule.GraticulePen();
+    pen.SetWidth(1);
+    pen.SetWidthUnit(guPixel);
+    graticule.SetGraticulePen(pen);
+
+    TGGlobeEvents& events = globe.Events();
+    events.OnBeforeRender = [this] { GlobeBeforeRender(); };
+    events.OnRender = [this] { GlobeRender(); };
+    events.OnZoomed = [this] { GlobeZoomed(); };
+    events.OnPanned = [this] { GlobePanned(); };
+    if (database_)
+        databaseSync_ = std::make_unique<TGGlobeDatabaseSync>(globe, *database_);
+}
+
+TGLayer* TfrmMap::RootChild(std::string_view name)
+{
+    const TGLayerStore& children = Globe().RootLayer()->Layers();
+    for (int i = 0; i < children.GetCount(); ++i)
+        if (children.GetLayer(i).GetName() == name)
+            return &children.GetLayer(i);
+    return nullptr;
+}
+
+TGLayer* TfrmMap::CountriesLayer() { return RootChild("CountriesSimple"); }
+TGLayer* TfrmMap::StatesLayer() { return RootChild("StatesSimple"); }
+TGLayer* TfrmMap::CountiesLayer() { return RootChild("CountiesSimple"); }
+
+void TfrmMap::ResetView()
+{
+    TGGlobe& globe = Globe();
+    globe.BeginUpdate();
+    options_ = defaultOptions_ ? *defaultOptions_ : TAtlasOptions();
+    options_.ApplyToGlobe(globe);
+    TGProjector& projector = globe.Projector();
+    globe.FitWorld();
+    projector.SetScaleFactor(projector.ScaleFactor() * 0.9);
+    projector.SetOrigin({globe.ClientWidth() / 2, globe.ClientHeight() / 2});
+    projector.SetXRotation(23.5);
+    projector.SetYRotation(0);
+    projector.SetZRotation(0);
+    projector.SetCentralMeridian(0);
+    projector.SetDegree(ppFirstParallel, 0);
+    projector.SetDegree(ppSecondParallel, 0);
+    globe.EndUpdate();
+    Redraw();
+}
+
+void TfrmMap::Redraw()
+{
+    Globe().Redraw();
+    globeWidget_->viewport()->update();
+}
+
+void TfrmMap::ZoomIn()
+{
+    TGProjector& projector = Globe().Projector();
+    projector.SetScaleFactor(projector.ScaleFactor() * kZoomStep);
+    Redraw();
+}
+
+void TfrmMap::ZoomOut()
+{
+    TGProjector& projector = Globe().Projector();
+    projector.SetScaleFactor(projector.ScaleFactor() / kZoomStep);
+    Redraw();
+}
+
+void TfrmMap::ApplyOptions()
+{
+    options_.ApplyToGlobe(Globe());
+    Redraw();
+}
+
+void TfrmMap::LocatePlace(double latitude, double longitude)
+{
+    locatedPoint_ = DegreesToPointLL(longitude, latitude);
+    Globe().CenterOnPointLL(locatedPoint_);
+    Redraw();
+}
+
+void TfrmMap::ClearLocation()
+{
+    locatedPoint_ = {};
+    Redraw();
+}
+
+// --- rendering ---------------------------------------------------------------------------------
+
+void TfrmMap::GlobeBeforeRender()
+{
+    // Marker symbols are never shown as selected.
+    Globe().RootLayer()->ClearSelection();
+}
+
+void TfrmMap::GlobeRender()
+{
+    options_.DrawScaleLegend(Globe());
+    if (!rendering_)
+        DrawLocatedCross();
+}
+
+void TfrmMap::DrawLocatedCross()
+{
+    if (locatedPoint_.Longitude == 0 && locatedPoint_.Latitude == 0)
+        return;
+    TGGlobe& globe = Globe();
+    TPoint at;
+    if (!globe.Projector().PointLLToXY(locatedPoint_, at))
+        return;
+    TGRenderer& renderer = globe.Renderer();
+    TGPen pen;
+    pen.Define(clRed, gpsSolid, 2, guPixel);
+    TGBrush brush;
+    brush.Define(clRed, clRed, gbsClear);
+    renderer.SetPen(&pen);
+    renderer.SetBrush(&brush);
+    renderer.SetAlpha(255);
+    renderer.Ellipse({at.X - 10, at.Y - 10, at.X + 10, at.Y + 10});
+    const std::vector<TPoint> across{{at.X - 9, at.Y}, {at.X + 9, at.Y}};
+    const std::vector<TPoint> down{{at.X, at.Y - 9}, {at.X, at.Y + 9}};
+    renderer.DrawPoly(across, false);
+    renderer.DrawPoly(down, false);
+}
+
+void TfrmMap::GlobeZoomed()
+{
+    if (!rendering_)
+        options_.UpdateLayerFading(Globe());
+}
+
+void TfrmMap::GlobePanned()
+{
+    TGGlobe& globe = Globe();
+    if (panning_ || globe.Projector().ProjectionClass() != TGSphericalPrj::kClassName)
+        return;
+    // On the sphere panning turns the globe: its centre stays in the middle.
+    panning_ = true;
+    globe.Projector().SetOrigin({globe.Renderer().Width() / 2, globe.Renderer().Height() / 2});
+    panning_ = false;
+}
+
+void TfrmMap::RenderTo(QPainter& canvas, int width, int height, float scale)
+{
+    const int dpi = canvas.device() ? canvas.device()->logicalDpiX() : kScreenDPI;
+    const QImage image = RenderToImage(width, height, scale, dpi);
+    if (!image.isNull())
+        canvas.drawImage(QPoint(0, 0), image);
+}
+
+QImage TfrmMap::RenderToImage(int width, int height, float scale, int dpi)
+{
+    auto* renderer = dynamic_cast<TOVRenderer*>(&Globe().Renderer());
+    const float saved = renderer ? renderer->Scale() : 1.0f;
+    rendering_ = true;
+    if (renderer)
+        renderer->SetScale(scale);
+    QImage image;
+    try {
+        const std::unique_ptr<TGRenderer> result = Globe().RenderToCanvas(width, height, dpi);
+        if (auto* painted = dynamic_cast<TGQtRenderer*>(result.get()))
+            image = painted->Image().copy();
+    } catch (...) {
+        if (renderer)
+            renderer->SetScale(saved);
+        rendering_ = false;
+        throw;
+    }
+    if (renderer)
+        renderer->SetScale(saved);
+    rendering_ = false;
+    return image;
+}
+
+// --- Globe.xml ---------------------------------------------------------------------------------
+
+bool TfrmMap::SaveGlobeSettings(const std::filesystem::path& fileName)
+{
+    try {
+        WriteGlobeSettingsFile(fileName, GlobeViewOf(Globe().Projector()), options_);
+        return true;
+    } catch (const std::exception& error) {
+        ShowErrorMessage(error.what());
+        return false;
+    }
+}
+
+bool TfrmMap::LoadGlobeSettings(const std::filesystem::path& fileName)
+{
+    try {
+        const TGlobeSettings settings = ReadGlobeSettingsFile(fileName);
+        TGGlobe& globe = Globe();
+        globe.BeginUpdate();
+        if (settings.View)
+            ApplyGlobeView(globe.Projector(), *settings.View);
+        if (settings.Options) {
+            options_ = *settings.Options;
+            // Sets the projection class and the layers after the view values.
+            options_.ApplyToGlobe(globe);
+        }
+        globe.EndUpdate();
+        Redraw();
+        return true;
+    } catch (const std::exception& error) {
+        ShowErrorMessage(error.what());
+        return false;
+    }
+}
+
+// --- the mouse ---------------------------------------------------------------------------------
+
+TMarkerSymbol* TfrmMap::SymbolAt(const TGPointLL& point)
+{
+    if (!mapItems_)
+        return nullptr;
+    const TGMapObjectRef object = mapItems_->Layer().ObjectAtLL(point);
+    return object ? dynamic_cast<TMarkerSymbol*>(object.get()) : nullptr;
+}
+
+void TfrmMap::GlobeMouseMove(QPoint device)
+{
+    TGPointLL point;
+    if (!Globe().Projector().XYToPointLL(device.x(), device.y(), point)) {
+        emit CoordinatesChanged({}, {});
+        globeWidget_->viewport()->unsetCursor();
+        HideMapHint();
+        return;
+    }
+    if (TMarkerSymbol* symbol = SymbolAt(point)) {
+        globeWidget_->viewport()->setCursor(Qt::PointingHandCursor);
+        if (!std::holds_alternative<std::monostate>(symbol->Place()))
+            ShowObjectHint(symbol->GetHint(), symbol->Place());
+    } else {
+        globeWidget_->viewport()->unsetCursor();
+        HideMapHint();
+    }
+    auto stringFormat = places::CoordinateStringFormat::DegreesMinutesSeconds;
+    auto directionFormat = places::CoordinateDirectionFormat::Compass;
+    if (HasPreferences()) {
+        stringFormat = Preferences().LatLongStringFormat;
+        directionFormat = Preferences().LatLongDirectionFormat;
+    }
+    const char separator = ProgramDecimalSeparator();
+    const double latitude = static_cast<double>(point.Latitude) / GUPerDegree;
+    const double longitude = static_cast<double>(point.Longitude) / GUPerDegree;
+    emit CoordinatesChanged(
+        QString::fromStdString(places::LatitudeToStr(stringFormat, directionFormat, latitude, separator)),
+        QString::fromStdString(places::LongitudeToStr(stringFormat, directionFormat, longitude, separator)));
+}
+
+void TfrmMap::GlobeObjectClick(QPoint device)
+{
+    TGPointLL point;
+    if (!Globe().Projector().XYToPointLL(device.x(), device.y(), point))
+        return;
+    TMarkerSymbol* symbol = SymbolAt(point);
+    if (!symbol)
+        return;
+    const TMarkerPlace& place = symbol->Place();
+    if (std::holds_alternative<const genealogy::TGenPlace*>(place) || std::holds_alternative<const TPlaceMarker*>(place))
+        emit PlaceClicked(place);
+    Globe().RootLayer()->ClearSelection();
+    Redraw();
+}
+
+void TfrmMap::GlobeZoomBox(QPoint from, QPoint to)
+{
+    const QRect box = QRect(from, to).normalized();
+    const int width = std::abs(to.x() - from.x());
+    const int height = std::abs(to.y() - from.y());
+    if (width * height <= kMinZoomBoxArea)
+        return;
+    const TGMER mer = Globe().ScreenRectToMER({box.left(), box.top(), box.left() + width, box.top() + height});
+    if (MERIsEmpty(mer))
+        return;
+    ZoomGlobeToMER(Globe(), mer);
+    Redraw();
+}
+
+void TfrmMap::GlobeWheel(QPoint device, bool up)
+{
+    Globe().Projector().ZoomAt({device.x(), device.y()}, up ? kZoomStep : 1 / kZoomStep);
+    Redraw();
+}
+
+// --- hints -------------------------------------------------------------------------------------
+
+void TfrmMap::ShowObjectHint(const std::string& text, const TMarkerPlace& place)
+{
+    if (!text.empty()) {
+        ActivateMapHint(QString::fromStdString(text));
+    } else if (const auto* genealogyPlace = std::get_if<const genealogy::TGenPlace*>(&place); genealogyPlace && *genealogyPlace) {
+        ActivateMapHint(QString::fromStdString((*genealogyPlace)->GetFullName()));
+    } else if (const auto* marker = std::get_if<const TPlaceMarker*>(&place); marker && *marker) {
+        ActivateMapHint(QString::fromStdString((*marker)->Name));
+    } else {
+        HideMapHint();
+    }
+}
+
+void TfrmMap::ActivateMapHint(const QString& text)
+{
+    if (text.isEmpty()) {
+        HideMapHint();
+        return;
+    }
+    if (text == hintText_)
+        return;
+    hintText_ = text;
+    hintWindow_->setText(text);
+    const QRect bounds = hintWindow_->fontMetrics().boundingRect(QRect(0, 0, std::max(width(), 1), 0),
+                                                                 Qt::TextWordWrap, text);
+    const QSize size = bounds.size() + QSize(2 * hintWindow_->margin() + 2, 2 * hintWindow_->margin() + 2);
+    const QPoint pointer = QCursor::pos();
+    QPoint topLeft(pointer.x() - 5 - size.width(), pointer.y() - 5 - size.height());
+    topLeft.setX(std::max(topLeft.x(), 0));
+    topLeft.setY(std::max(topLeft.y(), 0));
+    hintWindow_->setGeometry(QRect(topLeft, size));
+    hintWindow_->show();
+    hintTimer_.start();
+}
+
+void TfrmMap::HideMapHint()
+{
+    hintTimer_.stop();
+    hintWindow_->hide();
+    hintText_.clear();
+}
+
+}  // namespace orvane::atlas
