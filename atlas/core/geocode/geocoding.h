@@ -1,0 +1,101 @@
+#pragma once
+
+// Geocoding: the one rule by which the program gives coordinates to places that have only a
+// name, the loop its four callers run over their places, and what "Match Places" does with the
+// places the rule leaves for the user. Nothing here knows about windows: the Match Places
+// window (atlas/qt/geocode) lists the unmatched places and calls MatchPlace.
+//
+// The rule, for one place (GeocodePlace):
+// 1. Only a place with a text and both coordinates 0 is geocoded (the loop skips the rest).
+// 2. The search runs for the place's text (TPlaceSearch: the personal dictionary by the exact
+//    text, else the gazetteer, without prefix matching while no window shows the hits). The same
+//    text as the search before is not searched again: its hits still stand.
+// 3. A selected hit (the dictionary's entry, or the gazetteer's clear best match) is applied:
+//    the coordinates, and for a genealogy place the hit's full name as Standardized.
+// 4. Otherwise the place is left for the user, listed under its trimmed text; a text of blanks
+//    only is neither applied nor listed.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "atlas/core/geocode/geocode_target.h"
+#include "atlas/core/geocode/place_search.h"
+
+namespace orvane::genealogy {
+class TGenDatabase;
+}
+namespace orvane::places {
+class TPersonalPlaceList;
+}
+
+namespace orvane::atlas {
+
+class TOVPlaceMarkers;
+
+enum class TGeocodeOutcome : std::uint8_t {
+    Skipped,     // not geocoded: it has coordinates, no text, or a text of blanks only
+    Dictionary,  // coordinates from the personal dictionary
+    Gazetteer,   // coordinates of the gazetteer's clear best match
+    Unmatched,   // left for the user
+};
+
+// "dictionary", "gazetteer", "unmatched", "skipped".
+const char* GeocodeOutcomeName(TGeocodeOutcome outcome);
+
+// Steps 3 and 4 of the rule, once `search` holds the hits for the target's text: applies the
+// selected hit. Gives Unmatched without one, Skipped when the trimmed text is empty.
+TGeocodeOutcome ApplySearch(const TPlaceSearch& search, const TGeocodeTarget& target);
+
+// Steps 2 to 4 without a window: the search for the target's text (no prefix matching), then
+// ApplySearch. The caller has checked step 1 (the loop does).
+TGeocodeOutcome GeocodePlace(TPlaceSearch& search, const TGeocodeTarget& target);
+
+// The places of a genealogy, in list order; the database must outlive the targets.
+std::vector<TGeocodeTarget> GeocodeTargets(genealogy::TGenDatabase& database);
+// The markers of a place marker set, in list order.
+std::vector<TGeocodeTarget> GeocodeTargets(TOVPlaceMarkers& markers);
+
+// What a run did, place by place.
+struct TGeocodeCounts {
+    std::size_t Places = 0;      // every target the loop went through
+    std::size_t Dictionary = 0;
+    std::size_t Gazetteer = 0;
+    std::size_t Unmatched = 0;
+    std::size_t Skipped = 0;     // already geocoded, without a text, or blanks only
+};
+
+// The loop's steps, which each caller fills with its own progress display and its own AddPlace.
+struct TGeocodingLoopSteps {
+    // Before every target (the progress step; the lists also show the status here).
+    std::function<void(const TGeocodeTarget&)> Advance;
+    // Before a target that needs geocoding, with its text (the wizards' status line).
+    std::function<void(const std::string& text)> Geocoding;
+    // The rule for one target: GeocodePlace, or the Match Places window's AddPlace, which also
+    // lists what is left. Required.
+    std::function<TGeocodeOutcome(const TGeocodeTarget&)> AddPlace;
+    // After each geocoded target (the windows let waiting events through).
+    std::function<void()> AfterPlace;
+};
+
+// Step 1 for every target in order, and the rule for those that need it. Exceptions of a step
+// pass to the caller, which cleans up as after a full run.
+TGeocodeCounts RunGeocodingLoop(std::span<const TGeocodeTarget> targets, const TGeocodingLoopSteps& steps);
+
+// A place the rule left for the user, under the text it was listed with (its trimmed text).
+struct TUnmatchedPlace {
+    std::string Text;
+    TGeocodeTarget Target;
+};
+
+// The user's choice in Match Places for one listed place: Accept with a hit gives the place the
+// hit (as ApplySearch does); Ignore (no hit) puts it back to not geocoded. With `remember`, the
+// dictionary then holds the entry's text with the hit's full name and coordinates, or with an
+// empty name and 0, 0 for Ignore: an ignored place is found there and left alone by later runs.
+void MatchPlace(const TUnmatchedPlace& entry, const places::TPlaceDBSearchResult* hit,
+                places::TPersonalPlaceList* remember);
+
+}  // namespace orvane::atlas

@@ -1,0 +1,145 @@
+// Geocoding and file search commands: a genealogy file imported and its places geocoded by the
+// program's rule, and the file search's walk over folders.
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "atlas/core/files/file_search.h"
+#include "atlas/core/geocode/geocoding.h"
+#include "command.h"
+#include "genealogy/gen_database.h"
+#include "genealogy/genealogy_readers.h"
+#include "genealogy/reader_registry.h"
+#include "places/personal_places.h"
+#include "places/place_db.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvtool::CommandRegistration;
+using orvtool::Invocation;
+using namespace orvane::atlas;
+
+// The gazetteer scripts/build-placedb.sh builds, beside the build's tools.
+fs::path builtPlaceDB()
+{
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path("app/PlaceDB.dat") : executable.parent_path().parent_path().parent_path() / "app" / "PlaceDB.dat";
+}
+
+std::string Degrees(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5f", value);
+    return text;
+}
+
+int Geocode(const Invocation& call)
+{
+    orvane::genealogy::RegisterGenealogyReaders();
+    std::string fileName;
+    fs::path placeDBFile = builtPlaceDB();
+    std::optional<fs::path> personalFile;
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        const std::string& argument = call.args[i];
+        if ((argument == "--placedb" || argument == "--personal") && i + 1 < call.args.size()) {
+            (argument == "--placedb" ? placeDBFile : personalFile.emplace()) = call.args[++i];
+        } else if (fileName.empty() && !argument.starts_with("--")) {
+            fileName = argument;
+        } else {
+            call.err << "geocode: unexpected argument " << argument << "\n";
+            return 2;
+        }
+    }
+    if (fileName.empty()) {
+        call.err << "usage: orvtool geocode FILE [--placedb FILE] [--personal FILE]\n";
+        return 2;
+    }
+    const auto* reader = orvane::genealogy::FindGenReaderForFile(fs::path(fileName).filename().string());
+    if (reader == nullptr) {
+        call.err << "geocode: no registered reader reads files like " << fileName << "\n";
+        return 1;
+    }
+
+    std::unique_ptr<orvane::places::TPlaceDB> gazetteer;
+    orvane::places::TPersonalPlaceList personal;
+    try {
+        gazetteer = std::make_unique<orvane::places::TPlaceDB>(placeDBFile);
+        if (personalFile)
+            personal.LoadFromFile(*personalFile);
+    } catch (const std::exception& error) {
+        call.err << "geocode: " << error.what() << "\n";
+        return 1;
+    }
+
+    orvane::genealogy::TGenDatabase database;
+    if (!database.Open(fileName, reader->ReaderClass)) {
+        call.err << "geocode: " << database.LastError() << "\n";
+        return 1;
+    }
+
+    TPlaceSearch search;
+    search.SetPlaceDB(gazetteer.get());
+    search.SetPersonalPlaces(&personal);
+    TGeocodingLoopSteps steps;
+    steps.AddPlace = [&](const TGeocodeTarget& target) {
+        const TGeocodeOutcome outcome = GeocodePlace(search, target);
+        call.out << GeocodeOutcomeName(outcome) << "\t" << target.SearchText();
+        if (outcome == TGeocodeOutcome::Dictionary || outcome == TGeocodeOutcome::Gazetteer) {
+            const auto* hit = search.SelectedResult();
+            call.out << "\t" << hit->GetFullName() << "\t" << Degrees(hit->Latitude) << ", " << Degrees(hit->Longitude);
+        }
+        call.out << "\n";
+        return outcome;
+    };
+    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(database), steps);
+    call.out << "places " << counts.Places << "\n"
+             << "dictionary " << counts.Dictionary << "\n"
+             << "gazetteer " << counts.Gazetteer << "\n"
+             << "unmatched " << counts.Unmatched << "\n"
+             << "skipped " << counts.Skipped << "\n"
+             << "gazetteer searches " << search.GazetteerSearches() << "\n";
+    return 0;
+}
+
+int FindFiles(const Invocation& call)
+{
+    if (call.args.empty()) {
+        call.err << "usage: orvtool find-files MASKS [FOLDER...]\n";
+        return 2;
+    }
+    std::vector<fs::path> roots(call.args.begin() + 1, call.args.end());
+    if (roots.empty())
+        roots = DefaultSearchRoots();
+    std::size_t found = 0;
+    TFileSearchWalker walker(call.args[0]);
+    walker.OnFile = [&](const TFoundFile& file) {
+        char date[32] = "";
+        if (std::tm local{}; localtime_r(&file.Modified, &local) != nullptr)
+            std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
+        call.out << file.Folder << file.Name << "\t" << file.Size << "\t" << date << "\n";
+        ++found;
+    };
+    walker.Search(roots);
+    call.out << found << (found == 1 ? " file" : " files") << " found.\n";
+    return 0;
+}
+
+const CommandRegistration geocode{
+    {"geocode", "FILE [--placedb FILE] [--personal FILE]",
+     "imports a genealogy file and geocodes its places by the program's rule (personal dictionary, then the "
+     "gazetteer's clear best match); prints each place's outcome, then the counts",
+     Geocode}};
+
+const CommandRegistration findFiles{
+    {"find-files", "MASKS [FOLDER...]",
+     "walks the folders (default: home, /media, /run/media/USER, /mnt) as the file search does and prints the files "
+     "matching the masks (joined by |), never following links to folders",
+     FindFiles}};
+
+}  // namespace
