@@ -74,7 +74,7 @@ TEST_F(WizardPages, NextAndBackSkipTheDisabledPage)
     EXPECT_FALSE(a->isVisible());
     EXPECT_TRUE(wizard()->Button(bkBack)->isEnabled());
     // The page's controls start below the header and the instructions.
-    QTRY_VERIFY(edit->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
     EXPECT_GT(edit->geometry().top(), 55 + 15);
     SaveGrab(window, "wizard_interior_page");
 
@@ -107,7 +107,7 @@ TEST_F(WizardPages, PageEventsAndClickStops)
     EXPECT_EQ(wizard()->ActivePage(), a);
     stopNext = false;
     wizard()->PressButton(bkNext);
-    QTRY_COMPARE(events.size(), 3u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() == 3; }));
     EXPECT_EQ(events, (std::vector<std::string>{"exit A to C", "enter C from A", "page C"}));
 
     // The wizard's selection may replace the page or cancel the move.
@@ -142,8 +142,8 @@ TEST_F(WizardPages, AProcessPageThatDisablesItselfHandsOver)
     show();
 
     wizard()->NextPage();
-    QTRY_COMPARE(wizard()->ActivePage(), last);
-    QTRY_COMPARE(events.size(), 3u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() == 3; }));
+    EXPECT_EQ(wizard()->ActivePage(), last);
     EXPECT_EQ(events, (std::vector<std::string>{"work", "disabled", "last"}));
     EXPECT_EQ(process->ProgressBar()->value(), 4);
     // Back from the last page goes past the process page.
