@@ -1,0 +1,91 @@
+// Family Explorer pages of a 100,000-person tree (the tree of `orvtool gedcom-gen --people
+// 100000`). Goals: the first page of all individuals, its sort included, under 0.5 s; the first
+// page of all events under 1 s; a 500-row page set into the Explorer's view and laid out under
+// 0.3 s. The whole list of individuals on one page, set into the view, shows why list pages are
+// paged: its layout takes far longer than a second.
+#include "atlas/core/explorer/gen_html.h"
+#include "atlas/qt/explorer/explorer_frame.h"
+#include "atlas/qt/util/qt_text.h"
+#include "genealogy/gedcom/gedcom_reader.h"
+#include "genealogy/gedcom/gedcom_synthetic.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using namespace orvane;
+
+genealogy::TGenDatabase& LargeTree()
+{
+    static const std::unique_ptr<genealogy::TGenDatabase> database = [] {
+        std::stringstream gedcom;
+        genealogy::WriteSyntheticGedcom(gedcom, {100'000, 1});
+        auto tree = std::make_unique<genealogy::TGenDatabase>();
+        genealogy::TGedcomReader reader(*tree);
+        reader.ReadStream(gedcom);
+        tree->CleanUp();
+        return tree;
+    }();
+    return *database;
+}
+
+QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "orvane_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+void PageCase(benchmark::State& state, const char* page)
+{
+    genealogy::TGenDatabase& tree = LargeTree();
+    for (auto _ : state) {
+        std::string html = atlas::GenerateExplorerPage(tree, page, "");
+        benchmark::DoNotOptimize(html);
+    }
+    state.SetLabel("people " + std::to_string(tree.Individuals.GetCount()) + ", events " +
+                   std::to_string(tree.Events.GetCount()));
+}
+
+void BM_ExplorerIndivsFirstPage(benchmark::State& state) { PageCase(state, "indivs"); }
+BENCHMARK(BM_ExplorerIndivsFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExplorerEventsFirstPage(benchmark::State& state) { PageCase(state, "events"); }
+BENCHMARK(BM_ExplorerEventsFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Sets the page into the Explorer's browser and lays the document out, as showing it does.
+void ShowInView(benchmark::State& state, std::size_t rows)
+{
+    Application();
+    genealogy::TGenDatabase& tree = LargeTree();
+    atlas::TGenHTML generator(tree);
+    generator.SetListPageRows(rows);
+    std::string html;
+    generator.GenerateExplorerPage("indivs", "", html);
+    const QString page = atlas::ToQString(html);
+    atlas::TExplorerBrowser browser;
+    browser.resize(800, 600);
+    for (auto _ : state) {
+        browser.setHtml(page);
+        benchmark::DoNotOptimize(browser.document()->documentLayout()->documentSize());
+    }
+    state.SetLabel("rows " + std::to_string(rows == 0 ? tree.Individuals.GetCount() : rows));
+}
+
+void BM_ExplorerPageIntoView(benchmark::State& state) { ShowInView(state, atlas::TGenHTML::kListPageRows); }
+BENCHMARK(BM_ExplorerPageIntoView)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExplorerUnpagedIndivsIntoView(benchmark::State& state) { ShowInView(state, 0); }
+BENCHMARK(BM_ExplorerUnpagedIndivsIntoView)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
