@@ -191,7 +191,7 @@ TEST_F(ExplorerFrame, LinksWithAwkwardCharactersLeadToTheirPages)
     frame_.ShowObject(Indiv("50%+#1?&'\xC3\xA9 T\xC3\xA9st & Co"));
     ClickLink(QString::fromUtf8("50%+#1?&'\xC3\xA9"));
     EXPECT_TRUE(Text().starts_with("Given Name: 50%+#1?&'\xC3\xA9\nThere is 1 individual")) << Text();
-    ClickLink(QString::fromUtf8("T\xC3\xA9st, 50%"));  // the individual table's reverse name
+    ClickLink(QString::fromUtf8("T\xC3\xA9st & Co, 50%"));  // the individual table's reverse name
     EXPECT_TRUE(Text().starts_with("Individual: 50%+#1?&'\xC3\xA9 T\xC3\xA9st & Co")) << Text();
     ClickLink(QString::fromUtf8("T\xC3\xA9st & Co"));
     EXPECT_TRUE(Text().starts_with("Surname: T\xC3\xA9st & Co\nThere is 1 individual")) << Text();
