@@ -18,7 +18,7 @@ constexpr std::string_view kFamily =
     "0 HEAD\n1 CHAR UTF-8\n"
     "0 @I1@ INDI\n1 NAME John Henry /Smith/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1900\n2 PLAC London, England\n"
     "1 FAMS @F1@\n"
-    "0 @I2@ INDI\n1 NAME <script>x</script> /<b>Jones</b>/\n1 SEX F\n1 BIRT\n2 PLAC <i>Leeds</i>, England\n"
+    "0 @I2@ INDI\n1 NAME <script>x<\\script> /<u>Jones<\\u>/\n1 SEX F\n1 BIRT\n2 PLAC <i>Leeds</i>, England\n"
     "1 FAMS @F1@\n"
     "0 @I3@ INDI\n1 NAME Anne /Smyth/\n1 FAMC @F1@\n"
     "0 @I4@ INDI\n1 NAME 50%+#1?&'\xC3\xA9 /T\xC3\xA9st & Co/\n"
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // characters, each written in at most 8 bytes, three times.
     if (page.size() > 64 * 1024)
         __builtin_trap();
-    if (page.find("<script") != std::string::npos || page.find("<b>") != std::string::npos ||
+    // No page of the program's own has these tags; the names and places of the family do.
+    if (page.find("<script") != std::string::npos || page.find("<u>") != std::string::npos ||
         page.find("<i>") != std::string::npos)
         __builtin_trap();
     return 0;
