@@ -13,6 +13,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <memory>
 #include <sstream>
@@ -75,9 +77,14 @@ void ShowInView(benchmark::State& state, std::size_t rows)
     const QString page = atlas::ToQString(html);
     atlas::TExplorerBrowser browser;
     browser.resize(800, 600);
+    // Hidden, the browser gives its document no width and nothing is laid out.
+    browser.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         browser.setHtml(page);
-        benchmark::DoNotOptimize(browser.document()->documentLayout()->documentSize());
+        // Asking where the last block lies lays out the whole document.
+        QTextDocument& document = *browser.document();
+        benchmark::DoNotOptimize(document.documentLayout()->blockBoundingRect(document.lastBlock()));
     }
     state.SetLabel("rows " + std::to_string(rows == 0 ? tree.Individuals.GetCount() : rows));
 }
