@@ -37,16 +37,26 @@ genealogy::TGenDatabase& LargeTree()
     return *database;
 }
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "orvane_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+// Widgets need a widget application: each measurement of the view makes its own and ends it
+// before it returns, so that nothing of Qt is left to the statics at exit.
+class WidgetApplication {
+public:
+    WidgetApplication()
+    {
+        if (QCoreApplication::instance() != nullptr)
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    bool Usable() const { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "orvane_bench";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
 
 void PageCase(benchmark::State& state, const char* page)
 {
@@ -68,7 +78,11 @@ BENCHMARK(BM_ExplorerEventsFirstPage)->Unit(benchmark::kMillisecond)->Iterations
 // Sets the page into the Explorer's browser and lays the document out, as showing it does.
 void ShowInView(benchmark::State& state, std::size_t rows)
 {
-    Application();
+    const WidgetApplication application;
+    if (!application.Usable()) {
+        state.SkipWithError("another benchmark made a GUI application without widgets; run this one alone");
+        return;
+    }
     genealogy::TGenDatabase& tree = LargeTree();
     atlas::TGenHTML generator(tree);
     generator.SetListPageRows(rows);
