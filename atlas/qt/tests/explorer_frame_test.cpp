@@ -219,6 +219,19 @@ TEST_F(ExplorerFrame, HostileNamesShowLiterallyAndTheirLinksWork)
     EXPECT_FALSE(Shows("Click on one of the following links"));
 }
 
+TEST_F(ExplorerFrame, ALinkChosenWithTheKeyboardLoadsToo)
+{
+    frame_.ShowObject(Indiv("50%+#1?&'\xC3\xA9 T\xC3\xA9st & Co"));
+    TExplorerBrowser& browser = frame_.Browser();
+    browser.setFocus();
+    // Tab moves to the first link, the given name; Return follows it.
+    QTest::keyClick(&browser, Qt::Key_Tab);
+    ASSERT_TRUE(browser.textCursor().charFormat().isAnchor());
+    QTest::keyClick(&browser, Qt::Key_Return);
+    EXPECT_TRUE(Text().starts_with("Given Name: 50%+#1?&'\xC3\xA9\nThere is 1 individual")) << Text();
+    EXPECT_EQ(frame_.History().size(), 1u);
+}
+
 TEST_F(ExplorerFrame, OnlyTheProgramsOwnLinksAct)
 {
     frame_.Reset();
