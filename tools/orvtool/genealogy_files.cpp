@@ -5,6 +5,22 @@
 
 namespace orvtool {
 
+bool ImportGenealogyInto(orvane::genealogy::TGenDatabase& database, const std::filesystem::path& file,
+                         std::string_view command, std::ostream& err)
+{
+    orvane::genealogy::RegisterGenealogyReaders();
+    const orvane::genealogy::TGenReaderInfo* reader = orvane::genealogy::FindGenReaderForFile(file.filename().string());
+    if (!reader) {
+        err << "orvtool " << command << ": no registered reader reads files like " << file.string() << "\n";
+        return false;
+    }
+    if (!database.Open(file.string(), reader->ReaderClass)) {
+        err << "orvtool " << command << ": " << database.LastError() << "\n";
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<orvane::genealogy::TGenDatabase> ImportGenealogyFile(const std::filesystem::path& file,
                                                                      std::string_view command, std::ostream& err)
 {

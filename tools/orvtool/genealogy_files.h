@@ -16,5 +16,8 @@ namespace orvtool {
 // `err` under `command`'s name, when no reader reads it or the reading fails.
 std::unique_ptr<orvane::genealogy::TGenDatabase> ImportGenealogyFile(const std::filesystem::path& file,
                                                                      std::string_view command, std::ostream& err);
+// The same into a given (empty) database; false with the reason on `err`.
+bool ImportGenealogyInto(orvane::genealogy::TGenDatabase& database, const std::filesystem::path& file,
+                         std::string_view command, std::ostream& err);
 
 }  // namespace orvtool

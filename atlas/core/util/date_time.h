@@ -25,6 +25,21 @@ struct CivilDate {
 // beyond the years -9999 to 9999, and values that are not numbers, give 30 December 1899.
 CivilDate DecodeDate(double dateTime);
 
+struct CivilTime {
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+    int Millisecond = 0;
+};
+
+// The time of day of a date-time value, to the nearest millisecond (never rounded up into the
+// next day); midnight for values that are not numbers.
+CivilTime DecodeTime(double dateTime);
+
+// Whether the parts name a real calendar date of the years 1 to 9999 and a time of day.
+bool IsValidDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                     int millisecond = 0);
+
 // A moment of the system clock as the local wall-clock date-time of this machine's time zone, to
 // the whole second; 0 when the moment lies outside what the C library can convert.
 double LocalDateTimeFromUnixTime(std::time_t time);

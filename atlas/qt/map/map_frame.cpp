@@ -384,21 +384,27 @@ bool TfrmMap::SaveGlobeSettings(const std::filesystem::path& fileName)
     }
 }
 
+std::string TfrmMap::GlobeSettingsBytes() { return GlobeSettingsToBytes(GlobeViewOf(Globe().Projector()), options_); }
+
+void TfrmMap::ApplyGlobeSettings(const TGlobeSettings& settings)
+{
+    TGGlobe& globe = Globe();
+    globe.BeginUpdate();
+    if (settings.View)
+        ApplyGlobeView(globe.Projector(), *settings.View);
+    if (settings.Options) {
+        options_ = *settings.Options;
+        // Sets the projection class and the layers after the view values.
+        options_.ApplyToGlobe(globe);
+    }
+    globe.EndUpdate();
+    Redraw();
+}
+
 bool TfrmMap::LoadGlobeSettings(const std::filesystem::path& fileName)
 {
     try {
-        const TGlobeSettings settings = ReadGlobeSettingsFile(fileName);
-        TGGlobe& globe = Globe();
-        globe.BeginUpdate();
-        if (settings.View)
-            ApplyGlobeView(globe.Projector(), *settings.View);
-        if (settings.Options) {
-            options_ = *settings.Options;
-            // Sets the projection class and the layers after the view values.
-            options_.ApplyToGlobe(globe);
-        }
-        globe.EndUpdate();
-        Redraw();
+        ApplyGlobeSettings(ReadGlobeSettingsFile(fileName));
         return true;
     } catch (const std::exception& error) {
         ShowErrorMessage(error.what());

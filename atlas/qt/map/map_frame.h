@@ -17,7 +17,9 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <string>
 
+#include "atlas/core/map/globe_settings.h"
 #include "atlas/core/markers/marker_place.h"
 #include "atlas/core/options/atlas_options.h"
 #include "engine/core/geometry/point_ll.h"
@@ -117,6 +119,10 @@ public:
     // Globe.xml; errors are shown in an error box and give false.
     bool SaveGlobeSettings(const std::filesystem::path& fileName);
     bool LoadGlobeSettings(const std::filesystem::path& fileName);
+    // The same in memory, for the atlas document: the bytes of Globe.xml (throws EAppXMLError),
+    // and applying what one holds.
+    std::string GlobeSettingsBytes();
+    void ApplyGlobeSettings(const TGlobeSettings& settings);
 
     void ShowObjectHint(const std::string& text, const TMarkerPlace& place);
     void ActivateMapHint(const QString& text);

@@ -1,0 +1,246 @@
+#include "atlas/core/document/data_file.h"
+
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+
+#include "atlas/core/document/atlas_archive.h"
+#include "atlas/core/document/atlas_view.h"
+#include "atlas/core/util/file_system.h"
+#include "atlas/core/program/build_info.h"
+#include "genealogy/gendb_xml.h"
+
+namespace orvane::atlas {
+namespace {
+
+// The member's name before the error's text, unless the reader named it already.
+std::string MemberError(std::string_view member, std::string_view text)
+{
+    const std::string prefix = std::string(member) + ": ";
+    return text.starts_with(prefix) ? std::string(text) : prefix + std::string(text);
+}
+
+// The file name without its folder, for the progress window's caption.
+std::string ShortName(const std::filesystem::path& fileName) { return fileName.filename().string(); }
+
+}  // namespace
+
+TData::TData(TAtlasView& view)
+    : view_(view),
+      workFolder_(CreateTempFolder()),
+      database_(std::make_unique<genealogy::TGenDatabase>()),
+      mapItems_(std::make_unique<TOVMapItemList>(database_.get(), view.Globe()))
+{
+}
+
+TData::~TData()
+{
+    // The marker sets refer to the database: they go first.
+    mapItems_.reset();
+    database_.reset();
+    DeleteFolderTree(workFolder_);
+}
+
+void TData::Clear()
+{
+    FileName.clear();
+    Modified = false;
+    config_.Clear();
+    // The marker sets refer to people and event types: they go before the genealogy.
+    mapItems_->Clear();
+    database_->Clear();
+    RefreshDataSources();
+}
+
+std::string TData::UnableToOpenMessage(const std::filesystem::path& fileName)
+{
+    return "Unable to open " + fileName.string();
+}
+
+std::string TData::NewerVersionMessage()
+{
+    return std::string("This Atlas file was created with a newer version of Orvane and cannot be read by this "
+                       "version.  Please visit ") +
+           ORVANE_WEB_ADDRESS + " for information on how to upgrade.";
+}
+
+std::string TData::WriteMember(std::string_view member)
+{
+    if (member == kConfigMember)
+        return config_.SaveToBytes();
+    if (member == kGenealogyMember)
+        return genealogy::TGenXMLWriter(*database_).WriteToString();
+    if (member == kMapItemsMember)
+        return mapItems_->SaveToBytes();
+    if (member == kGlobeMember)
+        return view_.SaveGlobeSettings();
+    throw std::invalid_argument("no atlas member " + std::string(member));
+}
+
+TDataResult TData::SaveToFile(const std::filesystem::path& fileName)
+{
+    NullProgress progress;
+    return SaveToFile(fileName, progress);
+}
+
+TDataResult TData::SaveToFile(const std::filesystem::path& fileName, ProgressReporter& progress)
+{
+    const std::filesystem::path target = fileName.empty() ? FileName : fileName;
+    TDataResult result;
+    if (target.empty()) {
+        result.Errors.push_back(UnableToOpenMessage(target));
+        return result;
+    }
+    progress.SetTitle("Saving " + ShortName(target));
+    progress.SetMax(5);
+    progress.SetStatus("Saving Atlas File");
+
+    // This program writes its own version, whatever the file it opened said.
+    config_.FileVersion = TDataConfig::kFileVersion;
+    config_.MinVersionCanRead = TDataConfig::kFileVersion;
+    static constexpr std::pair<std::string_view, std::string_view> kSteps[] = {
+        {kConfigMember, "Writing Configuration"},
+        {kGenealogyMember, "Writing Genealogy"},
+        {kMapItemsMember, "Writing Map Items"},
+        {kGlobeMember, "Writing Atlas Options"},
+    };
+    std::vector<TArchiveMember> members;
+    for (const auto& [member, status] : kSteps) {
+        progress.SetStatus(status);
+        try {
+            members.push_back({std::string(member), WriteMember(member)});
+        } catch (const std::exception& error) {
+            result.Errors.push_back(MemberError(member, error.what()));
+            result.Errors.push_back(UnableToOpenMessage(target));
+            return result;
+        }
+        progress.StepIt();
+    }
+
+    progress.SetStatus("Saving File");
+    try {
+        WriteArchive(target, members);
+    } catch (const std::exception&) {
+        result.Errors.push_back(UnableToOpenMessage(target));
+        return result;
+    }
+    progress.StepIt();
+
+    FileName = target;
+    Modified = false;
+    std::map<std::string, std::string, std::less<>> kept;
+    for (TArchiveMember& member : members)
+        kept.emplace(std::move(member.Name), std::move(member.Bytes));
+    WriteWorkFolder(kept);
+    result.Ok = true;
+    return result;
+}
+
+TDataResult TData::LoadFromFile(const std::filesystem::path& fileName)
+{
+    NullProgress progress;
+    return LoadFromFile(fileName, progress);
+}
+
+TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressReporter& progress)
+{
+    Clear();
+    TDataResult result;
+    progress.SetTitle("Opening " + ShortName(fileName));
+    progress.SetMax(6);
+    progress.SetStatus("Opening Atlas File");
+
+    std::map<std::string, std::string, std::less<>> members;
+    try {
+        members = ReadArchiveMembers(fileName, kAtlasMembers);
+        // An archive without any member of an atlas is some other file, which a save must not
+        // overwrite.
+        if (members.empty())
+            throw EAtlasArchiveError("no atlas members");
+    } catch (const std::exception&) {
+        result.Errors.push_back(UnableToOpenMessage(fileName));
+        return result;
+    }
+    WriteWorkFolder(members);
+    progress.StepIt();
+
+    // Reads one member when the archive holds it; a failure is reported and the rest goes on.
+    auto read = [&](std::string_view member, std::string_view status, const std::function<void(std::string_view)>& reader) {
+        progress.SetStatus(status);
+        if (const auto found = members.find(member); found != members.end()) {
+            try {
+                reader(found->second);
+            } catch (const std::exception& error) {
+                result.Errors.push_back(MemberError(member, error.what()));
+            }
+        }
+        progress.StepIt();
+    };
+
+    read(kConfigMember, "Reading Configuration", [this](std::string_view bytes) { config_.LoadFromBytes(bytes); });
+    if (!config_.CanRead()) {
+        Clear();
+        result.Errors = {NewerVersionMessage()};
+        return result;
+    }
+    read(kGenealogyMember, "Reading Genealogy", [this](std::string_view bytes) { ReadGenealogy(bytes); });
+    read(kMapItemsMember, "Reading Map Items", [this](std::string_view bytes) { mapItems_->LoadFromBytes(bytes); });
+    read(kGlobeMember, "Reading Atlas Options", [this](std::string_view bytes) { view_.LoadGlobeSettings(bytes); });
+    if (!members.contains(kGlobeMember))
+        view_.ResetView();
+
+    progress.SetStatus("Placing Map Markers");
+    RefreshDataSources();
+    for (int index = 0; index < mapItems_->Count(); ++index)
+        mapItems_->Items(index).Rebuild();
+    progress.StepIt();
+
+    // After a member that could not be read, saving under the same name would overwrite the
+    // file with less than it holds.
+    if (result.Errors.empty())
+        FileName = fileName;
+    Modified = false;
+    result.Ok = true;
+    return result;
+}
+
+void TData::ReadGenealogy(std::string_view bytes)
+{
+    genealogy::TGenXMLReader reader(*database_);
+    if (!reader.ReadBytes(bytes))
+        throw std::runtime_error(reader.ErrorMessage().empty() ? "the genealogy cannot be read" : reader.ErrorMessage());
+}
+
+void TData::RefreshDataSources()
+{
+    // A handler may add or remove handlers: walk a copy.
+    const auto handlers = changeHandlers_;
+    for (const auto& [key, handler] : handlers)
+        handler();
+}
+
+int TData::AddChangeHandler(std::function<void()> handler)
+{
+    const int key = nextHandlerKey_++;
+    changeHandlers_.emplace(key, std::move(handler));
+    return key;
+}
+
+void TData::RemoveChangeHandler(int key) { changeHandlers_.erase(key); }
+
+void TData::WriteWorkFolder(const std::map<std::string, std::string, std::less<>>& members) const
+{
+    // The work folder only mirrors the archive; failing to write it costs nothing.
+    for (const std::string_view member : kAtlasMembers) {
+        const std::filesystem::path path = workFolder_ / member;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        if (const auto found = members.find(member); found != members.end()) {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(found->second.data(), static_cast<std::streamsize>(found->second.size()));
+        }
+    }
+}
+
+}  // namespace orvane::atlas

@@ -1,0 +1,56 @@
+#include "atlas/qt/document/atlas_file_commands.h"
+
+#include "atlas/core/ui/message_service.h"
+#include "atlas/qt/map/map_frame.h"
+#include "atlas/qt/util/wait_cursor.h"
+#include "atlas/qt/windows/progress_window.h"
+
+namespace orvane::atlas {
+
+engine::TGGlobe* TMapFrameAtlasView::Globe() { return &frame_.Globe(); }
+
+std::string TMapFrameAtlasView::SaveGlobeSettings() { return frame_.GlobeSettingsBytes(); }
+
+void TMapFrameAtlasView::LoadGlobeSettings(std::string_view bytes)
+{
+    frame_.ApplyGlobeSettings(GlobeSettingsFromBytes(bytes));
+}
+
+void TMapFrameAtlasView::ResetView() { frame_.ResetView(); }
+
+void ShowDataErrors(const TDataResult& result)
+{
+    for (const std::string& error : result.Errors)
+        ShowErrorMessage(error);
+}
+
+namespace {
+
+template <typename Work>
+bool RunWithProgress(QWidget* parent, Work work)
+{
+    TDataResult result;
+    {
+        const TWaitCursor hourglass;
+        TfrmProgress progress(parent);
+        progress.show();
+        result = work(progress);
+    }
+    // The boxes come after the progress window and the hourglass are gone.
+    ShowDataErrors(result);
+    return result.Ok;
+}
+
+}  // namespace
+
+bool SaveAtlasFile(TData& data, const std::filesystem::path& fileName, QWidget* parent)
+{
+    return RunWithProgress(parent, [&](ProgressReporter& progress) { return data.SaveToFile(fileName, progress); });
+}
+
+bool OpenAtlasFile(TData& data, const std::filesystem::path& fileName, QWidget* parent)
+{
+    return RunWithProgress(parent, [&](ProgressReporter& progress) { return data.LoadFromFile(fileName, progress); });
+}
+
+}  // namespace orvane::atlas
