@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "atlas/core/document/atlas_view.h"
+#include "atlas/core/document/data_file.h"
 #include "atlas/core/labels/ov_label_renderer.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
@@ -66,6 +68,7 @@ struct RenderOptions {
     std::optional<std::pair<int, int>> years;
     int connectors = 0;
     std::optional<int> distance;  // kilometres
+    std::string atlas;
 };
 
 bool ParseInt(std::string_view text, int& value)
@@ -123,6 +126,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
             options.out = value;
         } else if (name == "--genealogy") {
             options.genealogy = value;
+        } else if (name == "--atlas") {
+            options.atlas = value;
         } else if (name == "--placedb") {
             options.placedb = value;
         } else if (name == "--years") {
@@ -153,6 +158,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
         return "--placedb, --years and --connectors go with --genealogy FILE";
     if (!options.genealogy.empty() && options.bench > 0)
         return "--bench does not draw genealogy";
+    if (!options.atlas.empty() && (!options.genealogy.empty() || options.bench > 0))
+        return "--atlas goes without --genealogy and --bench";
     if (options.width == 0)
         return "--size WxH is required";
     if (options.out.empty() && options.bench == 0)
@@ -367,6 +374,39 @@ std::pair<int, int> Geocode(orvane::genealogy::TGenDatabase& database, const std
     return {found, missing};
 }
 
+// The program's renderer and label renderer on the globe, as the map frame has them.
+void UseProgramRenderers(TGGlobe& globe)
+{
+    auto renderer = std::make_unique<orvane::atlas::TOVRenderer>();
+    renderer->Assign(globe.Renderer());
+    globe.SetRenderer(std::move(renderer));
+    globe.SetLabelRenderer(std::make_unique<orvane::atlas::TOVLabelRenderer>(&globe));
+}
+
+// An atlas document open on the globe, in its own view and options.
+struct AtlasScene {
+    std::unique_ptr<orvane::atlas::TGlobeAtlasView> view;
+    std::unique_ptr<orvane::atlas::TData> data;
+};
+
+std::optional<AtlasScene> AddAtlas(const Invocation& call, const RenderOptions& options, TGGlobe& globe)
+{
+    UseProgramRenderers(globe);
+    AtlasScene scene;
+    scene.view = std::make_unique<orvane::atlas::TGlobeAtlasView>(&globe);
+    scene.data = std::make_unique<orvane::atlas::TData>(*scene.view);
+    const orvane::atlas::TDataResult opened = scene.data->LoadFromFile(options.atlas);
+    for (const std::string& error : opened.Errors)
+        call.err << "orvtool render: " << error << "\n";
+    if (!opened)
+        return std::nullopt;
+    for (int index = 0; index < scene.data->MapItems().Count(); ++index) {
+        const orvane::atlas::TOVMapItem& item = scene.data->MapItems().Items(index);
+        call.out << "set " << item.Title() << "\n";
+    }
+    return scene;
+}
+
 // Reads the genealogy, geocodes it and puts a marker set of everyone on the globe, whose
 // renderer and label renderer become the program's own.
 std::optional<GenealogyScene> AddGenealogy(const Invocation& call, const RenderOptions& options, TGGlobe& globe)
@@ -379,10 +419,7 @@ std::optional<GenealogyScene> AddGenealogy(const Invocation& call, const RenderO
         const auto [found, missing] = Geocode(*scene.database, options.placedb);
         call.out << "geocoded " << found << " places, " << missing << " not found\n";
     }
-    auto renderer = std::make_unique<orvane::atlas::TOVRenderer>();
-    renderer->Assign(globe.Renderer());
-    globe.SetRenderer(std::move(renderer));
-    globe.SetLabelRenderer(std::make_unique<orvane::atlas::TOVLabelRenderer>(&globe));
+    UseProgramRenderers(globe);
     scene.list = std::make_unique<orvane::atlas::TOVMapItemList>(scene.database.get(), &globe);
     auto& set = scene.list->AddItem<orvane::atlas::TOVGenealogyMarkers>();
     set.SetTitle("Everyone");
@@ -437,6 +474,9 @@ int RenderDatabase(const Invocation& call, const RenderOptions& options, const c
         std::optional<GenealogyScene> scene;
         if (!options.genealogy.empty() && !(scene = AddGenealogy(call, options, globe)))
             return 1;
+        std::optional<AtlasScene> atlasScene;
+        if (!options.atlas.empty() && !(atlasScene = AddAtlas(call, options, globe)))
+            return 1;
         return SavePicture(call, globe, options.out) ? 0 : 1;
     } catch (const std::exception& error) {
         call.err << "orvtool render: " << error.what() << "\n";
@@ -476,6 +516,9 @@ int Render(const Invocation& call)
         std::optional<GenealogyScene> scene;
         if (!options.genealogy.empty() && !(scene = AddGenealogy(call, options, globe)))
             return 1;
+        std::optional<AtlasScene> atlasScene;
+        if (!options.atlas.empty() && !(atlasScene = AddAtlas(call, options, globe)))
+            return 1;
         return SavePicture(call, globe, options.out) ? 0 : 1;
     } catch (const std::exception& error) {
         call.err << "orvtool render: " << error.what() << "\n";
@@ -487,9 +530,11 @@ const CommandRegistration renderCommand{
     {"render",
      "(--fixture world-test|bench-polygons|bench-lines|bench-symbols | --sdb FILE) --projection "
      "spherical|mercator|cartesian --size WxH [--center LAT,LON] [--distance KM] [--graticule DEG] [--labels] "
-     "[--genealogy FILE [--placedb FILE] [--years FROM:TO] [--connectors PX]] (--out FILE.png | --bench N)",
+     "[--genealogy FILE [--placedb FILE] [--years FROM:TO] [--connectors PX] | --atlas FILE.orvl] "
+     "(--out FILE.png | --bench N)",
      "draws a map through the globe into a PNG, or times N frames; a genealogy is drawn over it as one marker set "
-     "of everyone's events, its places geocoded by the gazetteer's clear best match",
+     "of everyone's events, its places geocoded by the gazetteer's clear best match; an atlas file is drawn with "
+     "its marker sets in its own view and options",
      Render}};
 
 }  // namespace

@@ -20,15 +20,8 @@ void TGlobeAtlasView::LoadGlobeSettings(std::string_view bytes)
         view_ = *settings.View;
     if (settings.Options)
         options_ = *settings.Options;
-    if (!globe_)
-        return;
-    globe_->BeginUpdate();
-    if (settings.View)
-        ApplyGlobeView(globe_->Projector(), view_);
-    // The options set the projection class after the view values, as the map frame does.
-    if (settings.Options)
-        options_.ApplyToGlobe(*globe_);
-    globe_->EndUpdate();
+    if (globe_)
+        ApplyGlobeSettings(*globe_, settings, options_);
 }
 
 void TGlobeAtlasView::ResetView()

@@ -1,5 +1,7 @@
 #include "atlas/core/map/globe_settings.h"
 
+#include "engine/core/globe/globe.h"
+
 #include <cmath>
 #include <utility>
 
@@ -123,6 +125,20 @@ void ApplyGlobeView(TGProjector& projector, const TGlobeView& view)
     projector.SetZRotation(view.ZRotation);
     projector.SetXOrigin(view.XOrigin);
     projector.SetYOrigin(view.YOrigin);
+}
+
+void ApplyGlobeSettings(engine::TGGlobe& globe, const TGlobeSettings& settings, TAtlasOptions& options)
+{
+    globe.BeginUpdate();
+    if (settings.Options)
+        globe.Projector().SetProjectionClass(settings.Options->ProjectionClass());
+    if (settings.View)
+        ApplyGlobeView(globe.Projector(), *settings.View);
+    if (settings.Options) {
+        options = *settings.Options;
+        options.ApplyToGlobe(globe);
+    }
+    globe.EndUpdate();
 }
 
 std::string GlobeSettingsToBytes(const TGlobeView& view, const TAtlasOptions& options)

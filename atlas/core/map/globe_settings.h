@@ -29,6 +29,7 @@
 #include "atlas/core/options/atlas_options.h"
 
 namespace orvane::engine {
+class TGGlobe;
 class TGProjector;
 }
 
@@ -62,6 +63,12 @@ struct TGlobeSettings {
     std::optional<TGlobeView> View;
     std::optional<TAtlasOptions> Options;
 };
+
+// Applies what a Globe.xml holds to a globe, within one update: the options' projection class
+// first (changing the class re-centres the globe, which would undo the view), then the view
+// values, then the options (ApplyToGlobe), which `options` takes on. Parts that are missing are
+// left as they are.
+void ApplyGlobeSettings(engine::TGGlobe& globe, const TGlobeSettings& settings, TAtlasOptions& options);
 
 // The file's bytes for a view and options.
 std::string GlobeSettingsToBytes(const TGlobeView& view, const TAtlasOptions& options);

@@ -106,6 +106,8 @@ public:
     // base map (order, visibility, zoom ranges, presenters, label fonts and label ranges), then
     // UpdateLayerFading. Layers that are missing are skipped.
     void ApplyToGlobe(engine::TGGlobe& globe) const;
+    // The projection class of Shape.
+    const char* ProjectionClass() const;
     // Fades the state and county layers and shows or hides the countries beneath the states,
     // by the view's viewing distance.
     void UpdateLayerFading(engine::TGGlobe& globe) const;

@@ -163,6 +163,8 @@ void SetupPolylineLayer(const TAtlasOptions& options, TGLayer& layer, const Labe
 
 }  // namespace
 
+const char* TAtlasOptions::ProjectionClass() const { return ProjectionClassOf(Shape); }
+
 std::int32_t ViewAltitudeKilometres(const TGProjector& projector)
 {
     return RoundHalfEven(GUToUnits(guKilometer, projector.ViewDistance()));

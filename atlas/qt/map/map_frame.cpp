@@ -388,16 +388,7 @@ std::string TfrmMap::GlobeSettingsBytes() { return GlobeSettingsToBytes(GlobeVie
 
 void TfrmMap::ApplyGlobeSettings(const TGlobeSettings& settings)
 {
-    TGGlobe& globe = Globe();
-    globe.BeginUpdate();
-    if (settings.View)
-        ApplyGlobeView(globe.Projector(), *settings.View);
-    if (settings.Options) {
-        options_ = *settings.Options;
-        // Sets the projection class and the layers after the view values.
-        options_.ApplyToGlobe(globe);
-    }
-    globe.EndUpdate();
+    atlas::ApplyGlobeSettings(Globe(), settings, options_);
     Redraw();
 }
 
