@@ -1,7 +1,7 @@
 // Figures for the engine's text forms: engine XML of a layer-sized tree, comma lists and numbers.
-#include "engine/core/base/stream_io.h"
-#include "engine/core/geometry/comma_list.h"
-#include "engine/core/geometry/number_text.h"
+#include "engine/core/geometry/stream_io.h"
+#include "engine/core/base/comma_list.h"
+#include "engine/core/base/number_text.h"
 #include "engine/core/xml/xml_document.h"
 
 #include <benchmark/benchmark.h>

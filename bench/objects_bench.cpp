@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/labels/label_renderer.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/map_point.h"
 #include "engine/core/objects/object_source.h"

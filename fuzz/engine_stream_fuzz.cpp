@@ -1,7 +1,7 @@
 // Reads arbitrary bytes through the engine's typed stream reader: every value kind, including the
 // strings whose lengths come from the bytes, must stay inside the input and allocate no more
 // than it holds.
-#include "engine/core/base/stream_io.h"
+#include "engine/core/geometry/stream_io.h"
 
 #include <cstddef>
 #include <cstdint>

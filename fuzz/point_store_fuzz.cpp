@@ -4,7 +4,7 @@
 
 #include "engine/core/base/exception.h"
 #include "engine/core/base/stream.h"
-#include "engine/core/base/stream_io.h"
+#include "engine/core/geometry/stream_io.h"
 #include "engine/core/geometry/chain_store.h"
 #include "engine/core/geometry/point_store.h"
 

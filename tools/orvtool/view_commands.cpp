@@ -17,7 +17,7 @@
 #include "command.h"
 #include "projection_names.h"
 #include "engine/core/geometry/globe_units.h"
-#include "engine/core/geometry/number_text.h"
+#include "engine/core/base/number_text.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/view/projector.h"
 #include "engine/qt/default_renderer.h"

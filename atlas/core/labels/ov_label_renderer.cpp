@@ -8,7 +8,7 @@
 #include "atlas/core/markers/marker_presenters.h"
 #include "atlas/core/markers/print_scale.h"
 #include "engine/core/geometry/mer.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/presenters/presenter_store.h"

@@ -9,7 +9,7 @@
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe_drawing.h"
 #include "engine/core/labels/label_renderer.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/view/projector.h"
 

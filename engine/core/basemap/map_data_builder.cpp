@@ -4,7 +4,7 @@
 #include "engine/core/basemap/base_map_presenters.h"
 #include "engine/core/basemap/four_colouring.h"
 #include "engine/core/basemap/label_point.h"
-#include "engine/core/geometry/comma_list.h"
+#include "engine/core/base/comma_list.h"
 #include "engine/core/objects/map_poly.h"
 #include "engine/core/sdb/sdb_data_link.h"
 #include "engine/core/sdb/spatial_database.h"

@@ -1,8 +1,8 @@
 #include "engine/core/geometry/point_ll.h"
 
-#include "engine/core/geometry/comma_list.h"
+#include "engine/core/base/comma_list.h"
 #include "engine/core/geometry/globe_units.h"
-#include "engine/core/geometry/number_text.h"
+#include "engine/core/base/number_text.h"
 
 #include <cmath>
 

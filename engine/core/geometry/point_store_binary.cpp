@@ -2,7 +2,7 @@
 // database and read from layer files.
 
 #include "engine/core/base/exception.h"
-#include "engine/core/base/stream_io.h"
+#include "engine/core/geometry/stream_io.h"
 #include "engine/core/geometry/chain_store.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/point_store.h"

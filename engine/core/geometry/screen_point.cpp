@@ -1,7 +1,7 @@
 #include "engine/core/geometry/screen_point.h"
 
-#include "engine/core/geometry/comma_list.h"
-#include "engine/core/geometry/number_text.h"
+#include "engine/core/base/comma_list.h"
+#include "engine/core/base/number_text.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "engine/core/geometry/chain_store.h"
-#include "engine/core/geometry/comma_list.h"
+#include "engine/core/base/comma_list.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/map_point.h"
 #include "engine/core/objects/map_poly.h"

@@ -21,7 +21,7 @@
 #include "engine/core/geometry/screen_point.h"
 #include "engine/core/globe/globe_drawing.h"
 #include "engine/core/globe/graticule.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/view/projector.h"

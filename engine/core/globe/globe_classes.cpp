@@ -2,7 +2,7 @@
 
 #include "engine/core/base/class_registry.h"
 #include "engine/core/globe/graticule.h"
-#include "engine/core/objects/engine_object_classes.h"
+#include "engine/core/sources/engine_object_classes.h"
 #include "engine/core/presenters/point_presenter.h"
 #include "engine/core/presenters/poly_presenter.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/globe/globe.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
-#include "engine/core/sdb/sdb_object_source.h"
+#include "engine/core/sources/sdb_object_source.h"
 #include "engine/core/sdb/spatial_database.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 #include "engine/core/drawing/pen.h"
 #include "engine/core/geometry/point_ll.h"
 

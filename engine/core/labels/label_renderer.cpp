@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/render/renderer.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 #include "engine/core/drawing/font.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/geometry/point_ll.h"

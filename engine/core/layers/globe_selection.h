@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/core/objects/layer_selection.h"
+#include "engine/core/layers/layer_selection.h"
 
 namespace orvane::engine {
 

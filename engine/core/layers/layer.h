@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 #include "engine/core/drawing/color.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/geometry/units.h"
 #include "engine/core/objects/guid.h"
-#include "engine/core/objects/layer_selection.h"
+#include "engine/core/layers/layer_selection.h"
 #include "engine/core/objects/map_object.h"
 #include "engine/core/render/render_types.h"
 #include "engine/core/xml/xml_element.h"

@@ -5,9 +5,9 @@
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/labels/label_renderer.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
-#include "engine/core/objects/engine_object_classes.h"
+#include "engine/core/sources/engine_object_classes.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/presenters/presenter_store.h"
 

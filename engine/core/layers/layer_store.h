@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/objects/guid.h"
 #include "engine/core/objects/map_object.h"

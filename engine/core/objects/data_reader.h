@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 #include "engine/core/objects/map_object.h"
 #include "engine/core/objects/meta_data.h"
 

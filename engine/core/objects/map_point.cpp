@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "engine/core/geometry/comma_list.h"
-#include "engine/core/geometry/number_text.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/base/comma_list.h"
+#include "engine/core/base/number_text.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
-#include "engine/core/objects/layer_selection.h"
+#include "engine/core/layers/layer_selection.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/view/projector.h"

@@ -1,7 +1,7 @@
 #include "engine/core/objects/map_poly.h"
 
 #include "engine/core/base/stream.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/xml/xml_element.h"
 
 namespace orvane::engine {

@@ -8,10 +8,10 @@
 #include "engine/core/base/byte_io.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/base/stream.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
-#include "engine/core/objects/engine_object_classes.h"
-#include "engine/core/objects/layer_selection.h"
+#include "engine/core/sources/engine_object_classes.h"
+#include "engine/core/layers/layer_selection.h"
 #include "engine/core/presenters/presenter_store.h"
 
 namespace orvane::engine {

@@ -3,7 +3,7 @@
 #include "engine/core/base/exception.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/data_reader.h"
-#include "engine/core/objects/engine_object_classes.h"
+#include "engine/core/sources/engine_object_classes.h"
 #include "engine/core/presenters/presenter_store.h"
 
 namespace orvane::engine {

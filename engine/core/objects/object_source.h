@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/objects/guid.h"
 #include "engine/core/objects/iterators.h"

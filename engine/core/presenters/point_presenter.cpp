@@ -6,9 +6,9 @@
 
 #include "engine/core/geometry/chain_store.h"
 #include "engine/core/geometry/globe_units.h"
-#include "engine/core/geometry/number_text.h"
+#include "engine/core/base/number_text.h"
 #include "engine/core/geometry/point_store.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/map_object.h"
 #include "engine/core/presenters/point_symbol_font.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/base/interfaced.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/objects/map_object.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/xml/xml_element.h"

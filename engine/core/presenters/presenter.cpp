@@ -5,7 +5,7 @@
 
 #include "engine/core/base/exception.h"
 #include "engine/core/labels/label_renderer.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/presenters/font_xml.h"
 #include "engine/core/view/projector.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 #include "engine/core/base/interfaced.h"
 #include "engine/core/drawing/font.h"
 #include "engine/core/geometry/point_ll.h"

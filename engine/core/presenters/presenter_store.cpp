@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/objects/engine_object_classes.h"
+#include "engine/core/sources/engine_object_classes.h"
 #include "engine/core/xml/xml_document.h"
 
 namespace orvane::engine {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 #include "engine/core/presenters/presenter.h"
 
 namespace orvane::engine {

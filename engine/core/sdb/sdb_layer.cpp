@@ -1,6 +1,6 @@
 #include "engine/core/sdb/sdb_layer.h"
 
-#include "engine/core/geometry/comma_list.h"
+#include "engine/core/base/comma_list.h"
 #include "engine/core/sdb/sdb_catalogue.h"
 #include "engine/core/sdb/sdb_data_link.h"
 #include "engine/core/sdb/sdb_stored_object.h"

@@ -1,4 +1,4 @@
-#include "engine/core/geometry/comma_list.h"
+#include "engine/core/base/comma_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "engine/core/base/class_registry.h"
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 #include "engine/core/base/exception.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "engine/core/presenters/poly_presenter.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/render/recording_renderer.h"
-#include "engine/core/sdb/sdb_object_source.h"
+#include "engine/core/sources/sdb_object_source.h"
 #include "engine/core/sdb/spatial_database.h"
 #include "engine/core/view/projection_model.h"
 

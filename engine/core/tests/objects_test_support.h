@@ -12,7 +12,7 @@
 #include "engine/core/base/class_registry.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/labels/label_renderer.h"
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/object_source.h"

@@ -3,7 +3,7 @@
 #include "engine/core/basemap/map_data_builder.h"
 #include "engine/core/base/stream.h"
 #include "engine/core/geometry/chain_store.h"
-#include "engine/core/geometry/comma_list.h"
+#include "engine/core/base/comma_list.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/sdb/sdb_data_link.h"
 #include "engine/core/sdb/spatial_database.h"

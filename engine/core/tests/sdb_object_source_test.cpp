@@ -3,7 +3,7 @@
 #include "engine/core/geometry/chain_store.h"
 #include "engine/core/objects/map_poly.h"
 #include "engine/core/render/bitmap.h"
-#include "engine/core/sdb/sdb_object_source.h"
+#include "engine/core/sources/sdb_object_source.h"
 
 #include "engine/core/tests/sdb_test_support.h"
 

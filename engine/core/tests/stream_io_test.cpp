@@ -1,5 +1,5 @@
 #include "engine/core/base/exception.h"
-#include "engine/core/base/stream_io.h"
+#include "engine/core/geometry/stream_io.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/rotation_matrix.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/exception.h"
-#include "engine/core/geometry/comma_list.h"
-#include "engine/core/geometry/number_text.h"
+#include "engine/core/base/comma_list.h"
+#include "engine/core/base/number_text.h"
 #include "engine/core/xml/xml_parser.h"
 #include "engine/core/xml/xml_writer.h"
 

@@ -1,7 +1,7 @@
 #include "engine/core/xml/xml_element.h"
 
 #include "engine/core/base/ascii_text.h"
-#include "engine/core/geometry/number_text.h"
+#include "engine/core/base/number_text.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "engine/core/xml/xml_parser.h"
 
 #include "engine/core/base/ascii_text.h"
-#include "engine/core/geometry/comma_list.h"
+#include "engine/core/base/comma_list.h"
 #include "engine/core/xml/xml_document.h"
 #include "engine/core/xml/xml_escape.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/objects/engine_object_classes.h"
+#include "engine/core/sources/engine_object_classes.h"
 
 #include "engine/core/base/class_registry.h"
 #include "engine/core/layers/layer.h"

@@ -1,4 +1,4 @@
-#include "engine/core/objects/layer_selection.h"
+#include "engine/core/layers/layer_selection.h"
 
 #include <algorithm>
 

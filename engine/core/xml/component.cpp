@@ -1,4 +1,4 @@
-#include "engine/core/base/component.h"
+#include "engine/core/xml/component.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/core/base/stream_io.h"
+#include "engine/core/geometry/stream_io.h"
 
 #include "engine/core/base/byte_io.h"
 #include "engine/core/base/exception.h"

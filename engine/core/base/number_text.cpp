@@ -1,4 +1,4 @@
-#include "engine/core/geometry/number_text.h"
+#include "engine/core/base/number_text.h"
 
 #include <array>
 #include <charconv>

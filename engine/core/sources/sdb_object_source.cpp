@@ -1,4 +1,4 @@
-#include "engine/core/sdb/sdb_object_source.h"
+#include "engine/core/sources/sdb_object_source.h"
 
 #include "engine/core/base/byte_io.h"
 #include "engine/core/base/class_registry.h"

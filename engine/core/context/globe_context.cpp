@@ -1,4 +1,4 @@
-#include "engine/core/layers/globe_context.h"
+#include "engine/core/context/globe_context.h"
 
 #include <unordered_map>
 #include <vector>
