@@ -11,7 +11,7 @@
 
 #include "engine/core/globe/feature_layer.h"
 #include "engine/core/globe/globe.h"
-#include "engine/core/globe/world_fixtures.h"
+#include "fixtures/engine/world_fixtures.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/qt/default_renderer.h"

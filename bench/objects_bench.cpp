@@ -29,20 +29,23 @@ public:
         renderer.Resize(1080, 540);
         renderer.SetProjector(&projector);
     }
-    TGProjector& Projector() override { return projector; }
+    // The context components are made for.
+    TGGlobeContext* Globe() { return this; }
+    const TGProjector& Projector() const override { return projector; }
     TGRenderer& Renderer() override { return renderer; }
-    TGLabelRenderer* LabelRenderer() override { return &labels; }
+    const TGRenderer& Renderer() const override { return renderer; }
+    TGLabelRenderer* LabelRenderer() const override { return &labels; }
 
     TGFixedSizeHost host;
     TGProjector projector;
     TGRecordingRenderer renderer;
-    TGLabelRenderer labels;
+    mutable TGLabelRenderer labels;
 };
 
 // Draws a 2 x 2 rectangle at each object and queues its title.
 class BoxPresenter : public TGPresenter {
 public:
-    explicit BoxPresenter(TGGlobe* globe) : TGPresenter(globe) { SetTitleAlignment(taRight); }
+    explicit BoxPresenter(TGGlobeContext* globe) : TGPresenter(globe) { SetTitleAlignment(taRight); }
     std::string_view ClassName() const override { return "TGBenchBoxPresenter"; }
     void RenderObject(IGMapPoint& object, TGRenderStateSet) override
     {
@@ -54,7 +57,7 @@ public:
 };
 
 // A layer of `count` points spread over the world, drawn by presenters 1 and 2 in turns of 16.
-void fillLayer(TGLayer& layer, TGGlobe* globe, int count)
+void fillLayer(TGLayer& layer, TGGlobeContext* globe, int count)
 {
     for (std::int32_t id = 1; id <= 2; ++id) {
         auto presenter = std::make_unique<BoxPresenter>(globe);

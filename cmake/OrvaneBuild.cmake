@@ -11,6 +11,8 @@
 #   addresses that change from run to run.
 # - Warnings are errors where ORVANE_WERROR is on (the asan preset, which the tests and CI use).
 
+include(OrvaneIncludeOrder)
+
 option(ORVANE_WERROR "Treat compiler warnings as errors" OFF)
 
 set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic)

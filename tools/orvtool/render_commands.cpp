@@ -36,7 +36,7 @@
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/object_source.h"
-#include "engine/core/globe/world_fixtures.h"
+#include "fixtures/engine/world_fixtures.h"
 #include "engine/core/sdb/spatial_database.h"
 #include "engine/qt/default_renderer.h"
 #include "engine/qt/gui_application.h"

@@ -19,7 +19,7 @@ namespace orvane::atlas {
 
 class TOVLabelRenderer : public engine::TGLabelRenderer {
 public:
-    explicit TOVLabelRenderer(engine::TGGlobe* globe) : TGLabelRenderer(globe) {}
+    explicit TOVLabelRenderer(engine::TGGlobeContext* globe) : TGLabelRenderer(globe) {}
     std::string_view ClassName() const override { return "TOVLabelRenderer"; }
 
     // Drops every layer's labels and the symbol squares.

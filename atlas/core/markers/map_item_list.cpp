@@ -49,10 +49,10 @@ TOVMapItemList::~TOVMapItemList()
     }
 }
 
-void TOVMapItemList::GlobeNotify(engine::TGGlobe& globe, int code)
+void TOVMapItemList::GlobeNotify(engine::TGGlobe& globe, engine::TGGlobeNotification code)
 {
-    // 0: the globe is being destroyed, and its layer tree with it: the group layer comes here.
-    if (code != 0 || &globe != globe_)
+    // The globe is being destroyed, and its layer tree with it: the group layer comes here.
+    if (code != engine::TGGlobeNotification::Destroyed || &globe != globe_)
         return;
     heldLayer_ = globe_->RootLayer()->Layers().Remove(layer_);
     globe_ = nullptr;

@@ -81,7 +81,7 @@ public:
 private:
     TAppXMLDocument SaveToDocument() const;
     void LoadFromDocument(const TAppXMLDocument& document);
-    void GlobeNotify(engine::TGGlobe& globe, int code) override;
+    void GlobeNotify(engine::TGGlobe& globe, engine::TGGlobeNotification code) override;
 
     genealogy::TGenDatabase* database_;
     engine::TGGlobe* globe_;

@@ -27,7 +27,7 @@ std::int32_t PixelsToGU(engine::TGGlobeContext* context, std::int32_t pixels)
 
 // --- symbols -----------------------------------------------------------------------------------
 
-TOVSymbolPresenter::TOVSymbolPresenter(engine::TGGlobe* globe) : TGPresenter(globe, "OV Symbol Presenter") {}
+TOVSymbolPresenter::TOVSymbolPresenter(engine::TGGlobeContext* globe) : TGPresenter(globe, "OV Symbol Presenter") {}
 
 void TOVSymbolPresenter::BeginLayerRender(engine::TGLayer& layer)
 {
@@ -88,7 +88,7 @@ void TOVSymbolPresenter::RenderTitle(engine::IGMapPoint& object, engine::TGRende
 
 // --- connecting lines --------------------------------------------------------------------------
 
-TOVConnectorPresenter::TOVConnectorPresenter(engine::TGGlobe* globe) : TGPresenter(globe, "OV Connector Presenter")
+TOVConnectorPresenter::TOVConnectorPresenter(engine::TGGlobeContext* globe) : TGPresenter(globe, "OV Connector Presenter")
 {
 }
 

@@ -25,7 +25,7 @@ class TOVSymbolPresenter : public engine::TGPresenter {
 public:
     static constexpr const char* kClassName = "TOVSymbolPresenter";
 
-    explicit TOVSymbolPresenter(engine::TGGlobe* globe);
+    explicit TOVSymbolPresenter(engine::TGGlobeContext* globe);
     std::string_view ClassName() const override { return kClassName; }
 
     TOVMarker* Marker() const { return marker_; }
@@ -52,7 +52,7 @@ class TOVConnectorPresenter : public engine::TGPresenter {
 public:
     static constexpr const char* kClassName = "TOVConnectorPresenter";
 
-    explicit TOVConnectorPresenter(engine::TGGlobe* globe);
+    explicit TOVConnectorPresenter(engine::TGGlobeContext* globe);
     ~TOVConnectorPresenter() override;
     std::string_view ClassName() const override { return kClassName; }
 

@@ -17,12 +17,12 @@
 
 namespace orvane::engine {
 
-// The globe control that owns components; it is defined with the globe.
-class TGGlobe;
+// What components need of the globe control that owns them; it is defined in context/.
+class TGGlobeContext;
 
 class TGEngineClass {
 public:
-    using OwnedFactory = std::function<std::unique_ptr<TGRoot>(TGGlobe* globe)>;
+    using OwnedFactory = std::function<std::unique_ptr<TGRoot>(TGGlobeContext* globe)>;
     using SharedFactory = std::function<TGRef<TGInterfacedPersistent>()>;
 
     TGEngineClass(std::string className, std::string displayName, void (*throwKindProbe)(),
@@ -49,7 +49,7 @@ public:
     // A new object owned by the caller, made for the globe (classes that take one) or without;
     // nullptr when the class is not a Base or is made only as a counted reference.
     template <class Base>
-    std::unique_ptr<Base> Create(TGGlobe* globe) const
+    std::unique_ptr<Base> Create(TGGlobeContext* globe) const
     {
         if (!createOwned_ || !InheritsFrom<Base>())
             return nullptr;
@@ -92,7 +92,7 @@ bool add(TGEngineClass engineClass);
 }  // namespace class_registry_detail
 
 // Registers T under `className` (the literal files store, e.g. "TGPen") with its display name.
-// A class is made for a globe when it can be constructed from TGGlobe*, else by its default
+// A class is made for a globe when it can be constructed from TGGlobeContext* (the globe's context), else by its default
 // constructor; classes derived from TGInterfacedPersistent are made as counted references. A
 // second registration of a name is ignored and returns false.
 template <class T>
@@ -103,11 +103,11 @@ bool RegisterEngineClass(std::string className, std::string displayName)
     TGEngineClass::SharedFactory shared;
     if constexpr (std::is_base_of_v<TGInterfacedPersistent, T>) {
         shared = [] { return TGRef<TGInterfacedPersistent>(MakeInterfaced<T>()); };
-    } else if constexpr (std::is_constructible_v<T, TGGlobe*>) {
-        owned = [](TGGlobe* globe) -> std::unique_ptr<TGRoot> { return std::make_unique<T>(globe); };
+    } else if constexpr (std::is_constructible_v<T, TGGlobeContext*>) {
+        owned = [](TGGlobeContext* globe) -> std::unique_ptr<TGRoot> { return std::make_unique<T>(globe); };
     } else {
         static_assert(std::is_default_constructible_v<T>, "registered classes are made from a globe or from nothing");
-        owned = [](TGGlobe*) -> std::unique_ptr<TGRoot> { return std::make_unique<T>(); };
+        owned = [](TGGlobeContext*) -> std::unique_ptr<TGRoot> { return std::make_unique<T>(); };
     }
     return class_registry_detail::add(TGEngineClass(std::move(className), std::move(displayName),
                                                     &class_registry_detail::throwKindProbe<T>, std::move(owned),

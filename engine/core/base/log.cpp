@@ -1,5 +1,8 @@
 #include "engine/core/base/log.h"
 
+#include <exception>
+#include <string>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -102,6 +105,17 @@ TGLogManager& LogManager()
 {
     static TGLogManager manager;
     return manager;
+}
+
+void LogCaughtError(std::string_view context)
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        LogError(std::string(context) + ": " + error.what());
+    } catch (...) {
+        LogError(std::string(context) + ": an error of unknown kind");
+    }
 }
 
 }  // namespace orvane::engine

@@ -72,4 +72,8 @@ TGLogManager& LogManager();
 inline bool Log(int level, int category, std::string_view text) { return LogManager().Log(level, category, text); }
 inline bool LogError(std::string_view text) { return LogManager().LogError(text); }
 
+// Logs the error being handled, after `context`, for a catch block that deliberately goes on
+// without it. Call it only inside a catch block.
+void LogCaughtError(std::string_view context);
+
 }  // namespace orvane::engine

@@ -1,6 +1,5 @@
 #include "engine/core/context/globe_context.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/geometry/chain_store.h"
@@ -9,33 +8,7 @@
 
 namespace orvane::engine {
 
-namespace {
-
-// Contexts live on the GUI thread only, like everything they serve.
-std::unordered_map<const TGGlobe*, TGGlobeContext*>& contexts()
-{
-    static std::unordered_map<const TGGlobe*, TGGlobeContext*> registered;
-    return registered;
-}
-
-}  // namespace
-
-TGGlobeContext::TGGlobeContext(TGGlobe* identity)
-    // A context without a globe of its own stands for its own address: the pointer is only ever
-    // compared, never followed.
-    : identity_(identity ? identity : reinterpret_cast<TGGlobe*>(this))
-{
-    contexts().emplace(identity_, this);
-}
-
-TGGlobeContext::~TGGlobeContext()
-{
-    const auto found = contexts().find(identity_);
-    if (found != contexts().end() && found->second == this)
-        contexts().erase(found);
-}
-
-std::int32_t TGGlobeContext::UnitsToPixels(std::int32_t value, TGUnitTypes units)
+std::int32_t TGGlobeContext::UnitsToPixels(std::int32_t value, TGUnitTypes units) const
 {
     return Renderer().UnitsToPixels(value, units);
 }
@@ -59,14 +32,6 @@ void TGGlobeContext::RenderChainStore(const TGChainStore& chains, bool closed, T
         renderer.AddPoly(count, 0);
     }
     renderer.EndPolyPoly();
-}
-
-TGGlobeContext* GlobeContextOf(const TGGlobe* globe)
-{
-    if (!globe)
-        return nullptr;
-    const auto found = contexts().find(globe);
-    return found == contexts().end() ? nullptr : found->second;
 }
 
 }  // namespace orvane::engine

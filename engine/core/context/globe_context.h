@@ -1,10 +1,10 @@
 #pragma once
 
 // TGGlobeContext: what layers, object sources, map objects, presenters and the label renderer
-// need of the globe control that owns them. Components are made for a TGGlobe pointer; the globe
-// control implements this interface and names itself as its identity, so that a component finds
-// its globe's services from the pointer it was made with (GlobeContextOf) while the control
-// itself is defined elsewhere. Tools and tests implement it with a fixed view.
+// need of the globe control that owns them. Components are made for a context and keep it; the
+// globe control implements this interface, tools and tests implement it with a fixed view. It
+// sits above render/ and view/ and below everything that draws map objects, so that those reach
+// the globe without knowing the control.
 
 #include <cstdint>
 #include <string>
@@ -18,7 +18,6 @@ namespace orvane::engine {
 class IGMapPoint;
 class TGBitmap;
 class TGChainStore;
-class TGGlobe;
 class TGLabelRenderer;
 class TGLayer;
 class TGProjector;
@@ -26,20 +25,19 @@ class TGRenderer;
 
 class TGGlobeContext {
 public:
-    // The context stands for `identity`; without one it stands for a globe pointer of its own
-    // (see Globe). Two live contexts never share an identity: the later one is not found.
-    explicit TGGlobeContext(TGGlobe* identity = nullptr);
-    virtual ~TGGlobeContext();
+    TGGlobeContext() = default;
+    virtual ~TGGlobeContext() = default;
     TGGlobeContext(const TGGlobeContext&) = delete;
     TGGlobeContext& operator=(const TGGlobeContext&) = delete;
 
-    // The globe pointer to make components for.
-    TGGlobe* Globe() const { return identity_; }
-
-    virtual TGProjector& Projector() = 0;
+    // The context's projector and renderer; both live as long as the context. Components read the
+    // view through the const projector; only drawing needs the renderer itself.
+    virtual const TGProjector& Projector() const = 0;
     virtual TGRenderer& Renderer() = 0;
-    virtual TGLabelRenderer* LabelRenderer() { return nullptr; }
-    virtual TGLayer* RootLayer() { return nullptr; }
+    virtual const TGRenderer& Renderer() const = 0;
+    // The label renderer and the root of the layer tree, or nullptr when the context has none.
+    virtual TGLabelRenderer* LabelRenderer() const { return nullptr; }
+    virtual TGLayer* RootLayer() const { return nullptr; }
 
     // --- render pass ---------------------------------------------------------------------------
     // Milliseconds between partial updates of the screen during a render; 0 switches them and
@@ -66,21 +64,16 @@ public:
     virtual bool NotifiesObjectRender() const { return false; }
     virtual void ObjectRender(TGLayer&, IGMapPoint&, TGRenderStateSet) {}
     // A length in device pixels (pixels scale by the device's DPI).
-    virtual std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units);
+    virtual std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units) const;
 
     // --- drawing the globe does for others -------------------------------------------------------
     // Draws chains as polygons or polylines across the map's edges.
     virtual void RenderChainStore(const TGChainStore& chains, bool closed, TGRenderStateSet state);
     // Drapes an image over the globe's surface.
     virtual void RenderSurfaceImage(const TGBitmap&) {}
-    // Loads an image file; may ask the user for another name.
-    virtual bool LoadImage(TGBitmap&, std::string& /*fileName*/) { return false; }
-
-private:
-    TGGlobe* identity_;
+    // Loads an image file (a name relative to the globe's image folder); false when it cannot be
+    // read. The globe control may ask the user for a missing file a few times first.
+    virtual bool LoadImage(TGBitmap&, const std::string& /*fileName*/) { return false; }
 };
-
-// The context standing for the globe, or nullptr (no globe, or none registered for it).
-TGGlobeContext* GlobeContextOf(const TGGlobe* globe);
 
 }  // namespace orvane::engine

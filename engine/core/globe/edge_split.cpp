@@ -7,9 +7,9 @@
 namespace orvane::engine {
 namespace {
 
-constexpr std::int32_t kQuadrantWidth = 486'000'000;
+constexpr std::int32_t kQuadrantWidth = GU90Degrees;
 // Arc-minute steps along the edge keep the closing walk smooth on every flat projection.
-constexpr std::int32_t kPoleWalkStep = 90'000;
+constexpr std::int32_t kPoleWalkStep = GUPerArcMinute;
 constexpr std::int32_t kLastWalkLatitude = 485'909'999;
 constexpr std::int32_t kPoleLatitude = 485'999'999;
 

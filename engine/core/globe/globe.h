@@ -20,7 +20,9 @@
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/screen_point.h"
 #include "engine/core/globe/globe_drawing.h"
+#include "engine/core/globe/globe_mouse.h"
 #include "engine/core/globe/graticule.h"
+#include "engine/core/globe/scroll_bars.h"
 #include "engine/core/context/globe_context.h"
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
@@ -33,17 +35,6 @@ class TGXML_Document;
 class TGLabelRenderer;
 class TGLayer;
 
-enum TGMouseButton : std::uint8_t { mzbLeft, mzbRight, mzbMiddle, mzbNone };
-
-// Keys and the double-click flag that come with a mouse event.
-struct TGShiftState {
-    bool Shift = false;
-    bool Alt = false;
-    bool Ctrl = false;
-    bool Double = false;
-    bool Any() const { return Shift || Alt || Ctrl || Double; }
-};
-
 enum TGGlobeOption : std::uint8_t {
     goMultiSelect = 1,
     goConstantScaleOnResize = 2,
@@ -51,24 +42,21 @@ enum TGGlobeOption : std::uint8_t {
     goTransparentBackground = 8,
 };
 
-// What a window shows of one scroll bar.
-struct TGScrollBarState {
-    std::int32_t Minimum = 0;
-    std::int32_t Maximum = 0;
-    std::int32_t Page = 0;
-    std::int32_t Position = 0;
-    bool Enabled = false;
-    friend bool operator==(const TGScrollBarState&, const TGScrollBarState&) = default;
-};
-
 enum class TGScrollAxis : std::uint8_t { Horizontal, Vertical };
 enum class TGScrollAction : std::uint8_t { LineBack, LineForward, PageBack, PageForward, Track };
 
-// Told of globe events: 0 destroyed, 1 after each paint, 2 after each render, 3 after the
-// layer tree was synchronised.
+// What a globe tells its listeners; the numbers are those the codes always had.
+enum class TGGlobeNotification : std::uint8_t {
+    Destroyed = 0,            // the globe is going, and its layer tree with it
+    Painted = 1,              // after each paint
+    Rendered = 2,             // after each complete render
+    LayersSynchronised = 3,   // after the layer tree was synchronised with a database
+};
+
+// Told of globe events.
 class IGGlobeListener {
 public:
-    virtual void GlobeNotify(class TGGlobe& globe, int code) = 0;
+    virtual void GlobeNotify(class TGGlobe& globe, TGGlobeNotification code) = 0;
 
 protected:
     ~IGGlobeListener() = default;
@@ -130,16 +118,17 @@ public:
     TGGlobe(const TGGlobe&) = delete;
     TGGlobe& operator=(const TGGlobe&) = delete;
 
-    TGProjector& Projector() override { return *projector_; }
-    const TGProjector& Projector() const { return *projector_; }
+    TGProjector& Projector() { return *projector_; }
+    const TGProjector& Projector() const override { return *projector_; }
     TGRenderer& Renderer() override { return *renderer_; }
-    TGLabelRenderer* LabelRenderer() override { return labelRenderer_.get(); }
+    const TGRenderer& Renderer() const override { return *renderer_; }
+    TGLabelRenderer* LabelRenderer() const override { return labelRenderer_.get(); }
     // Frees the label renderer and installs `labels` (null installs a plain TGLabelRenderer);
     // the queued titles go with the old one, and the view is drawn again.
     void SetLabelRenderer(std::unique_ptr<TGLabelRenderer> labels);
     // The root of the layer tree; its presenters -1 (points) and -2 (polys) draw objects that
     // name no presenter of their own layer.
-    TGLayer* RootLayer() override { return rootLayer_.get(); }
+    TGLayer* RootLayer() const override { return rootLayer_.get(); }
     void ResetRootLayer();
     // Replaces the renderer (null keeps the current one) and sizes it to the control.
     void SetRenderer(std::unique_ptr<TGRenderer> renderer);
@@ -167,9 +156,9 @@ public:
     const TGBitmap& BackgroundImage() const { return backgroundImage_; }
     // Takes a copy of the pixels; the tiles are always opaque.
     void SetBackgroundImage(const TGBitmap& image);
-    TGMouseButton MouseZoomButton() const { return zoomButton_; }
-    TGMouseButton MouseSelectButton() const { return selectButton_; }
-    TGMouseButton MouseRotateButton() const { return rotateButton_; }
+    TGMouseButton MouseZoomButton() const { return mouse_.ZoomButton; }
+    TGMouseButton MouseSelectButton() const { return mouse_.SelectButton; }
+    TGMouseButton MouseRotateButton() const { return mouse_.RotateButton; }
     void SetMouseButtons(TGMouseButton zoom, TGMouseButton select, TGMouseButton rotate);
     std::int32_t PeriodicUpdateTime() const override { return periodicUpdateTime_; }
     const TGMER& ViewExtent() const { return viewExtent_; }
@@ -209,11 +198,7 @@ public:
 
     // Units to globe units and to device pixels at the current scale.
     std::int32_t UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) const;
-    std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units) const;
-    std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units) override
-    {
-        return std::as_const(*this).UnitsToPixels(value, units);
-    }
+    std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units) const override;
     // Chains of the layers' objects, cut at the map's edge.
     void RenderChainStore(const TGChainStore& chains, bool closed, TGRenderStateSet state) override;
 
@@ -238,9 +223,9 @@ public:
     void MouseDown(TGMouseButton button, TGShiftState shift, int x, int y);
     void MouseMove(TGShiftState shift, int x, int y);
     void MouseUp(TGMouseButton button, TGShiftState shift, int x, int y);
-    bool ZoomBoxActive() const { return zoomBoxActive_; }
-    const TRect& ZoomBox() const { return zoomBox_; }
-    bool Rotating() const { return rotating_; }
+    bool ZoomBoxActive() const { return mouse_.ZoomBoxActive; }
+    const TRect& ZoomBox() const { return mouse_.ZoomBox; }
+    bool Rotating() const { return mouse_.Rotating; }
 
     // --- environment ------------------------------------------------------------------------
     // Loads the surface, colours, graticule and view of a globe element.
@@ -249,13 +234,9 @@ public:
     bool SetEnvironmentFile(const std::filesystem::path& file);
     const std::filesystem::path& EnvironmentFile() const { return environmentFile_; }
     // Loads an image file; a missing one is asked for a few times through OnMissingImage.
-    bool LoadImage(TGBitmap& bitmap, const std::string& name);
-    bool LoadImage(TGBitmap& bitmap, std::string& name) override
-    {
-        return LoadImage(bitmap, static_cast<const std::string&>(name));
-    }
+    bool LoadImage(TGBitmap& bitmap, const std::string& name) override;
 
-    void NotifyListeners(int code);
+    void NotifyListeners(TGGlobeNotification code);
 
 private:
     // TGProjectorHost
@@ -306,9 +287,6 @@ private:
     TColor minObjectColor_ = clGray;
     double cullObjectPixels_ = 0.75;
     double minObjectPixels_ = 1.5;
-    TGMouseButton zoomButton_ = mzbRight;
-    TGMouseButton selectButton_ = mzbLeft;
-    TGMouseButton rotateButton_ = mzbLeft;
     std::int32_t periodicUpdateTime_ = 0;
     std::string surfaceTextureName_;
     TGBitmap surfaceImage_;
@@ -324,11 +302,7 @@ private:
     int viewWidth_ = 0;
     int viewHeight_ = 0;
 
-    bool rotating_ = false;
-    bool zoomButtonDown_ = false;
-    bool zoomBoxActive_ = false;
-    TRect zoomBox_{};
-    TGPointLL rotateAnchor_{};
+    TGGlobeMouse mouse_;
     bool painting_ = false;
     bool loading_ = false;
     bool renderingToCanvas_ = false;

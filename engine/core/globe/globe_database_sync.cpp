@@ -92,7 +92,7 @@ void Sync(TGGlobe& globe, TGSpatialDatabase& database, bool databaseClosing)
     }
     RemoveMissingLayers(root, present);
     globe.EndUpdate();
-    globe.NotifyListeners(3);
+    globe.NotifyListeners(TGGlobeNotification::LayersSynchronised);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ enum class TGGreatCircleMode : std::uint8_t { ShorterArc = 0, LongerArc = 1, Ful
 
 class TGGlobeDrawing {
 public:
-    TGGlobeDrawing(TGProjector& projector, TGRenderer& renderer) : projector_(projector), renderer_(renderer) {}
+    TGGlobeDrawing(const TGProjector& projector, TGRenderer& renderer) : projector_(projector), renderer_(renderer) {}
 
     // Every chain that is not hidden, with the renderer's pen and, for rsClosed, its brush. All
     // chains of the store go into one poly-polygon, so holes stay holes.
@@ -73,7 +73,7 @@ private:
     void DrawTexturePiece(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners, const TGBitmap& bitmap,
                           bool showVertices);
 
-    TGProjector& projector_;
+    const TGProjector& projector_;
     TGRenderer& renderer_;
     TGPointLLList scratch_;
     TGPointLLList dense_;

@@ -1,5 +1,6 @@
 #include "engine/core/globe/graticule.h"
 
+#include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe_drawing.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/xml/xml_element.h"
@@ -8,7 +9,7 @@ namespace orvane::engine {
 namespace {
 
 constexpr std::int64_t kFirstMeridian = -971'999'999;
-constexpr std::int64_t kMeridianEnd = 972'000'000;
+constexpr std::int64_t kMeridianEnd = GU180Degrees;
 constexpr std::int32_t kMeridianLatitude = 480'600'000;  // 89 degrees
 constexpr std::int64_t kParallelEnd = 459'000'000;       // 85 degrees
 constexpr std::int32_t kEastEnd = 971'999'999;
@@ -23,7 +24,7 @@ TGGraticuleDraw DrawModeFrom(std::int32_t value)
 
 }  // namespace
 
-TGGraticule::TGGraticule(TGGlobe* globe) : TGComponent(globe)
+TGGraticule::TGGraticule(TGGlobeContext* globe) : TGComponent(globe)
 {
     pen_.Define(0xC0C0C0, gpsSolid, 1, guPixel);
     HookPen();
@@ -95,14 +96,14 @@ std::vector<TGGraticuleLine> TGGraticule::Lines() const
 {
     std::vector<TGGraticuleLine> lines;
     if (longitudeStep_ > 0) {
-        const std::int64_t step = std::int64_t{longitudeStep_} * 5'400'000;
+        const std::int64_t step = std::int64_t{longitudeStep_} * GUPerDegree;
         for (std::int64_t longitude = kFirstMeridian; longitude < kMeridianEnd; longitude += step) {
             const auto lon = static_cast<std::int32_t>(longitude);
             lines.push_back({{lon, -kMeridianLatitude, 0}, {lon, kMeridianLatitude, 0}, kMeridianSegments});
         }
     }
     if (latitudeStep_ > 0) {
-        const std::int64_t step = std::int64_t{latitudeStep_} * 5'400'000;
+        const std::int64_t step = std::int64_t{latitudeStep_} * GUPerDegree;
         for (std::int64_t latitude = 0; latitude < kParallelEnd; latitude += step) {
             for (const auto lat : {static_cast<std::int32_t>(latitude), static_cast<std::int32_t>(-latitude)}) {
                 lines.push_back({{kEastEnd, lat, 0}, {0, lat, 0}, kHalfParallelSegments});

@@ -30,7 +30,7 @@ class TGGraticule : public TGComponent {
 public:
     static constexpr const char* kClassName = "TGGraticule";
 
-    explicit TGGraticule(TGGlobe* globe);
+    explicit TGGraticule(TGGlobeContext* globe);
 
     std::string_view ClassName() const override { return kClassName; }
     // Steps and draw mode; a missing step reads as 0, which switches its lines off.

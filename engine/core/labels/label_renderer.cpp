@@ -25,7 +25,6 @@ std::string ExpandTitleLineBreaks(std::string_view title)
     return text;
 }
 
-TGGlobeContext* TGLabelRenderer::Context() const { return GlobeContextOf(Globe()); }
 
 void TGLabelRenderer::Clear() { layers_.clear(); }
 

@@ -47,7 +47,7 @@ public:
     // Title arrays grow by this many entries at a time.
     static constexpr std::size_t kGrowth = 512;
 
-    explicit TGLabelRenderer(TGGlobe* globe) : TGComponent(globe) {}
+    explicit TGLabelRenderer(TGGlobeContext* globe) : TGComponent(globe) {}
     std::string_view ClassName() const override { return "TGLabelRenderer"; }
 
     virtual void Clear();
@@ -66,9 +66,6 @@ public:
     virtual void RemoveLayer(const TGLayer& layer);
 
     const std::vector<TGLayerTitles>& Layers() const { return layers_; }
-
-protected:
-    TGGlobeContext* Context() const;
 
 private:
     std::vector<TGLayerTitles> layers_;

@@ -15,7 +15,7 @@
 #include "engine/core/labels/label_renderer.h"
 #include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer_store.h"
-#include "engine/core/sources/engine_object_classes.h"
+#include "engine/core/layers/layer_classes.h"
 #include "engine/core/objects/memory_object_source.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/render/bitmap.h"
@@ -52,13 +52,13 @@ std::uint32_t convertLimit(std::uint32_t value, TGUnitTypes from, TGUnitTypes to
 
 }  // namespace
 
-TGLayer::TGLayer(TGGlobe* globe)
+TGLayer::TGLayer(TGGlobeContext* globe)
     : TGComponent(globe),
       layers_(std::make_unique<TGLayerStore>(globe, *this)),
       presenters_(std::make_unique<TGPresenterStore>(globe)),
       selection_(*this)
 {
-    RegisterEngineObjectClasses();
+    RegisterLayerClasses();
     Clear();
 }
 
@@ -69,7 +69,6 @@ TGLayer::~TGLayer()
     layers_->Clear();
 }
 
-TGGlobeContext* TGLayer::Context() const { return GlobeContextOf(Globe()); }
 
 void TGLayer::redraw() const
 {

@@ -43,7 +43,7 @@ public:
     // Objects visited between two checks for an interrupted render.
     static constexpr int kObjectsPerInterruptCheck = 128;
 
-    explicit TGLayer(TGGlobe* globe);
+    explicit TGLayer(TGGlobeContext* globe);
     ~TGLayer() override;
     TGLayer(const TGLayer&) = delete;
     TGLayer& operator=(const TGLayer&) = delete;
@@ -139,7 +139,6 @@ public:
 private:
     friend class TGLayerStore;
 
-    TGGlobeContext* Context() const;
     void redraw() const;
     void renderObject(TGGlobeContext& context, TGObjectID id, bool& stop);
     // Draws the object through its presenter chain, or by default when no presenter answers.

@@ -7,7 +7,7 @@
 #include "engine/core/labels/label_renderer.h"
 #include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
-#include "engine/core/sources/engine_object_classes.h"
+#include "engine/core/layers/layer_classes.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/presenters/presenter_store.h"
 
@@ -37,13 +37,13 @@ private:
 
 }  // namespace
 
-TGLayerStore::TGLayerStore(TGGlobe* globe, TGLayer& owner) : TGComponent(globe), owner_(owner) {}
+TGLayerStore::TGLayerStore(TGGlobeContext* globe, TGLayer& owner) : TGComponent(globe), owner_(owner) {}
 
 TGLayerStore::~TGLayerStore() { Clear(); }
 
 void TGLayerStore::layersChanged() const
 {
-    if (TGGlobeContext* context = GlobeContextOf(Globe()))
+    if (TGGlobeContext* context = Context())
         context->LayersChanged();
 }
 
@@ -173,7 +173,7 @@ void TGLayerStore::Assign(const TGLayer& source) { Add(source.Clone()); }
 
 void TGLayerStore::Render(const TGMER& visible)
 {
-    TGGlobeContext* context = GlobeContextOf(Globe());
+    TGGlobeContext* context = Context();
     TGLabelRenderer* labels = context ? context->LabelRenderer() : nullptr;
     // By index: a layer's drawing may not change the store, but an index never dangles.
     for (int index = 0; index < GetCount(); ++index) {
@@ -200,7 +200,7 @@ TGMapObjectRef TGLayerStore::ObjectAtLL(const TGPointLL& point)
 
 TGLayer& TGLayerStore::treeRoot() const
 {
-    TGGlobeContext* context = GlobeContextOf(Globe());
+    TGGlobeContext* context = Context();
     if (context && context->RootLayer())
         return *context->RootLayer();
     TGLayer* root = &owner_;
@@ -211,8 +211,8 @@ TGLayer& TGLayerStore::treeRoot() const
 
 TGLayer* TGLayerStore::LoadLayer(const TGXML_Element& element)
 {
-    RegisterEngineObjectClasses();
-    const UpdateBracket update(GlobeContextOf(Globe()));
+    RegisterLayerClasses();
+    const UpdateBracket update(Context());
     TGLayer& root = treeRoot();
     TGLayer* layer = nullptr;
     const TGXML_Element* sourceElement = element.FindElement("ObjectSource");

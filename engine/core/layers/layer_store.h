@@ -20,7 +20,7 @@ class TGPresenter;
 
 class TGLayerStore : public TGComponent {
 public:
-    TGLayerStore(TGGlobe* globe, TGLayer& owner);
+    TGLayerStore(TGGlobeContext* globe, TGLayer& owner);
     ~TGLayerStore() override;
 
     std::string_view ClassName() const override { return "TGLayerStore"; }

@@ -7,7 +7,7 @@
 
 namespace orvane::engine {
 
-TGDataReader::TGDataReader(TGGlobe* globe)
+TGDataReader::TGDataReader(TGGlobeContext* globe)
     : TGCustomDataReader(globe), presenters_(std::make_unique<TGPresenterStore>(globe))
 {
     metaData_.SetValue("ColumnNames", "Title");

@@ -34,7 +34,7 @@ public:
     using ProgressEvent = std::function<void(TGCustomDataReader& sender, TGProgressType kind, int count,
                                              double percentage)>;
 
-    explicit TGCustomDataReader(TGGlobe* globe) : TGComponent(globe) {}
+    explicit TGCustomDataReader(TGGlobeContext* globe) : TGComponent(globe) {}
 
     virtual bool ReadHeader() = 0;
     virtual void Finish() = 0;
@@ -60,7 +60,7 @@ class TGDataReader : public TGCustomDataReader {
 public:
     using ReadObjectEvent = std::function<void(TGDataReader& sender, IGMapPoint& object)>;
 
-    explicit TGDataReader(TGGlobe* globe);
+    explicit TGDataReader(TGGlobeContext* globe);
     ~TGDataReader() override;
 
     bool ReadHeader() override { return true; }
@@ -99,7 +99,7 @@ public:
     // A sidecar name built from a file's extension takes at most this many of its characters.
     static constexpr std::size_t kMaxExtensionSidecarName = 64;
 
-    explicit TGFileDataReader(TGGlobe* globe) : TGDataReader(globe) {}
+    explicit TGFileDataReader(TGGlobeContext* globe) : TGDataReader(globe) {}
 
     const std::string& FileName() const { return fileName_; }
     // Also names the reader after the file, without folder and extension.

@@ -10,13 +10,12 @@
 #include "engine/core/base/stream.h"
 #include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
-#include "engine/core/sources/engine_object_classes.h"
 #include "engine/core/layers/layer_selection.h"
 #include "engine/core/presenters/presenter_store.h"
 
 namespace orvane::engine {
 
-TGMemoryObjectSource::TGMemoryObjectSource(TGGlobe* globe) : TGObjectSource(globe) { SetID(NewGuid()); }
+TGMemoryObjectSource::TGMemoryObjectSource(TGGlobeContext* globe) : TGObjectSource(globe) { SetID(NewGuid()); }
 
 TGMemoryObjectSource::~TGMemoryObjectSource()
 {
@@ -123,7 +122,7 @@ void TGMemoryObjectSource::Clear()
 
 bool TGMemoryObjectSource::LoadImage(TGBitmap& bitmap, std::string& fileName)
 {
-    TGGlobeContext* context = GlobeContextOf(Globe());
+    TGGlobeContext* context = Context();
     return context && context->LoadImage(bitmap, fileName);
 }
 

@@ -15,7 +15,7 @@ namespace orvane::engine {
 
 class TGMemoryObjectSource : public TGObjectSource {
 public:
-    explicit TGMemoryObjectSource(TGGlobe* globe);
+    explicit TGMemoryObjectSource(TGGlobeContext* globe);
     ~TGMemoryObjectSource() override;
 
     std::string_view ClassName() const override { return "TGMemoryObjectSource"; }

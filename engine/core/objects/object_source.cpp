@@ -1,17 +1,18 @@
 #include "engine/core/objects/object_source.h"
 
 #include "engine/core/base/exception.h"
+#include "engine/core/base/log.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/data_reader.h"
-#include "engine/core/sources/engine_object_classes.h"
+#include "engine/core/objects/object_classes.h"
 #include "engine/core/presenters/presenter_store.h"
 
 namespace orvane::engine {
 
-TGObjectSource::TGObjectSource(TGGlobe* globe)
+TGObjectSource::TGObjectSource(TGGlobeContext* globe)
     : TGComponent(globe), presenters_(std::make_unique<TGPresenterStore>(globe))
 {
-    RegisterEngineObjectClasses();
+    RegisterObjectClasses();
 }
 
 TGObjectSource::~TGObjectSource() = default;
@@ -31,6 +32,8 @@ void TGObjectSource::LoadEnvironment(const TGXML_Element* element)
         if (const TGXML_Element* user = element->FindElement("User"))
             userXML_ = *user;
     } catch (...) {
+        // Meta data that cannot be read leaves the source as it was.
+        LogCaughtError("Object source " + GetName() + ": meta data not read");
     }
 }
 
@@ -89,12 +92,15 @@ void TGObjectSource::LoadObjectsXML(const TGXML_Element* element)
                     object->LoadEnvironment(&child);
                     object->InvalidateMER();
                 } catch (...) {
+                    LogCaughtError("Object source " + GetName() + ": an object is left out");
                     continue;  // an object that cannot be read is left out
                 }
                 Add(object);
             }
         }
     } catch (...) {
+        // The objects read so far stay.
+        LogCaughtError("Object source " + GetName() + ": objects not read");
     }
     SaveMetaData();
 }

@@ -30,7 +30,7 @@ public:
     // Called for each object found, until it sets `stop`.
     using ObjectCallback = std::function<void(TGObjectID id, bool& stop)>;
 
-    explicit TGObjectSource(TGGlobe* globe);
+    explicit TGObjectSource(TGGlobeContext* globe);
     ~TGObjectSource() override;
     TGObjectSource(const TGObjectSource&) = delete;
     TGObjectSource& operator=(const TGObjectSource&) = delete;

@@ -7,6 +7,7 @@
 #include "engine/core/geometry/chain_store.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/base/number_text.h"
+#include "engine/core/base/scope_exit.h"
 #include "engine/core/geometry/point_store.h"
 #include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
@@ -40,7 +41,7 @@ std::optional<std::int32_t> ParseCode(const std::string& text)
 
 }  // namespace
 
-TGPointPresenter::TGPointPresenter(TGGlobe* globe) : TGPresenter(globe, "Point Presenter")
+TGPointPresenter::TGPointPresenter(TGGlobeContext* globe) : TGPresenter(globe, "Point Presenter")
 {
     pointFont_.SetName("WingDings");
 }
@@ -283,14 +284,9 @@ void TGPointPresenter::PaintPreview(TGRenderer& renderer, const TRect& rect)
     renderer.SetPen(&pointPen_);
     renderer.SetBrush(&pointBrush_);
     previewRenderer_ = &renderer;
+    const TGScopeExit dropPreview([this] { previewRenderer_ = nullptr; });
     const std::int32_t side = std::min(rect.Right - rect.Left, rect.Bottom - rect.Top);
-    try {
-        RenderSymbol(rect.Left + side / 2, rect.Top + side / 2, side, {});
-    } catch (...) {
-        previewRenderer_ = nullptr;
-        throw;
-    }
-    previewRenderer_ = nullptr;
+    RenderSymbol(rect.Left + side / 2, rect.Top + side / 2, side, {});
 }
 
 }  // namespace orvane::engine

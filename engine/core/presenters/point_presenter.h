@@ -32,7 +32,7 @@ class TGPointPresenter : public TGPresenter {
 public:
     static constexpr const char* kClassName = "TGPointPresenter";
 
-    explicit TGPointPresenter(TGGlobe* globe);
+    explicit TGPointPresenter(TGGlobeContext* globe);
 
     std::string_view ClassName() const override { return kClassName; }
     void LoadEnvironment(const TGXML_Element* element) override;

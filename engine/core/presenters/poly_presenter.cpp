@@ -10,7 +10,7 @@
 
 namespace orvane::engine {
 
-TGPolyPresenter::TGPolyPresenter(TGGlobe* globe, std::string name, TGPolyRenderMode mode)
+TGPolyPresenter::TGPolyPresenter(TGGlobeContext* globe, std::string name, TGPolyRenderMode mode)
     : TGPresenter(globe, std::move(name)), renderMode_(mode)
 {
     polyBrush_.Define(clWhite, clWhite, gbsSolid);

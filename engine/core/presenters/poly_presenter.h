@@ -17,7 +17,7 @@ class TGPolyPresenter : public TGPresenter {
 public:
     static constexpr const char* kClassName = "TGPolyPresenter";
 
-    explicit TGPolyPresenter(TGGlobe* globe) : TGPolyPresenter(globe, "Poly Presenter", prmNormal) {}
+    explicit TGPolyPresenter(TGGlobeContext* globe) : TGPolyPresenter(globe, "Poly Presenter", prmNormal) {}
 
     std::string_view ClassName() const override { return kClassName; }
     void LoadEnvironment(const TGXML_Element* element) override;
@@ -38,7 +38,7 @@ public:
     void SetPolyRenderMode(TGPolyRenderMode mode) { renderMode_ = mode; }
 
 protected:
-    TGPolyPresenter(TGGlobe* globe, std::string name, TGPolyRenderMode mode);
+    TGPolyPresenter(TGGlobeContext* globe, std::string name, TGPolyRenderMode mode);
 
 private:
     TGPen polyPen_;
@@ -49,14 +49,14 @@ private:
 class TGPolygonPresenter : public TGPolyPresenter {
 public:
     static constexpr const char* kClassName = "TGPolygonPresenter";
-    explicit TGPolygonPresenter(TGGlobe* globe) : TGPolyPresenter(globe, "Polygon Presenter", prmClosed) {}
+    explicit TGPolygonPresenter(TGGlobeContext* globe) : TGPolyPresenter(globe, "Polygon Presenter", prmClosed) {}
     std::string_view ClassName() const override { return kClassName; }
 };
 
 class TGPolylinePresenter : public TGPolyPresenter {
 public:
     static constexpr const char* kClassName = "TGPolylinePresenter";
-    explicit TGPolylinePresenter(TGGlobe* globe) : TGPolyPresenter(globe, "Polyline Presenter", prmOpen) {}
+    explicit TGPolylinePresenter(TGGlobeContext* globe) : TGPolyPresenter(globe, "Polyline Presenter", prmOpen) {}
     std::string_view ClassName() const override { return kClassName; }
 };
 

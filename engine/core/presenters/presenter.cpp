@@ -24,11 +24,10 @@ std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-TGPresenter::TGPresenter(TGGlobe* globe, std::string name) : TGComponent(globe), name_(std::move(name)) {}
+TGPresenter::TGPresenter(TGGlobeContext* globe, std::string name) : TGComponent(globe), name_(std::move(name)) {}
 
 TGPresenter::~TGPresenter() = default;
 
-TGGlobeContext* TGPresenter::Context() const { return GlobeContextOf(Globe()); }
 
 TGRenderer* TGPresenter::GetRenderer()
 {

@@ -42,7 +42,7 @@ enum class TGTitleState : std::uint8_t { Undecided = 0, Hidden = 1, Shown = 2 };
 class TGPresenter : public TGComponent {
 public:
     // `name` is the presenter's initial Name: its class name, or a display name of a descendant.
-    explicit TGPresenter(TGGlobe* globe, std::string name = "TGPresenter");
+    explicit TGPresenter(TGGlobeContext* globe, std::string name = "TGPresenter");
     ~TGPresenter() override;
 
     std::string_view ClassName() const override { return "TGPresenter"; }
@@ -69,7 +69,6 @@ public:
 
     // The globe's renderer, looked up once per layer pass; nullptr without a globe.
     TGRenderer* GetRenderer();
-    TGGlobeContext* Context() const;
 
     std::uint8_t AlphaBlend() const { return alphaBlend_; }
     void SetAlphaBlend(std::uint8_t value) { alphaBlend_ = value; }

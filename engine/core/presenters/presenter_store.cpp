@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/sources/engine_object_classes.h"
+#include "engine/core/base/log.h"
+#include "engine/core/objects/object_classes.h"
 #include "engine/core/xml/xml_document.h"
 
 namespace orvane::engine {
 
-TGPresenterStore::TGPresenterStore(TGGlobe* globe) : TGComponent(globe) {}
+TGPresenterStore::TGPresenterStore(TGGlobeContext* globe) : TGComponent(globe) {}
 
 TGPresenterStore::~TGPresenterStore() = default;
 
@@ -101,13 +102,14 @@ std::unique_ptr<TGPresenter> TGPresenterStore::loadPresenter(const TGXML_Element
         return presenter;
     } catch (...) {
         // A presenter that cannot be read ends the loading, like one of an unknown class.
+        LogCaughtError("A presenter is not read");
         return nullptr;
     }
 }
 
 void TGPresenterStore::LoadEnvironment(const TGXML_Element* element)
 {
-    RegisterEngineObjectClasses();
+    RegisterObjectClasses();
     Clear();
     if (!element)
         return;

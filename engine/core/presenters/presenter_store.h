@@ -15,7 +15,7 @@ namespace orvane::engine {
 
 class TGPresenterStore : public TGComponent {
 public:
-    explicit TGPresenterStore(TGGlobe* globe);
+    explicit TGPresenterStore(TGGlobeContext* globe);
     ~TGPresenterStore() override;
 
     std::string_view ClassName() const override { return "TGPresenterStore"; }

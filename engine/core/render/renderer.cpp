@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/core/base/log.h"
 #include "engine/core/base/vector_state.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/view/projector.h"
@@ -226,6 +227,7 @@ void TGRenderer::EndPolyPoly()
         PolyPolygon(chains_, chainsClosed_);
     } catch (...) {
         // One object that cannot be drawn must not stop the rest of the map.
+        LogCaughtError("An object is not drawn");
     }
     chains_.Clear();
 }

@@ -1,3 +1,21 @@
+// The page cache over a file, and its rollback journal.
+//
+// Invariants of the journal ("<file name>.TRN"; its layout is in FORMAT.md):
+//  1. A page of the file is overwritten inside a transaction only after its content from the
+//     start of the transaction is in the journal and the journal is synced (JournalPage, then
+//     SyncJournal before WritePage). The journal's header block, written and synced when the
+//     transaction begins, holds the header from that moment.
+//  2. A page is journaled at most once a transaction: the first copy is the one to restore.
+//     Pages beyond the file's size at the start have no earlier content and are not journaled.
+//  3. The journal is deleted only after everything the transaction changed is written and the
+//     file synced (CommitTransaction): a journal on disk means the file may be half-changed.
+//  4. Replaying writes complete records only (a torn last record never reached the file), the
+//     header block last, cuts the file to the saved page count, syncs, and only then deletes the
+//     journal; a crash during a replay replays again.
+//  5. A journal that does not describe a readable file, or whose header does not match the key,
+//     is never replayed: the file opens read-only and the journal stays for a person to look at.
+// Outside a transaction there is no journal, and pages are written in place.
+
 #include "engine/core/sdb/file_page_cache.h"
 
 #include "engine/core/base/log.h"

@@ -1,5 +1,7 @@
 #include "engine/core/sdb/page_cache.h"
 
+#include "engine/core/base/scope_exit.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -207,14 +209,9 @@ void TGPageCache::MakeCacheSpace()
                       candidates.end(), [&](const auto* a, const auto* b) { return priority(a) > priority(b); });
 
     BeginDeferredWrites();
-    try {
-        for (std::size_t i = 0; i < evictCount; ++i)
-            UncachePage(candidates[i]->PageID);
-    } catch (...) {
-        EndDeferredWrites();
-        throw;
-    }
-    EndDeferredWrites();
+    const TGScopeExit endDeferredWrites([this] { EndDeferredWrites(); });
+    for (std::size_t i = 0; i < evictCount; ++i)
+        UncachePage(candidates[i]->PageID);
 }
 
 void TGPageCache::UncachePage(std::uint32_t pageId)

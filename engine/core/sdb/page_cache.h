@@ -4,6 +4,7 @@
 // and bitmap page is reached through. A page is locked into a frame, changed in place, marked
 // dirty and released; dirty frames go back to the file when they are evicted, flushed or the
 // cache closes. Listeners hear when a file was created, opened, is closing or was rolled back.
+// The file's layout is tabled in FORMAT.md beside this file.
 
 #include "engine/core/sdb/page_cipher.h"
 #include "engine/core/sdb/sdb_header.h"
@@ -84,38 +85,71 @@ public:
 
     TGPageCache(const TGPageCache&) = delete;
     TGPageCache& operator=(const TGPageCache&) = delete;
+    // Closes the cache; a derived cache closes its file first.
     virtual ~TGPageCache();
 
+    // ---- opening and closing -------------------------------------------------------------------
+    // Opening reads or creates the file and tells listeners kCacheOpened; on any failure the
+    // cache stays closed and the error propagates (EGException for a damaged header, a file that
+    // cannot be opened; EGCryptException for a missing or wrong key). Closing tells listeners
+    // kCacheClosing then kCacheClosed, commits open transactions, writes dirty pages and the
+    // header, and closes the file; a write that fails leaves the cache closed and propagates.
     void SetActive(bool value);
     bool Active() const { return active_; }
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
 
+    // ---- frames --------------------------------------------------------------------------------
+    // Sets the number of page frames; throws EGException while a page is locked.
     void SetCacheSize(std::size_t count);
     std::size_t GetCacheSize() const { return frames_.size(); }
+    // Forgets every cached page, writing the dirty ones and the header first when `write` is set
+    // and the cache is open and writable. Locks are dropped with the pages.
     void ClearCache(bool write);
+    // Whether the page is held in a frame now.
+    bool IsCached(std::uint32_t pageId) const;
 
+    // ---- pages ---------------------------------------------------------------------------------
+    // The frame holding the page (its id masked to 24 bits), read from the file when not cached,
+    // locked once more. The reference stays valid until the matching ReleasePage; use TGPage
+    // rather than pairing the calls by hand. A page past the end of the file reads as zeros; the
+    // page's bytes are not checked here, each page format checks what it reads. Throws
+    // EGException when the cache is closed, when every frame is locked, or when the file cannot
+    // be read; a failed read leaves no frame behind.
     TGCachedPage& LockPage(std::uint32_t pageId);
+    // Undoes one LockPage. A frame that is not locked is left alone.
     void ReleasePage(TGCachedPage& frame);
+    // Writes the page when dirty and forgets it; nothing for a page not cached. Throws
+    // EGException for a locked page.
     void UncachePage(std::uint32_t pageId);
+    // Forgets the page and gives it back to the file's free pages.
     void DeletePage(std::uint32_t pageId);
+    // A new page filled with zeros, already marked dirty; throws as NewPage.
     std::uint32_t NewZeroPage();
+    // Writes the dirty pages (in page order) and the header; nothing when closed or read-only.
     void FlushDirty();
 
+    // ---- listeners -----------------------------------------------------------------------------
+    // A listener is not owned: it must be removed before it dies, and it hears the codes above.
     void AddListener(ICacheListener& listener);
     void RemoveListener(ICacheListener& listener);
 
+    // ---- key and access ------------------------------------------------------------------------
+    // The key that enciphers pages; applies from the next opening.
     void SetEncryptionKey(const std::string& keyText);
     bool IsCipherKey() const { return IsCipherKeyText(encryptionKey_); }
-
+    // Read-only when asked for, or when the file could only be opened for reading.
     bool GetReadOnly() const { return readOnlyRequested_ || (active_ && openedReadOnly_); }
     void SetReadOnlyRequested(bool value) { readOnlyRequested_ = value; }
-
+    // The clock eviction ages are measured with; not owned, it must outlive the cache.
     void SetTickSource(ITickSource& ticks) { ticks_ = &ticks; }
 
+    // ---- the file header -----------------------------------------------------------------------
     const sdb::Header& Header() const { return header_; }
+    // The header's page size, or the size of a new file when the header holds none yet.
     std::uint32_t PageSize() const;
     const PageCapacities& Capacities() const { return capacities_; }
+    // Whether the header changed since it was last written.
     bool HeaderDirty() const { return headerDirty_; }
 
     // The catalogue's place in the header. Reading the first page of a file that has none
@@ -125,14 +159,20 @@ public:
     void SetRootLastPage(std::uint32_t page);
     void SetRootRowCount(std::uint32_t count);
 
-    bool IsCached(std::uint32_t pageId) const;
-
+    // ---- what a file behind the cache provides -------------------------------------------------
+    // A page taken from the free pages (the file grows when there are none); throws EGException
+    // when read-only or full.
     virtual std::uint32_t NewPage() = 0;
+    // Marks a page free; throws EGException when read-only, for an invalid page or a free one.
     virtual void FreePage(std::uint32_t pageId) = 0;
+    // Between Begin and End, writes of evicted pages are batched; calls nest.
     virtual void BeginDeferredWrites() = 0;
     virtual void EndDeferredWrites() = 0;
+    // Reads the header from the file (EGException on a damaged one) or writes it.
     virtual void ReadHeader() = 0;
     virtual void WriteHeader() = 0;
+    // Transactions nest; only the outermost commit makes the changes durable. A rollback restores
+    // the file as it was at the outermost begin and tells listeners kCacheRolledBack.
     virtual void BeginTransaction() = 0;
     virtual void CommitTransaction() = 0;
     virtual void Rollback() = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/sdb/sdb_layer.h"
 
 #include "engine/core/base/comma_list.h"
+#include "engine/core/base/scope_exit.h"
 #include "engine/core/sdb/sdb_catalogue.h"
 #include "engine/core/sdb/sdb_data_link.h"
 #include "engine/core/sdb/sdb_stored_object.h"
@@ -350,9 +351,10 @@ TGSDBLayer* TGSDBLayerList::CopyLayer(TGSDBLayer& source, const std::string& nam
     TGGuid guid = source.GetLayerID();
     if (Owns(source) || LayerByID(guid) != nullptr)
         guid = NewGuid();
-    BeginUpdate();
     TGSDBLayer* copy = nullptr;
-    try {
+    {
+        BeginUpdate();
+        const TGScopeExit endUpdate([this] { EndUpdate(); });
         copy = CreateLayer(name, guid);
         copy->AssignMeta(source);
         copy->SetCopying(true);
@@ -374,11 +376,7 @@ TGSDBLayer* TGSDBLayerList::CopyLayer(TGSDBLayer& source, const std::string& nam
         copy->SetCopying(false);
         copy->RebuildIndex();
         copy->Flush();
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
     NotifyChanged();
     return copy;
 }
@@ -445,20 +443,17 @@ void TGSDBLayerList::CacheNotify(TGPageCache&, int code)
     switch (code) {
     case kCacheOpened:
     case kCacheRolledBack:
+    {
         BeginUpdate();
+        const TGScopeExit endUpdate([this] { EndUpdate(); });
         // After a rollback the file holds what was committed: nothing in memory is written.
         if (code == kCacheRolledBack)
             for (auto& layer : layers_)
                 layer->Discard();
         FreeLayers();
-        try {
-            LoadLayers();
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        LoadLayers();
         break;
+    }
     case kCacheClosed:
         Flush();
         FreeLayers();

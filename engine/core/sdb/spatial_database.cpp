@@ -1,5 +1,6 @@
 #include "engine/core/sdb/spatial_database.h"
 
+#include "engine/core/base/ascii_text.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/base/log.h"
@@ -10,13 +11,7 @@
 namespace orvane::engine {
 namespace {
 
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+std::string trimmed(const std::string& text) { return std::string(TrimBlanks(text)); }
 
 }  // namespace
 

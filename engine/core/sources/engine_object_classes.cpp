@@ -1,22 +1,9 @@
 #include "engine/core/sources/engine_object_classes.h"
 
-#include "engine/core/base/class_registry.h"
-#include "engine/core/layers/layer.h"
-#include "engine/core/objects/map_poly.h"
-#include "engine/core/objects/memory_object_source.h"
+#include "engine/core/layers/layer_classes.h"
 
 namespace orvane::engine {
 
-void RegisterEngineObjectClasses()
-{
-    static const bool registered = [] {
-        RegisterEngineClass<TGMapPoint>("TGMapPoint", "Map Point");
-        RegisterEngineClass<TGMapPoly>("TGMapPoly", "Map Poly");
-        RegisterEngineClass<TGMemoryObjectSource>("TGMemoryObjectSource", "Memory Object Source");
-        RegisterEngineClass<TGLayer>("TGLayer", "Layer");
-        return true;
-    }();
-    (void)registered;
-}
+void RegisterEngineObjectClasses() { RegisterLayerClasses(); }
 
 }  // namespace orvane::engine

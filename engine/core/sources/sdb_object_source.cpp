@@ -3,6 +3,7 @@
 #include "engine/core/base/byte_io.h"
 #include "engine/core/base/class_registry.h"
 #include "engine/core/base/exception.h"
+#include "engine/core/base/scope_exit.h"
 #include "engine/core/base/stream.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/map_poly.h"
@@ -45,7 +46,7 @@ void writeCounted(TGStream& stream, std::span<const std::byte> bytes)
 
 }  // namespace
 
-TGSDBObjectSource::TGSDBObjectSource(TGGlobe* globe, TGSpatialDatabase* database)
+TGSDBObjectSource::TGSDBObjectSource(TGGlobeContext* globe, TGSpatialDatabase* database)
     : TGObjectSource(globe), database_(database)
 {
 }
@@ -84,14 +85,11 @@ void TGSDBObjectSource::SetID(const TGGuid& id)
             break;
         bool retry = false;
         if (onMissingLayer_) {
-            database_->BeginUpdate();
-            try {
+            {
+                database_->BeginUpdate();
+                const TGScopeExit endUpdate([this] { database_->EndUpdate(); });
                 onMissingLayer_(GetName(), SourceName(), UserXML(), retry);
-            } catch (...) {
-                database_->EndUpdate();
-                throw;
             }
-            database_->EndUpdate();
             database_->Changed();
         }
         if (!retry)
@@ -122,16 +120,11 @@ std::unique_ptr<TGObjectSource> TGSDBObjectSource::Clone()
         throw EGException("CreateLayer: SDB is not open");
     auto copy = std::make_unique<TGSDBObjectSource>(nullptr, database_);
     database_->LayerList().BeginUpdate();
-    try {
-        TGGuid guid;
-        database_->CreateLayer("Clone of " + GetName(), guid);
-        copy->SetID(guid);
-        copy->CopyFrom(*this);
-    } catch (...) {
-        database_->LayerList().EndUpdate();
-        throw;
-    }
-    database_->LayerList().EndUpdate();
+    const TGScopeExit endUpdate([this] { database_->LayerList().EndUpdate(); });
+    TGGuid guid;
+    database_->CreateLayer("Clone of " + GetName(), guid);
+    copy->SetID(guid);
+    copy->CopyFrom(*this);
     return copy;
 }
 

@@ -23,7 +23,7 @@ public:
     // Turns the bytes of an embedded image file into pixels; the globe's platform side sets one.
     using ImageDecoder = std::function<bool(std::span<const std::byte> bytes, TGBitmap& bitmap)>;
 
-    explicit TGSDBObjectSource(TGGlobe* globe, TGSpatialDatabase* database = nullptr);
+    explicit TGSDBObjectSource(TGGlobeContext* globe, TGSpatialDatabase* database = nullptr);
     ~TGSDBObjectSource() override;
 
     std::string_view ClassName() const override { return "TGSDBObjectSource"; }

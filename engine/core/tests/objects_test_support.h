@@ -42,10 +42,13 @@ public:
     }
     ~TestGlobe() override { root.reset(); }
 
-    TGProjector& Projector() override { return projector; }
+    // The context components are made for.
+    TGGlobeContext* Globe() { return this; }
+    const TGProjector& Projector() const override { return projector; }
     TGRenderer& Renderer() override { return renderer; }
-    TGLabelRenderer* LabelRenderer() override { return &labels; }
-    TGLayer* RootLayer() override { return root.get(); }
+    const TGRenderer& Renderer() const override { return renderer; }
+    TGLabelRenderer* LabelRenderer() const override { return &labels; }
+    TGLayer* RootLayer() const override { return root.get(); }
     std::int32_t PeriodicUpdateTime() const override { return periodicUpdateTime; }
     void CheckPeriodicUpdate() override
     {
@@ -75,7 +78,7 @@ public:
     TGFixedSizeHost host;
     TGProjector projector;
     TGRecordingRenderer renderer;
-    TGLabelRenderer labels;
+    mutable TGLabelRenderer labels;
     std::unique_ptr<TGLayer> root;
     std::int32_t periodicUpdateTime = 0;
     int periodicChecks = 0;
@@ -90,7 +93,7 @@ public:
 // the object's centroid so the order of drawing shows in the renderer too.
 class RecordingPresenter : public TGPresenter {
 public:
-    explicit RecordingPresenter(TGGlobe* globe) : TGPresenter(globe, "Recording") {}
+    explicit RecordingPresenter(TGGlobeContext* globe) : TGPresenter(globe, "Recording") {}
     std::string_view ClassName() const override { return "TGTestRecordingPresenter"; }
 
     static std::vector<std::string>& Log()

@@ -7,6 +7,7 @@
 
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/class_registry.h"
+#include "engine/core/base/log.h"
 #include "engine/core/geometry/float_math.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/globe_vectors.h"
@@ -82,7 +83,7 @@ std::size_t TGProjectionModel::PointStoreToXY(const TGPointStore& store, TGRende
 
 TRect TGProjectionModel::GetWorldExtent() const
 {
-    return {-971'999'999, -486'000'000, 972'000'000, 486'000'000};
+    return {-(GU180Degrees - 1), -GU90Degrees, GU180Degrees, GU90Degrees};
 }
 
 bool TGProjectionModel::MERVisible(const TGMER& mer, TGRenderStateSet& state, int viewWidth, int viewHeight) const
@@ -482,8 +483,8 @@ void TGSphericalPrj::RenderFace(const TGPoint3D& a, const TGPoint3D& b, const TG
             longitude = -std::abs(longitude);
         const std::int32_t latitude = RoundToInt32(ArcSin(corners[i].Y) * GUPerRadian);
         triangle.Corners[static_cast<std::size_t>(i)] = {longitude, latitude, 0};
-        texture[2 * i] = RoundToInt32((longitude + 972'000'000.0L) / 1'944'000'000.0L * width);
-        texture[2 * i + 1] = RoundToInt32(height - std::nearbyint((latitude + 486'000'000.0L) / 972'000'000.0L * height));
+        texture[2 * i] = RoundToInt32((longitude + static_cast<long double>(GU180Degrees)) / static_cast<long double>(GU360Degrees) * width);
+        texture[2 * i + 1] = RoundToInt32(height - std::nearbyint((latitude + static_cast<long double>(GU90Degrees)) / static_cast<long double>(GU180Degrees) * height));
     }
     triangle.Texture = {texture[0], texture[1], texture[2], texture[3], texture[4], texture[5]};
     sink(triangle);
@@ -663,7 +664,7 @@ void TGCartesianPrj::RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceT
         for (int j = 0; j < 18; ++j) {
             const std::int32_t southRow = RoundToInt32(height - j * height / 18);
             const std::int32_t northRow = RoundToInt32(height - (j + 1) * height / 18);
-            const std::int32_t south = j * 54'000'000 - 486'000'000;
+            const std::int32_t south = j * 10 * GUPerDegree - GU90Degrees;
             const std::int32_t north = south + 54'000'000;
             sink({{TGPointLL{west, south, 0}, TGPointLL{east, south, 0}, TGPointLL{west, north, 0}},
                   {left, southRow, right, southRow, left, northRow}});
@@ -713,6 +714,7 @@ std::unique_ptr<TGProjectionModel> CreateProjectionModel(std::string_view classN
         try {
             model = registered->Create<TGProjectionModel>(nullptr);
         } catch (...) {
+            LogCaughtError("Projection " + std::string(className) + " not made");
             model = nullptr;
         }
         if (model) {

@@ -72,7 +72,7 @@ using TGSurfaceTriangleSink = std::function<void(const TGSurfaceTriangle&)>;
 // globe, and the projector attaches the one it installs. Saving writes only "Class".
 class TGProjectionModel : public TGComponent {
 public:
-    explicit TGProjectionModel(TGGlobe* globe) : TGComponent(globe) {}
+    explicit TGProjectionModel(TGGlobeContext* globe) : TGComponent(globe) {}
     explicit TGProjectionModel(TGProjector& projector) : TGComponent(nullptr), projector_(&projector) {}
     TGProjectionModel(const TGProjectionModel&) = delete;
     TGProjectionModel& operator=(const TGProjectionModel&) = delete;
@@ -151,7 +151,7 @@ private:
 class TGSphericalPrj : public TGProjectionModel {
 public:
     static constexpr const char* kClassName = "TGSphericalPrj";
-    explicit TGSphericalPrj(TGGlobe* globe) : TGProjectionModel(globe) {}
+    explicit TGSphericalPrj(TGGlobeContext* globe) : TGProjectionModel(globe) {}
     explicit TGSphericalPrj(TGProjector& projector);
 
     std::string_view ClassName() const override { return kClassName; }
@@ -206,7 +206,7 @@ private:
 class TGCartesianPrj : public TGProjectionModel {
 public:
     static constexpr const char* kClassName = "TGCartesianPrj";
-    explicit TGCartesianPrj(TGGlobe* globe) : TGProjectionModel(globe) {}
+    explicit TGCartesianPrj(TGGlobeContext* globe) : TGProjectionModel(globe) {}
     explicit TGCartesianPrj(TGProjector& projector) : TGProjectionModel(projector) {}
 
     std::string_view ClassName() const override { return kClassName; }
@@ -243,7 +243,7 @@ private:
 class TGMercatorPrj : public TGCartesianPrj {
 public:
     static constexpr const char* kClassName = "TGMercatorPrj";
-    explicit TGMercatorPrj(TGGlobe* globe) : TGCartesianPrj(globe) {}
+    explicit TGMercatorPrj(TGGlobeContext* globe) : TGCartesianPrj(globe) {}
     explicit TGMercatorPrj(TGProjector& projector) : TGCartesianPrj(projector) {}
 
     std::string_view ClassName() const override { return kClassName; }

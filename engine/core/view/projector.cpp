@@ -24,7 +24,7 @@ TGProjector::TGProjector(TGProjectorHost& host) : host_(host)
     const int height = host_.RendererHeight();
     xOrigin_ = width / 2;
     yOrigin_ = height / 2;
-    scaleFactor_ = std::max(std::min(width, height), 0) / 972'000'000.0;
+    scaleFactor_ = std::max(std::min(width, height), 0) / static_cast<double>(GU180Degrees);
     InstallModel(std::make_unique<TGSphericalPrj>(*this));
 }
 

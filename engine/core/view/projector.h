@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/base/root.h"
+#include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/screen_point.h"
@@ -66,7 +67,7 @@ enum TGYAxisChanges : std::uint8_t { yaXOrigin, yaCentralMeridian, yaNoAction };
 class TGProjector : public TGENVPersistent {
 public:
     // The position XYToPointLL reports for a screen point off the map.
-    static constexpr std::int32_t kOffMap = 972'000'000;
+    static constexpr std::int32_t kOffMap = GU180Degrees;
     static constexpr double kMinScale = 5e-8;
     static constexpr double kMaxScale = 1;
     static constexpr std::uint8_t kDefaultSpheroid = 16;

@@ -9,20 +9,24 @@
 #include <string_view>
 
 #include "engine/core/base/class_registry.h"
+#include "engine/core/base/log.h"
 #include "engine/core/base/root.h"
 #include "engine/core/xml/xml_element.h"
 
 namespace orvane::engine {
 
-class TGGlobe;
+class TGGlobeContext;
 
 class TGComponent : public TGENVPersistent {
 public:
-    // The component does not own its globe. A component made outside any globe (tools, tests)
-    // is given nullptr.
-    explicit TGComponent(TGGlobe* globe) : globe_(globe) {}
+    // The component does not own its globe: it keeps the globe's context (the globe control
+    // itself, or a tool's or test's stand-in) and reaches the globe's services through it. A
+    // component made outside any globe is given nullptr.
+    explicit TGComponent(TGGlobeContext* globe) : globe_(globe) {}
 
-    TGGlobe* Globe() const { return globe_; }
+    TGGlobeContext* Globe() const { return globe_; }
+    // The same pointer, named for what it is used as.
+    TGGlobeContext* Context() const { return globe_; }
 
     // Loads nothing: every descendant loads its own keys.
     void LoadEnvironment(const TGXML_Element* element) override;
@@ -30,14 +34,14 @@ public:
     void SaveEnvironment(TGXML_Element& element) const override;
 
     template <class Kind>
-    using DefaultFactory = std::function<std::unique_ptr<Kind>(TGGlobe* globe)>;
+    using DefaultFactory = std::function<std::unique_ptr<Kind>(TGGlobeContext* globe)>;
 
     // Makes the component that the element's "Class" names, for the globe, and loads it from the
     // element. A class that is not registered, is not a Kind, or whose constructor throws gives the
     // default (when one is given) or nullptr. Errors of the new component's LoadEnvironment
     // propagate.
     template <class Kind>
-    static std::unique_ptr<Kind> CreateFromXML(TGGlobe* globe, const TGXML_Element* element,
+    static std::unique_ptr<Kind> CreateFromXML(TGGlobeContext* globe, const TGXML_Element* element,
                                                const DefaultFactory<Kind>& makeDefault = nullptr)
     {
         std::unique_ptr<Kind> component = createNamed<Kind>(globe, element);
@@ -52,12 +56,12 @@ public:
     template <class Kind, class DefaultClass>
     static DefaultFactory<Kind> DefaultTo()
     {
-        return [](TGGlobe* globe) -> std::unique_ptr<Kind> { return std::make_unique<DefaultClass>(globe); };
+        return [](TGGlobeContext* globe) -> std::unique_ptr<Kind> { return std::make_unique<DefaultClass>(globe); };
     }
 
 private:
     template <class Kind>
-    static std::unique_ptr<Kind> createNamed(TGGlobe* globe, const TGXML_Element* element)
+    static std::unique_ptr<Kind> createNamed(TGGlobeContext* globe, const TGXML_Element* element)
     {
         if (!element)
             return nullptr;
@@ -70,11 +74,13 @@ private:
         try {
             return engineClass->Create<Kind>(globe);
         } catch (...) {
+            // The caller falls back to its default, as for a class it does not know.
+            LogCaughtError("Component " + className + " not made");
             return nullptr;
         }
     }
 
-    TGGlobe* const globe_;
+    TGGlobeContext* const globe_;
 };
 
 }  // namespace orvane::engine

@@ -11,7 +11,7 @@
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/feature_layer.h"
-#include "engine/core/globe/world_fixtures.h"
+#include "fixtures/engine/world_fixtures.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/qt/globe_widget.h"

@@ -10,7 +10,7 @@
 #include "engine/core/presenters/presenter.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/render/recording_renderer.h"
-#include "objects_test_support.h"
+#include "engine/core/tests/objects_test_support.h"
 
 namespace orvane::engine {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 // A label renderer that counts the titles it is asked to draw and says when it is freed.
 class CountingLabels final : public TGLabelRenderer {
 public:
-    CountingLabels(TGGlobe* globe, int& rendered, bool& freed) : TGLabelRenderer(globe), rendered_(rendered), freed_(freed) {}
+    CountingLabels(TGGlobeContext* globe, int& rendered, bool& freed) : TGLabelRenderer(globe), rendered_(rendered), freed_(freed) {}
     ~CountingLabels() override { freed_ = true; }
     void RenderTitles() override
     {

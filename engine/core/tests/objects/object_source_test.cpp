@@ -15,7 +15,7 @@
 #include "engine/core/objects/memory_object_source.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/xml/xml_document.h"
-#include "objects_test_support.h"
+#include "engine/core/tests/objects_test_support.h"
 
 namespace orvane::engine {
 namespace {
@@ -370,7 +370,7 @@ TEST_F(ReadFileTest, RefusesAFileTheSizeFieldCannotHold)
 // Yields the objects it was given, with a presenter and metadata of its own.
 class ListReader : public TGDataReader {
 public:
-    explicit ListReader(TGGlobe* globe) : TGDataReader(globe)
+    explicit ListReader(TGGlobeContext* globe) : TGDataReader(globe)
     {
         SetName("Listed");
         MetaData().SetValue("ColumnNames", "Name");

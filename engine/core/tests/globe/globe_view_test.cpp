@@ -152,8 +152,8 @@ TEST_F(GlobeViewTest, ScrollingPansByTheBarsPage)
 }
 
 struct Recorder : IGGlobeListener {
-    std::vector<int> codes;
-    void GlobeNotify(TGGlobe&, int code) override { codes.push_back(code); }
+    std::vector<TGGlobeNotification> codes;
+    void GlobeNotify(TGGlobe&, TGGlobeNotification code) override { codes.push_back(code); }
 };
 
 TEST_F(GlobeViewTest, PaintingAndRenderingToACanvasDoNotNest)
@@ -170,7 +170,8 @@ TEST_F(GlobeViewTest, PaintingAndRenderingToACanvasDoNotNest)
     EXPECT_EQ(nestedPaints, 0);
     EXPECT_EQ(canvasRenders, (std::vector<bool>{false, true}));
     // A render for the canvas (2), the control's render (2), the paint (1).
-    EXPECT_EQ(listener.codes, (std::vector<int>{2, 2, 1}));
+    EXPECT_EQ(listener.codes, (std::vector<TGGlobeNotification>{TGGlobeNotification::Rendered, TGGlobeNotification::Rendered,
+                                                               TGGlobeNotification::Painted}));
     globe_.Events().OnRender = nullptr;
     const auto canvas = globe_.RenderToCanvas(200, 100, 96);
     ASSERT_NE(canvas, nullptr);

@@ -9,7 +9,7 @@
 #include "engine/core/objects/data_link.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/xml/xml_document.h"
-#include "objects_test_support.h"
+#include "engine/core/tests/objects_test_support.h"
 
 namespace orvane::engine {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/globe/edge_split.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/globe/globe_drawing.h"
-#include "engine/core/globe/world_fixtures.h"
+#include "fixtures/engine/world_fixtures.h"
 #include "engine/core/render/recording_renderer.h"
 
 namespace orvane::engine {

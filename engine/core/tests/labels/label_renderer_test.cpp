@@ -5,7 +5,7 @@
 
 #include "engine/core/labels/label_renderer.h"
 #include "engine/core/layers/layer_store.h"
-#include "objects_test_support.h"
+#include "engine/core/tests/objects_test_support.h"
 
 namespace orvane::engine {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/base/exception.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/xml/xml_document.h"
-#include "objects_test_support.h"
+#include "engine/core/tests/objects_test_support.h"
 
 namespace orvane::engine {
 namespace {
@@ -17,7 +17,7 @@ using testing_support::TestGlobe;
 // Registered under a current name, so that an old "TP" name finds it.
 class OldNamedPresenter : public TGPresenter {
 public:
-    explicit OldNamedPresenter(TGGlobe* globe) : TGPresenter(globe, "Old") {}
+    explicit OldNamedPresenter(TGGlobeContext* globe) : TGPresenter(globe, "Old") {}
     std::string_view ClassName() const override { return "TGPTestOldPresenter"; }
 };
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/base/log.h"
-#include "objects_test_support.h"
+#include "engine/core/tests/objects_test_support.h"
 
 namespace orvane::engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/core/base/exception.h"
 #include "engine/core/xml/xml_document.h"
-#include "objects_test_support.h"
+#include "engine/core/tests/objects_test_support.h"
 
 namespace orvane::engine {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/presenters/poly_presenter.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/render/recording_renderer.h"
-#include "objects_test_support.h"
+#include "engine/core/tests/objects_test_support.h"
 
 namespace orvane::engine {
 namespace {

@@ -39,7 +39,7 @@ public:
 
 class FailingSource : public SourceBase {
 public:
-    explicit FailingSource(TGGlobe* globe) : SourceBase(globe) { throw EGException("FailingSource: cannot"); }
+    explicit FailingSource(TGGlobeContext* globe) : SourceBase(globe) { throw EGException("FailingSource: cannot"); }
     std::string_view ClassName() const override { return "TGTestFailingSource"; }
 };
 
@@ -92,7 +92,7 @@ protected:
         return element;
     }
 
-    static inline TGGlobe* const globe = nullptr;
+    static inline TGGlobeContext* const globe = nullptr;
 };
 
 TEST_F(ComponentTest, TheNamedClassIsCreatedAndLoaded)

@@ -1,0 +1,117 @@
+#include "engine/core/globe/globe.h"
+
+#include <cmath>
+#include <system_error>
+
+#include "engine/core/base/ascii_text.h"
+#include "engine/core/base/log.h"
+#include "engine/core/globe/flag_scope.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_store.h"
+#include "engine/core/presenters/presenter_store.h"
+#include "engine/core/xml/xml_document.h"
+#include "engine/core/xml/xml_element.h"
+
+// TGGlobe: the environment (surface, colours, graticule, view and layers of a globe element),
+// and image files found and decoded for the layers.
+
+namespace orvane::engine {
+
+void TGGlobe::SetSurfaceTextureName(const std::string& name)
+{
+    const std::string trimmed(TrimBlanks(name));
+    surfaceImage_.Clear();
+    surfaceTextureName_ = trimmed;
+    if (!trimmed.empty()) {
+        const auto file = ResolveImage(trimmed);
+        if (!file || !imageDecoder_ || !imageDecoder_(surfaceImage_, *file))
+            surfaceImage_.Clear();
+    }
+    if (surfaceImage_.Empty())
+        surfaceTextureName_.clear();
+    Redraw();
+}
+
+void TGGlobe::LoadEnvironment(const TGXML_Element* element)
+{
+    BeginUpdate();
+    TGFlagScope loading(loading_);
+    if (element) {
+        SetSurfaceTextureName(element->GetAttribute("SurfaceTextureName", surfaceTextureName_));
+        SetSurfaceColor(StringToColor(element->GetAttribute("SurfaceColor", "clAqua")));
+        SetMinObjectColor(StringToColor(element->GetAttribute("MinObjectColor", "clGray")));
+        const std::int32_t width = element->GetIntegerAttribute("Width", clientWidth_);
+        const std::int32_t height = element->GetIntegerAttribute("Height", clientHeight_);
+        SetGraticule(TGComponent::CreateFromXML<TGGraticule>(this, element->FindElement("Graticule"),
+                                                             TGComponent::DefaultTo<TGGraticule, TGGraticule>()));
+        projector_->LoadEnvironment(element->FindElement("Projector"));
+        renderer_->LoadEnvironment(element->FindElement("Renderer"));
+        ResetRootLayer();
+        if (const TGXML_Element* layers = element->FindElement("LayerStore")) {
+            rootLayer_->Presenters().LoadEnvironment(element->FindElement("Presenters"));
+            rootLayer_->Layers().LoadEnvironment(layers);
+        } else if (const TGXML_Element* root = element->FindElement("GlobeLayer")) {
+            rootLayer_->LoadEnvironment(root);
+        }
+        const double saved = std::hypot(static_cast<double>(height), static_cast<double>(width));
+        if (saved > 0 && clientWidth_ > 0 && clientHeight_ > 0) {
+            const double factor = std::hypot(clientHeight_, clientWidth_) / saved;
+            const TPoint origin = projector_->GetOrigin();
+            projector_->ZoomAt({0, 0}, factor);
+            projector_->SetOrigin({RoundToInt32(factor * origin.X), RoundToInt32(factor * origin.Y)});
+        }
+    }
+    UpdateScrollBars();
+    EndUpdate();
+}
+
+bool TGGlobe::SetEnvironmentFile(const std::filesystem::path& file)
+{
+    environmentFile_ = file;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+    TGXML_Document document("");
+    try {
+        if (!document.LoadFromFile(file) || !document.HasRoot())
+            return false;
+        LoadEnvironment(&document.Root());
+    } catch (const std::exception&) {
+        LogCaughtError("Globe environment " + file.string() + " not loaded");
+        return false;
+    }
+    if (events_.OnLoadEnvironment)
+        events_.OnLoadEnvironment(document);
+    return true;
+}
+
+std::optional<std::filesystem::path> TGGlobe::ResolveImage(const std::string& name) const
+{
+    if (name.empty())
+        return std::nullopt;
+    std::filesystem::path file(name);
+    if (file.is_relative() && !imageFolder_.empty())
+        file = imageFolder_ / file;
+    std::error_code error;
+    // Only regular files: a pipe or device would block the program or never end.
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    return file;
+}
+
+bool TGGlobe::LoadImage(TGBitmap& bitmap, const std::string& name)
+{
+    for (int attempt = 0; attempt <= kMissingImageRetries; ++attempt) {
+        if (const auto file = ResolveImage(name))
+            return imageDecoder_ && imageDecoder_(bitmap, *file);
+        if (!events_.OnMissingImage || attempt == kMissingImageRetries)
+            return false;
+        bool retry = false;
+        events_.OnMissingImage(name, retry);
+        if (!retry)
+            return false;
+    }
+    return false;
+}
+
+}  // namespace orvane::engine

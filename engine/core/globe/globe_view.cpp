@@ -1,0 +1,244 @@
+#include "engine/core/globe/globe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/base/log.h"
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/geometry/point_store.h"
+#include "engine/core/geometry/units.h"
+
+// TGGlobe: the view. Keeping it when the control is resized, fitting it into other sizes,
+// zooming to rectangles, centring and panning, and what the projector reports back.
+
+namespace orvane::engine {
+
+namespace {
+
+// Samples per row and rows of the screen rectangle ScreenRectToMER probes.
+constexpr int kSampleSteps = 64;
+// A visible rectangle wider than this is taken for the whole world.
+constexpr std::int32_t kWidestView = 330 * GUPerDegree;
+
+}  // namespace
+
+void TGGlobe::SetClientSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == clientWidth_ && height == clientHeight_)
+        return;
+    clientWidth_ = width;
+    clientHeight_ = height;
+    // An empty control has no view to scale: fitting the world into nothing would give the
+    // closest zoom, which the control would keep when it grows back.
+    if (width == 0 || height == 0)
+        return;
+    renderer_->Resize(width, height);
+    renderer_->SetDPI(kScreenDPI);
+    const bool firstSize = viewWidth_ == 0 || viewHeight_ == 0;
+    if (firstSize || projector_->ScaleFactor() <= 0) {
+        projector_->SetOrigin({width / 2, height / 2});
+    } else if (!(options_ & goConstantScaleOnResize)) {
+        const double factor = std::hypot(height, width) / std::hypot(viewHeight_, viewWidth_);
+        const TPoint origin = projector_->GetOrigin();
+        projector_->ZoomAt({0, 0}, factor);
+        projector_->SetOrigin({RoundToInt32(factor * origin.X), RoundToInt32(factor * origin.Y)});
+    }
+    viewWidth_ = width;
+    viewHeight_ = height;
+    Redraw();
+}
+
+bool TGGlobe::ScaleView(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const int controlWidth = viewWidth_ > 0 ? viewWidth_ : width;
+    const int controlHeight = viewHeight_ > 0 ? viewHeight_ : height;
+    TGProjector& view = *projector_;
+    TGPointLL centre;
+    const bool centreOnMap = view.XYToPointLL(controlWidth / 2, controlHeight / 2, centre);
+    const double factor = std::min(static_cast<double>(width) / controlWidth, static_cast<double>(height) / controlHeight);
+    TPoint target{SaturateToInt32(std::int64_t{view.XOrigin()} * width / controlWidth),
+                  SaturateToInt32(std::int64_t{view.YOrigin()} * height / controlHeight)};
+    if (!(options_ & goConstantScaleOnResize) && view.ScaleFactor() > 0) {
+        const double scale = view.ScaleFactor();
+        double newScale = std::min(scale * factor, 1.0);
+        newScale = std::max(newScale, std::max(width, height) / 2147483647.0);
+        const TPoint origin{RoundToInt32((view.XOrigin() - controlWidth / 2.0L) / scale * newScale + width / 2.0L),
+                            RoundToInt32((view.YOrigin() - controlHeight / 2.0L) / scale * newScale + height / 2.0L)};
+        view.ZoomAt({0, 0}, newScale / scale);
+        view.SetOrigin(origin);
+    }
+    if (options_ & goFixedCenterXYOnResize)
+        return true;
+    if (centreOnMap) {
+        TPoint screen;
+        view.PointLLToXY(centre, screen);
+        target = {SaturateToInt32(std::int64_t{width / 2} + view.XOrigin() - screen.X),
+                  SaturateToInt32(std::int64_t{height / 2} + view.YOrigin() - screen.Y)};
+    }
+    view.SetOrigin(target);
+    return true;
+}
+
+TGMER TGGlobe::ScreenRectToMER(const TRect& rect) const
+{
+    const TRect r = NormalizeRect(rect);
+    const long double width = static_cast<long double>(r.Right) - r.Left;
+    const long double height = static_cast<long double>(r.Bottom) - r.Top;
+    const long double step = width / kSampleSteps;
+    TGPointStore hits;
+    auto test = [&](long double x, std::int32_t y) {
+        TGPointLL point;
+        const bool onMap = projector_->XYToPointLL(static_cast<std::int32_t>(x), y, point);
+        if (onMap)
+            hits.Add(point);
+        return onMap;
+    };
+    for (int row = 0; row <= kSampleSteps; ++row) {
+        const auto y = static_cast<std::int32_t>(r.Top + std::trunc(height / kSampleSteps * row));
+        bool carried = test(r.Left, y);
+        for (int column = 1; column <= kSampleSteps; ++column) {
+            const long double x = r.Left + std::trunc(step * column);
+            const bool visible = test(x, y);
+            if (visible == carried)
+                continue;
+            // The edge of the map lies between the last sample and this one: find it.
+            long double half = step / 2;
+            long double probe = x - half;
+            bool last = visible;
+            while (half >= 1) {
+                last = test(probe, y);
+                half /= 2;
+                probe += last == carried ? half : -half;
+            }
+            carried = last;
+        }
+    }
+    if (hits.Count() <= 10)
+        return {};
+    const TGMER mer = hits.GetMER();
+    return mer.Width > kWidestView ? WorldMER() : mer;
+}
+
+std::int32_t TGGlobe::UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) const
+{
+    if (units == guPixel) {
+        const double scale = projector_->ScaleFactor();
+        return scale > 0 ? RoundToInt32(value / static_cast<long double>(scale)) : 0;
+    }
+    return UnitsToGU(units, value);
+}
+
+std::int32_t TGGlobe::UnitsToPixels(std::int32_t value, TGUnitTypes units) const
+{
+    if (units == guPixel)
+        return SaturateToInt32(std::int64_t{value} * renderer_->DPI() / kScreenDPI);
+    return RoundToInt32(static_cast<long double>(UnitsToGlobeUnits(units, value)) * projector_->ScaleFactor());
+}
+
+void TGGlobe::ZoomToMER(const TGMER& mer)
+{
+    TGProjector& view = *projector_;
+    const int width = renderer_->Width();
+    const int height = renderer_->Height();
+    if (mer.Width == 0 || mer.Height == 0) {
+        FitWorld();
+        return;
+    }
+    const double scale = view.ScaleFactor();
+    double fit = std::min(static_cast<double>(height) / mer.Height, static_cast<double>(width) / mer.Width);
+    fit = std::min(fit, 1.0);
+    if (view.MaxZoom() > view.MinZoom())
+        fit = std::clamp(fit, view.MinZoom(), view.MaxZoom());
+    if (!(fit > 0) || !(scale > 0))
+        return;
+    const TPoint origin{
+        RoundToInt32(fit * (view.XOrigin() / static_cast<long double>(scale) - (mer.Left + mer.Width / 2))) + width / 2,
+        RoundToInt32(fit * (view.YOrigin() / static_cast<long double>(scale) - (mer.Bottom + mer.Height / 2))) +
+            height / 2};
+    if (std::max(width, height) / fit > 2147483647.0)
+        fit = std::max(width, height) / 2147483647.0;
+    // Rounding of the rectangle must not count as a new scale.
+    if (std::fabs(fit - scale) > scale * 1e-9) {
+        try {
+            view.ZoomAt({0, 0}, fit / scale);
+            view.SetOrigin(origin);
+        } catch (const std::exception&) {
+            // A zoom the view cannot take leaves it where it was.
+            LogCaughtError("The globe keeps its view");
+        }
+    }
+    UpdateScrollBars();
+}
+
+void TGGlobe::FitWorld()
+{
+    const int width = renderer_->Width();
+    const int height = renderer_->Height();
+    if (width <= 0 || height <= 0)
+        return;
+    const TRect extent = projector_->GetWorldExtent();
+    const double extentWidth = std::fabs(static_cast<double>(std::int64_t{extent.Right} - extent.Left));
+    const double extentHeight = std::fabs(static_cast<double>(std::int64_t{extent.Bottom} - extent.Top));
+    const double fit = std::min(height / extentHeight, width / extentWidth);
+    if (!(fit > 0) || !std::isfinite(fit))
+        return;
+    projector_->SetOrigin({width / 2, height / 2});
+    projector_->SetScaleFactor(fit);
+}
+
+void ZoomGlobeToMER(TGGlobe& globe, const TGMER& mer)
+{
+    globe.Projector().SetOrigin({globe.Renderer().Width() / 2, globe.Renderer().Height() / 2});
+    if (mer.Width > 0 && mer.Height > 0)
+        globe.ZoomToMER(MakeMER(0, 0, mer.Width, mer.Height));
+    globe.CenterOnLL(SaturateToInt32(std::int64_t{mer.Left} + mer.Width / 2),
+                     SaturateToInt32(std::int64_t{mer.Bottom} + mer.Height / 2));
+}
+
+void TGGlobe::CenterOnLL(std::int32_t longitude, std::int32_t latitude)
+{
+    projector_->SetCenterLongitude(WrapLongitude(longitude) / static_cast<double>(GUPerDegree));
+    projector_->SetCenterLatitude(latitude / static_cast<double>(GUPerDegree));
+}
+
+void TGGlobe::PanBy(std::int32_t dx, std::int32_t dy)
+{
+    if (dx != 0 || dy != 0) {
+        const double scale = projector_->ScaleFactor();
+        const TPoint origin = projector_->GetOrigin();
+        projector_->SetOrigin({SaturateToInt32(origin.X - std::int64_t{RoundToInt32(dx * static_cast<long double>(scale))}),
+                               SaturateToInt32(origin.Y - std::int64_t{RoundToInt32(dy * static_cast<long double>(scale))})});
+        Panned();
+    }
+    UpdateScrollBars();
+    Redraw();
+}
+
+void TGGlobe::Panned()
+{
+    if (!renderingToCanvas_ && !loading_)
+        Fire(events_.OnPanned);
+}
+
+void TGGlobe::Zoomed()
+{
+    if (!renderingToCanvas_ && !loading_)
+        Fire(events_.OnZoomed);
+}
+
+void TGGlobe::Rotated()
+{
+    if (renderingToCanvas_)
+        return;
+    if (events_.OnRotated && !loading_)
+        events_.OnRotated();
+    else
+        Panned();
+}
+
+}  // namespace orvane::engine
