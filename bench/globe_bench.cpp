@@ -14,6 +14,8 @@
 #include "fixtures/engine/world_fixtures.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/spherical_prj.h"
 #include "engine/qt/default_renderer.h"
 #include "engine/qt/gui_application.h"
 

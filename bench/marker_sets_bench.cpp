@@ -21,6 +21,7 @@
 #include "atlas/qt/render/ov_renderer.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/labels/label_renderer.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/projection_model.h"
 #include "engine/qt/gui_application.h"
 #include "genealogy/gedcom/gedcom_reader.h"

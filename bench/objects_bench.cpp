@@ -13,6 +13,7 @@
 #include "engine/core/objects/object_source.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/render/recording_renderer.h"
+#include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/projector.h"
 
 namespace orvane::engine {

@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "engine/core/geometry/point_ll.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/projector.h"
+#include "engine/core/view/spherical_prj.h"
 #include "engine/qt/gui_application.h"
 #include "engine/qt/qt_attributes.h"
 #include "engine/qt/qt_color.h"

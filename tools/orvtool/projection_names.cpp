@@ -1,6 +1,9 @@
 #include "projection_names.h"
 
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/projection_model.h"
+#include "engine/core/view/spherical_prj.h"
 
 namespace orvtool {
 

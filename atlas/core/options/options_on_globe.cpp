@@ -13,7 +13,10 @@
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/presenters/poly_presenter.h"
 #include "engine/core/presenters/presenter_store.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/projection_model.h"
+#include "engine/core/view/spherical_prj.h"
 
 namespace orvane::atlas {
 namespace {

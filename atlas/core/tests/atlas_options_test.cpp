@@ -23,6 +23,8 @@
 #include "engine/core/presenters/poly_presenter.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/render/recording_renderer.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
 #include "preferences_fixture.h"
 #include "scratch_folder.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/object_source.h"
+#include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/projection_model.h"
 #include "engine/core/view/projector.h"
 

@@ -25,6 +25,7 @@
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/view/projection_model.h"
+#include "engine/core/view/spherical_prj.h"
 #include "engine/qt/qt_renderer.h"
 #include "genealogy/gen_items.h"
 #include "places/coordinate_text.h"

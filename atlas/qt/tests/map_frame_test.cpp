@@ -15,6 +15,7 @@
 #include "atlas/qt/tests/window_test_support.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/labels/label_renderer.h"
+#include "engine/core/view/spherical_prj.h"
 #include "engine/qt/qt_renderer.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_reader.h"

@@ -18,6 +18,7 @@
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/globe/globe_drawing.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/projection_model.h"
 #include "engine/qt/qt_color.h"
 #include "genealogy/gen_database.h"

@@ -20,6 +20,7 @@
 #include "engine/core/presenters/point_presenter.h"
 #include "engine/core/presenters/poly_presenter.h"
 #include "engine/core/presenters/presenter_store.h"
+#include "engine/core/view/spherical_prj.h"
 #include "engine/core/xml/xml_document.h"
 #include "engine/core/xml/xml_element.h"
 

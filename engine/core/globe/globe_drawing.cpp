@@ -14,6 +14,7 @@
 #include "engine/core/render/screen_round.h"
 #include "engine/core/view/projection_model.h"
 #include "engine/core/view/projector.h"
+#include "engine/core/view/spherical_prj.h"
 
 namespace orvane::engine {
 namespace {

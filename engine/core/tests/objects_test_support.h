@@ -20,6 +20,7 @@
 #include "engine/core/objects/map_poly.h"
 #include "engine/core/presenters/presenter.h"
 #include "engine/core/render/recording_renderer.h"
+#include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/projector.h"
 
 namespace orvane::engine::testing_support {

@@ -2,7 +2,8 @@
 
 // Projection models turn globe-unit positions into screen pixels and back. The projector owns
 // exactly one and holds the view parameters every model reads: the scale, the screen point of
-// the projection centre, the rotations and the central meridian.
+// the projection centre, the rotations and the central meridian. This file holds their shared
+// base; each model has a file of its own (spherical_prj.h, cartesian_prj.h, mercator_prj.h).
 
 #include <array>
 #include <cstdint>
@@ -145,118 +146,6 @@ private:
     mutable std::vector<TPoint> probes_;
     mutable std::vector<std::uint8_t> probeVisible_;
     mutable std::vector<std::uint8_t> visibleScratch_;
-};
-
-// An orthographic view of a rotating sphere.
-class TGSphericalPrj : public TGProjectionModel {
-public:
-    static constexpr const char* kClassName = "TGSphericalPrj";
-    explicit TGSphericalPrj(TGGlobeContext* globe) : TGProjectionModel(globe) {}
-    explicit TGSphericalPrj(TGProjector& projector);
-
-    std::string_view ClassName() const override { return kClassName; }
-    void AttachTo(TGProjector& projector) override;
-    bool IsSpherical() const override { return true; }
-    std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
-    void Assign(const TGProjectionModel& source) override;
-    bool PointLLToXY(const TGPointLL& point, TPoint& screen) const override;
-    bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
-    void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
-                       const TGPointStore* source) const override;
-    std::size_t PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer, std::size_t start) const override;
-    std::size_t PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const override;
-    TRect GetWorldExtent() const override;
-    TGViewState SaveView(int clientWidth, int clientHeight) const override;
-    void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
-    void PropertyChanged(int kind) override;
-    void RenderWorldOutline(TGRenderer& renderer) const override;
-    void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const override;
-
-    // The subdivision depth of the surface texture at a scale: 4 to 7.
-    static int SurfaceDepth(double scaleFactor);
-    long double Radius() const { return radius_; }
-
-private:
-    // Screen offsets from the origin (x, y) and depth (z, negative on the near side). The forward
-    // projection works in double: far finer than a pixel, and fast enough for every frame.
-    struct Screen3D {
-        double x, y, z;
-    };
-    void ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const override;
-    void Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
-                 const TGPoint3DArray* vectors, bool deriveNearby) const;
-    Screen3D Rotate(double x, double y, double z) const;
-    Screen3D Rotate(const TGPoint3D& v) const;
-    bool Visible(const Screen3D& s, std::int32_t height) const;
-    // Appends the rotated points, far-side ones moved out to the rim, skipping repeats.
-    template <typename VectorAt>
-    std::size_t RimProject(std::size_t count, VectorAt&& vectorAt, TGRenderer& renderer, std::size_t start) const;
-    void RebuildMatrices();
-    void RenderFace(const TGPoint3D& a, const TGPoint3D& b, const TGPoint3D& c, int depth, bool western,
-                    const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const;
-
-    TGMatrix matrix_{};
-    TGMatrix inverseMatrix_{};
-    double forward_[3][3]{};  // matrix_ in double, for the forward projection
-    long double radius_ = 0;
-    long double radiusSquared_ = 0;
-};
-
-// Plate carree: longitude and latitude scaled linearly.
-class TGCartesianPrj : public TGProjectionModel {
-public:
-    static constexpr const char* kClassName = "TGCartesianPrj";
-    explicit TGCartesianPrj(TGGlobeContext* globe) : TGProjectionModel(globe) {}
-    explicit TGCartesianPrj(TGProjector& projector) : TGProjectionModel(projector) {}
-
-    std::string_view ClassName() const override { return kClassName; }
-    std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
-    bool PointLLToXY(const TGPointLL& point, TPoint& screen) const override;
-    bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
-    void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
-                       const TGPointStore* source) const override;
-    TGViewState SaveView(int clientWidth, int clientHeight) const override;
-    void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
-    void PropertyChanged(int kind) override;
-    void RenderWorldOutline(TGRenderer& renderer) const override;
-    void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const override;
-
-protected:
-    // The screen X of a longitude relative to the central meridian, and the latitude's Y.
-    std::int32_t ScreenX(std::int32_t longitude) const;
-    virtual double ProjectedLatitude(std::int32_t latitude) const { return latitude; }
-    // The projected latitudes a store keeps for this model, or null when it keeps none.
-    virtual const std::vector<double>* CachedNorthings(const TGPointStore&) const { return nullptr; }
-    // The latitude under a screen Y, or nothing when it cannot be computed.
-    virtual long double LatitudeAt(long double dy) const { return dy; }
-    virtual bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const
-    {
-        return extent.Left <= longitude && longitude < extent.Right;
-    }
-
-private:
-    double lastXRotation_ = 0;
-    double lastYRotation_ = 0;
-};
-
-// Mercator: a cartesian map with its own latitude formulas, cut at 89 degrees.
-class TGMercatorPrj : public TGCartesianPrj {
-public:
-    static constexpr const char* kClassName = "TGMercatorPrj";
-    explicit TGMercatorPrj(TGGlobeContext* globe) : TGCartesianPrj(globe) {}
-    explicit TGMercatorPrj(TGProjector& projector) : TGCartesianPrj(projector) {}
-
-    std::string_view ClassName() const override { return kClassName; }
-    std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
-
-protected:
-    double ProjectedLatitude(std::int32_t latitude) const override;
-    const std::vector<double>* CachedNorthings(const TGPointStore& store) const override;
-    long double LatitudeAt(long double dy) const override;
-    bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const override
-    {
-        return extent.Left <= longitude && longitude <= extent.Right;
-    }
 };
 
 // Registers the three models with the engine's class registry ("Cartesian Projection",

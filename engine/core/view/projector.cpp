@@ -7,6 +7,8 @@
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/geometry/globe_units.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/spherical_prj.h"
 
 namespace orvane::engine {
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/view/projector.h"
+#include "engine/core/view/spherical_prj.h"
 #include "engine/core/xml/xml_element.h"
 
 namespace orvane::engine {

@@ -11,6 +11,9 @@
 #include "fixtures/engine/world_fixtures.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
+#include "engine/core/view/spherical_prj.h"
 #include "engine/qt/default_renderer.h"
 
 namespace orvane::engine {

@@ -14,6 +14,7 @@
 #include "fixtures/engine/world_fixtures.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
+#include "engine/core/view/cartesian_prj.h"
 #include "engine/qt/globe_widget.h"
 
 namespace orvane::engine {

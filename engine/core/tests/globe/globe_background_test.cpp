@@ -6,6 +6,7 @@
 #include "engine/core/globe/globe.h"
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/render/texture_span.h"
+#include "engine/core/view/cartesian_prj.h"
 
 namespace orvane::engine {
 namespace {

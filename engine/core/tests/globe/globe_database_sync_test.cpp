@@ -11,6 +11,7 @@
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/sources/sdb_object_source.h"
 #include "engine/core/sdb/spatial_database.h"
+#include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/projection_model.h"
 
 #include "engine/core/tests/sdb_test_support.h"

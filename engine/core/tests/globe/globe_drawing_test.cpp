@@ -10,6 +10,8 @@
 #include "engine/core/globe/globe_drawing.h"
 #include "fixtures/engine/world_fixtures.h"
 #include "engine/core/render/recording_renderer.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/spherical_prj.h"
 
 namespace orvane::engine {
 namespace {

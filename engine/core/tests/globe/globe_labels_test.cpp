@@ -11,6 +11,7 @@
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/tests/objects_test_support.h"
+#include "engine/core/view/cartesian_prj.h"
 
 namespace orvane::engine {
 namespace {

@@ -8,6 +8,8 @@
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/render/recording_renderer.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/spherical_prj.h"
 #include "engine/core/xml/xml_document.h"
 
 namespace orvane::engine {

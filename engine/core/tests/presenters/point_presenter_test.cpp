@@ -10,6 +10,7 @@
 #include "engine/core/presenters/point_symbol_font.h"
 #include "engine/core/presenters/poly_presenter.h"
 #include "engine/core/render/recording_renderer.h"
+#include "engine/core/view/cartesian_prj.h"
 #include "engine/core/xml/xml_document.h"
 
 namespace orvane::engine {

@@ -13,8 +13,11 @@
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/point_store.h"
 #include "engine/core/tests/view_test_support.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/projection_model.h"
 #include "engine/core/view/projector.h"
+#include "engine/core/view/spherical_prj.h"
 
 namespace orvane::engine {
 namespace {

@@ -11,7 +11,10 @@
 #include "engine/core/geometry/point_store.h"
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/tests/view_test_support.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/projector.h"
+#include "engine/core/view/spherical_prj.h"
 
 namespace orvane::engine {
 namespace {

@@ -5,7 +5,10 @@
 
 #include "engine/core/base/exception.h"
 #include "engine/core/geometry/globe_units.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/projector.h"
+#include "engine/core/view/spherical_prj.h"
 
 namespace orvane::engine {
 namespace {

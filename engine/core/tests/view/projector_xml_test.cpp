@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/core/base/class_registry.h"
+#include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/projector.h"
+#include "engine/core/view/spherical_prj.h"
 #include "engine/core/xml/xml_element.h"
 
 namespace orvane::engine {

@@ -1,0 +1,210 @@
+#include "engine/core/view/cartesian_prj.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/base/ascii_text.h"
+#include "engine/core/base/class_registry.h"
+#include "engine/core/base/log.h"
+#include "engine/core/geometry/float_math.h"
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/geometry/globe_vectors.h"
+#include "engine/core/geometry/mercator.h"
+#include "engine/core/geometry/point_store.h"
+#include "engine/core/geometry/quaternion.h"
+#include "engine/core/geometry/vector3d.h"
+#include "engine/core/render/bitmap.h"
+#include "engine/core/render/renderer.h"
+#include "engine/core/render/screen_round.h"
+#include "engine/core/view/projector.h"
+#include "engine/core/view/projection_support.h"
+
+namespace orvane::engine {
+
+using namespace projection_support;
+
+std::unique_ptr<TGProjectionModel> TGCartesianPrj::Clone(TGProjector& owner) const
+{
+    return std::make_unique<TGCartesianPrj>(owner);
+}
+
+std::int32_t TGCartesianPrj::ScreenX(std::int32_t longitude) const
+{
+    const TGProjector& view = Projector();
+    std::int64_t relative = std::int64_t{longitude} - DegreesToGU(view.CentralMeridian());
+    // One wrapping step, as for any longitude; the difference is kept in 64 bits.
+    if (relative > GU180Degrees)
+        relative -= GU360Degrees;
+    else if (relative < -(GU180Degrees - 1))
+        relative += GU360Degrees;
+    return SaturateToInt32(std::int64_t{view.XOrigin()} +
+                           RoundToPixel(static_cast<double>(relative) * view.ScaleFactor()));
+}
+
+bool TGCartesianPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
+{
+    const TGProjector& view = Projector();
+    const double y = static_cast<double>(ProjectedLatitude(point.Latitude)) * view.ScaleFactor();
+    screen = {ScreenX(point.Longitude), SaturateToInt32(std::int64_t{view.YOrigin()} - RoundToPixel(y))};
+    const TRect extent = GetWorldExtent();
+    return LongitudeVisible(point.Longitude, extent) && extent.Top <= point.Latitude && point.Latitude <= extent.Bottom;
+}
+
+void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                                   const TGPointStore* source) const
+{
+    // PointLLToXY with everything that does not change between points worked out once.
+    const TGProjector& view = Projector();
+    const std::int64_t centralMeridian = DegreesToGU(view.CentralMeridian());
+    const std::int64_t xOrigin = view.XOrigin();
+    const std::int64_t yOrigin = view.YOrigin();
+    const double scale = view.ScaleFactor();
+    const TRect extent = GetWorldExtent();
+    const std::vector<double>* northings = source ? CachedNorthings(*source) : nullptr;
+    if (northings && northings->size() != points.size())
+        northings = nullptr;
+    // Without a cache, neighbours often share a latitude (the corners of a rectangle do).
+    std::int32_t lastLatitude = 0;
+    double lastNorthing = ProjectedLatitude(0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TGPointLL& point = points[i];
+        std::int64_t relative = std::int64_t{point.Longitude} - centralMeridian;
+        if (relative > GU180Degrees)
+            relative -= GU360Degrees;
+        else if (relative < -(GU180Degrees - 1))
+            relative += GU360Degrees;
+        double northing;
+        if (northings) {
+            northing = (*northings)[i];
+        } else {
+            if (point.Latitude != lastLatitude) {
+                lastLatitude = point.Latitude;
+                lastNorthing = ProjectedLatitude(lastLatitude);
+            }
+            northing = lastNorthing;
+        }
+        screen[i] = {SaturateToInt32(xOrigin + RoundToPixel(static_cast<double>(relative) * scale)),
+                     SaturateToInt32(yOrigin - RoundToPixel(northing * scale))};
+        visible[i] = LongitudeVisible(point.Longitude, extent) && extent.Top <= point.Latitude &&
+                             point.Latitude <= extent.Bottom
+                         ? 1
+                         : 0;
+    }
+}
+
+bool TGCartesianPrj::XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const
+{
+    const TGProjector& view = Projector();
+    const long double scale = view.ScaleFactor();
+    if (!(scale > 0))
+        return false;
+    const long double dx = (static_cast<long double>(x) - view.XOrigin()) / scale;
+    const long double latitude = LatitudeAt(-(static_cast<long double>(y) - view.YOrigin()) / scale);
+    const TRect extent = GetWorldExtent();
+    if (!(extent.Left <= dx && dx <= extent.Right && extent.Top <= latitude && latitude <= extent.Bottom))
+        return false;
+    const std::int32_t longitude = RoundToInt32(DegreesToGU(view.CentralMeridian()) + dx);
+    point = {WrapLongitude(longitude), RoundToInt32(latitude), 0};
+    return true;
+}
+
+TGViewState TGCartesianPrj::SaveView(int clientWidth, int clientHeight) const
+{
+    const TGProjector& view = Projector();
+    return {view.ScaleFactor(),
+            view.XOrigin(),
+            view.YOrigin(),
+            {DegreesToGU(view.CenterLatitude()), DegreesToGU(view.CenterLongitude()), 0},
+            clientWidth,
+            clientHeight};
+}
+
+void TGCartesianPrj::RestoreView(const TGViewState& state, int clientWidth, int clientHeight)
+{
+    const long double saved = Hypot(state.ClientHeight, state.ClientWidth);
+    if (!(saved > 0))
+        return;
+    TGProjector& view = Projector();
+    view.SetScaleFactor(static_cast<double>(Hypot(clientHeight, clientWidth) / saved * state.Scale));
+    view.SetCenterLongitude(WrapLongitude(state.Rotation[1]) / static_cast<double>(GUPerDegree));
+    view.SetCenterLatitude(state.Rotation[0] / static_cast<double>(GUPerDegree));
+    view.SetZRotation(0);
+}
+
+void TGCartesianPrj::PropertyChanged(int kind)
+{
+    TGProjector& view = Projector();
+    if (kind == ppXRotation) {
+        // Dragging rotates; on a flat map a rotation becomes a pan.
+        if (view.XAxisChanges() == xaYOrigin) {
+            TPoint moved;
+            LLToXY(DegreesToGU(view.YRotation()), -DegreesToGU(view.XRotation() - lastXRotation_), moved);
+            view.SetYOrigin(moved.Y);
+        } else if (view.XAxisChanges() == xaCentralParallel) {
+            view.SetDegree(ppCentralParallel,
+                           NormalizeDegrees(view.XRotation() - lastXRotation_ + view.CentralParallel()));
+        }
+        lastXRotation_ = view.XRotation();
+    } else if (kind == ppYRotation) {
+        if (view.YAxisChanges() == yaXOrigin) {
+            TPoint moved;
+            LLToXY(-DegreesToGU(view.YRotation() - lastYRotation_), -DegreesToGU(view.XRotation()), moved);
+            view.SetXOrigin(moved.X);
+        } else if (view.YAxisChanges() == yaCentralMeridian) {
+            view.SetCentralMeridian(NormalizeDegrees(view.YRotation() - lastYRotation_ + view.CentralMeridian()));
+        }
+        lastYRotation_ = view.YRotation();
+    }
+}
+
+void TGCartesianPrj::RenderWorldOutline(TGRenderer& renderer) const
+{
+    // The outline is the world's own border, whatever meridian the map is centred on.
+    TGProjector& view = Projector();
+    const double centralMeridian = view.CentralMeridian();
+    view.SetCentralMeridian(0);
+    const TRect e = GetWorldExtent();
+    constexpr std::int32_t kStep = 54'000'000;
+    std::size_t index = 0;
+    auto add = [&](std::int64_t longitude, std::int64_t latitude) {
+        TPoint screen;
+        LLToXY(SaturateToInt32(longitude), SaturateToInt32(latitude), screen);
+        renderer.SetPoint(index++, screen);
+    };
+    for (int i = 0; i < 36; ++i)
+        add(std::int64_t{e.Left} + std::int64_t{i} * kStep, e.Top);
+    for (int i = 0; i < 18; ++i)
+        add(e.Right - 1, std::int64_t{e.Top} + std::int64_t{i} * kStep);
+    for (int i = 0; i < 36; ++i)
+        add(std::int64_t{e.Right} - 1 - std::int64_t{i} * kStep, e.Bottom);
+    for (int i = 0; i < 18; ++i)
+        add(e.Left, std::int64_t{e.Bottom} - std::int64_t{i} * kStep);
+    view.SetCentralMeridian(centralMeridian);
+    DrawClosedOutline(renderer, index);
+}
+
+void TGCartesianPrj::RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const
+{
+    const long double width = bitmap.Width();
+    const long double height = bitmap.Height();
+    for (int i = 0; i < 36; ++i) {
+        const std::int32_t left = RoundToInt32(i * width / 36);
+        const std::int32_t right = RoundToInt32((i + 1) * width / 36);
+        const std::int32_t west = i * 54'000'000 - 971'999'999;
+        const std::int32_t east = i * 54'000'000 - 918'000'001;
+        for (int j = 0; j < 18; ++j) {
+            const std::int32_t southRow = RoundToInt32(height - j * height / 18);
+            const std::int32_t northRow = RoundToInt32(height - (j + 1) * height / 18);
+            const std::int32_t south = j * 10 * GUPerDegree - GU90Degrees;
+            const std::int32_t north = south + 54'000'000;
+            sink({{TGPointLL{west, south, 0}, TGPointLL{east, south, 0}, TGPointLL{west, north, 0}},
+                  {left, southRow, right, southRow, left, northRow}});
+            sink({{TGPointLL{east, north, 0}, TGPointLL{east, south, 0}, TGPointLL{west, north, 0}},
+                  {right, northRow, right, southRow, left, northRow}});
+        }
+    }
+}
+
+}  // namespace orvane::engine

@@ -1,0 +1,46 @@
+#pragma once
+
+// TGCartesianPrj: the flat map whose x and y are longitude and latitude.
+
+#include "engine/core/view/projection_model.h"
+
+namespace orvane::engine {
+
+// Plate carree: longitude and latitude scaled linearly.
+class TGCartesianPrj : public TGProjectionModel {
+public:
+    static constexpr const char* kClassName = "TGCartesianPrj";
+    explicit TGCartesianPrj(TGGlobeContext* globe) : TGProjectionModel(globe) {}
+    explicit TGCartesianPrj(TGProjector& projector) : TGProjectionModel(projector) {}
+
+    std::string_view ClassName() const override { return kClassName; }
+    std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
+    bool PointLLToXY(const TGPointLL& point, TPoint& screen) const override;
+    bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
+    void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                       const TGPointStore* source) const override;
+    TGViewState SaveView(int clientWidth, int clientHeight) const override;
+    void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
+    void PropertyChanged(int kind) override;
+    void RenderWorldOutline(TGRenderer& renderer) const override;
+    void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const override;
+
+protected:
+    // The screen X of a longitude relative to the central meridian, and the latitude's Y.
+    std::int32_t ScreenX(std::int32_t longitude) const;
+    virtual double ProjectedLatitude(std::int32_t latitude) const { return latitude; }
+    // The projected latitudes a store keeps for this model, or null when it keeps none.
+    virtual const std::vector<double>* CachedNorthings(const TGPointStore&) const { return nullptr; }
+    // The latitude under a screen Y, or nothing when it cannot be computed.
+    virtual long double LatitudeAt(long double dy) const { return dy; }
+    virtual bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const
+    {
+        return extent.Left <= longitude && longitude < extent.Right;
+    }
+
+private:
+    double lastXRotation_ = 0;
+    double lastYRotation_ = 0;
+};
+
+}  // namespace orvane::engine

@@ -1,0 +1,29 @@
+#pragma once
+
+// TGMercatorPrj: the flat map of the Mercator projection.
+
+#include "engine/core/view/cartesian_prj.h"
+
+namespace orvane::engine {
+
+// Mercator: a cartesian map with its own latitude formulas, cut at 89 degrees.
+class TGMercatorPrj : public TGCartesianPrj {
+public:
+    static constexpr const char* kClassName = "TGMercatorPrj";
+    explicit TGMercatorPrj(TGGlobeContext* globe) : TGCartesianPrj(globe) {}
+    explicit TGMercatorPrj(TGProjector& projector) : TGCartesianPrj(projector) {}
+
+    std::string_view ClassName() const override { return kClassName; }
+    std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
+
+protected:
+    double ProjectedLatitude(std::int32_t latitude) const override;
+    const std::vector<double>* CachedNorthings(const TGPointStore& store) const override;
+    long double LatitudeAt(long double dy) const override;
+    bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const override
+    {
+        return extent.Left <= longitude && longitude <= extent.Right;
+    }
+};
+
+}  // namespace orvane::engine

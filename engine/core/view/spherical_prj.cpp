@@ -1,0 +1,375 @@
+#include "engine/core/view/spherical_prj.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/base/ascii_text.h"
+#include "engine/core/base/class_registry.h"
+#include "engine/core/base/log.h"
+#include "engine/core/geometry/float_math.h"
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/geometry/globe_vectors.h"
+#include "engine/core/geometry/mercator.h"
+#include "engine/core/geometry/point_store.h"
+#include "engine/core/geometry/quaternion.h"
+#include "engine/core/geometry/vector3d.h"
+#include "engine/core/render/bitmap.h"
+#include "engine/core/render/renderer.h"
+#include "engine/core/render/screen_round.h"
+#include "engine/core/view/projector.h"
+#include "engine/core/view/projection_support.h"
+
+namespace orvane::engine {
+
+using namespace projection_support;
+
+TGSphericalPrj::TGSphericalPrj(TGProjector& projector) : TGProjectionModel(projector) { RebuildMatrices(); }
+
+void TGSphericalPrj::AttachTo(TGProjector& projector)
+{
+    TGProjectionModel::AttachTo(projector);
+    PropertyChanged(ppScaleFactor);
+}
+
+std::unique_ptr<TGProjectionModel> TGSphericalPrj::Clone(TGProjector& owner) const
+{
+    auto copy = std::make_unique<TGSphericalPrj>(owner);
+    copy->Assign(*this);
+    return copy;
+}
+
+void TGSphericalPrj::Assign(const TGProjectionModel& source)
+{
+    if (const auto* sphere = dynamic_cast<const TGSphericalPrj*>(&source)) {
+        matrix_ = sphere->matrix_;
+        inverseMatrix_ = sphere->inverseMatrix_;
+        std::copy(&sphere->forward_[0][0], &sphere->forward_[0][0] + 9, &forward_[0][0]);
+        radius_ = sphere->radius_;
+        radiusSquared_ = sphere->radiusSquared_;
+    }
+}
+
+void TGSphericalPrj::RebuildMatrices()
+{
+    const TGProjector& view = Projector();
+    matrix_ = QuaternionToMatrix(QuaternionFromEuler(view.XRotation(), view.YRotation(), view.ZRotation()));
+    inverseMatrix_ = matrix_;
+    MatrixTranspose(matrix_, inverseMatrix_);
+    const double scale = view.ScaleFactor();
+    MatrixScale(matrix_, scale);
+    MatrixScale(inverseMatrix_, scale > 0 ? 1.0 / scale : 0.0);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            forward_[row][column] = static_cast<double>(matrix_[row][column]);
+}
+
+void TGSphericalPrj::PropertyChanged(int kind)
+{
+    TGProjector& view = Projector();
+    switch (kind) {
+    case ppXRotation:
+        if (view.XRotation() < -90 || view.XRotation() > 90)
+            view.SetXRotation(std::clamp(view.XRotation(), -90.0, 90.0));
+        break;
+    case ppYRotation:
+        view.SetYRotation(NormalizeDegrees(view.YRotation()));
+        break;
+    case ppZRotation:
+        view.SetZRotation(NormalizeDegrees(view.ZRotation()));
+        break;
+    case ppScaleFactor:
+        radius_ = static_cast<long double>(view.ScaleFactor()) * GUEarthRadius;
+        radiusSquared_ = radius_ * radius_;
+        break;
+    default:
+        return;
+    }
+    RebuildMatrices();
+}
+
+TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(double x, double y, double z) const
+{
+    return {forward_[0][0] * x + forward_[0][1] * y + forward_[0][2] * z,
+            forward_[1][0] * x + forward_[1][1] * y + forward_[1][2] * z,
+            forward_[2][0] * x + forward_[2][1] * y + forward_[2][2] * z};
+}
+
+TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPoint3D& v) const
+{
+    return Rotate(static_cast<double>(v.X), static_cast<double>(v.Y), static_cast<double>(v.Z));
+}
+
+bool TGSphericalPrj::Visible(const Screen3D& s, std::int32_t height) const
+{
+    if (s.z < 0)
+        return true;
+    // A raised point behind the globe shows beside the disc.
+    return height > 0 && std::sqrt(s.x * s.x + s.y * s.y) > static_cast<double>(radius_);
+}
+
+bool TGSphericalPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
+{
+    // One way to project for single points and whole chains, so both land on the same pixel.
+    std::uint8_t visible = 0;
+    ProjectPoints(std::span<const TGPointLL>(&point, 1), &screen, &visible, nullptr);
+    return visible != 0;
+}
+
+namespace {
+
+// The sine and cosine of the last few angles asked for, in double precision. The probes of a
+// rectangle repeat their longitudes and latitudes, so most of their trigonometry is found here.
+// For probes, an angle near the first one asked for is derived from it by the addition
+// theorems, with the small difference's sine and cosine from their series: the probes of a
+// small rectangle then cost two library calls instead of four.
+class SineCosineMemo {
+public:
+    struct Value {
+        double sine;
+        double cosine;
+    };
+
+    explicit SineCosineMemo(bool deriveNearby) : deriveNearby_(deriveNearby) {}
+
+    Value Of(std::int32_t angle)
+    {
+        for (std::size_t i = 0; i < used_; ++i)
+            if (keys_[i] == angle)
+                return values_[i];
+        const std::int64_t offset = std::int64_t{angle} - (used_ > 0 ? keys_[0] : 0);
+        const Value value = deriveNearby_ && used_ > 0 && offset >= -kNearby && offset <= kNearby
+                                ? Turned(values_[0], static_cast<double>(offset) / kPerRadian)
+                                : Value{std::sin(angle / kPerRadian), std::cos(angle / kPerRadian)};
+        const std::size_t slot = used_ < kSlots ? used_++ : 1 + next_++ % (kSlots - 1);
+        keys_[slot] = angle;
+        values_[slot] = value;
+        return value;
+    }
+
+private:
+    static constexpr double kPerRadian = static_cast<double>(GUPerRadian);
+    static constexpr std::int64_t kNearby = 27'000'000;  // 5 degrees: the series below is exact there
+    static constexpr std::size_t kSlots = 4;
+
+    // The sine and cosine of base + d for |d| up to 5 degrees; the first omitted terms are
+    // below 1e-23.
+    static Value Turned(const Value& base, double d)
+    {
+        // Taylor coefficients as products, not divisions: a chain of divisions would cost more
+        // than the library call it replaces.
+        constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880, s11 = -1.0 / 39916800;
+        constexpr double c2 = -1.0 / 2, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320, c10 = -1.0 / 3628800,
+                         c12 = 1.0 / 479001600;
+        const double d2 = d * d;
+        const double sine = d + d * d2 * (s3 + d2 * (s5 + d2 * (s7 + d2 * (s9 + d2 * s11))));
+        const double cosine = 1 + d2 * (c2 + d2 * (c4 + d2 * (c6 + d2 * (c8 + d2 * (c10 + d2 * c12)))));
+        return {base.sine * cosine + base.cosine * sine, base.cosine * cosine - base.sine * sine};
+    }
+
+    // Left uninitialised on purpose: only the first `used_` entries are read, and clearing
+    // them would cost more than the lookups save for a short chain. Slot 0 is kept.
+    std::array<std::int32_t, kSlots> keys_;
+    std::array<Value, kSlots> values_;
+    std::size_t used_ = 0;
+    std::size_t next_ = 0;
+    bool deriveNearby_;
+};
+
+}  // namespace
+
+void TGSphericalPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                                   const TGPointStore* source) const
+{
+    const TGPoint3DArray* vectors = source ? &source->GetPoints3D() : nullptr;
+    Project(points, screen, visible, vectors != nullptr && vectors->size() == points.size() ? vectors : nullptr,
+            false);
+}
+
+void TGSphericalPrj::ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const
+{
+    Project(probes, screen, visible, nullptr, true);
+}
+
+void TGSphericalPrj::Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
+                             const TGPoint3DArray* vectors, bool deriveNearby) const
+{
+    constexpr double kEarthRadius = static_cast<double>(GUEarthRadius);
+    const std::int64_t xOrigin = Projector().XOrigin();
+    const std::int64_t yOrigin = Projector().YOrigin();
+    SineCosineMemo longitudes(deriveNearby);
+    SineCosineMemo latitudes(deriveNearby);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TGPointLL& point = points[i];
+        Screen3D s;
+        if (vectors) {
+            s = Rotate((*vectors)[i]);
+        } else {
+            // The products of LLHToPoint3D.
+            const auto lon = longitudes.Of(point.Longitude);
+            const auto lat = latitudes.Of(point.Latitude);
+            const double radius = kEarthRadius + point.Height;
+            s = Rotate(radius * lat.cosine * lon.sine, radius * lat.sine, radius * lat.cosine * lon.cosine);
+        }
+        screen[i] = {SaturateToInt32(xOrigin + RoundToPixel(s.x)), SaturateToInt32(yOrigin + RoundToPixel(s.y))};
+        visible[i] = Visible(s, point.Height) ? 1 : 0;
+    }
+}
+
+bool TGSphericalPrj::XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const
+{
+    const long double dx = static_cast<long double>(x) - Projector().XOrigin();
+    const long double dy = static_cast<long double>(y) - Projector().YOrigin();
+    const long double c = radiusSquared_ - dx * dx - dy * dy;
+    if (!(c >= 0) || radius_ <= 0)
+        return false;
+    const long double dz = -std::sqrt(c);
+    auto row = [&](int r) {
+        return inverseMatrix_[r][0] * dx + inverseMatrix_[r][1] * dy + inverseMatrix_[r][2] * dz;
+    };
+    const long double wx = row(0);
+    const long double wy = row(1);
+    const long double wz = row(2);
+    point = {RoundToInt32(ArcTan2(wx, wz) * GUPerRadian), RoundToInt32(ArcSin(wy / GUEarthRadius) * GUPerRadian), 0};
+    return true;
+}
+
+template <typename VectorAt>
+std::size_t TGSphericalPrj::RimProject(std::size_t count, VectorAt&& vectorAt, TGRenderer& renderer,
+                                       std::size_t start) const
+{
+    renderer.EnsurePointCapacity(start + count);
+    const double radius = static_cast<double>(radius_);
+    std::size_t index = start;
+    TPoint previous{};
+    for (std::size_t i = 0; i < count; ++i) {
+        Screen3D s = Rotate(vectorAt(i));
+        if (s.z > 0) {
+            // The far side follows the rim, which keeps filled polygons closed.
+            const double distance = std::sqrt(s.x * s.x + s.y * s.y);
+            if (distance > 0) {
+                s.x *= radius / distance;
+                s.y *= radius / distance;
+            }
+        }
+        const TPoint rounded{RoundToPixel(s.x), RoundToPixel(s.y)};
+        if (index != start && rounded == previous)
+            continue;
+        previous = rounded;
+        renderer.SetPoint(index++, OffsetFromOrigin(Projector(), rounded.X, rounded.Y));
+    }
+    return index;
+}
+
+std::size_t TGSphericalPrj::PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer,
+                                       std::size_t start) const
+{
+    return RimProject(
+        points.size(),
+        [&](std::size_t i) { return LLHToPoint3D(points[i].Longitude, points[i].Latitude, points[i].Height); },
+        renderer, start);
+}
+
+std::size_t TGSphericalPrj::PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const
+{
+    const TGPoint3DArray& vectors = store.GetPoints3D();
+    return RimProject(vectors.size(), [&](std::size_t i) -> const TGPoint3D& { return vectors[i]; }, renderer, start);
+}
+
+TRect TGSphericalPrj::GetWorldExtent() const
+{
+    return {-309'754'585, -309'754'585, 309'754'585, 309'754'585};
+}
+
+TGViewState TGSphericalPrj::SaveView(int clientWidth, int clientHeight) const
+{
+    const TGProjector& view = Projector();
+    return {view.ScaleFactor(),
+            view.XOrigin(),
+            view.YOrigin(),
+            {DegreesToGU(view.XRotation()), DegreesToGU(view.YRotation()), DegreesToGU(view.ZRotation())},
+            clientWidth,
+            clientHeight};
+}
+
+void TGSphericalPrj::RestoreView(const TGViewState& state, int clientWidth, int clientHeight)
+{
+    const long double saved = Hypot(state.ClientHeight, state.ClientWidth);
+    if (!(saved > 0))
+        return;
+    const long double factor = Hypot(clientHeight, clientWidth) / saved;
+    TGProjector& view = Projector();
+    view.SetScaleFactor(static_cast<double>(factor * state.Scale));
+    view.SetXRotation(state.Rotation[0] / static_cast<double>(GUPerDegree));
+    view.SetYRotation(state.Rotation[1] / static_cast<double>(GUPerDegree));
+    view.SetZRotation(state.Rotation[2] / static_cast<double>(GUPerDegree));
+    view.SetOrigin({RoundToInt32(factor * state.OriginX), RoundToInt32(factor * state.OriginY)});
+}
+
+void TGSphericalPrj::RenderWorldOutline(TGRenderer& renderer) const
+{
+    constexpr int kPoints = 180;
+    const long double rim = radius_ - 1;
+    for (int i = 0; i < kPoints; ++i) {
+        const long double angle = i * 2 * std::numbers::pi_v<long double> / kPoints;
+        renderer.SetPoint(static_cast<std::size_t>(i), OffsetFromOrigin(Projector(), static_cast<double>(rim * std::cos(angle)),
+                                                                         static_cast<double>(rim * std::sin(angle))));
+    }
+    DrawClosedOutline(renderer, kPoints);
+}
+
+int TGSphericalPrj::SurfaceDepth(double scaleFactor)
+{
+    return 4 + (scaleFactor > 2e-7) + (scaleFactor > 2e-6) + (scaleFactor > 2e-5);
+}
+
+void TGSphericalPrj::RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const
+{
+    const TGPoint3D px{1, 0, 0}, nx{-1, 0, 0}, py{0, 1, 0}, ny{0, -1, 0}, pz{0, 0, 1}, nz{0, 0, -1};
+    const struct {
+        TGPoint3D a, b, c;
+    } faces[] = {{px, pz, py}, {px, py, nz}, {ny, pz, px}, {ny, px, nz},
+                 {py, nx, nz}, {py, pz, nx}, {nx, ny, nz}, {nx, pz, ny}};
+    const int depth = SurfaceDepth(Projector().ScaleFactor());
+    for (int face = 0; face < 8; ++face)
+        RenderFace(faces[face].a, faces[face].b, faces[face].c, depth, face >= 4, bitmap, sink);
+}
+
+void TGSphericalPrj::RenderFace(const TGPoint3D& a, const TGPoint3D& b, const TGPoint3D& c, int depth, bool western,
+                                const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const
+{
+    if (depth > 0) {
+        auto faces = [&](const TGPoint3D& v) {
+            return matrix_[2][0] * v.X + matrix_[2][1] * v.Y + matrix_[2][2] * v.Z < 0;
+        };
+        if (!faces(a) && !faces(b) && !faces(c))
+            return;
+        const TGPoint3D ab = VectorMidpoint(a, b);
+        const TGPoint3D bc = VectorMidpoint(b, c);
+        const TGPoint3D ac = VectorMidpoint(a, c);
+        RenderFace(a, ac, ab, depth - 1, western, bitmap, sink);
+        RenderFace(b, ab, bc, depth - 1, western, bitmap, sink);
+        RenderFace(c, bc, ac, depth - 1, western, bitmap, sink);
+        RenderFace(ab, ac, bc, depth - 1, western, bitmap, sink);
+        return;
+    }
+    const long double width = bitmap.Width() - 1;
+    const long double height = bitmap.Height() - 1;
+    TGSurfaceTriangle triangle;
+    std::int32_t texture[6];
+    const TGPoint3D corners[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        std::int32_t longitude = RoundToInt32(ArcTan2(corners[i].X, corners[i].Z) * GUPerRadian - 1);
+        if (western)
+            longitude = -std::abs(longitude);
+        const std::int32_t latitude = RoundToInt32(ArcSin(corners[i].Y) * GUPerRadian);
+        triangle.Corners[static_cast<std::size_t>(i)] = {longitude, latitude, 0};
+        texture[2 * i] = RoundToInt32((longitude + static_cast<long double>(GU180Degrees)) / static_cast<long double>(GU360Degrees) * width);
+        texture[2 * i + 1] = RoundToInt32(height - std::nearbyint((latitude + static_cast<long double>(GU90Degrees)) / static_cast<long double>(GU180Degrees) * height));
+    }
+    triangle.Texture = {texture[0], texture[1], texture[2], texture[3], texture[4], texture[5]};
+    sink(triangle);
+}
+
+}  // namespace orvane::engine
