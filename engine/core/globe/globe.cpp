@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/base/log.h"
+#include "engine/core/base/scope_exit.h"
 #include "engine/core/base/vector_state.h"
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/exception.h"
@@ -85,7 +86,7 @@ void TGGlobe::RenderChainStore(const TGChainStore& chains, bool closed, TGRender
         state.Include(rsClosed);
     else
         state.Exclude(rsClosed);
-    drawing_->RenderChainStore(chains, state);
+    Drawing().RenderChainStore(chains, state);
 }
 
 void TGGlobe::RemoveListener(IGGlobeListener& listener)
@@ -208,7 +209,7 @@ bool TGGlobe::Paint()
     Fire(events_.OnBeforeRender);
     do {
         renderInterrupted_ = false;
-        if ((updateCount_ == 0 && needsRender_) || !renderer_->DoubleBuffer())
+        if ((updateCount_ == 0 && needsRender_) || !Renderer().DoubleBuffer())
             Render();
     } while (renderInterrupted_);
     needsRender_ = false;
@@ -218,14 +219,14 @@ bool TGGlobe::Paint()
     return true;
 }
 
-void TGGlobe::ResetDrawing() { renderer_->ResetAttributes(); }
+void TGGlobe::ResetDrawing() { Renderer().ResetAttributes(); }
 
 void TGGlobe::RenderBackground()
 {
-    renderer_->SetBackgroundColor(color_);
+    Renderer().SetBackgroundColor(color_);
     CaptureBackground();
     if (backgroundImage_.Empty())
-        renderer_->Clear();
+        Renderer().Clear();
     else
         TileBackground();
 }
@@ -237,11 +238,11 @@ void TGGlobe::CaptureBackground()
         return;
     // After a resize the capture shows the window as it was: take it again.
     if (backgroundCaptured_ &&
-        (backgroundImage_.Width() != renderer_->Width() || backgroundImage_.Height() != renderer_->Height()))
+        (backgroundImage_.Width() != Renderer().Width() || backgroundImage_.Height() != Renderer().Height()))
         DropCapturedBackground();
     if (!(options_ & goTransparentBackground) || !backgroundImage_.Empty() || !events_.OnCaptureBackground)
         return;
-    backgroundImage_.SetSize(renderer_->Width(), renderer_->Height());
+    backgroundImage_.SetSize(Renderer().Width(), Renderer().Height());
     backgroundCaptured_ = events_.OnCaptureBackground(backgroundImage_) && !backgroundImage_.Empty();
     if (!backgroundCaptured_)
         backgroundImage_.Clear();
@@ -259,24 +260,24 @@ void TGGlobe::TileBackground()
 {
     const int width = backgroundImage_.Width();
     const int height = backgroundImage_.Height();
-    const int lastX = renderer_->Width() / width * width;
-    const int lastY = renderer_->Height() / height * height;
+    const int lastX = Renderer().Width() / width * width;
+    const int lastY = Renderer().Height() / height * height;
     for (int y = 0; y <= lastY; y += height)
         for (int x = 0; x <= lastX; x += width)
-            renderer_->CopyBitmap(x, y, backgroundImage_);
+            Renderer().CopyBitmap(x, y, backgroundImage_);
 }
 
 void TGGlobe::RenderSurface()
 {
     if (surfaceColor_ != clNone) {
         surfaceBrush_.Define(surfaceColor_, surfaceColor_, gbsSolid);
-        renderer_->SetPen(&surfacePen_);
-        renderer_->SetBrush(&surfaceBrush_);
-        projector_->Model().RenderWorldOutline(*renderer_);
+        Renderer().SetPen(&surfacePen_);
+        Renderer().SetBrush(&surfaceBrush_);
+        Projector().Model().RenderWorldOutline(Renderer());
     }
     if (!surfaceImage_.Empty()) {
-        projector_->Model().RenderSurfaceImage(surfaceImage_, [this](const TGSurfaceTriangle& triangle) {
-            drawing_->RenderTextureTriangle(triangle.Texture, triangle.Corners, surfaceImage_, false);
+        Projector().Model().RenderSurfaceImage(surfaceImage_, [this](const TGSurfaceTriangle& triangle) {
+            Drawing().RenderTextureTriangle(triangle.Texture, triangle.Corners, surfaceImage_, false);
         });
     }
 }
@@ -284,14 +285,14 @@ void TGGlobe::RenderSurface()
 void TGGlobe::PaintGraticule()
 {
     ResetDrawing();
-    graticule_->Render(*renderer_, *drawing_);
+    graticule_->Render(Renderer(), Drawing());
 }
 
 void TGGlobe::Render()
 {
     ClearWideVectorState();
     ResetDrawing();
-    TGMER visible = ScreenRectToMER({0, 0, renderer_->Width(), renderer_->Height()});
+    TGMER visible = ScreenRectToMER({0, 0, Renderer().Width(), Renderer().Height()});
     if (MERIsEmpty(visible))
         visible = WorldMER();
     RenderBackground();
@@ -321,49 +322,47 @@ void TGGlobe::Render()
     NotifyListeners(TGGlobeNotification::Rendered);
 }
 
+void TGGlobe::Render(const TGRenderTarget& target)
+{
+    const TGRenderTarget previous = target_;
+    target_ = target;
+    const TGScopeExit restore([this, previous] { target_ = previous; });
+    Render();
+}
+
 std::unique_ptr<TGRenderer> TGGlobe::RenderToCanvas(int width, int height, int dpi)
 {
     if (renderingToCanvas_ || width <= 0 || height <= 0)
         return nullptr;
     TGFlagScope rendering(renderingToCanvas_);
-    std::unique_ptr<TGProjector> savedProjector = std::move(projector_);
-    std::unique_ptr<TGRenderer> savedRenderer = std::move(renderer_);
-    std::unique_ptr<TGGlobeDrawing> savedDrawing = std::move(drawing_);
-    // Puts the control's own parts back; the renderer first, because the clone projector asks
-    // the globe for the renderer's size while it goes.
-    auto restore = [&] {
-        std::unique_ptr<TGRenderer> clone = std::move(renderer_);
-        renderer_ = std::move(savedRenderer);
-        drawing_ = std::move(savedDrawing);
-        std::unique_ptr<TGProjector> cloneProjector = std::move(projector_);
-        projector_ = std::move(savedProjector);
-        if (clone)
-            clone->SetProjector(projector_.get());
-        cloneProjector.reset();
-        return clone;
-    };
-    std::unique_ptr<TGRenderer> result;
-    try {
-        // The clone is sized to the target before the projector is made and the view copied,
-        // so that fitting and zooming see the target's size.
-        renderer_ = savedRenderer->Clone();
-        renderer_->SetDoubleBuffer(true);
-        renderer_->Resize(width, height);
-        renderer_->SetDPI(dpi > 0 ? dpi : kScreenDPI);
-        projector_ = std::make_unique<TGProjector>(static_cast<TGProjectorHost&>(*this));
-        projector_->Assign(*savedProjector);
-        renderer_->SetProjector(projector_.get());
-        renderer_->ResetAttributes();
-        drawing_ = std::make_unique<TGGlobeDrawing>(*projector_, *renderer_);
-        ScaleView(width, height);
-        Render();
-    } catch (...) {
-        restore();
-        throw;
-    }
-    result = restore();
+    // The clone is sized to the target before the projector is made and the view copied, so that
+    // fitting and zooming see the target's size: the projector asks its host, the globe, for the
+    // size of the renderer being drawn into, which is the target's while it is active.
+    std::unique_ptr<TGRenderer> renderer = renderer_->Clone();
+    renderer->SetDoubleBuffer(true);
+    renderer->Resize(width, height);
+    renderer->SetDPI(dpi > 0 ? dpi : kScreenDPI);
+    std::unique_ptr<TGProjector> projector;
+    std::unique_ptr<TGGlobeDrawing> drawing;
+    // The globe's own parts come back before the clone projector goes, because it asks the globe
+    // for the renderer's size while it goes; declared last, the guard runs first on an error.
+    const TGScopeExit ownPartsAgain([this] { target_ = {}; });
+    target_.Renderer = renderer.get();
+    projector = std::make_unique<TGProjector>(static_cast<TGProjectorHost&>(*this));
+    target_.Projector = projector.get();
+    projector->Assign(*projector_);
+    renderer->SetProjector(projector.get());
+    renderer->ResetAttributes();
+    drawing = std::make_unique<TGGlobeDrawing>(*projector, *renderer);
+    target_.Drawing = drawing.get();
+    ScaleView(width, height);
+    Render();
+    target_ = {};
+    renderer->SetProjector(projector_.get());
+    drawing.reset();
+    projector.reset();
     Fire(events_.OnAfterRender);
-    return result;
+    return renderer;
 }
 
 }  // namespace orvane::engine

@@ -102,6 +102,14 @@ struct TGGlobeEvents {
     std::function<void()> OnWindowStyleChanged;
 };
 
+// What a render draws into: a renderer, the projector that maps the globe onto it, and the
+// drawing over both. A part left empty is the globe's own.
+struct TGRenderTarget {
+    TGRenderer* Renderer = nullptr;
+    TGProjector* Projector = nullptr;
+    TGGlobeDrawing* Drawing = nullptr;
+};
+
 class TGGlobe : private TGProjectorHost, public TGGlobeContext {
 public:
     // How many times a missing image is asked for before the globe gives up.
@@ -118,10 +126,12 @@ public:
     TGGlobe(const TGGlobe&) = delete;
     TGGlobe& operator=(const TGGlobe&) = delete;
 
-    TGProjector& Projector() { return *projector_; }
-    const TGProjector& Projector() const override { return *projector_; }
-    TGRenderer& Renderer() override { return *renderer_; }
-    const TGRenderer& Renderer() const override { return *renderer_; }
+    // The projector and renderer of the render target: the globe's own, except while a render
+    // into another target (RenderToCanvas, Render(target)) runs.
+    TGProjector& Projector() { return target_.Projector ? *target_.Projector : *projector_; }
+    const TGProjector& Projector() const override { return target_.Projector ? *target_.Projector : *projector_; }
+    TGRenderer& Renderer() override { return target_.Renderer ? *target_.Renderer : *renderer_; }
+    const TGRenderer& Renderer() const override { return target_.Renderer ? *target_.Renderer : *renderer_; }
     TGLabelRenderer* LabelRenderer() const override { return labelRenderer_.get(); }
     // Frees the label renderer and installs `labels` (null installs a plain TGLabelRenderer);
     // the queued titles go with the old one, and the view is drawn again.
@@ -134,7 +144,7 @@ public:
     void SetRenderer(std::unique_ptr<TGRenderer> renderer);
     TGGraticule& Graticule() { return *graticule_; }
     void SetGraticule(std::unique_ptr<TGGraticule> graticule);
-    TGGlobeDrawing& Drawing() { return *drawing_; }
+    TGGlobeDrawing& Drawing() { return target_.Drawing ? *target_.Drawing : *drawing_; }
     TGGlobeEvents& Events() { return events_; }
     void SetContent(IGGlobeContent* content) { content_ = content; }
     void AddListener(IGGlobeListener& listener) { listeners_.push_back(&listener); }
@@ -182,8 +192,11 @@ public:
     // renderer's image is ready to be shown.
     bool Paint();
     void Render();
-    // Renders the current view fitted into another size with clones of the projector and the
-    // renderer, and returns that renderer; null while one is already running or for an empty size.
+    // Renders into another target; its empty parts are the globe's own.
+    void Render(const TGRenderTarget& target);
+    // Renders the current view fitted into another size, into a target made of clones of the
+    // projector and the renderer, and returns that renderer; null while one is already running or
+    // for an empty size. The globe's own renderer and projector are not touched.
     std::unique_ptr<TGRenderer> RenderToCanvas(int width, int height, int dpi);
     // Fits the current view into a target size; false for an empty size.
     bool ScaleView(int width, int height);
@@ -240,9 +253,9 @@ public:
 
 private:
     // TGProjectorHost
-    int RendererWidth() const override { return renderer_->Width(); }
-    int RendererHeight() const override { return renderer_->Height(); }
-    int RendererDPI() const override { return renderer_->DPI(); }
+    int RendererWidth() const override { return Renderer().Width(); }
+    int RendererHeight() const override { return Renderer().Height(); }
+    int RendererDPI() const override { return Renderer().DPI(); }
     void Rotated() override;
     void Panned() override;
     void Zoomed() override;
@@ -271,6 +284,8 @@ private:
     std::unique_ptr<TGProjector> projector_;
     std::unique_ptr<TGGraticule> graticule_;
     std::unique_ptr<TGGlobeDrawing> drawing_;
+    // Where the render in progress draws; empty parts are the globe's own.
+    TGRenderTarget target_;
     std::unique_ptr<TGLabelRenderer> labelRenderer_;
     std::unique_ptr<TGLayer> rootLayer_;
     IGGlobeContent* content_ = nullptr;

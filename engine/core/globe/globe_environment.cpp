@@ -44,8 +44,8 @@ void TGGlobe::LoadEnvironment(const TGXML_Element* element)
         const std::int32_t height = element->GetIntegerAttribute("Height", clientHeight_);
         SetGraticule(TGComponent::CreateFromXML<TGGraticule>(this, element->FindElement("Graticule"),
                                                              TGComponent::DefaultTo<TGGraticule, TGGraticule>()));
-        projector_->LoadEnvironment(element->FindElement("Projector"));
-        renderer_->LoadEnvironment(element->FindElement("Renderer"));
+        Projector().LoadEnvironment(element->FindElement("Projector"));
+        Renderer().LoadEnvironment(element->FindElement("Renderer"));
         ResetRootLayer();
         if (const TGXML_Element* layers = element->FindElement("LayerStore")) {
             rootLayer_->Presenters().LoadEnvironment(element->FindElement("Presenters"));
@@ -56,9 +56,9 @@ void TGGlobe::LoadEnvironment(const TGXML_Element* element)
         const double saved = std::hypot(static_cast<double>(height), static_cast<double>(width));
         if (saved > 0 && clientWidth_ > 0 && clientHeight_ > 0) {
             const double factor = std::hypot(clientHeight_, clientWidth_) / saved;
-            const TPoint origin = projector_->GetOrigin();
-            projector_->ZoomAt({0, 0}, factor);
-            projector_->SetOrigin({RoundToInt32(factor * origin.X), RoundToInt32(factor * origin.Y)});
+            const TPoint origin = Projector().GetOrigin();
+            Projector().ZoomAt({0, 0}, factor);
+            Projector().SetOrigin({RoundToInt32(factor * origin.X), RoundToInt32(factor * origin.Y)});
         }
     }
     UpdateScrollBars();

@@ -57,7 +57,7 @@ void TGGlobe::MouseDown(TGMouseButton button, TGShiftState shift, int x, int y)
         mouse_.ZoomBox = {x, y, x, y};
         Invalidate();
     }
-    if (ButtonMatches(button, mouse_.RotateButton) && projector_->XYToPointLL(x, y, mouse_.RotateAnchor))
+    if (ButtonMatches(button, mouse_.RotateButton) && Projector().XYToPointLL(x, y, mouse_.RotateAnchor))
         mouse_.Rotating = true;
 }
 
@@ -69,8 +69,8 @@ void TGGlobe::MouseMove(TGShiftState /*shift*/, int x, int y)
         Invalidate();
     }
     TGPointLL point;
-    if (mouse_.Rotating && projector_->XYToPointLL(x, y, point)) {
-        TGProjector& view = *projector_;
+    if (mouse_.Rotating && Projector().XYToPointLL(x, y, point)) {
+        TGProjector& view = Projector();
         const double dx = (static_cast<double>(mouse_.RotateAnchor.Latitude) - point.Latitude) / GUPerDegree;
         const double dy = WrapLongitude(SaturateToInt32(std::int64_t{mouse_.RotateAnchor.Longitude} - point.Longitude)) /
                           static_cast<double>(GUPerDegree);
@@ -89,10 +89,10 @@ void TGGlobe::MouseUp(TGMouseButton button, TGShiftState /*shift*/, int x, int y
         EndZoomBox(box);
         const bool backwards = box.Right < box.Left || box.Bottom < box.Top;
         const TRect normal = NormalizeRect(box);
-        const double scale = projector_->ScaleFactor();
+        const double scale = Projector().ScaleFactor();
         if (normal.Right - normal.Left >= kMinZoomBox && normal.Bottom - normal.Top >= kMinZoomBox && scale > 0) {
             if (backwards) {
-                projector_->SetScaleFactor(scale * 0.5);
+                Projector().SetScaleFactor(scale * 0.5);
             } else {
                 auto unscaled = [scale](std::int32_t v) { return RoundToInt32(v / static_cast<long double>(scale)); };
                 const std::int32_t left = unscaled(normal.Left);

@@ -12,7 +12,7 @@ namespace orvane::engine {
 
 TGScrollBarState TGGlobe::ComputeBar(TGScrollAxis axis)
 {
-    TGProjector& projector = *projector_;
+    TGProjector& projector = Projector();
     const bool vertical = axis == TGScrollAxis::Vertical;
     const TRect extent = projector.GetWorldExtent();
     TGScrollBarView view;
@@ -24,7 +24,7 @@ TGScrollBarState TGGlobe::ComputeBar(TGScrollAxis axis)
     view.LimitLow = vertical ? projector.MinLatitude() : projector.MinLongitude();
     view.LimitHigh = vertical ? projector.MaxLatitude() : projector.MaxLongitude();
     view.ViewSize = vertical ? viewExtent_.Height : viewExtent_.Width;
-    view.ClientSize = vertical ? renderer_->Height() : renderer_->Width();
+    view.ClientSize = vertical ? Renderer().Height() : Renderer().Width();
     view.Origin = vertical ? projector.YOrigin() : projector.XOrigin();
     const TGScrollBar bar = ComputeScrollBar(view);
     if (bar.NewScale)

@@ -35,16 +35,16 @@ void TGGlobe::SetClientSize(int width, int height)
     // closest zoom, which the control would keep when it grows back.
     if (width == 0 || height == 0)
         return;
-    renderer_->Resize(width, height);
-    renderer_->SetDPI(kScreenDPI);
+    Renderer().Resize(width, height);
+    Renderer().SetDPI(kScreenDPI);
     const bool firstSize = viewWidth_ == 0 || viewHeight_ == 0;
-    if (firstSize || projector_->ScaleFactor() <= 0) {
-        projector_->SetOrigin({width / 2, height / 2});
+    if (firstSize || Projector().ScaleFactor() <= 0) {
+        Projector().SetOrigin({width / 2, height / 2});
     } else if (!(options_ & goConstantScaleOnResize)) {
         const double factor = std::hypot(height, width) / std::hypot(viewHeight_, viewWidth_);
-        const TPoint origin = projector_->GetOrigin();
-        projector_->ZoomAt({0, 0}, factor);
-        projector_->SetOrigin({RoundToInt32(factor * origin.X), RoundToInt32(factor * origin.Y)});
+        const TPoint origin = Projector().GetOrigin();
+        Projector().ZoomAt({0, 0}, factor);
+        Projector().SetOrigin({RoundToInt32(factor * origin.X), RoundToInt32(factor * origin.Y)});
     }
     viewWidth_ = width;
     viewHeight_ = height;
@@ -57,7 +57,7 @@ bool TGGlobe::ScaleView(int width, int height)
         return false;
     const int controlWidth = viewWidth_ > 0 ? viewWidth_ : width;
     const int controlHeight = viewHeight_ > 0 ? viewHeight_ : height;
-    TGProjector& view = *projector_;
+    TGProjector& view = Projector();
     TGPointLL centre;
     const bool centreOnMap = view.XYToPointLL(controlWidth / 2, controlHeight / 2, centre);
     const double factor = std::min(static_cast<double>(width) / controlWidth, static_cast<double>(height) / controlHeight);
@@ -93,7 +93,7 @@ TGMER TGGlobe::ScreenRectToMER(const TRect& rect) const
     TGPointStore hits;
     auto test = [&](long double x, std::int32_t y) {
         TGPointLL point;
-        const bool onMap = projector_->XYToPointLL(static_cast<std::int32_t>(x), y, point);
+        const bool onMap = Projector().XYToPointLL(static_cast<std::int32_t>(x), y, point);
         if (onMap)
             hits.Add(point);
         return onMap;
@@ -127,7 +127,7 @@ TGMER TGGlobe::ScreenRectToMER(const TRect& rect) const
 std::int32_t TGGlobe::UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) const
 {
     if (units == guPixel) {
-        const double scale = projector_->ScaleFactor();
+        const double scale = Projector().ScaleFactor();
         return scale > 0 ? RoundToInt32(value / static_cast<long double>(scale)) : 0;
     }
     return UnitsToGU(units, value);
@@ -136,15 +136,15 @@ std::int32_t TGGlobe::UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) c
 std::int32_t TGGlobe::UnitsToPixels(std::int32_t value, TGUnitTypes units) const
 {
     if (units == guPixel)
-        return SaturateToInt32(std::int64_t{value} * renderer_->DPI() / kScreenDPI);
-    return RoundToInt32(static_cast<long double>(UnitsToGlobeUnits(units, value)) * projector_->ScaleFactor());
+        return SaturateToInt32(std::int64_t{value} * Renderer().DPI() / kScreenDPI);
+    return RoundToInt32(static_cast<long double>(UnitsToGlobeUnits(units, value)) * Projector().ScaleFactor());
 }
 
 void TGGlobe::ZoomToMER(const TGMER& mer)
 {
-    TGProjector& view = *projector_;
-    const int width = renderer_->Width();
-    const int height = renderer_->Height();
+    TGProjector& view = Projector();
+    const int width = Renderer().Width();
+    const int height = Renderer().Height();
     if (mer.Width == 0 || mer.Height == 0) {
         FitWorld();
         return;
@@ -177,18 +177,18 @@ void TGGlobe::ZoomToMER(const TGMER& mer)
 
 void TGGlobe::FitWorld()
 {
-    const int width = renderer_->Width();
-    const int height = renderer_->Height();
+    const int width = Renderer().Width();
+    const int height = Renderer().Height();
     if (width <= 0 || height <= 0)
         return;
-    const TRect extent = projector_->GetWorldExtent();
+    const TRect extent = Projector().GetWorldExtent();
     const double extentWidth = std::fabs(static_cast<double>(std::int64_t{extent.Right} - extent.Left));
     const double extentHeight = std::fabs(static_cast<double>(std::int64_t{extent.Bottom} - extent.Top));
     const double fit = std::min(height / extentHeight, width / extentWidth);
     if (!(fit > 0) || !std::isfinite(fit))
         return;
-    projector_->SetOrigin({width / 2, height / 2});
-    projector_->SetScaleFactor(fit);
+    Projector().SetOrigin({width / 2, height / 2});
+    Projector().SetScaleFactor(fit);
 }
 
 void ZoomGlobeToMER(TGGlobe& globe, const TGMER& mer)
@@ -202,16 +202,16 @@ void ZoomGlobeToMER(TGGlobe& globe, const TGMER& mer)
 
 void TGGlobe::CenterOnLL(std::int32_t longitude, std::int32_t latitude)
 {
-    projector_->SetCenterLongitude(WrapLongitude(longitude) / static_cast<double>(GUPerDegree));
-    projector_->SetCenterLatitude(latitude / static_cast<double>(GUPerDegree));
+    Projector().SetCenterLongitude(WrapLongitude(longitude) / static_cast<double>(GUPerDegree));
+    Projector().SetCenterLatitude(latitude / static_cast<double>(GUPerDegree));
 }
 
 void TGGlobe::PanBy(std::int32_t dx, std::int32_t dy)
 {
     if (dx != 0 || dy != 0) {
-        const double scale = projector_->ScaleFactor();
-        const TPoint origin = projector_->GetOrigin();
-        projector_->SetOrigin({SaturateToInt32(origin.X - std::int64_t{RoundToInt32(dx * static_cast<long double>(scale))}),
+        const double scale = Projector().ScaleFactor();
+        const TPoint origin = Projector().GetOrigin();
+        Projector().SetOrigin({SaturateToInt32(origin.X - std::int64_t{RoundToInt32(dx * static_cast<long double>(scale))}),
                                SaturateToInt32(origin.Y - std::int64_t{RoundToInt32(dy * static_cast<long double>(scale))})});
         Panned();
     }
