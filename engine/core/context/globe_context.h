@@ -74,6 +74,14 @@ public:
     // Loads an image file (a name relative to the globe's image folder); false when it cannot be
     // read. The globe control may ask the user for a missing file a few times first.
     virtual bool LoadImage(TGBitmap&, const std::string& /*fileName*/) { return false; }
+
+    // --- the layer being drawn -------------------------------------------------------------------
+    // What presenters read of the layer they draw for, so that they need not know layers: the
+    // alpha it draws with (its own times its parents'), and an image loaded for it (from its
+    // object source first, then through its globe's context). Defined with the layers
+    // (layers/layer_services.cpp), the floor that knows them.
+    static std::uint8_t LayerAlpha(const TGLayer& layer);
+    static bool LoadLayerImage(TGLayer& layer, TGBitmap& bitmap, std::string& fileName);
 };
 
 }  // namespace orvane::engine

@@ -10,7 +10,6 @@
 #include "engine/core/base/scope_exit.h"
 #include "engine/core/geometry/point_store.h"
 #include "engine/core/context/globe_context.h"
-#include "engine/core/layers/layer.h"
 #include "engine/core/objects/map_object.h"
 #include "engine/core/presenters/point_symbol_font.h"
 #include "engine/core/render/renderer.h"
@@ -78,7 +77,7 @@ const TGBitmap& TGPointPresenter::Image()
         imageTried_ = true;
         std::string name = imageName_;
         if (layer_) {
-            layer_->LoadImage(image_, name);
+            TGGlobeContext::LoadLayerImage(*layer_, image_, name);
         } else if (TGGlobeContext* context = Context()) {
             context->LoadImage(image_, name);
         }

@@ -6,7 +6,6 @@
 #include "engine/core/base/exception.h"
 #include "engine/core/labels/label_renderer.h"
 #include "engine/core/context/globe_context.h"
-#include "engine/core/layers/layer.h"
 #include "engine/core/presenters/font_xml.h"
 #include "engine/core/view/projector.h"
 #include "engine/core/xml/xml_document.h"
@@ -93,7 +92,7 @@ void TGPresenter::BeginLayerRender(TGLayer& layer)
     TGGlobeContext* context = Context();
     currentZoom_ = context ? context->Projector().ViewDistance() : 0;
     titleState_ = TGTitleState::Undecided;
-    effectiveAlpha_ = MulDiv(layer.EffectiveAlpha(), alphaBlend_, 255);
+    effectiveAlpha_ = MulDiv(TGGlobeContext::LayerAlpha(layer), alphaBlend_, 255);
     if (events_)
         events_->BeginLayer(layer);
 }
