@@ -108,7 +108,7 @@ TGGlobeDatabaseSync::TGGlobeDatabaseSync(TGGlobe& globe, TGSpatialDatabase& data
 
 TGGlobeDatabaseSync::~TGGlobeDatabaseSync() { database_.RemoveListener(*this); }
 
-void TGGlobeDatabaseSync::DatabaseNotify(TGSpatialDatabase& database, int code)
+void TGGlobeDatabaseSync::DatabaseNotify(TGSpatialDatabase& database, SDBNotifyCode code)
 {
     switch (code) {
     case kSDBOpened:

@@ -28,7 +28,7 @@ public:
     TGGlobeDatabaseSync& operator=(const TGGlobeDatabaseSync&) = delete;
 
 private:
-    void DatabaseNotify(TGSpatialDatabase& database, int code) override;
+    void DatabaseNotify(TGSpatialDatabase& database, SDBNotifyCode code) override;
 
     TGGlobe& globe_;
     TGSpatialDatabase& database_;

@@ -256,7 +256,7 @@ void TGPageCache::RemoveListener(ICacheListener& listener)
     std::erase(listeners_, &listener);
 }
 
-void TGPageCache::NotifyListeners(int code)
+void TGPageCache::NotifyListeners(CacheNotifyCode code)
 {
     // A copy, so that a listener may unregister itself while it is told.
     const auto listeners = listeners_;

@@ -33,7 +33,7 @@ enum CacheNotifyCode : int {
 
 class ICacheListener {
 public:
-    virtual void CacheNotify(TGPageCache& cache, int code) = 0;
+    virtual void CacheNotify(TGPageCache& cache, CacheNotifyCode code) = 0;
 
 protected:
     ~ICacheListener() = default;
@@ -188,7 +188,7 @@ protected:
     virtual void ReadPage(TGCachedPage& frame) = 0;
     virtual void WritePage(TGCachedPage& frame) = 0;
 
-    void NotifyListeners(int code);
+    void NotifyListeners(CacheNotifyCode code);
     // Rebuilds the frames for the current page size, keeping their number.
     void RebuildFrames() { SetCacheSize(GetCacheSize()); }
     void RecomputeCapacities() { capacities_ = PageCapacities::For(PageSize()); }

@@ -206,7 +206,7 @@ void TGSDBSysRoot::DropTables() noexcept
     rootTable_.reset();
 }
 
-void TGSDBSysRoot::CacheNotify(TGPageCache&, int code)
+void TGSDBSysRoot::CacheNotify(TGPageCache&, CacheNotifyCode code)
 {
     switch (code) {
     case kCacheNewFile:

@@ -32,7 +32,7 @@ public:
     void WriteObject(TGSDBObject& object);
     void DeleteObject(TGSDBObject& object);
     void FlushAll();
-    void CacheNotify(TGPageCache& cache, int code) override;
+    void CacheNotify(TGPageCache& cache, CacheNotifyCode code) override;
 
     // The catalogue as elements below `element`: "Root" and through it every class table and
     // every object they list.

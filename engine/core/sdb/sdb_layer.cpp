@@ -438,7 +438,7 @@ void TGSDBLayerList::LoadLayers()
     });
 }
 
-void TGSDBLayerList::CacheNotify(TGPageCache&, int code)
+void TGSDBLayerList::CacheNotify(TGPageCache&, CacheNotifyCode code)
 {
     switch (code) {
     case kCacheOpened:

@@ -130,7 +130,7 @@ public:
     // "LayerPropIndex", created when missing; FindPropIndex answers none instead.
     TGSDBKeyIndex& PropIndex();
     TGSDBKeyIndex* FindPropIndex();
-    void CacheNotify(TGPageCache& cache, int code) override;
+    void CacheNotify(TGPageCache& cache, CacheNotifyCode code) override;
 
 private:
     void FreeLayers() noexcept;

@@ -140,7 +140,7 @@ void TGSpatialDatabase::Flush()
     editCache_.Clear();
 }
 
-void TGSpatialDatabase::Notify(int code)
+void TGSpatialDatabase::Notify(SDBNotifyCode code)
 {
     if (updateCount_ != 0 || destroying_)
         return;

@@ -28,7 +28,7 @@ enum SDBNotifyCode : int {
 
 class IGSDBListener {
 public:
-    virtual void DatabaseNotify(TGSpatialDatabase& database, int code) = 0;
+    virtual void DatabaseNotify(TGSpatialDatabase& database, SDBNotifyCode code) = 0;
 
 protected:
     ~IGSDBListener() = default;
@@ -67,7 +67,7 @@ public:
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate() { --updateCount_; }
     void Changed() { Notify(kSDBChanged); }
-    void Notify(int code);
+    void Notify(SDBNotifyCode code);
     void AddListener(IGSDBListener& listener);
     void RemoveListener(IGSDBListener& listener);
 

@@ -133,7 +133,7 @@ void TGCartesianPrj::RestoreView(const TGViewState& state, int clientWidth, int 
     view.SetZRotation(0);
 }
 
-void TGCartesianPrj::PropertyChanged(int kind)
+void TGCartesianPrj::PropertyChanged(TGProjectorProperty kind)
 {
     TGProjector& view = Projector();
     if (kind == ppXRotation) {

@@ -125,7 +125,7 @@ public:
     // rsBackFace when part of it is hidden.
     bool MERVisible(const TGMER& mer, TGRenderStateSet& state, int viewWidth, int viewHeight) const;
 
-    virtual void PropertyChanged(int kind) = 0;
+    virtual void PropertyChanged(TGProjectorProperty kind) = 0;
     // The outline of the world drawn as one polygon with the renderer's current pen and brush.
     virtual void RenderWorldOutline(TGRenderer& renderer) const = 0;
     // Splits the world into triangles for texturing with an equirectangular world image.

@@ -100,7 +100,7 @@ std::int32_t TGProjector::GUPerInch() const
 
 // --- writers ------------------------------------------------------------------------------
 
-void TGProjector::NotifyModel(int kind) { model_->PropertyChanged(kind); }
+void TGProjector::NotifyModel(TGProjectorProperty kind) { model_->PropertyChanged(kind); }
 
 double TGProjector::ShapeDegree(TGProjectorProperty index, double value)
 {
@@ -279,8 +279,9 @@ void TGProjector::InstallModel(std::unique_ptr<TGProjectionModel> model)
 {
     model_ = model ? std::move(model) : std::make_unique<TGSphericalPrj>(*this);
     centralMeridian_ = 0;
+    // Every index up to the last, the unused 10 included, as the model has always been told.
     for (int kind = 0; kind <= kLastProjectorProperty; ++kind)
-        NotifyModel(kind);
+        NotifyModel(static_cast<TGProjectorProperty>(kind));
 }
 
 void TGProjector::SetProjectionModel(std::unique_ptr<TGProjectionModel> model)

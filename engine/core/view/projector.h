@@ -174,7 +174,7 @@ private:
     template <typename Self>
     static auto* DegreeField(Self& self, TGProjectorProperty index);
     void SetOriginValue(TGProjectorProperty index, std::int32_t value);
-    void NotifyModel(int kind);
+    void NotifyModel(TGProjectorProperty kind);
     void InstallModel(std::unique_ptr<TGProjectionModel> model);
 
     TGProjectorHost& host_;

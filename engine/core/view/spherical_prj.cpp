@@ -65,7 +65,7 @@ void TGSphericalPrj::RebuildMatrices()
             forward_[row][column] = static_cast<double>(matrix_[row][column]);
 }
 
-void TGSphericalPrj::PropertyChanged(int kind)
+void TGSphericalPrj::PropertyChanged(TGProjectorProperty kind)
 {
     TGProjector& view = Projector();
     switch (kind) {

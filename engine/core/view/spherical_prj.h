@@ -27,7 +27,7 @@ public:
     TRect GetWorldExtent() const override;
     TGViewState SaveView(int clientWidth, int clientHeight) const override;
     void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
-    void PropertyChanged(int kind) override;
+    void PropertyChanged(TGProjectorProperty kind) override;
     void RenderWorldOutline(TGRenderer& renderer) const override;
     void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const override;
 

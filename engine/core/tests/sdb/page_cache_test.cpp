@@ -113,7 +113,7 @@ TEST_F(PageCacheTest, EvictedDirtyFramesReachTheFile)
 
 struct RecordingListener final : ICacheListener {
     RecordingListener(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
-    void CacheNotify(TGPageCache&, int code) override { log.push_back(name + std::to_string(code)); }
+    void CacheNotify(TGPageCache&, CacheNotifyCode code) override { log.push_back(name + std::to_string(code)); }
     std::vector<std::string>& log;
     std::string name;
 };

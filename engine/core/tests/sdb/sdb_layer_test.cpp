@@ -18,7 +18,7 @@ const TGGuid kGuid = *StringToGuid("{01234567-89AB-CDEF-0123-456789ABCDEF}");
 
 class Listener final : public IGSDBListener {
 public:
-    void DatabaseNotify(TGSpatialDatabase&, int code) override { codes.push_back(code); }
+    void DatabaseNotify(TGSpatialDatabase&, SDBNotifyCode code) override { codes.push_back(code); }
     std::vector<int> codes;
 };
 
