@@ -20,6 +20,7 @@ class TGBitmap;
 class TGChainStore;
 class TGLabelRenderer;
 class TGLayer;
+class TGObjectSource;
 class TGProjector;
 class TGRenderer;
 
@@ -75,13 +76,16 @@ public:
     // read. The globe control may ask the user for a missing file a few times first.
     virtual bool LoadImage(TGBitmap&, const std::string& /*fileName*/) { return false; }
 
-    // --- the layer being drawn -------------------------------------------------------------------
-    // What presenters read of the layer they draw for, so that they need not know layers: the
-    // alpha it draws with (its own times its parents'), and an image loaded for it (from its
-    // object source first, then through its globe's context). Defined with the layers
+    // --- the layers being drawn ------------------------------------------------------------------
+    // What presenters and the label renderer read of the layers they draw for, so that they need
+    // not know layers: the alpha a layer draws with (its own times its parents'), an image loaded
+    // for it (from its object source first, then through its globe's context), whether it shows
+    // (visible and enabled), and its object source. Defined with the layers
     // (layers/layer_services.cpp), the floor that knows them.
     static std::uint8_t LayerAlpha(const TGLayer& layer);
     static bool LoadLayerImage(TGLayer& layer, TGBitmap& bitmap, std::string& fileName);
+    static bool LayerShown(const TGLayer& layer);
+    static TGObjectSource& LayerSource(const TGLayer& layer);
 };
 
 }  // namespace orvane::engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/context/globe_context.h"
-#include "engine/core/layers/layer.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/view/projector.h"
@@ -96,12 +95,12 @@ TGMapObjectRef TGLabelRenderer::ObjectAtLL(const TGPointLL& point)
     if (!context || !context->Projector().LLToXY(point.Longitude, point.Latitude, screen))
         return nullptr;
     for (const TGLayerTitles& layer : layers_) {
-        if (!layer.Layer || !layer.Layer->Visible() || !layer.Layer->Enabled())
+        if (!layer.Layer || !TGGlobeContext::LayerShown(*layer.Layer))
             continue;
         for (const TGTitleData& title : layer.Titles) {
             const TRect& rect = title.Rect;
             if (rect.Left <= screen.X && screen.X < rect.Right && rect.Top <= screen.Y && screen.Y < rect.Bottom)
-                return layer.Layer->GetObjectSource().ObjectByID(title.ObjectID);
+                return TGGlobeContext::LayerSource(*layer.Layer).ObjectByID(title.ObjectID);
         }
     }
     return nullptr;

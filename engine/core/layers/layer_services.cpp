@@ -1,4 +1,4 @@
-// What the globe context tells presenters of the layer they draw for; defined here, where
+// What the globe context tells presenters and the label renderer of the layers they draw for; defined here, where
 // layers are known, so that presenters need not include them.
 
 #include "engine/core/context/globe_context.h"
@@ -12,5 +12,9 @@ bool TGGlobeContext::LoadLayerImage(TGLayer& layer, TGBitmap& bitmap, std::strin
 {
     return layer.LoadImage(bitmap, fileName);
 }
+
+bool TGGlobeContext::LayerShown(const TGLayer& layer) { return layer.Visible() && layer.Enabled(); }
+
+TGObjectSource& TGGlobeContext::LayerSource(const TGLayer& layer) { return layer.GetObjectSource(); }
 
 }  // namespace orvane::engine

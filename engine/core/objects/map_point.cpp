@@ -5,8 +5,6 @@
 #include "engine/core/base/comma_list.h"
 #include "engine/core/base/number_text.h"
 #include "engine/core/context/globe_context.h"
-#include "engine/core/layers/layer.h"
-#include "engine/core/layers/layer_selection.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/view/projector.h"
@@ -84,20 +82,11 @@ void TGMapPoint::SetUserID(const std::string& id)
 
 void TGMapPoint::SetSelected(bool selected)
 {
-    TGLayer* layer = GetLayer();
-    if (!layer)
-        return;
-    if (selected)
-        layer->Selection().Add(objectID_);
-    else
-        layer->Selection().Remove(objectID_);
+    if (objectSource_)
+        objectSource_->SetObjectSelected(objectID_, selected);
 }
 
-bool TGMapPoint::GetSelected() const
-{
-    const TGLayer* layer = GetLayer();
-    return layer && layer->Selection().Contains(objectID_);
-}
+bool TGMapPoint::GetSelected() const { return objectSource_ && objectSource_->ObjectSelected(objectID_); }
 
 TGMER TGMapPoint::GetMER()
 {

@@ -3,6 +3,7 @@
 #include "engine/core/base/exception.h"
 #include "engine/core/base/log.h"
 #include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_selection.h"
 #include "engine/core/objects/data_reader.h"
 #include "engine/core/objects/object_classes.h"
 #include "engine/core/presenters/presenter_store.h"
@@ -129,6 +130,18 @@ void TGObjectSource::Clear()
     metaData_.Clear();
     userXML_ = TGXML_Element("User");
 }
+
+void TGObjectSource::SetObjectSelected(TGObjectID id, bool selected)
+{
+    if (!layer_)
+        return;
+    if (selected)
+        layer_->Selection().Add(id);
+    else
+        layer_->Selection().Remove(id);
+}
+
+bool TGObjectSource::ObjectSelected(TGObjectID id) const { return layer_ && layer_->Selection().Contains(id); }
 
 void TGObjectSource::AdoptPresenterOf(IGMapPoint& object)
 {

@@ -80,6 +80,10 @@ public:
     virtual void LoadFromReader(TGDataReader* reader);
 
     TGLayer* Layer() const { return layer_; }
+    // The selected state of one of this source's objects, kept in its layer's selection; a source
+    // without a layer selects nothing.
+    void SetObjectSelected(TGObjectID id, bool selected);
+    bool ObjectSelected(TGObjectID id) const;
     // Set by the layer that takes the source.
     void SetLayer(TGLayer* layer) { layer_ = layer; }
     TGPresenterStore& Presenters() const { return *presenters_; }
