@@ -280,12 +280,13 @@ private:
     std::optional<std::filesystem::path> ResolveImage(const std::string& name) const;
     void EndZoomBox(TRect& rect);
 
+    // Where the render in progress draws; empty parts are the globe's own. First of the members:
+    // the projector asks for the renderer's size while it is made.
+    TGRenderTarget target_;
     std::unique_ptr<TGRenderer> renderer_;
     std::unique_ptr<TGProjector> projector_;
     std::unique_ptr<TGGraticule> graticule_;
     std::unique_ptr<TGGlobeDrawing> drawing_;
-    // Where the render in progress draws; empty parts are the globe's own.
-    TGRenderTarget target_;
     std::unique_ptr<TGLabelRenderer> labelRenderer_;
     std::unique_ptr<TGLayer> rootLayer_;
     IGGlobeContent* content_ = nullptr;
