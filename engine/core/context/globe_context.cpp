@@ -5,8 +5,11 @@
 #include "engine/core/geometry/chain_store.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/view/projector.h"
+#include "engine/core/xml/component.h"
 
 namespace orvane::engine {
+
+TGComponent::TGComponent(TGGlobeContext* globe) : globe_(globe), alive_(globe ? globe->Lifetime() : std::weak_ptr<const void>()) {}
 
 std::int32_t TGGlobeContext::UnitsToPixels(std::int32_t value, TGUnitTypes units) const
 {

@@ -7,6 +7,7 @@
 // the globe without knowing the control.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/drawing/color.h"
@@ -86,6 +87,13 @@ public:
     static bool LoadLayerImage(TGLayer& layer, TGBitmap& bitmap, std::string& fileName);
     static bool LayerShown(const TGLayer& layer);
     static TGObjectSource& LayerSource(const TGLayer& layer);
+
+    // Expires when the context goes, so that components which outlive their globe stop reaching
+    // it (TGComponent keeps one).
+    std::weak_ptr<const void> Lifetime() const { return alive_; }
+
+private:
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace orvane::engine

@@ -21,12 +21,15 @@ class TGComponent : public TGENVPersistent {
 public:
     // The component does not own its globe: it keeps the globe's context (the globe control
     // itself, or a tool's or test's stand-in) and reaches the globe's services through it. A
-    // component made outside any globe is given nullptr.
-    explicit TGComponent(TGGlobeContext* globe) : globe_(globe) {}
+    // component made outside any globe is given nullptr. Defined with the context
+    // (context/globe_context.cpp), which knows what it keeps of it.
+    explicit TGComponent(TGGlobeContext* globe);
 
-    TGGlobeContext* Globe() const { return globe_; }
-    // The same pointer, named for what it is used as.
-    TGGlobeContext* Context() const { return globe_; }
+    // The globe's context, or nullptr when the component has none or has outlived it (a layer
+    // kept after its globe went, say).
+    TGGlobeContext* Globe() const { return alive_.expired() ? nullptr : globe_; }
+    // The same, named for what it is used as.
+    TGGlobeContext* Context() const { return Globe(); }
 
     // Loads nothing: every descendant loads its own keys.
     void LoadEnvironment(const TGXML_Element* element) override;
@@ -81,6 +84,8 @@ private:
     }
 
     TGGlobeContext* const globe_;
+    // Expires when the context goes.
+    std::weak_ptr<const void> alive_;
 };
 
 }  // namespace orvane::engine
