@@ -1,0 +1,240 @@
+#include "publisher/qt/page_setup_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionFocusRect>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "atlas/qt/controls/color_edit.h"
+#include "engine/qt/qt_color.h"
+#include "publisher/core/page_preview.h"
+#include "publisher/core/publish_options.h"
+
+namespace orvane::publisher {
+
+// The page at the fields' size and orientation in the picker's colour, its shadow, and the
+// margins as a focus rectangle.
+class TPageSetupPreview : public QWidget {
+public:
+    explicit TPageSetupPreview(TfrmPublisherPageSetup& dialog) : QWidget(&dialog), dialog_(dialog)
+    {
+        setObjectName(QStringLiteral("pbxPreview"));
+        setMinimumSize(180, 180);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        const bool landscape = dialog_.Landscape().isChecked();
+        const auto fit = FitPreviewPage(dialog_.PageWidth().Millimetres(), dialog_.PageHeight().Millimetres(),
+                                        landscape, width(), height());
+        if (!fit)
+            return;
+        const TPixelRect& page = fit->Page;
+        const QRect pageRect(page.Left, page.Top, page.Width(), page.Height());
+        painter.fillRect(pageRect.translated(kPreviewShadowOffset, kPreviewShadowOffset), palette().dark());
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(engine::ToQColor(dialog_.Background().Color()));
+        painter.drawRect(pageRect.adjusted(0, 0, -1, -1));
+        const TPixelRect margins =
+            fit->MarginRect(dialog_.LeftMargin().Millimetres(), dialog_.TopMargin().Millimetres(),
+                            dialog_.RightMargin().Millimetres(), dialog_.BottomMargin().Millimetres());
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = QRect(margins.Left, margins.Top, margins.Width(), margins.Height());
+        focus.backgroundColor = engine::ToQColor(dialog_.Background().Color());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+
+private:
+    TfrmPublisherPageSetup& dialog_;
+};
+
+TfrmPublisherPageSetup::TfrmPublisherPageSetup(TdtpDocument& document, QWidget* owner)
+    : QDialog(owner), document_(document), unit_(CurrentSizeUnit())
+{
+    setObjectName(QStringLiteral("frmPublisherPageSetup"));
+    setWindowTitle(QStringLiteral("Publisher Page Setup"));
+
+    const auto length = [this](double maximum, const char* name) {
+        auto* field = new TLengthSpinBox(maximum, unit_, this);
+        field->setObjectName(QString::fromLatin1(name));
+        connect(field, &QDoubleSpinBox::valueChanged, this, &TfrmPublisherPageSetup::Repaint);
+        return field;
+    };
+    const auto unitLabel = [this] { return new QLabel(unit_.Label, this); };
+
+    auto* sizeBox = new QGroupBox(QStringLiteral(" Page Size "), this);
+    cbxPageSize_ = new QComboBox(sizeBox);
+    cbxPageSize_->setObjectName(QStringLiteral("cbxPageSize"));
+    for (const TPaperSize& paper : PaperSizes())
+        cbxPageSize_->addItem(QString::fromUtf8(paper.Name.data(), static_cast<qsizetype>(paper.Name.size())));
+    spnWidth_ = length(kMaxPageMm, "spnWidth");
+    spnHeight_ = length(kMaxPageMm, "spnHeight");
+    auto* sizeLayout = new QGridLayout(sizeBox);
+    sizeLayout->addWidget(cbxPageSize_, 0, 0, 1, 3);
+    sizeLayout->addWidget(new QLabel(QStringLiteral("Width :"), sizeBox), 1, 0);
+    sizeLayout->addWidget(spnWidth_, 1, 1);
+    sizeLayout->addWidget(unitLabel(), 1, 2);
+    sizeLayout->addWidget(new QLabel(QStringLiteral("Height :"), sizeBox), 2, 0);
+    sizeLayout->addWidget(spnHeight_, 2, 1);
+    sizeLayout->addWidget(unitLabel(), 2, 2);
+
+    auto* orientationBox = new QGroupBox(QStringLiteral(" &Orientation "), this);
+    orientationBox->setObjectName(QStringLiteral("boxOrientation"));
+    portrait_ = new QRadioButton(QStringLiteral("Portrait"), orientationBox);
+    landscape_ = new QRadioButton(QStringLiteral("Landscape"), orientationBox);
+    auto* orientationLayout = new QVBoxLayout(orientationBox);
+    orientationLayout->addWidget(portrait_);
+    orientationLayout->addWidget(landscape_);
+    connect(landscape_, &QRadioButton::toggled, this, &TfrmPublisherPageSetup::Repaint);
+
+    auto* marginBox = new QGroupBox(QStringLiteral(" Margins "), this);
+    spnTopMargin_ = length(kMaxMarginMm, "spnTopMargin");
+    spnBottomMargin_ = length(kMaxMarginMm, "spnBottomMargin");
+    spnLeftMargin_ = length(kMaxMarginMm, "spnLeftMargin");
+    spnRightMargin_ = length(kMaxMarginMm, "spnRightMargin");
+    auto* marginLayout = new QGridLayout(marginBox);
+    const std::pair<const char*, TLengthSpinBox*> margins[] = {
+        {"Top :", spnTopMargin_}, {"Bottom :", spnBottomMargin_}, {"Left :", spnLeftMargin_}, {"Right :", spnRightMargin_}};
+    int row = 0;
+    for (const auto& [caption, field] : margins) {
+        marginLayout->addWidget(new QLabel(QString::fromLatin1(caption), marginBox), row, 0);
+        marginLayout->addWidget(field, row, 1);
+        marginLayout->addWidget(unitLabel(), row, 2);
+        ++row;
+    }
+
+    auto* backgroundBox = new QGroupBox(QStringLiteral(" &Background "), this);
+    colorBackground_ = new atlas::TvkColorEdit(backgroundBox);
+    colorBackground_->setObjectName(QStringLiteral("colorBackground"));
+    connect(colorBackground_, &atlas::TvkColorEdit::ColorChosen, this, [this](engine::TColor color) {
+        colorBackground_->SetColor(color);
+        Repaint();
+    });
+    auto* backgroundLayout = new QHBoxLayout(backgroundBox);
+    backgroundLayout->addWidget(new QLabel(QStringLiteral("Color :"), backgroundBox));
+    backgroundLayout->addWidget(colorBackground_);
+    backgroundLayout->addStretch();
+
+    preview_ = new TPageSetupPreview(*this);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    auto* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(sizeBox);
+    left->addWidget(orientationBox);
+    left->addWidget(marginBox);
+    left->addWidget(backgroundBox);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(preview_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buttons);
+
+    connect(cbxPageSize_, &QComboBox::currentIndexChanged, this, &TfrmPublisherPageSetup::PaperChosen);
+    ShowDocument();
+}
+
+QWidget& TfrmPublisherPageSetup::Preview() const
+{
+    return *preview_;
+}
+
+bool TfrmPublisherPageSetup::Execute(TdtpDocument& document, QWidget* owner)
+{
+    TfrmPublisherPageSetup dialog(document, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TfrmPublisherPageSetup::PaperChosen(int index)
+{
+    if (index < 0 || index >= static_cast<int>(PaperSizes().size()))
+        return;
+    const TPaperSize& paper = PaperSizes()[static_cast<std::size_t>(index)];
+    spnWidth_->SetMillimetres(paper.Width);
+    spnHeight_->SetMillimetres(paper.Height);
+    const bool custom = index == static_cast<int>(PaperSizes().size()) - 1;
+    spnWidth_->setEnabled(custom);
+    spnHeight_->setEnabled(custom);
+    Repaint();
+}
+
+void TfrmPublisherPageSetup::ShowDocument()
+{
+    const int custom = static_cast<int>(PaperSizes().size()) - 1;
+    cbxPageSize_->setCurrentIndex(custom);
+    PaperChosen(custom);
+    const TdtpPage& page = document_.CurrentPage();
+    // Paper rows are 32-bit values; a page matches a row to the micrometre.
+    const auto same = [](double mm, float row) { return std::fabs(mm - static_cast<double>(row)) < 0.001; };
+    int match = -1;
+    bool landscape = false;
+    for (int i = 0; i < static_cast<int>(PaperSizes().size()) && match < 0; ++i) {
+        const TPaperSize& paper = PaperSizes()[static_cast<std::size_t>(i)];
+        if (same(page.Width(), paper.Width) && same(page.Height(), paper.Height)) {
+            match = i;
+        } else if (same(page.Width(), paper.Height) && same(page.Height(), paper.Width)) {
+            match = i;
+            landscape = true;
+        }
+    }
+    if (match >= 0) {
+        cbxPageSize_->setCurrentIndex(match);
+        PaperChosen(match);
+    } else {
+        spnWidth_->SetMillimetres(page.Width());
+        spnHeight_->SetMillimetres(page.Height());
+    }
+    (landscape ? landscape_ : portrait_)->setChecked(true);
+    spnTopMargin_->SetMillimetres(document_.DefaultMargins.Top);
+    spnBottomMargin_->SetMillimetres(document_.DefaultMargins.Bottom);
+    spnLeftMargin_->SetMillimetres(document_.DefaultMargins.Left);
+    spnRightMargin_->SetMillimetres(document_.DefaultMargins.Right);
+    colorBackground_->SetColor(document_.DefaultPageColor);
+}
+
+void TfrmPublisherPageSetup::accept()
+{
+    // Lengths come back to the micrometre, so a page typed in inches keeps a clean size.
+    const auto mm = [](const TLengthSpinBox& field) { return std::round(field.Millimetres() * 1000) / 1000; };
+    const double width = mm(*spnWidth_);
+    const double height = mm(*spnHeight_);
+    if (landscape_->isChecked())
+        document_.CurrentPage().SetSize(height, width);
+    else
+        document_.CurrentPage().SetSize(width, height);
+    document_.DefaultMargins = {mm(*spnLeftMargin_), mm(*spnTopMargin_), mm(*spnRightMargin_), mm(*spnBottomMargin_)};
+    if (document_.DefaultPageColor != colorBackground_->Color()) {
+        document_.DefaultPageColor = colorBackground_->Color();
+        document_.PageChanged(document_.CurrentPage());
+    }
+    QDialog::accept();
+}
+
+void TfrmPublisherPageSetup::Repaint()
+{
+    if (preview_ != nullptr)
+        preview_->update();
+}
+
+}  // namespace orvane::publisher

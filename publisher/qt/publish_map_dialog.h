@@ -1,0 +1,102 @@
+#pragma once
+
+// TfrmPublishMap ("Publish Map"): the choices of publishing the atlas's map onto a page (paper,
+// orientation, margins, titles and their fonts, the legend's place and font, the map's quality)
+// with a preview of the page, and "&Publish", which builds a new, unnamed Publisher page and
+// shows the Publisher on it modally. Made afresh for every use, so it starts from the defaults.
+
+#include <QDialog>
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+#include "publisher/core/publish_options.h"
+#include "publisher/qt/length_spin_box.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace orvane::atlas {
+class TfrmMap;
+class TOVMapItemList;
+}  // namespace orvane::atlas
+
+namespace orvane::publisher {
+
+class TPublishPreview;
+class TfrmPublisher;
+
+class TfrmPublishMap : public QDialog {
+    Q_OBJECT
+
+public:
+    // `items` may be null (no legend entries). The map frame must outlive the dialog.
+    TfrmPublishMap(atlas::TfrmMap& map, const atlas::TOVMapItemList* items, QWidget* owner = nullptr);
+    ~TfrmPublishMap() override;
+
+    TPublishOptions& Options() { return options_; }
+    QComboBox& PageSize() const { return *cbxPageSize_; }
+    TLengthSpinBox& PageWidth() const { return *spnWidth_; }
+    TLengthSpinBox& PageHeight() const { return *spnHeight_; }
+    QRadioButton& Landscape() const { return *landscape_; }
+    QRadioButton& Portrait() const { return *portrait_; }
+    // "None", "Left", "Right", "Top", "Bottom" as buttons 0 .. 4.
+    QButtonGroup& Legend() const { return *legend_; }
+    QButtonGroup& Quality() const { return *quality_; }
+    QLineEdit& Title() const { return *txtTitle_; }
+    QLineEdit& Subtitle() const { return *txtSubtitle_; }
+    TLengthSpinBox& TopMargin() const { return *spnTopMargin_; }
+    TLengthSpinBox& BottomMargin() const { return *spnBottomMargin_; }
+    TLengthSpinBox& LeftMargin() const { return *spnLeftMargin_; }
+    TLengthSpinBox& RightMargin() const { return *spnRightMargin_; }
+    QPushButton& PublishButton() const { return *btnPublish_; }
+    QWidget& Preview() const;
+    // How many times the preview's map thumbnail was rendered.
+    int ThumbnailRenders() const { return thumbnailRenders_; }
+
+    // The options shown in the controls.
+    void ShowOptions();
+    // "&Publish": builds the page and shows the Publisher; the dialog then closes with OK. A map
+    // picture too large to make shows a message, and the dialog stays.
+    void Publish();
+
+    // Called with the Publisher window just before it is shown (tests look at it there).
+    static std::function<void(TfrmPublisher&)>& PublisherShownHook();
+
+    // The map's thumbnail for the preview's map rectangle, rendered only when its size changes.
+    const QImage& Thumbnail(int width, int height, double pageWidthMm);
+
+private:
+    void PaperChosen(int index);
+    void ReadControls();
+    void ChooseFont(TPublishFont& font, const QString& title);
+
+    atlas::TfrmMap& map_;
+    const atlas::TOVMapItemList* items_;
+    TPublishOptions options_;
+    TSizeUnit unit_;
+    bool showing_ = false;
+    QImage thumbnail_;
+    int thumbnailRenders_ = 0;
+
+    QComboBox* cbxPageSize_ = nullptr;
+    TLengthSpinBox* spnWidth_ = nullptr;
+    TLengthSpinBox* spnHeight_ = nullptr;
+    QRadioButton* portrait_ = nullptr;
+    QRadioButton* landscape_ = nullptr;
+    QButtonGroup* legend_ = nullptr;
+    QButtonGroup* quality_ = nullptr;
+    QLineEdit* txtTitle_ = nullptr;
+    QLineEdit* txtSubtitle_ = nullptr;
+    TLengthSpinBox* spnTopMargin_ = nullptr;
+    TLengthSpinBox* spnBottomMargin_ = nullptr;
+    TLengthSpinBox* spnLeftMargin_ = nullptr;
+    TLengthSpinBox* spnRightMargin_ = nullptr;
+    QPushButton* btnPublish_ = nullptr;
+    TPublishPreview* preview_ = nullptr;
+};
+
+}  // namespace orvane::publisher

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the main window calls to reach the Publisher.
+//
+//   ShowPublisher(owner, fileName)       the ".orvm" hook (any case of the extension) and
+//                                        "&Publisher...": the Publisher, modally, on the file or
+//                                        on a new page (empty name).
+//   ShowPublishMap(owner, map, items)    "&Publish Map": a fresh "Publish Map" dialog over the
+//                                        map frame and the atlas's marker sets, modally; true
+//                                        when a page was published (the Publisher has closed).
+//   IsPublisherFile(name)                whether a file name is a Publisher map (".orvm").
+//
+// Start-up calls RegisterPublisherShapes() (publisher/core/dtp_shape_registry.h) once; the
+// Publisher's windows call it too, so a missing call loses nothing.
+
+#include <QString>
+
+class QWidget;
+
+namespace orvane::atlas {
+class TfrmMap;
+class TOVMapItemList;
+}  // namespace orvane::atlas
+
+namespace orvane::publisher {
+
+void ShowPublisher(QWidget* owner, const QString& fileName = {});
+bool ShowPublishMap(QWidget* owner, atlas::TfrmMap& map, const atlas::TOVMapItemList* items);
+bool IsPublisherFile(const QString& fileName);
+
+}  // namespace orvane::publisher

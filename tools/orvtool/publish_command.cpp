@@ -1,0 +1,188 @@
+// orvtool publish: the steps of "&Publish Map" without windows on the screen: marker sets read
+// from a MapItems.xml file (over a genealogy file when given) drawn on the map frame, over the
+// base map of a spatial database when given, published onto a page with the dialog's choices,
+// and the page saved as a Publisher map.
+
+#include <QApplication>
+#include <QString>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/qt/map/map_frame.h"
+#include "command.h"
+#include "engine/core/sdb/spatial_database.h"
+#include "genealogy/gen_database.h"
+#include "genealogy_files.h"
+#include "publisher/core/dtp_shape_registry.h"
+#include "publisher/core/publish_options.h"
+#include "publisher/qt/document_file.h"
+#include "publisher/qt/map_publishing.h"
+#include "publisher/qt/page_painter.h"
+
+namespace {
+
+using namespace orvane;
+
+struct PublishArguments {
+    std::string mapItems;
+    std::string genealogy;
+    std::string sdb;
+    std::string out;
+    publisher::TPublishOptions options{96};
+};
+
+std::optional<std::string> ParsePublishArguments(const std::vector<std::string>& args, PublishArguments& parsed)
+{
+    publisher::TPublishOptions& options = parsed.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--portrait") {
+            options.Landscape = false;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return "missing value after " + name;
+        const std::string& value = args[++i];
+        if (name == "--mapitems") {
+            parsed.mapItems = value;
+        } else if (name == "--genealogy") {
+            parsed.genealogy = value;
+        } else if (name == "--sdb") {
+            parsed.sdb = value;
+        } else if (name == "--out") {
+            parsed.out = value;
+        } else if (name == "--title") {
+            options.Title = value;
+        } else if (name == "--subtitle") {
+            options.Subtitle = value;
+        } else if (name == "--paper") {
+            bool found = false;
+            for (const publisher::TPaperSize& paper : publisher::PaperSizes()) {
+                if (paper.Name == value) {
+                    options.PaperName = value;
+                    options.PaperWidth = paper.Width;
+                    options.PaperHeight = paper.Height;
+                    found = true;
+                }
+            }
+            if (!found)
+                return "--paper must be A3, A4, A5, Executive, Letter, Legal, Tabloid or Custom";
+        } else if (name == "--legend") {
+            const std::pair<const char*, publisher::TLegendPosition> positions[] = {
+                {"none", publisher::TLegendPosition::None}, {"top", publisher::TLegendPosition::Top},
+                {"bottom", publisher::TLegendPosition::Bottom}, {"left", publisher::TLegendPosition::Left},
+                {"right", publisher::TLegendPosition::Right}};
+            bool found = false;
+            for (const auto& [word, position] : positions) {
+                if (value == word) {
+                    options.LegendPosition = position;
+                    found = true;
+                }
+            }
+            if (!found)
+                return "--legend must be none, top, bottom, left or right";
+        } else if (name == "--quality") {
+            if (value != "0" && value != "1" && value != "2")
+                return "--quality must be 0, 1 or 2";
+            options.Quality = static_cast<std::uint8_t>(value[0] - '0');
+        } else {
+            return "unexpected argument " + name;
+        }
+    }
+    if (parsed.mapItems.empty() || parsed.out.empty())
+        return "--mapitems FILE and --out FILE are required";
+    return std::nullopt;
+}
+
+// The map frame is a widget: a widget application on the offscreen platform, unless one exists.
+bool EnsureWidgetApplication()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orvtool";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    return true;
+}
+
+int Publish(const orvtool::Invocation& call)
+{
+    PublishArguments arguments;
+    if (const auto error = ParsePublishArguments(call.args, arguments)) {
+        call.err << "orvtool publish: " << *error << "\n";
+        return 2;
+    }
+    if (!EnsureWidgetApplication()) {
+        call.err << "orvtool publish: needs a widget application\n";
+        return 1;
+    }
+    publisher::RegisterPublisherShapes();
+    try {
+        std::unique_ptr<engine::TGSpatialDatabase> database;
+        if (!arguments.sdb.empty()) {
+            if (!std::filesystem::is_regular_file(arguments.sdb)) {
+                call.err << "orvtool publish: no database file " << arguments.sdb << "\n";
+                return 1;
+            }
+            database = std::make_unique<engine::TGSpatialDatabase>();
+            database->SetReadOnly(true);
+            database->SetDataSourceName(arguments.sdb);
+            database->SetActive(true);
+        }
+        std::unique_ptr<genealogy::TGenDatabase> genealogy;
+        if (!arguments.genealogy.empty() &&
+            !(genealogy = orvtool::ImportGenealogyFile(arguments.genealogy, "publish", call.err)))
+            return 1;
+        atlas::TfrmMap frame(database.get(), nullptr);
+        frame.resize(1000, 700);
+        frame.ResetView();
+        atlas::TOVMapItemList list(genealogy.get(), &frame.Globe());
+        // Errors are shown by the message service, which without windows writes them to stderr.
+        if (!list.LoadFromFile(arguments.mapItems))
+            return 1;
+        for (int i = 0; i < list.Count(); ++i)
+            list.Items(i).Rebuild();
+        frame.SetMapItemList(&list);
+
+        publisher::TdtpDocument document;
+        publisher::PagePainter measurer;
+        document.SetMeasurer(&measurer);
+        atlas::NullProgress progress;
+        const QString error = publisher::PublishMapInto(document, arguments.options,
+                                                        publisher::MapFrameRenderer(frame, 96),
+                                                        publisher::LegendItemsOf(list), progress);
+        if (!error.isEmpty()) {
+            call.err << "orvtool publish: " << error.toStdString() << "\n";
+            return 1;
+        }
+        const QString saved = publisher::SaveDocumentFile(document, QString::fromStdString(arguments.out));
+        if (!saved.isEmpty()) {
+            call.err << "orvtool publish: " << saved.toStdString() << "\n";
+            return 1;
+        }
+        const publisher::TPixelSize size = publisher::MapPictureSize(arguments.options);
+        call.out << "page " << document.CurrentPage().Width() << " x " << document.CurrentPage().Height()
+                 << " mm, map " << size.Width << " x " << size.Height << " px, " << document.CurrentPage().Shapes().Count()
+                 << " shapes\n";
+        return 0;
+    } catch (const std::exception& error) {
+        call.err << "orvtool publish: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+const orvtool::CommandRegistration publish{
+    {"publish",
+     "--mapitems MapItems.xml [--genealogy FILE] [--sdb MapData.sdb] [--paper NAME] [--portrait] "
+     "[--legend none|top|bottom|left|right] [--title T] [--subtitle S] [--quality 0|1|2] --out F.orvm",
+     "publishes the map of the marker sets (over the base map when --sdb is given) onto a Publisher page as the "
+     "Publish Map dialog does, and saves it",
+     Publish}};
+
+}  // namespace
