@@ -50,11 +50,14 @@ while read -r x y colour name; do
   previous=$ymin
 done <"$folder/legend.txt"
 
-# Only the map is embedded, at its own 1170 x 1125 pixels.
+# Only the map is embedded, at its own pixels (1170 wide at 150 dpi; the title's band takes its
+# height from the map's 1125, leaving 1057).
+read -r mapwidth mapheight <"$folder/map-size.txt"
+[ "$mapwidth" = 1170 ] && [ "$mapheight" = 1057 ] || fail "the map picture is $mapwidth x $mapheight"
 images=$(pdfimages -list "$pdf" | tail -n +3)
 [ "$(wc -l <<<"$images")" -eq 1 ] || fail "pdfimages lists: $images"
 read -r _ _ type iwidth iheight _ <<<"$images"
-[ "$type" = image ] && [ "$iwidth" = 1170 ] && [ "$iheight" = 1125 ] || fail "embedded picture: $images"
+[ "$type" = image ] && [ "$iwidth" = "$mapwidth" ] && [ "$iheight" = "$mapheight" ] || fail "embedded picture: $images"
 
 # Rendered at 150 dpi, each legend symbol shows its colour at its place.
 pdftoppm -r 150 -png -singlefile "$pdf" "$folder/rendered"

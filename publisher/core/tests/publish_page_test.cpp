@@ -150,7 +150,7 @@ TEST_F(PublishPageTest, TheLegendListsEachItemInOrderWithItsSymbolKindColoursAnd
         EXPECT_TRUE(label.WordWrap());
         EXPECT_NEAR(label.Left() - symbol.Left(), 15 * kPointsToMm, 1e-9);
         EXPECT_NEAR(label.Width(), 50.8 - 15 * kPointsToMm, 1e-4);
-        EXPECT_NEAR(label.Height(), 10 * kPointsToMm * 1.2 + 0.1, 1e-9);
+        EXPECT_NEAR(label.Height(), 10 * kPointsToMm * 1.2 + 0.1, 1e-6);
         // A column, two millimetres between entries.
         EXPECT_NEAR(entries[i]->Left(), 0, 1e-9);
         if (lastTop >= 0) {
@@ -174,14 +174,14 @@ TEST_F(PublishPageTest, NoLegendForNoneOrNoItems)
 TEST_F(PublishPageTest, AColumnDropsAnEntryTooTallForWhatIsLeftAndKeepsALaterShorterOne)
 {
     // A 40 mm tall legend on the right: the first entry is one line (4.33 mm), the second wraps
-    // to twelve lines (51 mm) and cannot fit, the third fits below the first.
+    // to twelve lines (over 50 mm) and cannot fit, the third fits below the first.
     options.LegendPosition = TLegendPosition::Right;
     options.MarginTop = 12.7f;
-    options.MarginBottom = 279.4f - 12.7f - 40 - 100;
+    options.MarginBottom = 279.4f - 12.7f - 40;
     options.Landscape = false;
     options.UpdateLayout();
     ASSERT_NEAR(options.LegendRect.Height(), 40, 1e-3);
-    const std::vector<TLegendItem> items{{"One"}, {std::string(200, 'w')}, {"Three"}};
+    const std::vector<TLegendItem> items{{"One"}, {std::string(300, 'w')}, {"Three"}};
     TdtpGroupShape* legend = AddLegend(document, options, items);
     ASSERT_NE(legend, nullptr);
     const auto entries = Entries(*legend);

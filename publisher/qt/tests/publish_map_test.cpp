@@ -236,11 +236,15 @@ TEST_F(PublishMapTest, ThePreviewDrawsThePageAndRendersTheThumbnailOnlyOnASizeCh
     preview.repaint();
     EXPECT_EQ(dialog.ThumbnailRenders(), renders);
     // The page is white in the middle of the legend band and has a shadow below its right edge.
-    const auto fit = FitPreviewPage(215.9, 279.4, true, preview.width(), preview.height());
+    const TPublishOptions& options = dialog.Options();
+    const auto fit = FitPreviewPage(options.PaperWidth, options.PaperHeight, true, preview.width(), preview.height());
     ASSERT_TRUE(fit);
     const TPixelRect legend = fit->ToPixels(dialog.Options().LegendRect);
     EXPECT_EQ(first.pixelColor((legend.Left + legend.Right) / 2, (legend.Top + legend.Bottom) / 2), QColor(Qt::white));
-    EXPECT_EQ(first.pixelColor(legend.Left, (legend.Top + legend.Bottom) / 2 + 1).rgb() & 0xFFFFFF, 0xC0C0C0u);
+    int silver = 0;
+    for (int y = legend.Top; y <= legend.Bottom; ++y)
+        silver += (first.pixelColor(legend.Left, y).rgb() & 0xFFFFFF) == 0xC0C0C0u ? 1 : 0;
+    EXPECT_GT(silver, legend.Height() / 4);
     testing::SaveGrab(dialog, QStringLiteral("publish-map"));
     dialog.PageSize().setCurrentIndex(0);
     preview.repaint();

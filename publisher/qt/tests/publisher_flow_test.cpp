@@ -25,6 +25,7 @@
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/qt/map/map_frame.h"
 #include "publisher/core/dtp_group_shape.h"
+#include "publisher/core/dtp_picture_shapes.h"
 #include "publisher/core/dtp_polygon_shape.h"
 #include "publisher/core/dtp_speech_bubble.h"
 #include "publisher/qt/page_setup_dialog.h"
@@ -143,6 +144,13 @@ TEST(PublisherFlow, PublishSaveReopenAndExport)
             publisher.Action("actSaveAs")->trigger();
             EXPECT_EQ(publisher.windowTitle(), "Orvane Publisher - lee-family.orvm");
             WriteLegend(publisher.Document(), folder + QStringLiteral("/legend.txt"));
+            // The title's band takes its height from the map: 1170 x 1057 pixels at 150 dpi.
+            const auto& map = dynamic_cast<const TdtpBitmapShape&>(publisher.Document().CurrentPage().Shapes()[0]);
+            EXPECT_EQ(map.PixelWidth(), 1170);
+            EXPECT_EQ(map.PixelHeight(), 1057);
+            QFile size(folder + QStringLiteral("/map-size.txt"));
+            ASSERT_TRUE(size.open(QIODevice::WriteOnly | QIODevice::Text));
+            size.write(QStringLiteral("%1 %2\n").arg(map.PixelWidth()).arg(map.PixelHeight()).toUtf8());
             publisher.Action("actClose")->trigger();
         });
     };

@@ -217,8 +217,9 @@ TEST_F(PublisherWindowTest, FormatCommandsChangeTheSelectionInOneUndoStep)
     window->Action("actShadow")->trigger();
     EXPECT_NE(first.Shadow(), nullptr);
     EXPECT_DOUBLE_EQ(first.Shadow()->DeltaX, 1);
+    // Undoing an effect puts back the shape's earlier form (a new object).
     Document().Undo();
-    EXPECT_EQ(first.Shadow(), nullptr);
+    EXPECT_EQ(Document().CurrentPage().Shapes()[0].Shadow(), nullptr);
 }
 
 struct ListCase {
@@ -307,7 +308,7 @@ TEST_F(PublisherWindowTest, EscapeDuringAnInsertionShowsInsertCancelled)
 {
     window->Action("actInsertEllipse")->trigger();
     ASSERT_TRUE(window->View().Inserting());
-    QTest::keyClick(window->View().viewport(), Qt::Key_Escape);
+    QTest::keyClick(&window->View(), Qt::Key_Escape);
     EXPECT_FALSE(window->View().Inserting());
     EXPECT_EQ(window->StatusText(), "Insert Cancelled");
     EXPECT_TRUE(Document().CurrentPage().Shapes().Empty());
@@ -472,8 +473,10 @@ TEST(ExportDialogTest, AnotherTypeRewritesTheTypedExtensionAndLeavesAnEmptyName)
         ASSERT_NE(name, nullptr);
         ASSERT_NE(types, nullptr);
         name->setText(typed);
-        types->setCurrentIndex(2);
-        emit types->activated(2);
+        // The user picks the PNG entry, two below JPEG.
+        QTest::keyClick(types, Qt::Key_Down);
+        QTest::keyClick(types, Qt::Key_Down);
+        ASSERT_EQ(types->currentIndex(), 2);
         EXPECT_EQ(name->text(), typed.isEmpty() ? QString() : QStringLiteral("map.png"));
         EXPECT_EQ(dialog->defaultSuffix(), "png");
     }
