@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -50,11 +49,11 @@ protected:
         const TPixelRect margins =
             fit->MarginRect(dialog_.LeftMargin().Millimetres(), dialog_.TopMargin().Millimetres(),
                             dialog_.RightMargin().Millimetres(), dialog_.BottomMargin().Millimetres());
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = QRect(margins.Left, margins.Top, margins.Width(), margins.Height());
-        focus.backgroundColor = engine::ToQColor(dialog_.Background().Color());
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        // A focus rectangle: dotted, in the colour that stands out from the page's.
+        const QColor paper = engine::ToQColor(dialog_.Background().Color());
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(paper.lightness() > 128 ? Qt::black : Qt::white, 1, Qt::DotLine));
+        painter.drawRect(QRect(margins.Left, margins.Top, margins.Width() - 1, margins.Height() - 1));
     }
 
 private:

@@ -7,6 +7,7 @@
 
 #include "atlas/core/settings/preferences.h"
 #include "atlas/qt/controls/color_edit.h"
+#include "publisher/core/page_preview.h"
 #include "publisher/qt/page_setup_dialog.h"
 #include "publisher_test_support.h"
 
@@ -35,6 +36,17 @@ TEST_F(PageSetupTest, TheDefaultPageOpensAsA4LandscapeAndOkKeepsIt)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     testing::SaveGrab(dialog, QStringLiteral("page-setup"));
+    // The margins show as a dotted rectangle 10 mm inside the page's edges.
+    QWidget& preview = dialog.Preview();
+    const QImage picture = preview.grab().toImage();
+    const auto fit = FitPreviewPage(210, 297, true, preview.width(), preview.height());
+    ASSERT_TRUE(fit);
+    const TPixelRect margins = fit->MarginRect(10, 10, 10, 10);
+    int dots = 0;
+    for (int x = margins.Left; x < margins.Right; ++x)
+        dots += picture.pixelColor(x, margins.Top) == QColor(Qt::black) ? 1 : 0;
+    EXPECT_GT(dots, margins.Width() / 4);
+    EXPECT_EQ(picture.pixelColor(margins.Left + 5, margins.Top + 5), QColor(Qt::white));
     dialog.accept();
     EXPECT_DOUBLE_EQ(document.CurrentPage().Width(), 297);
     EXPECT_DOUBLE_EQ(document.CurrentPage().Height(), 210);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTest>
@@ -513,7 +514,11 @@ TEST_F(PublisherWindowTest, ExportsWriteTheImageAtTwentyPixelsPerMillimetreAndTh
     env.dialogs->AnswerFile(png);
     window->Action("actExportGraphic")->trigger();
     EXPECT_EQ(env.dialogs->Asked().back().Title, "Export Map to Graphic File");
+    // Other tests lower the process's image allocation limit; this picture is 100 MB.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
     const QImage image(png);
+    QImageReader::setAllocationLimit(limit);
     EXPECT_EQ(image.size(), QSize(5940, 4200));
     EXPECT_EQ(image.pixelColor(20 * 35, 20 * 25), QColor(Qt::red));
 
