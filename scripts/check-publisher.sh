@@ -4,7 +4,8 @@
 # export) and reads what they wrote with independent readers: poppler for the PDF (page size,
 # the title centred in its band, the legend's titles in their band and order, the one embedded
 # picture, the legend symbols' colours) and ImageMagick for the PNG.
-# Usage: check-publisher.sh PATH/TO/orvane_publisher_qt_tests [FOLDER]
+# With ORVTOOL set, `orvtool publish` publishes the same marker sets and its page is checked too.
+# Usage: [ORVTOOL=PATH/TO/orvtool] check-publisher.sh PATH/TO/orvane_publisher_qt_tests [FOLDER]
 # Prints the folder that holds the files and the grabs.
 set -euo pipefail
 tests=${1:?usage: check-publisher.sh PUBLISHER_QT_TESTS [FOLDER]}
@@ -70,4 +71,14 @@ done <"$folder/legend.txt"
 
 size=$(identify -ping -format '%wx%h' "$png")
 [ "$size" = 5588x4318 ] || fail "the PNG is $size"
+
+if [ -n "${ORVTOOL:-}" ]; then
+  said=$("$ORVTOOL" publish --mapitems "$folder/MapItems.xml" --title "The Lee Family" --paper Letter \
+    --out "$folder/orvtool-published.orvm")
+  [ "$said" = "page 279.4 x 215.9 mm, map 1170 x 1057 px, 3 shapes" ] || fail "orvtool publish says: $said"
+  "$ORVTOOL" publisher-export "$folder/orvtool-published.orvm" --out "$folder/orvtool-published.pdf"
+  images=$(pdfimages -list "$folder/orvtool-published.pdf" | tail -n +3)
+  read -r _ _ type iwidth iheight _ <<<"$images"
+  [ "$iwidth" = 1170 ] && [ "$iheight" = 1057 ] || fail "orvtool's page embeds: $images"
+fi
 echo "check-publisher: the published page reads back right; files and grabs in $folder"

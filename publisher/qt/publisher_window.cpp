@@ -87,7 +87,7 @@ TRulerUnit RulerUnitOfPreferences()
 
 }  // namespace
 
-TfrmPublisher::TfrmPublisher(QWidget* owner) : QMainWindow(owner)
+TfrmPublisher::TfrmPublisher(QWidget* owner) : QMainWindow(owner, Qt::Window)
 {
     RegisterPublisherShapes();
     setObjectName(QStringLiteral("frmPublisher"));

@@ -117,6 +117,8 @@ TEST(PublisherFlow, PublishSaveReopenAndExport)
         markers.Rebuild();
     }
     frame.SetMapItemList(&list);
+    // For `orvtool publish`, which the check script runs on the same marker sets.
+    ASSERT_TRUE(list.SaveToFile((folder + QStringLiteral("/MapItems.xml")).toStdString()));
 
     // Publish Map: title, Letter, landscape.
     TfrmPublishMap dialog(frame, &list);
