@@ -1,7 +1,7 @@
-// Window searches over the R-tree of a layer, beside SQLite's R-tree module (rtree_i32) on the
-// same rectangles and windows and a brute-force scan as the floor; bulk insertion; and walking a
-// whole layer with its chains decoded. At the end a table gives the three search times side by
-// side with their ratios. SQLite takes part when the program is built with ORVANE_BENCH_SQLITE
+// Window searches over the R-tree of a layer, built by single inserts and by bulk loading, beside
+// SQLite's R-tree module (rtree_i32) on the same rectangles and windows and a brute-force scan as
+// the floor; single inserts against bulk loading; and walking a whole layer with its chains
+// decoded. At the end a table gives the search times side by side with their ratios. SQLite takes part when the program is built with ORVANE_BENCH_SQLITE
 // and linked with libsqlite3.
 
 #include "engine/core/base/stream.h"
@@ -85,8 +85,18 @@ double shareOf(int code) { return code == 0 ? 0.0001 : code == 1 ? 0.01 : 0.1; }
 struct Fixture {
     std::vector<TGMER> mers;
     std::unique_ptr<TGSpatialDatabase> db;
-    TGSDBLayer* layer = nullptr;
+    TGSDBLayer* layer = nullptr;      // filled by single inserts
+    TGSDBLayer* bulkLayer = nullptr;  // the same rectangles, bulk loaded
 };
+
+std::vector<TGRTreeEntry> entriesOf(const std::vector<TGMER>& mers)
+{
+    std::vector<TGRTreeEntry> entries;
+    entries.reserve(mers.size());
+    for (std::size_t i = 0; i < mers.size(); ++i)
+        entries.push_back({mers[i], static_cast<std::uint32_t>(i + 1)});
+    return entries;
+}
 
 Fixture& fixture(std::size_t count)
 {
@@ -103,6 +113,9 @@ Fixture& fixture(std::size_t count)
     auto& tree = f.layer->RTree();
     for (std::size_t i = 0; i < f.mers.size(); ++i)
         tree.Insert(f.mers[i], static_cast<std::uint32_t>(i + 1));
+    TGGuid bulkGuid;
+    f.bulkLayer = &f.db->CreateLayer("bulk", bulkGuid);
+    f.bulkLayer->RTree().BulkLoad(entriesOf(f.mers));
     f.db->Flush();
     return f;
 }
@@ -137,6 +150,16 @@ void BM_RTreeWindowSearch(benchmark::State& state)
     runSearches(state, "rtree", [&](const TGMER& box) {
         std::size_t n = 0;
         f.layer->RTree().ForEachInMER(box, 0, [&n](std::uint32_t, bool&) { ++n; });
+        return n;
+    });
+}
+
+void BM_BulkLoadedRTreeWindowSearch(benchmark::State& state)
+{
+    auto& f = fixture(static_cast<std::size_t>(state.range(0)));
+    runSearches(state, "bulk", [&](const TGMER& box) {
+        std::size_t n = 0;
+        f.bulkLayer->RTree().ForEachInMER(box, 0, [&n](std::uint32_t, bool&) { ++n; });
         return n;
     });
 }
@@ -224,6 +247,7 @@ BENCHMARK(BM_SqliteRTreeWindowSearch)->ArgsProduct({{100000, 1000000}, {0, 1, 2}
 #endif
 
 BENCHMARK(BM_RTreeWindowSearch)->ArgsProduct({{100000, 1000000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulkLoadedRTreeWindowSearch)->ArgsProduct({{100000, 1000000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BruteForceWindowSearch)->ArgsProduct({{100000, 1000000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
 void BM_RTreeBulkInsert(benchmark::State& state)
@@ -246,6 +270,26 @@ void BM_RTreeBulkInsert(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_RTreeBulkInsert)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same rectangles packed in one pass.
+void BM_RTreeBulkLoad(benchmark::State& state)
+{
+    const auto entries = entriesOf(rectangles(static_cast<std::size_t>(state.range(0))));
+    int run = 0;
+    for (auto _ : state) {
+        const auto path = benchFolder() / ("load-" + std::to_string(run++) + ".sdb");
+        {
+            TGSpatialDatabase db;
+            db.SetDataSourceName(path.string());
+            db.SetActive(true);
+            TGGuid guid;
+            db.CreateLayer("load", guid).RTree().BulkLoad(entries);
+        }
+        fs::remove(path);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_RTreeBulkLoad)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A layer of polygons of 40 points each, walked record by record with its chains decoded.
 void BM_LayerIterationWithChains(benchmark::State& state)
@@ -299,20 +343,23 @@ struct Summary {
     {
         if (timings().empty())
             return;
-        std::printf("\nwindow searches (mean us per search)\n%-9s %-7s %10s %10s %10s %12s %12s\n", "objects", "window",
-                    "rtree", "sqlite", "brute", "rtree/sqlite", "rtree/brute");
+        // "rtree" is the tree single inserts build, "bulk" the packed one; the goals are
+        // rtree/brute at most 1 and bulk/sqlite at most 2.
+        std::printf("\nwindow searches (mean us per search)\n%-9s %-7s %10s %10s %10s %10s %12s %12s %12s\n", "objects",
+                    "window", "rtree", "bulk", "sqlite", "brute", "rtree/brute", "bulk/sqlite", "bulk/brute");
         for (const std::size_t count : {std::size_t{100000}, std::size_t{1000000}})
             for (int share = 0; share < 3; ++share) {
                 const auto get = [&](const char* engine) {
                     const auto found = timings().find({count, share, engine});
                     return found == timings().end() ? -1.0 : found->second;
                 };
-                const double rtree = get("rtree"), sqlite = get("sqlite"), brute = get("brute");
-                if (rtree < 0)
+                const double rtree = get("rtree"), bulk = get("bulk"), sqlite = get("sqlite"), brute = get("brute");
+                if (rtree < 0 && bulk < 0)
                     continue;
-                std::printf("%-9zu %-7s %10.2f %10.2f %10.2f %12.3f %12.4f\n", count,
-                            share == 0 ? "0.01%" : share == 1 ? "1%" : "10%", rtree, sqlite, brute,
-                            sqlite > 0 ? rtree / sqlite : -1.0, brute > 0 ? rtree / brute : -1.0);
+                const auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : -1.0; };
+                std::printf("%-9zu %-7s %10.2f %10.2f %10.2f %10.2f %12.4f %12.3f %12.4f\n", count,
+                            share == 0 ? "0.01%" : share == 1 ? "1%" : "10%", rtree, bulk, sqlite, brute,
+                            ratio(rtree, brute), ratio(bulk, sqlite), ratio(bulk, brute));
             }
         std::error_code ignored;
         fs::remove_all(gFolder, ignored);

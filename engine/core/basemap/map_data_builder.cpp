@@ -115,8 +115,10 @@ void WriteMapData(const std::string& path, const std::vector<MapDataLayer>& laye
                 meta.SetValue("ColumnNames", source.ColumnNames);
                 meta.SetValue("PresenterXML", presenters);
                 layer.SetMetaData(meta);
+                layer.BeginDeferredIndex();
                 for (std::size_t i = 0; i < source.Features.size(); ++i)
                     storeFeature(layer, source.Features[i], source.PresenterIDs.empty() ? 1 : source.PresenterIDs.at(i));
+                layer.EndDeferredIndex();
                 layer.Flush();
             }
             db.SetActive(false);

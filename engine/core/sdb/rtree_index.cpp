@@ -5,6 +5,9 @@
 #include "engine/core/xml/xml_element.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
 #include <limits>
 #include <unordered_set>
 
@@ -19,12 +22,6 @@ double unionAreaDegrees(const TGMER& a, const TGMER& b)
 {
     const TGMER joined = MERUnion(a, b);
     return (joined.Width / static_cast<double>(GUPerDegree)) * (joined.Height / static_cast<double>(GUPerDegree));
-}
-
-// Whether an entry of this size passes the size filter (0 filters nothing).
-bool passesFilter(const TGMER& mer, std::int32_t filter)
-{
-    return filter == 0 || filter < mer.Width || filter < mer.Height;
 }
 
 TGMER readMER(ByteReader& reader)
@@ -633,12 +630,148 @@ void TGRTreeIndex::FreeSubtree(std::uint32_t nodeId)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Bulk loading
+
+namespace {
+
+// Twice a rectangle's centre, as sort keys; a centre east of 180 degrees counts from 180 W.
+std::int64_t longitudeKey(const TGMER& mer)
+{
+    const std::int64_t key = 2 * std::int64_t{mer.Left} + mer.Width;
+    return key > 2 * std::int64_t{GU180Degrees} ? key - 2 * std::int64_t{GU360Degrees} : key;
+}
+
+std::int64_t latitudeKey(const TGMER& mer) { return 2 * std::int64_t{mer.Bottom} + mer.Height; }
+
+template <typename Key>
+void sortByKey(std::vector<TGRTreeEntry>::iterator begin, std::vector<TGRTreeEntry>::iterator end, Key key)
+{
+    // Ids break ties so that the same entries always pack the same way.
+    std::sort(begin, end, [key](const TGRTreeEntry& a, const TGRTreeEntry& b) {
+        const std::int64_t keyA = key(a.MER);
+        const std::int64_t keyB = key(b.MER);
+        return keyA != keyB ? keyA < keyB : a.ID < b.ID;
+    });
+}
+
+}  // namespace
+
+void TGRTreeIndex::BulkLoad(std::vector<TGRTreeEntry> entries)
+{
+    Clear();
+    const auto total = static_cast<std::int64_t>(entries.size());
+    bool leaves = true;
+    while (entries.size() > MaxEntries()) {
+        entries = PackLevel(entries, leaves);
+        leaves = false;
+        if (++depth_ > kMaxDepth)
+            Corrupt("it grew past " + std::to_string(kMaxDepth) + " levels");
+    }
+    FillNode(rootPage_, entries.data(), entries.size(), leaves);
+    itemCount_ = total;
+    merValid_ = false;
+    SetModified();
+}
+
+std::vector<TGRTreeEntry> TGRTreeIndex::PackLevel(std::vector<TGRTreeEntry>& entries, bool leaves)
+{
+    const std::size_t count = entries.size();
+    const std::size_t maxEntries = MaxEntries();
+    const std::size_t nodes = (count + maxEntries - 1) / maxEntries;
+    const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(nodes))));
+    // Entries are spread evenly: node k holds count / nodes of them, one more for the first
+    // count % nodes nodes. Strips take whole nodes the same way.
+    const auto nodeSize = [&](std::size_t k) { return count / nodes + (k < count % nodes ? 1 : 0); };
+
+    sortByKey(entries.begin(), entries.end(), longitudeKey);
+    std::vector<TGRTreeEntry> above;
+    above.reserve(nodes);
+    std::size_t node = 0;
+    auto begin = entries.begin();
+    for (std::size_t slice = 0; slice < slices; ++slice) {
+        const std::size_t sliceNodes = nodes / slices + (slice < nodes % slices ? 1 : 0);
+        std::size_t sliceCount = 0;
+        for (std::size_t k = node; k < node + sliceNodes; ++k)
+            sliceCount += nodeSize(k);
+        sortByKey(begin, begin + static_cast<std::ptrdiff_t>(sliceCount), latitudeKey);
+        for (std::size_t k = node; k < node + sliceNodes; ++k) {
+            const std::size_t size = nodeSize(k);
+            const std::uint32_t pageId = NewNode();
+            FillNode(pageId, &*begin, size, leaves);
+            above.push_back({TGRTreeNode(Cache(), pageId).NodeMER(), pageId});
+            begin += static_cast<std::ptrdiff_t>(size);
+        }
+        node += sliceNodes;
+    }
+    return above;
+}
+
+void TGRTreeIndex::FillNode(std::uint32_t pageId, const TGRTreeEntry* first, std::size_t count, bool leaf)
+{
+    {
+        TGRTreeNode node(Cache(), pageId);
+        node.SetIsLeaf(leaf);
+        for (std::size_t i = 0; i < count; ++i)
+            node.SetEntry(static_cast<std::uint32_t>(i), first[i]);
+        node.SetEntryCount(static_cast<std::uint32_t>(count));
+    }
+    if (!leaf)
+        for (std::size_t i = 0; i < count; ++i)
+            TGRTreeNode(Cache(), first[i].ID).SetParentPage(pageId);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Searches
 
+namespace {
+
+// The test MERIntersects makes, on fields read straight from a page, with the window's
+// longitude spans (two when it crosses the 180-degree meridian) worked out once per search.
+class WindowTest {
+public:
+    explicit WindowTest(const TGMER& window) : bottom_(window.Bottom), top_(MERTop(window))
+    {
+        const std::int64_t right = MERRight(window);
+        if (right > GU180Degrees)
+            spans_ = {{{window.Left, GU180Degrees}, {-std::int64_t{GU180Degrees}, right - GU360Degrees}}};
+        else
+            spans_ = {{{window.Left, right}, {window.Left, right}}};
+    }
+
+    bool Meets(std::int32_t left, std::int32_t bottom, std::int32_t width, std::int32_t height) const
+    {
+        if (std::int64_t{bottom} + height < bottom_ || top_ < bottom)
+            return false;
+        const std::int64_t right = std::int64_t{left} + width;
+        if (right <= GU180Degrees)
+            return MeetsSpan(left, right);
+        return MeetsSpan(left, GU180Degrees) || MeetsSpan(-std::int64_t{GU180Degrees}, right - GU360Degrees);
+    }
+
+private:
+    struct Span {
+        std::int64_t west;
+        std::int64_t east;
+    };
+
+    bool MeetsSpan(std::int64_t west, std::int64_t east) const
+    {
+        return (spans_[0].east >= west && east >= spans_[0].west) || (spans_[1].east >= west && east >= spans_[1].west);
+    }
+
+    std::int64_t bottom_;
+    std::int64_t top_;
+    std::array<Span, 2> spans_{};
+};
+
+}  // namespace
+
+// Entries are read in place from the locked page: no copies and nothing allocated per entry.
+template <typename Sink>
 class TGRTreeIndex::SearchWalk {
 public:
-    SearchWalk(TGRTreeIndex& tree, const TGMER& query, std::int32_t filter, const TGSpatialCallback& found)
-        : tree_(tree), query_(query), filter_(filter), found_(found), budget_(tree.VisitBudget())
+    SearchWalk(TGRTreeIndex& tree, const TGMER& query, std::int32_t filter, Sink& found)
+        : tree_(tree), query_(query), test_(query), filter_(filter), found_(found), budget_(tree.VisitBudget())
     {
     }
 
@@ -651,34 +784,46 @@ public:
     }
 
 private:
+    bool Passes(std::int32_t width, std::int32_t height) const
+    {
+        return filter_ == 0 || filter_ < width || filter_ < height;
+    }
+
     void Visit(std::uint32_t nodeId, std::uint32_t level)
     {
         if (budget_-- == 0)
             tree_.Corrupt("its nodes are reached more than once");
         const TGRTreeNode node = tree_.OpenNode(nodeId);
-        if (node.IsLeaf() != (level == tree_.depth_))
+        const bool leaf = node.IsLeaf();
+        if (leaf != (level == tree_.depth_))
             tree_.Corrupt("node page " + std::to_string(nodeId) + " is not at the depth the tree has");
         const std::uint32_t count = node.EntryCount();
-        if (node.IsLeaf()) {
-            for (std::uint32_t i = 0; i < count && !stop_; ++i) {
-                const TGRTreeEntry entry = node.Entry(i);
-                const bool point = entry.MER.Width == 1 && entry.MER.Height == 1;
-                if ((passesFilter(entry.MER, filter_) || point) && MERIntersects(entry.MER, query_))
-                    found_(entry.ID, stop_);
-            }
-            return;
-        }
-        for (std::uint32_t i = 0; i < count && !stop_; ++i) {
-            const TGRTreeEntry entry = node.Entry(i);
-            if (passesFilter(entry.MER, filter_) && MERIntersects(entry.MER, query_))
-                Visit(entry.ID, level + 1);
+        const std::span<const std::byte> bytes = node.Data();
+        if (TGRTreeNode::kHeaderSize + std::size_t{count} * TGRTreeNode::kEntrySize > bytes.size())
+            tree_.Corrupt("node page " + std::to_string(nodeId) + " claims more entries than it holds");
+        const std::byte* at = bytes.data() + TGRTreeNode::kHeaderSize;
+        for (std::uint32_t i = 0; i < count && !stop_; ++i, at += TGRTreeNode::kEntrySize) {
+            const auto left = readLittleEndian<std::int32_t>(at);
+            const auto bottom = readLittleEndian<std::int32_t>(at + 4);
+            const auto width = readLittleEndian<std::int32_t>(at + 8);
+            const auto height = readLittleEndian<std::int32_t>(at + 12);
+            // Points are found in every leaf reached, whatever the filter.
+            const bool point = leaf && width == 1 && height == 1;
+            if (!(point || Passes(width, height)) || !test_.Meets(left, bottom, width, height))
+                continue;
+            const auto id = readLittleEndian<std::uint32_t>(at + 16);
+            if (leaf)
+                found_(id, stop_);
+            else
+                Visit(id, level + 1);
         }
     }
 
     TGRTreeIndex& tree_;
     TGMER query_;
+    WindowTest test_;
     std::int32_t filter_;
-    const TGSpatialCallback& found_;
+    Sink& found_;
     std::uint32_t budget_;
     bool stop_ = false;
 };
@@ -688,15 +833,15 @@ void TGRTreeIndex::SearchMER(const TGMER& mer, std::int32_t sizeFilter, std::vec
     ids.clear();
     if (rootPage_ == 0)
         return;
-    const TGSpatialCallback collect = [&ids](std::uint32_t id, bool&) { ids.push_back(id); };
-    SearchWalk(*this, mer, sizeFilter, collect).Run();
+    auto collect = [&ids](std::uint32_t id, bool&) { ids.push_back(id); };
+    SearchWalk<decltype(collect)>(*this, mer, sizeFilter, collect).Run();
 }
 
 void TGRTreeIndex::ForEachInMER(const TGMER& mer, std::int32_t sizeFilter, const TGSpatialCallback& callback)
 {
     if (rootPage_ == 0)
         return;
-    SearchWalk(*this, mer, sizeFilter, callback).Run();
+    SearchWalk<const TGSpatialCallback>(*this, mer, sizeFilter, callback).Run();
 }
 
 }  // namespace orvane::engine

@@ -103,6 +103,12 @@ public:
     void SearchMER(const TGMER& mer, std::int32_t sizeFilter, std::vector<std::uint32_t>& ids) override;
     void ForEachInMER(const TGMER& mer, std::int32_t sizeFilter, const TGSpatialCallback& callback) override;
 
+    // Replaces the whole contents by `entries`, packed sort-tile-recursive: leaves take neighbours
+    // by longitude strips, then latitude, and each level above is packed the same way. Nodes are
+    // filled evenly, so each holds at least the minimum the single inserts keep. For builders
+    // that write many objects at once; the nodes have the format single inserts write.
+    void BulkLoad(std::vector<TGRTreeEntry> entries);
+
     std::uint32_t RootPage() const { return rootPage_; }
     std::uint32_t PageCount() const { return pageCount_; }
     std::uint32_t Depth() const { return depth_; }
@@ -112,6 +118,7 @@ public:
     TGRTreeNodeImage ReadNode(std::uint32_t pageId);
 
 private:
+    template <typename Sink>
     class SearchWalk;
 
     TGPageCache& Cache() const;
@@ -137,6 +144,10 @@ private:
     void FreeSubtree(std::uint32_t nodeId);
     std::int64_t CountLeafEntries();
     std::uint32_t VisitBudget() const;
+    // Writes one level of packed nodes holding `entries` (reordered on the way) and answers the
+    // entries naming those nodes for the level above.
+    std::vector<TGRTreeEntry> PackLevel(std::vector<TGRTreeEntry>& entries, bool leaves);
+    void FillNode(std::uint32_t pageId, const TGRTreeEntry* first, std::size_t count, bool leaf);
 
     std::uint32_t magic_ = kMagic;
     std::uint32_t rootPage_ = 0;

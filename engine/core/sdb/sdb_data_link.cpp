@@ -174,13 +174,13 @@ void TGSDBDataLink::Write()
         SdbObjectRecord old;
         const bool known = SdbObjectRecord::Parse(std::span<const std::byte>(bytes.data(), read), old);
         objects.WriteRow(rowId_, record_.Bytes());
-        if (known)
+        if (known && !layer_->IndexDeferred())
             layer_->RTree().Delete(atLeastOneUnit(old.MER), rowId_);
     } else {
         rowId_ = objects.AddRow(record_.Bytes());
     }
-    // A layer filled by a copy rebuilds its whole index afterwards.
-    if (!layer_->Copying())
+    // A layer filled by a copy, or with its index deferred, rebuilds its whole index afterwards.
+    if (!layer_->IndexDeferred())
         layer_->RTree().Insert(GetMER(), rowId_);
     Modified = false;
 }
@@ -195,7 +195,8 @@ void TGSDBDataLink::Delete()
         layer_->Data().DeleteRow(record_.CSLRow);
     if (record_.UserIDRow != 0)
         layer_->Data().DeleteRow(record_.UserIDRow);
-    layer_->RTree().Delete(GetMER(), rowId_);
+    if (!layer_->IndexDeferred())
+        layer_->RTree().Delete(GetMER(), rowId_);
     layer_->Objects().DeleteRow(rowId_);
     rowId_ = 0;
     Modified = false;

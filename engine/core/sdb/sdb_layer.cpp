@@ -196,9 +196,9 @@ void TGSDBLayer::CloseObjects()
 
 void TGSDBLayer::RebuildIndex()
 {
-    auto& tree = RTree();
-    tree.Clear();
     auto& objects = Objects();
+    std::vector<TGRTreeEntry> entries;
+    entries.reserve(objects.RowCount());
     std::array<std::byte, SdbObjectRecord::kSize> buffer{};
     objects.ForEachRow([&](RowId row) {
         SdbObjectRecord record;
@@ -208,9 +208,19 @@ void TGSDBLayer::RebuildIndex()
         TGMER mer = record.MER;
         mer.Width = std::max(mer.Width, 1);
         mer.Height = std::max(mer.Height, 1);
-        tree.Insert(mer, row);
+        entries.push_back({mer, row});
     });
+    auto& tree = RTree();
+    tree.BulkLoad(std::move(entries));
     tree.Flush();
+}
+
+void TGSDBLayer::EndDeferredIndex()
+{
+    if (!indexDeferred_)
+        return;
+    indexDeferred_ = false;
+    RebuildIndex();
 }
 
 const std::vector<std::pair<std::string, RowId>>& TGSDBLayer::BlobFiles()

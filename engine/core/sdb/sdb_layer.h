@@ -55,7 +55,13 @@ public:
     // Takes the other layer's metadata (its name stays this layer's own).
     void AssignMeta(TGSDBLayer& other);
 
+    // Indexes every object afresh, packing the spatial index in one pass.
     void RebuildIndex();
+    // While deferred, writing objects leaves the spatial index alone; ending the deferral
+    // rebuilds it at once, which is far quicker than one insert per object for a new layer.
+    void BeginDeferredIndex() { indexDeferred_ = true; }
+    void EndDeferredIndex();
+    bool IndexDeferred() const { return indexDeferred_ || copying_; }
     TGSDBLayerList* LayerList() const { return list_; }
     void SetLayerList(TGSDBLayerList* list) { list_ = list; }
     bool Copying() const { return copying_; }
@@ -92,6 +98,7 @@ private:
     std::unique_ptr<TGRTreeIndex> rtree_;
     std::unique_ptr<TGBTreeIndex> btree_;
     bool copying_ = false;
+    bool indexDeferred_ = false;
     bool discarded_ = false;
 };
 

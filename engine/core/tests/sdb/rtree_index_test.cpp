@@ -229,6 +229,109 @@ TEST_F(SdbRTreeTest, RandomChangesKeepTheTreeSoundAndSearchesMatchBruteForce)
 
 }
 
+// Window searches with each size filter, against a scan of the model: every object larger than
+// the filter is found; a point may be found too, when its leaf is reached; nothing else is.
+void expectSearchesMatchBruteForce(TGRTreeIndex& tree, const std::map<std::uint32_t, TGMER>& model,
+                                   std::mt19937& random, const std::string& label)
+{
+    for (int i = 0; i < 60; ++i) {
+        const TGMER window = i == 0 ? WorldMER() : randomWindow(random);
+        const std::int32_t filter = std::array<std::int32_t, 4>{0, 1000, GUPerDegree, 5 * GUPerDegree}[i % 4];
+        std::vector<std::uint32_t> found;
+        tree.SearchMER(window, filter, found);
+        std::vector<std::uint32_t> large;
+        std::set<std::uint32_t> points;
+        for (const auto& [id, mer] : model) {
+            if (!MERIntersects(mer, window))
+                continue;
+            if (filter == 0 || filter < mer.Width || filter < mer.Height)
+                large.push_back(id);
+            else if (isPoint(mer))
+                points.insert(id);
+        }
+        std::vector<std::uint32_t> foundLarge;
+        for (const auto id : sorted(found)) {
+            if (std::binary_search(large.begin(), large.end(), id))
+                foundLarge.push_back(id);
+            else
+                EXPECT_TRUE(points.contains(id)) << label << ": id " << id << " does not meet " << MERToStr(window);
+        }
+        ASSERT_EQ(foundLarge, large) << label << ": window " << MERToStr(window) << " filter " << filter;
+        std::size_t walked = 0;
+        tree.ForEachInMER(window, filter, [&walked](std::uint32_t, bool&) { ++walked; });
+        EXPECT_EQ(walked, found.size()) << label;
+    }
+}
+
+TEST_F(SdbRTreeTest, BulkLoadedAndMixedTreesAreSoundAndSearchesMatchBruteForce)
+{
+    createSmallPageFile(path, sdb::kMinPageSize);
+    OpenDatabase db(path);
+    // Sizes around the node capacity (127) and the two- and three-level boundaries.
+    const std::vector<std::size_t> sizes{0, 1, 127, 128, 255, 3000, 127 * 127 + 1, 40000};
+    int treeNumber = 0;
+    for (const std::size_t size : sizes) {
+        for (const bool mixed : {false, true}) {
+            const std::string label = std::to_string(size) + (mixed ? " bulk-loaded, then changed" : " bulk-loaded");
+            auto tree = newTree(db.root, "{B" + std::to_string(treeNumber++) + "}.RTree");
+            std::mt19937 random(static_cast<unsigned>(size) + (mixed ? 1 : 0));
+            std::map<std::uint32_t, TGMER> model;
+            std::vector<TGRTreeEntry> entries;
+            for (std::uint32_t id = 1; id <= size; ++id) {
+                model[id] = randomMER(random);
+                entries.push_back({model[id], id});
+            }
+            // Some objects put in before: loading replaces them, freeing their nodes.
+            for (std::uint32_t id = 1; id <= 300; ++id)
+                tree->Insert(randomMER(random), 100000 + id);
+            tree->BulkLoad(entries);
+            ASSERT_EQ(tree->ItemCount(), static_cast<std::int64_t>(size)) << label;
+            if (mixed) {
+                std::uint32_t nextId = static_cast<std::uint32_t>(size) + 1;
+                for (int step = 0; step < 1500; ++step) {
+                    if (step % 3 != 0 || model.empty()) {
+                        tree->Insert(model[nextId] = randomMER(random), nextId);
+                        ++nextId;
+                        continue;
+                    }
+                    auto victim = model.begin();
+                    std::advance(victim, std::uniform_int_distribution<std::size_t>(0, model.size() - 1)(random));
+                    tree->Delete(victim->second, victim->first);
+                    model.erase(victim);
+                }
+                ASSERT_EQ(tree->ItemCount(), static_cast<std::int64_t>(model.size())) << label;
+            }
+            const auto items = TreeChecker(*tree).Check();
+            ASSERT_FALSE(::testing::Test::HasFailure()) << label;
+            EXPECT_EQ(items.size(), model.size()) << label;
+            EXPECT_EQ((std::map<std::uint32_t, TGMER>(items.begin(), items.end())), model) << label;
+            expectSearchesMatchBruteForce(*tree, model, random, label);
+        }
+    }
+}
+
+TEST_F(SdbRTreeTest, BulkLoadedTreeReadsBackAfterReopening)
+{
+    std::map<std::uint32_t, TGMER> model;
+    std::mt19937 random(11);
+    {
+        OpenDatabase db(path);
+        auto tree = newTree(db.root, "{T}.RTree");
+        std::vector<TGRTreeEntry> entries;
+        for (std::uint32_t id = 1; id <= 5000; ++id)
+            entries.push_back({model[id] = randomMER(random), id});
+        tree->BulkLoad(entries);
+        EXPECT_EQ(tree->Depth(), 2u);
+    }
+    OpenDatabase db(path);
+    auto tree = FindStoredObject<TGRTreeIndex>(db.root, "{t}.rtree");
+    ASSERT_NE(tree, nullptr);
+    const auto items = TreeChecker(*tree).Check();
+    EXPECT_EQ(items.size(), model.size());
+    EXPECT_EQ((std::map<std::uint32_t, TGMER>(items.begin(), items.end())), model);
+    expectSearchesMatchBruteForce(*tree, model, random, "reopened");
+}
+
 TEST_F(SdbRTreeTest, ReopeningReadsTheSameTreeBack)
 {
     std::map<std::uint32_t, TGMER> model;

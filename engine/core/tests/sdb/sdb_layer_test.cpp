@@ -174,6 +174,32 @@ TEST_F(SdbLayerTest, RecordChangesKeepTextsAndIndexInStep)
     EXPECT_TRUE(search(layer, WorldMER()).empty());
 }
 
+TEST_F(SdbLayerTest, DeferredIndexLeavesTheTreeAloneAndEndingItIndexesEveryObjectOnce)
+{
+    auto db = openDatabase(path);
+    TGGuid guid;
+    auto& layer = db->CreateLayer("L", guid);
+    const RowId kept = storeObject(layer, MakeMER(0, 0, 10, 10), "indexed before");
+    layer.BeginDeferredIndex();
+    const RowId moved = storeObject(layer, MakeMER(500, 500, 10, 10), "moved");
+    const RowId gone = storeObject(layer, MakeMER(700, 700, 10, 10), "deleted");
+    {
+        TGSDBDataLink link(layer, moved);
+        link.SetMER(MakeMER(2000, 2000, 5, 5));
+        link.Post();
+        TGSDBDataLink(layer, gone).Delete();
+    }
+    EXPECT_EQ(search(layer, WorldMER()), (std::vector<std::uint32_t>{kept})) << "nothing indexed while deferred";
+    layer.EndDeferredIndex();
+    EXPECT_EQ(search(layer, WorldMER()), (std::vector<std::uint32_t>{kept, moved}));
+    EXPECT_EQ(search(layer, MakeMER(2000, 2000, 1, 1)), (std::vector<std::uint32_t>{moved}));
+    EXPECT_TRUE(search(layer, MakeMER(500, 500, 10, 10)).empty());
+    EXPECT_EQ(layer.RTree().ItemCount(), 2);
+    // Changes after the deferral ended go straight into the index again.
+    const RowId later = storeObject(layer, MakeMER(9000, 9000, 5, 5), "later");
+    EXPECT_EQ(search(layer, MakeMER(9001, 9001, 1, 1)), (std::vector<std::uint32_t>{later}));
+}
+
 TEST_F(SdbLayerTest, CopiesKeepTheirGuidAcrossDatabasesButNotWithinOne)
 {
     auto source = openDatabase(path);
