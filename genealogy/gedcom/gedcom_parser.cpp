@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <limits>
+#include <new>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
+
+#include <sys/mman.h>
 
 #include "genealogy/gedcom/gedcom_line.h"
 #include "genealogy/gedcom/gedcom_line_reader.h"
@@ -15,6 +23,14 @@ namespace {
 
 constexpr GedcomTagCode HeadTag = TagCode("HEAD");
 constexpr GedcomTagCode TrailerTag = TagCode("TRLR");
+
+// Items keep 32-bit sizes; a longer line is refused rather than cut short.
+std::uint32_t TextSize(std::string_view text)
+{
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::runtime_error("The GEDCOM file has a line too long to read");
+    return static_cast<std::uint32_t>(text.size());
+}
 
 void Rewind(std::istream& input)
 {
@@ -28,59 +44,84 @@ void Rewind(std::istream& input)
 
 // Items and their texts are made in large blocks whose storage never moves, so the links and
 // views between them stay valid while the file grows, and a whole tree is freed without walking it.
+// Items are never destroyed one by one: they hold nothing that needs it.
+//
+// Blocks grow with the file, so a small file stays small. From 2 MB on they are aligned to 2 MB
+// and offered to the kernel for huge pages: a large file then takes one page fault per 2 MB
+// instead of one per 4 KB, and faulting in fresh pages was a large share of reading a large file.
 class TGedcomFile::ItemPool {
 public:
-    TGedcomItem& make()
+    ItemPool() = default;
+    ItemPool(const ItemPool&) = delete;
+    ItemPool& operator=(const ItemPool&) = delete;
+    ~ItemPool()
     {
-        if (items_.empty() || items_.back().size() == items_.back().capacity()) {
-            // Blocks grow with the file, so a small file stays small.
-            const std::size_t size = items_.empty() ? 64 : std::min(items_.back().capacity() * 2, ItemBlockSize);
-            items_.emplace_back();
-            items_.back().reserve(size);
-        }
-        return items_.back().emplace_back();
+        for (void* block : blocks_)
+            std::free(block);
     }
 
-    std::string_view store(std::string_view text)
+    TGedcomItem& make()
+    {
+        static_assert(std::is_trivially_destructible_v<TGedcomItem>, "items are freed with their blocks");
+        return *new (allocate(sizeof(TGedcomItem), alignof(TGedcomItem))) TGedcomItem();
+    }
+
+    // A copy of the text in the pool; null for an empty text.
+    const char* store(std::string_view text)
     {
         if (text.empty())
-            return {};
-        if (text.size() > LongText) {
-            char* own = texts_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size())).get();
-            std::copy(text.begin(), text.end(), own);
-            return {own, text.size()};
-        }
-        if (text.size() > left_) {
-            textBlockSize_ = std::min(textBlockSize_ * 2, TextBlockSize);
-            next_ = texts_.emplace_back(std::make_unique_for_overwrite<char[]>(textBlockSize_)).get();
-            left_ = textBlockSize_;
-        }
-        char* at = next_;
-        std::copy(text.begin(), text.end(), at);
-        next_ += text.size();
-        left_ -= text.size();
-        return {at, text.size()};
+            return nullptr;
+        void* at = text.size() > LongText ? allocateBlock(text.size(), false) : allocate(text.size(), 1);
+        return static_cast<const char*>(std::memcpy(at, text.data(), text.size()));
     }
 
 private:
-    static constexpr std::size_t ItemBlockSize = 4096;
-    static constexpr std::size_t TextBlockSize = 1 << 20;
+    void* allocate(std::size_t bytes, std::size_t alignment)
+    {
+        std::size_t padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+        if (next_ == nullptr || padding + bytes > left_) {
+            blockSize_ = std::min(blockSize_ * 2, HugeBlockSize);
+            next_ = static_cast<std::byte*>(allocateBlock(blockSize_, blockSize_ == HugeBlockSize));
+            left_ = blockSize_;
+            padding = 0;
+        }
+        std::byte* at = next_ + padding;
+        next_ = at + bytes;
+        left_ -= padding + bytes;
+        return at;
+    }
+
+    void* allocateBlock(std::size_t size, bool huge)
+    {
+        const std::size_t alignment = huge ? HugeBlockSize : alignof(std::max_align_t);
+        const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+        blocks_.reserve(blocks_.size() + 1);  // so that keeping the block cannot fail
+        void* block = std::aligned_alloc(alignment, rounded);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        blocks_.push_back(block);
+#if defined(MADV_HUGEPAGE)
+        if (huge)
+            ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: nothing to do when refused
+#endif
+        return block;
+    }
+
+    static constexpr std::size_t HugeBlockSize = std::size_t{2} << 20;
     static constexpr std::size_t LongText = 1 << 10;  // gets a block of its own
-    std::vector<std::vector<TGedcomItem>> items_;
-    std::vector<std::unique_ptr<char[]>> texts_;
-    char* next_ = nullptr;  // free space at the end of the last text block
+    std::vector<void*> blocks_;
+    std::byte* next_ = nullptr;  // free space at the end of the last block
     std::size_t left_ = 0;
-    std::size_t textBlockSize_ = 1 << 11;
+    std::size_t blockSize_ = 1 << 11;
 };
 
-void TGedcomItem::addSub(TGedcomItem& sub)
+void TGedcomItem::addSub(TGedcomItem& sub, TGedcomItem* lastSub)
 {
     sub.parent_ = this;
-    if (lastSub_ == nullptr)
+    if (lastSub == nullptr)
         firstSub_ = &sub;
     else
-        lastSub_->nextSibling_ = &sub;
-    lastSub_ = &sub;
+        lastSub->nextSibling_ = &sub;
 }
 
 const TGedcomItem* TGedcomItem::FindSub(GedcomTagCode tag) const
@@ -191,7 +232,11 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
     TGedcomLineDecoder decoder(charset);
     // The kept lines that later lines may still belong to, from the record down; their levels
     // rise strictly, so there are never more than MaxGedcomLevel + 1 of them.
-    std::vector<TGedcomItem*> open;
+    struct OpenItem {
+        TGedcomItem* item;
+        TGedcomItem* lastSub;  // the last of its sub-lines so far
+    };
+    std::vector<OpenItem> open;
     std::optional<int> droppedLevel;  // lines deeper than this belong to a dropped line
     bool sawTrailer = false;
     bool cutOff = false;
@@ -212,7 +257,7 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
             continue;
         droppedLevel.reset();
 
-        while (!open.empty() && open.back()->level_ >= fields->level)
+        while (!open.empty() && open.back().item->level_ >= fields->level)
             open.pop_back();
         const bool isRecord = fields->level == 0;
         if (isRecord && fields->tag == TrailerTag)
@@ -229,15 +274,20 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
             if (!xref)
                 return false;
             item.xref_ = pool_->store(*xref);
+            item.xrefSize_ = TextSize(*xref);
             const auto value = decoder.decode(fields->isPointer ? fields->pointer : fields->value);
             if (!value)
                 return false;
             item.value_ = pool_->store(*value);
-            if (isRecord)
+            item.valueSize_ = TextSize(*value);
+            if (isRecord) {
                 addRecord(item);
-            else
-                open.back()->addSub(item);
-            open.push_back(&item);
+            } else {
+                OpenItem& parent = open.back();
+                parent.item->addSub(item, parent.lastSub);
+                parent.lastSub = &item;
+            }
+            open.push_back({&item, nullptr});
         }
         if (sawTrailer)
             break;  // nothing after the trailer belongs to the file

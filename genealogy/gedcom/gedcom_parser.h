@@ -28,11 +28,11 @@ public:
     std::string_view GetTagName() const { return GedcomTagName(tag_); }
     int Level() const { return level_; }
     // The cross-reference identifier of a record line, without the at signs.
-    std::string_view XRef() const { return xref_; }
+    std::string_view XRef() const { return {xref_, xrefSize_}; }
     // The trimmed value; empty when the value is a pointer.
-    std::string_view Value() const { return isPointer_ ? std::string_view{} : value_; }
+    std::string_view Value() const { return isPointer_ ? std::string_view{} : std::string_view{value_, valueSize_}; }
     // A value that was enclosed in at signs, without them.
-    std::string_view Pointer() const { return isPointer_ ? value_ : std::string_view{}; }
+    std::string_view Pointer() const { return isPointer_ ? std::string_view{value_, valueSize_} : std::string_view{}; }
     const TGedcomItem* Parent() const { return parent_; }
 
     // The first direct sub-line with the tag, or null.
@@ -69,17 +69,21 @@ public:
 private:
     friend class TGedcomFile;
 
-    void addSub(TGedcomItem& sub);
+    // Appends `sub` after `lastSub`, the last sub-line added so far (null for none), which the
+    // loader keeps so that items need not.
+    void addSub(TGedcomItem& sub, TGedcomItem* lastSub);
 
     // Items and their texts live in their file's pool and link to each other without owning:
     // the pool frees them all at once, so no tree walk (and no deep recursion) is ever needed,
-    // and a file of a million lines costs a few large allocations instead of millions.
-    std::string_view xref_;
-    std::string_view value_;  // the pointer's text when isPointer_
+    // and a file of a million lines costs a few large allocations instead of millions. A large
+    // file holds millions of items, so they are kept small: texts as a start and a 32-bit size.
+    const char* xref_ = nullptr;
+    const char* value_ = nullptr;  // the pointer's text when isPointer_
     TGedcomItem* parent_ = nullptr;
     TGedcomItem* firstSub_ = nullptr;
-    TGedcomItem* lastSub_ = nullptr;
     TGedcomItem* nextSibling_ = nullptr;
+    std::uint32_t xrefSize_ = 0;
+    std::uint32_t valueSize_ = 0;
     GedcomTagCode tag_ = UnknownGedcomTag;
     std::uint8_t level_ = 0;
     bool isPointer_ = false;
