@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -117,6 +118,11 @@ Fixture& fixture(std::size_t count)
     f.bulkLayer = &f.db->CreateLayer("bulk", bulkGuid);
     f.bulkLayer->RTree().BulkLoad(entriesOf(f.mers));
     f.db->Flush();
+    // The page cache is given room for both trees, as SQLite's tree and the brute-force scan
+    // have their data in memory too. With the default 1,024 frames a search that reaches every
+    // leaf of the million-rectangle tree reads most pages from the file again each time.
+    const std::size_t treePages = tree.PageCount() + f.bulkLayer->RTree().PageCount();
+    f.db->SetPageCacheSize(std::max(f.db->PageCacheSize(), treePages + 256));
     return f;
 }
 

@@ -738,14 +738,20 @@ public:
             spans_ = {{{window.Left, right}, {window.Left, right}}};
     }
 
+    // Worked out without early exits: entries pass or fail at random, so branches on each
+    // comparison would mostly be mispredicted, and that cost more than the comparisons.
     bool Meets(std::int32_t left, std::int32_t bottom, std::int32_t width, std::int32_t height) const
     {
-        if (std::int64_t{bottom} + height < bottom_ || top_ < bottom)
-            return false;
+        const std::int64_t top = std::int64_t{bottom} + height;
         const std::int64_t right = std::int64_t{left} + width;
-        if (right <= GU180Degrees)
-            return MeetsSpan(left, right);
-        return MeetsSpan(left, GU180Degrees) || MeetsSpan(-std::int64_t{GU180Degrees}, right - GU360Degrees);
+        const bool latitudes = (top >= bottom_) & (top_ >= bottom);
+        // An entry crossing the 180-degree meridian has a second span west of it; one that does
+        // not repeats its only span.
+        const bool crossing = right > GU180Degrees;
+        const std::int64_t firstEast = crossing ? std::int64_t{GU180Degrees} : right;
+        const std::int64_t secondWest = crossing ? -std::int64_t{GU180Degrees} : std::int64_t{left};
+        const std::int64_t secondEast = crossing ? right - GU360Degrees : right;
+        return latitudes & (MeetsSpan(left, firstEast) | MeetsSpan(secondWest, secondEast));
     }
 
 private:
@@ -756,7 +762,7 @@ private:
 
     bool MeetsSpan(std::int64_t west, std::int64_t east) const
     {
-        return (spans_[0].east >= west && east >= spans_[0].west) || (spans_[1].east >= west && east >= spans_[1].west);
+        return ((spans_[0].east >= west) & (east >= spans_[0].west)) | ((spans_[1].east >= west) & (east >= spans_[1].west));
     }
 
     std::int64_t bottom_;
@@ -786,7 +792,7 @@ public:
 private:
     bool Passes(std::int32_t width, std::int32_t height) const
     {
-        return filter_ == 0 || filter_ < width || filter_ < height;
+        return (filter_ == 0) | (filter_ < width) | (filter_ < height);
     }
 
     void Visit(std::uint32_t nodeId, std::uint32_t level)
@@ -808,8 +814,8 @@ private:
             const auto width = readLittleEndian<std::int32_t>(at + 8);
             const auto height = readLittleEndian<std::int32_t>(at + 12);
             // Points are found in every leaf reached, whatever the filter.
-            const bool point = leaf && width == 1 && height == 1;
-            if (!(point || Passes(width, height)) || !test_.Meets(left, bottom, width, height))
+            const bool point = leaf & (width == 1) & (height == 1);
+            if (!((point | Passes(width, height)) & test_.Meets(left, bottom, width, height)))
                 continue;
             const auto id = readLittleEndian<std::uint32_t>(at + 16);
             if (leaf)
