@@ -8,6 +8,7 @@
 # under 3 s with a peak under twice the file's size.
 #
 # Usage: bash bench/gedcom_vs_peer.sh [BUILD_FOLDER]   (default build/release)
+# GEDCOM_PEOPLE="2000 20000" picks other sizes (the peer runs on the first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,7 +52,8 @@ else
 fi
 
 printf "%-9s %8s %8s %8s %9s %10s %8s %8s %10s\n" people file_MB wall_s cpu_s peak_MB peak/file perl_wall perl_cpu perl/ours
-for people in 100000 1000000; do
+sizes=(${GEDCOM_PEOPLE:-100000 1000000})
+for people in "${sizes[@]}"; do
   file=$work/tree-$people.ged
   "$orvtool" gedcom-gen --people "$people" --seed 42 --out "$file" >/dev/null
   bytes=$(stat -c %s "$file")
@@ -60,7 +62,7 @@ for people in 100000 1000000; do
   perl_wall=-
   perl_cpu=-
   ratio=-
-  if ((have_perl && people == 100000)); then
+  if ((have_perl && people == sizes[0])); then
     read -r perl_wall perl_cpu _ < <(measure perl -MGedcom -e 'Gedcom->new(gedcom_file => $ARGV[0], read_only => 1)' "$file")
     ratio=$(printf "%.2f" "$(echo "$perl_cpu / $cpu" | bc -l)")
     perl_wall=$(printf "%.3f" "$perl_wall")
@@ -70,3 +72,4 @@ for people in 100000 1000000; do
     "$cpu" "$(echo "$peak / 1024" | bc -l)" "$(echo "$peak * 1024 / $bytes" | bc -l)" "$perl_wall" "$perl_cpu" "$ratio"
 done
 echo "goals: perl/ours (CPU time) >= 5 at 100000 people; 1000000 people in < 3 s with peak/file < 2"
+echo "(cpu_s is user plus system time; on a machine shared with other work it is the fairer figure)"
