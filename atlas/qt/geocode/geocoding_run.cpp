@@ -1,0 +1,36 @@
+#include "atlas/qt/geocode/geocoding_run.h"
+
+#include "atlas/qt/geocode/geocode_match.h"
+#include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/wizard/wizard_page.h"
+
+#include <QCoreApplication>
+
+namespace orvane::atlas {
+
+void TEventPump::Pump(bool force)
+{
+    if (!force && timer_.elapsed() < intervalMs_)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    timer_.restart();
+}
+
+TGeocodeCounts RunWizardGeocoding(std::span<const TGeocodeTarget> targets, TvkWizardProcessPage& page,
+                                  TfrmGeocodeMatch& match, TEventPump& pump)
+{
+    page.SetPosition(0);
+    if (!targets.empty())
+        page.SetMaxValue(static_cast<int>(targets.size()) - 1);
+    int position = 0;
+    TGeocodingLoopSteps steps;
+    steps.Advance = [&](const TGeocodeTarget&) { page.SetPosition(position++); };
+    steps.Geocoding = [&](const std::string& text) { page.SetStatus(QStringLiteral("Geocoding ") + ToQString(text)); };
+    steps.AddPlace = [&](const TGeocodeTarget& target) { return match.AddPlace(target); };
+    steps.AfterPlace = [&] { pump.Pump(); };
+    const TGeocodeCounts counts = RunGeocodingLoop(targets, steps);
+    pump.Pump(true);
+    return counts;
+}
+
+}  // namespace orvane::atlas

@@ -1,0 +1,414 @@
+#include "atlas/qt/import/import_genealogy.h"
+
+#include "atlas/core/settings/preferences.h"
+#include "atlas/core/ui/message_service.h"
+#include "atlas/qt/geocode/geocode_match.h"
+#include "atlas/qt/geocode/place_search_frame.h"
+#include "atlas/qt/globals/globals_module.h"
+#include "atlas/qt/util/qt_text.h"
+#include "genealogy/gen_database.h"
+#include "genealogy/reader_registry.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace orvane::atlas {
+
+namespace {
+
+using enum TvkWizardButtonKind;
+
+// "GenealogyType" lives in the user's settings beside the program's preferences.
+std::string LoadGenealogyType()
+{
+    TvkPreferences settings;
+    settings.SetKey(std::string(kProgramSettingsKey));
+    return settings.LoadString(kGenealogyTypeSetting, kDefaultGenealogyType);
+}
+
+void SaveGenealogyType(const std::string& name)
+{
+    TvkPreferences settings;
+    settings.SetKey(std::string(kProgramSettingsKey));
+    settings.SaveString(kGenealogyTypeSetting, name);
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// "GEDCOM Files (*.ged)|*.ged" as a Qt file dialog reads it: "GEDCOM Files (*.ged)".
+QString QtFileFilter(const genealogy::TGenReaderInfo& reader)
+{
+    QString masks = ToQString(reader.FileMask);
+    masks.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return ToQString(reader.Description) + QStringLiteral(" (") + masks + QLatin1Char(')');
+}
+
+}  // namespace
+
+struct TfrmImportGenealogy::SavedHandlers {
+    genealogy::TGenDatabaseStatusEvent Status;
+    genealogy::TGenDatabaseProgressMaxEvent ProgressMax;
+    genealogy::TGenDatabaseProgressChangeEvent ProgressChange;
+};
+
+TfrmImportGenealogy::TfrmImportGenealogy(TGenealogyImportHost host, QWidget* parent)
+    : TfrmWizard(parent), host_(std::move(host))
+{
+    setObjectName(QStringLiteral("frmImportGenealogy"));
+    setWindowTitle(QStringLiteral("Import Genealogy"));
+    if (host_.PlaceDB == nullptr && HasGlobals())
+        host_.PlaceDB = &modGlobals().PlaceDB();
+    if (host_.PersonalPlaces == nullptr && HasGlobals())
+        host_.PersonalPlaces = &modGlobals().PersonalPlaceList();
+    fileSearch_.Title = QStringLiteral("Search for Files");
+    fileSearch_.OKButtonText = QStringLiteral("&OK");
+
+    BuildPages();
+    HookDatabase();
+
+    // The reader chosen last time, as if clicked.
+    const QString type = ToQString(LoadGenealogyType());
+    for (int row = 0; row < lstFileType_->count(); ++row) {
+        if (lstFileType_->item(row)->text() == type) {
+            lstFileType_->setCurrentRow(row);
+            FileTypeClicked();
+            break;
+        }
+    }
+}
+
+TfrmImportGenealogy::~TfrmImportGenealogy()
+{
+    if (host_.Database != nullptr && savedHandlers_ != nullptr) {
+        host_.Database->OnStatus = std::move(savedHandlers_->Status);
+        host_.Database->OnProgressMax = std::move(savedHandlers_->ProgressMax);
+        host_.Database->OnProgressChange = std::move(savedHandlers_->ProgressChange);
+    }
+    if (const QListWidgetItem* selected = lstFileType_->currentItem(); selected != nullptr && selected->isSelected())
+        SaveGenealogyType(ToUtf8(selected->text()));
+}
+
+void TfrmImportGenealogy::BuildPages()
+{
+    TvkWizard* wizard = Wizard();
+    pageWelcome_ = new TvkWizardWelcomePage(wizard);
+    pageWelcome_->setObjectName(QStringLiteral("pageWelcome"));
+    pageWelcome_->SetTitle(QStringLiteral("Import Genealogy"));
+    pageWelcome_->SetInstructions(
+        {QStringLiteral("In order to plot markers on the map, you must first import people, places, and events from "
+                        "Velquist or other genealogy software."),
+         QString(),
+         QStringLiteral("I will guide you through the steps of importing a genealogy file and geocoding it (matching "
+                        "places with points on the map)."),
+         QString(), QStringLiteral("Click \"Next\" to begin.")});
+
+    BuildFileTypePage();
+    BuildFileNamePage();
+
+    pageLoadFile_ = new TvkWizardProcessPage(wizard);
+    pageLoadFile_->setObjectName(QStringLiteral("pageLoadFile"));
+    pageLoadFile_->SetTitle(QStringLiteral("Loading Genealogy File"));
+    pageLoadFile_->SetSubtitle(QStringLiteral("Please wait while I load the genealogy file"));
+    pageLoadFile_->SetEnabledButtons({bkHelp});
+    pageLoadFile_->SetStatus(QStringLiteral("Loading Genealogy File"));
+    pageLoadFile_->SetMaxValue(100);
+    connect(pageLoadFile_, &TvkWizardCustomPage::OnPage, this, &TfrmImportGenealogy::LoadFilePage);
+
+    // Every person and event type of the file is taken: these pages are never shown.
+    pagePeople_ = new TvkWizardInteriorPage(wizard);
+    pagePeople_->setObjectName(QStringLiteral("pagePeople"));
+    pagePeople_->SetTitle(QStringLiteral("People"));
+    pagePeople_->SetSubtitle(QStringLiteral("Which people do you wish to import?"));
+    pagePeople_->SetPageEnabled(false);
+    pageEventTypes_ = new TvkWizardInteriorPage(wizard);
+    pageEventTypes_->setObjectName(QStringLiteral("pageEventTypes"));
+    pageEventTypes_->SetTitle(QStringLiteral("Event Types"));
+    pageEventTypes_->SetSubtitle(QStringLiteral("What types of events do you wish to import?"));
+    pageEventTypes_->SetPageEnabled(false);
+    pageClean_ = new TvkWizardProcessPage(wizard);
+    pageClean_->setObjectName(QStringLiteral("pageClean"));
+    pageClean_->SetPageEnabled(false);
+
+    pageGeocode_ = new TvkWizardProcessPage(wizard);
+    pageGeocode_->setObjectName(QStringLiteral("pageGeocode"));
+    pageGeocode_->SetTitle(QStringLiteral("Geocoding Data"));
+    pageGeocode_->SetSubtitle(QStringLiteral("Please wait while I match place names with their geographic coordinates"));
+    pageGeocode_->SetStatus(QStringLiteral("Geocoding Places"));
+    pageGeocode_->SetMaxValue(100);
+    connect(pageGeocode_, &TvkWizardCustomPage::OnPage, this, &TfrmImportGenealogy::GeocodePage);
+
+    BuildAddMarkerPage();
+}
+
+void TfrmImportGenealogy::BuildFileTypePage()
+{
+    pageFileType_ = new TvkWizardInteriorPage(Wizard());
+    pageFileType_->setObjectName(QStringLiteral("pageFileType"));
+    pageFileType_->SetTitle(QStringLiteral("Genealogy Software"));
+    pageFileType_->SetSubtitle(QStringLiteral("What genealogy software do you use?"));
+    pageFileType_->SetInstructions(
+        {QStringLiteral("Select the genealogy program from which you wish to load your family tree.  If it is not "
+                        "listed, use your genealogy program to export your data to a GEDCOM file and select \"GEDCOM "
+                        "File\".  Click \"Next\" to continue.")});
+    lstFileType_ = new QListWidget(pageFileType_);
+    lstFileType_->setObjectName(QStringLiteral("lstFileType"));
+    // The registry's order, which is by name: a row is the reader's position in the registry.
+    genealogy::TGenReaderList& readers = genealogy::GenReaderList();
+    for (std::size_t i = 0; i < readers.GetCount(); ++i)
+        lstFileType_->addItem(ToQString(readers.GetItem(i).Name));
+    auto* layout = new QVBoxLayout(pageFileType_);
+    layout->addWidget(lstFileType_);
+    connect(lstFileType_, &QListWidget::itemClicked, this, [this] { FileTypeClicked(); });
+    connect(lstFileType_, &QListWidget::itemSelectionChanged, this, &TfrmImportGenealogy::UpdateFileTypeNext);
+    connect(lstFileType_, &QListWidget::currentRowChanged, this, [this](int row) {
+        // The keyboard moves the choice as a click does.
+        if (row >= 0 && QApplication::focusWidget() == lstFileType_)
+            FileTypeClicked();
+    });
+    connect(pageFileType_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportGenealogy::UpdateFileTypeNext);
+}
+
+void TfrmImportGenealogy::BuildFileNamePage()
+{
+    pageFileName_ = new TvkWizardInteriorPage(Wizard());
+    pageFileName_->setObjectName(QStringLiteral("pageFileName"));
+    pageFileName_->SetTitle(QStringLiteral("Filename"));
+    pageFileName_->SetSubtitle(QStringLiteral("What is the name of the genealogy file to load?"));
+    pageFileName_->SetInstructions(
+        {QStringLiteral("Enter the name of the genealogy file you wish to import.  Click on the \"Browse\" button to "
+                        "browse your computer for the file.  Click on the \"Search for Files\" button to search your "
+                        "computer for files.  Click \"Next\" to continue.")});
+    txtFileName_ = new QLineEdit(pageFileName_);
+    txtFileName_->setObjectName(QStringLiteral("txtFileName"));
+    btnFileName_ = new QPushButton(QStringLiteral("B&rowse"), pageFileName_);
+    btnFileName_->setObjectName(QStringLiteral("btnFileName"));
+    btnFileNameSearch_ = new QPushButton(QStringLiteral("&Search for Files"), pageFileName_);
+    btnFileNameSearch_->setObjectName(QStringLiteral("btnFileNameSearch"));
+    btnFileName_->setAutoDefault(false);
+    btnFileNameSearch_->setAutoDefault(false);
+    auto* layout = new QGridLayout(pageFileName_);
+    layout->addWidget(txtFileName_, 0, 0, 1, 3);
+    layout->addWidget(btnFileName_, 1, 1);
+    layout->addWidget(btnFileNameSearch_, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(2, 1);
+    connect(txtFileName_, &QLineEdit::textChanged, this, &TfrmImportGenealogy::UpdateFileNameNext);
+    connect(btnFileName_, &QPushButton::clicked, this, &TfrmImportGenealogy::BrowseClicked);
+    connect(btnFileNameSearch_, &QPushButton::clicked, this, &TfrmImportGenealogy::SearchClicked);
+    connect(pageFileName_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportGenealogy::UpdateFileNameNext);
+    connect(pageFileName_, &TvkWizardCustomPage::OnNextButtonClick, this, &TfrmImportGenealogy::FileNameNextClicked);
+}
+
+void TfrmImportGenealogy::BuildAddMarkerPage()
+{
+    pageAddMarker_ = new TvkWizardInteriorPage(Wizard());
+    pageAddMarker_->setObjectName(QStringLiteral("pageAddMarker"));
+    pageAddMarker_->SetTitle(QStringLiteral("Add Genealogy Markers"));
+    pageAddMarker_->SetSubtitle(QStringLiteral("Do you wish to add genealogy markers to plot on the map?"));
+    pageAddMarker_->SetInstructions(
+        {QStringLiteral("I've imported your genealogy file and have matched the places to points on the map."),
+         QString(),
+         QStringLiteral("Now you're ready to add markers to your map and see your family tree as you've never seen it "
+                        "before!"),
+         QString(), QStringLiteral("Would you like to add genealogy markers now?")});
+    pageAddMarker_->SetVisibleButtons({bkBack, bkFinish, bkCancel, bkHelp});
+    radYes_ = new QRadioButton(QStringLiteral("Yes, help me add genealogy markers"), pageAddMarker_);
+    radYes_->setObjectName(QStringLiteral("radYes"));
+    radNo_ = new QRadioButton(QStringLiteral("No, I will add markers later"), pageAddMarker_);
+    radNo_->setObjectName(QStringLiteral("radNo"));
+    auto* note = new QLabel(QStringLiteral("Note: You may create new markers at any time by selecting \"Markers\" > "
+                                           "\"Add\" from the main menu."),
+                            pageAddMarker_);
+    note->setWordWrap(true);
+    auto* layout = new QVBoxLayout(pageAddMarker_);
+    layout->addWidget(radYes_);
+    layout->addWidget(radNo_);
+    layout->addSpacing(8);
+    layout->addWidget(note);
+    layout->addStretch();
+    connect(pageAddMarker_, &TvkWizardCustomPage::OnFinishButtonClick, this,
+            [this](bool&) { AddMarkerFinishClicked(); });
+}
+
+void TfrmImportGenealogy::HookDatabase()
+{
+    genealogy::TGenDatabase* database = host_.Database;
+    if (database == nullptr)
+        return;
+    savedHandlers_ = std::make_unique<SavedHandlers>(
+        SavedHandlers{database->OnStatus, database->OnProgressMax, database->OnProgressChange});
+    QPointer<TvkWizardProcessPage> page = pageLoadFile_;
+    database->OnStatus = [this, page](const genealogy::TGenDatabase&, const std::string& status) {
+        if (page == nullptr)
+            return;
+        page->SetStatus(ToQString(status));
+        pump_.Pump();
+    };
+    database->OnProgressMax = [page](const genealogy::TGenDatabase&, int max) {
+        if (page != nullptr)
+            page->SetMaxValue(max);
+    };
+    database->OnProgressChange = [this, page](const genealogy::TGenDatabase&, int position) {
+        if (page == nullptr)
+            return;
+        page->SetPosition(position);
+        pump_.Pump();
+    };
+}
+
+void TfrmImportGenealogy::FileTypeClicked()
+{
+    const int row = lstFileType_->currentRow();
+    UpdateFileTypeNext();
+    if (row < 0)
+        return;
+    const genealogy::TGenReaderInfo& reader = genealogy::GenReaderList().GetItem(static_cast<std::size_t>(row));
+    txtFileName_->clear();
+    openFileName_.clear();
+    openTitle_ = QStringLiteral("Import ") + ToQString(reader.Description);
+    openDefaultSuffix_ = ToQString(reader.DefaultExt);
+    openFilter_ = ToQString(reader.GetFilter());
+    fileSearch_.Title = QStringLiteral("Search for ") + ToQString(reader.Description);
+    fileSearch_.SearchMasks = QStringLiteral("*.") + ToQString(reader.DefaultExt);
+}
+
+void TfrmImportGenealogy::UpdateFileTypeNext()
+{
+    const QListWidgetItem* item = lstFileType_->currentItem();
+    pageFileType_->EnableButton(bkNext, item != nullptr && item->isSelected());
+}
+
+void TfrmImportGenealogy::UpdateFileNameNext()
+{
+    pageFileName_->EnableButton(bkNext, QFileInfo(txtFileName_->text()).isFile());
+}
+
+void TfrmImportGenealogy::SetFileName(const QString& fileName)
+{
+    txtFileName_->setText(fileName);
+    txtFileName_->setCursorPosition(static_cast<int>(fileName.size()));
+}
+
+void TfrmImportGenealogy::BrowseClicked()
+{
+    QFileDialog dialog(this, openTitle_);
+    dialog.setObjectName(QStringLiteral("dlgOpen"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(openDefaultSuffix_);
+    const int row = lstFileType_->currentRow();
+    if (row >= 0)
+        dialog.setNameFilters({QtFileFilter(genealogy::GenReaderList().GetItem(static_cast<std::size_t>(row)))});
+    if (!openFileName_.isEmpty())
+        dialog.selectFile(openFileName_);
+    else if (HasPreferences() && !Preferences().DefaultGenealogyFolder.empty())
+        dialog.setDirectory(ToQString(Preferences().DefaultGenealogyFolder));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    openFileName_ = dialog.selectedFiles().constFirst();
+    SetFileName(openFileName_);
+}
+
+void TfrmImportGenealogy::SearchClicked()
+{
+    if (fileSearch_.Execute(this))
+        SetFileName(fileSearch_.Filename());
+}
+
+void TfrmImportGenealogy::FileNameNextClicked()
+{
+    // The same file again (Back, then Next) is neither loaded nor geocoded twice; a different
+    // one is loaded and geocoded anew.
+    const bool load = host_.Database != nullptr &&
+                      GenealogyFileNeedsLoading(*host_.Database, ToUtf8(txtFileName_->text()));
+    pageLoadFile_->SetPageEnabled(load);
+    pageGeocode_->SetPageEnabled(load);
+}
+
+void TfrmImportGenealogy::LoadFilePage()
+{
+    const int row = lstFileType_->currentRow();
+    std::string error;
+    if (host_.Database != nullptr && row >= 0) {
+        pageLoadFile_->SetPosition(0);
+        WaitCursor wait;
+        try {
+            const genealogy::TGenReaderInfo& reader = genealogy::GenReaderList().GetItem(static_cast<std::size_t>(row));
+            if (!LoadGenealogyFile(host_, ToUtf8(txtFileName_->text()), reader))
+                error = host_.Database->LastError();
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+    }
+    if (!error.empty())
+        ShowErrorMessage(error);
+    // Moves on to the geocoding page.
+    pageLoadFile_->SetPageEnabled(false);
+}
+
+void TfrmImportGenealogy::GeocodePage()
+{
+    lastCounts_ = {};
+    lastGazetteerSearches_ = 0;
+    std::string error;
+    if (host_.Database != nullptr) {
+        auto* match = new TfrmGeocodeMatch(this);
+        matchWindow_ = match;
+        match->PlaceSearch()->SetPlaceDB(host_.PlaceDB);
+        match->PlaceSearch()->SetPersonalPlaces(host_.PersonalPlaces);
+        try {
+            const std::vector<TGeocodeTarget> targets = GeocodeTargets(*host_.Database);
+            lastCounts_ = RunWizardGeocoding(targets, *pageGeocode_, *match, pump_);
+            lastGazetteerSearches_ = match->PlaceSearch()->Searcher().GazetteerSearches();
+            if (match->GetUnmatchedCount() > 0)
+                match->exec();
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        matchWindow_ = nullptr;
+        delete match;
+        if (host_.MarkModified)
+            host_.MarkModified();
+    }
+    if (!error.empty())
+        ShowErrorMessage(error);
+    pageGeocode_->SetPageEnabled(false);
+}
+
+void TfrmImportGenealogy::AddMarkerFinishClicked()
+{
+    if (radYes_->isChecked() && host_.AddGenealogyMarkers)
+        host_.AddGenealogyMarkers();
+}
+
+bool ExecuteImportGenealogy(const TGenealogyImportHost& host, QWidget* parent)
+{
+    if (host.AlreadyImported && host.AlreadyImported()) {
+        MessageDlg(kAlreadyImportedMessage, MessageKind::Warning, static_cast<MessageButtons>(MessageButton::Ok));
+        return false;
+    }
+    bool finished = false;
+    {
+        TfrmImportGenealogy wizard(host, parent);
+        finished = wizard.exec() == QDialog::Accepted;
+    }
+    if (host.GoHome)
+        host.GoHome();
+    return finished;
+}
+
+}  // namespace orvane::atlas
