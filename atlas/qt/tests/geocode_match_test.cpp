@@ -1,0 +1,109 @@
+#include "atlas/core/markers/place_marker.h"
+#include "atlas/core/tests/scratch_folder.h"
+#include "atlas/qt/geocode/geocode_match.h"
+#include "atlas/qt/geocode/place_search_frame.h"
+#include "atlas/qt/tests/window_test_support.h"
+#include "places/personal_places.h"
+#include "places/place_db.h"
+#include "places/tests/synthetic_gazetteer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace orvane::atlas {
+namespace {
+
+using testing_support::ScratchFolder;
+using window_tests::WhenShown;
+
+// Match Places over place markers, which take coordinates only.
+class MatchPlaces : public ::testing::Test {
+protected:
+    MatchPlaces()
+    {
+        personal.LoadFromFile(scratch.path() / "PersonalPlaces.xml");
+        match = std::make_unique<TfrmGeocodeMatch>();
+        match->PlaceSearch()->SetPlaceDB(&gazetteer);
+        match->PlaceSearch()->SetPersonalPlaces(&personal);
+        springfield.Name = " Springfield ";
+        gainesville.Name = "Gainesville";
+        chicago.Name = "Chicago, IL";
+    }
+
+    ScratchFolder scratch;
+    const places::TPlaceDB gazetteer{places::testing::syntheticGazetteer()};
+    places::TPersonalPlaceList personal;
+    std::unique_ptr<TfrmGeocodeMatch> match;
+    TPlaceMarker springfield, gainesville, chicago;
+};
+
+TEST_F(MatchPlaces, ATypedSearchIsAcceptedForTheListedTextAndCloseLeavesTheRest)
+{
+    EXPECT_EQ(match->AddPlaceMarker(springfield), TGeocodeOutcome::Unmatched);
+    EXPECT_EQ(match->AddPlaceMarker(chicago), TGeocodeOutcome::Gazetteer);
+    EXPECT_EQ(match->AddPlaceMarker(gainesville), TGeocodeOutcome::Unmatched);
+    EXPECT_NEAR(chicago.GetLatitude(), 41.85, 1e-6);
+    ASSERT_EQ(match->GetUnmatchedCount(), 2);
+    EXPECT_EQ(match->Unmatched()[0].Text, "Springfield");  // trimmed
+
+    WhenShown<TfrmGeocodeMatch>([&](TfrmGeocodeMatch& window) {
+        EXPECT_EQ(window.PlaceList()->item(0)->text(), "Gainesville");
+        EXPECT_EQ(window.UnmatchedLabel()->text(), "2 unmatched places");
+        // Springfield, typed more exactly, then accepted without remembering.
+        window.PlaceList()->setCurrentRow(1);
+        EXPECT_EQ(window.PlaceSearch()->SearchEdit()->text(), "Springfield");
+        window.PlaceSearch()->SearchEdit()->setText("Springfield, Missouri");
+        QTest::keyClick(window.PlaceSearch()->SearchEdit(), Qt::Key_Return);
+        ASSERT_NE(window.PlaceSearch()->SelectedResult(), nullptr);
+        window.RememberBox()->setChecked(false);
+        QTest::mouseClick(window.AcceptButton(), Qt::LeftButton);
+        EXPECT_EQ(window.UnmatchedLabel()->text(), "1 unmatched place");
+        EXPECT_EQ(window.PlaceList()->currentRow(), 0);
+        // A typed search for the next one, remembered under the listed text.
+        window.RememberBox()->setChecked(true);
+        window.PlaceSearch()->SetSearchText("Gainesville, Texas");
+        ASSERT_NE(window.PlaceSearch()->SelectedResult(), nullptr);
+        QTest::mouseClick(window.AcceptButton(), Qt::LeftButton);
+    });
+    match->exec();
+    EXPECT_EQ(match->GetUnmatchedCount(), 0);
+    EXPECT_NEAR(springfield.GetLatitude(), 37.21533, 1e-6);
+    EXPECT_NEAR(gainesville.GetLatitude(), 33.62594, 1e-6);
+    EXPECT_EQ(personal.Lookup("Springfield"), nullptr);
+    ASSERT_NE(personal.Lookup("Gainesville"), nullptr);
+    EXPECT_EQ(personal.Lookup("Gainesville")->MatchText, "Gainesville, Cooke County, Texas, United States");
+
+    // Saved when the window goes.
+    EXPECT_FALSE(std::filesystem::exists(personal.FileName()));
+    match.reset();
+    EXPECT_TRUE(std::filesystem::exists(personal.FileName()));
+}
+
+TEST_F(MatchPlaces, CloseLeavesTheListedPlacesAndTheDictionaryAsTheyAre)
+{
+    match->AddPlaceMarker(springfield);
+    WhenShown<TfrmGeocodeMatch>([&](TfrmGeocodeMatch& window) {
+        // Without a selected entry nothing happens.
+        window.PlaceList()->setCurrentRow(-1);
+        QTest::mouseClick(window.IgnoreButton(), Qt::LeftButton);
+        EXPECT_EQ(window.GetUnmatchedCount(), 1);
+        QTest::mouseClick(window.CloseButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(match->exec(), QDialog::Accepted);
+    EXPECT_EQ(match->GetUnmatchedCount(), 1);
+    EXPECT_FALSE(springfield.IsGeocoded());
+    match.reset();
+    EXPECT_FALSE(std::filesystem::exists(personal.FileName()));
+}
+
+}  // namespace
+}  // namespace orvane::atlas
