@@ -123,8 +123,12 @@ void ApplyGlobeView(TGProjector& projector, const TGlobeView& view)
     projector.SetXRotation(view.XRotation);
     projector.SetYRotation(view.YRotation);
     projector.SetZRotation(view.ZRotation);
-    projector.SetXOrigin(view.XOrigin);
-    projector.SetYOrigin(view.YOrigin);
+    // Fitting the world (scale 0) centres it; the origins of such a view, as written without a
+    // window, would move the fitted world into a corner.
+    if (view.ScaleFactor > 0) {
+        projector.SetXOrigin(view.XOrigin);
+        projector.SetYOrigin(view.YOrigin);
+    }
 }
 
 void ApplyGlobeSettings(engine::TGGlobe& globe, const TGlobeSettings& settings, TAtlasOptions& options)

@@ -52,8 +52,8 @@ struct TGlobeView {
     friend bool operator==(const TGlobeView&, const TGlobeView&) = default;
 };
 
-// The view of a projector, and the view set on one: the scale factor first (0 fits the world),
-// then the other values in their order. Values the projector refuses (not finite, out of its
+// The view of a projector, and the view set on one: the scale factor first (0 fits the world and
+// centres it, and the origins are then not set), then the other values in their order. Values the projector refuses (not finite, out of its
 // range) are left to it.
 TGlobeView GlobeViewOf(const engine::TGProjector& projector);
 void ApplyGlobeView(engine::TGProjector& projector, const TGlobeView& view);
