@@ -52,7 +52,8 @@ function(orvane_library name dir)
   target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS})
 endfunction()
 
-# orvane_tests(NAME DIR LIBRARIES...) builds one test program from every source in DIR.
+# orvane_tests(NAME DIR LIBRARIES...) builds one test program from every source in DIR. Each test
+# gets ORVANE_TEST_TIMEOUT seconds when the caller sets it, else 300.
 function(orvane_tests name dir)
   if(NOT ORVANE_TESTS)
     return()
@@ -72,8 +73,12 @@ function(orvane_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # A window test that waits for an event that never comes fails after the timeout, not never.
+  set(timeout 300)
+  if(ORVANE_TEST_TIMEOUT)
+    set(timeout ${ORVANE_TEST_TIMEOUT})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${timeout})
 endfunction()
 
 # Walks the link closure of a target at configure time and stops the build if Qt is in it.
