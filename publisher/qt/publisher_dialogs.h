@@ -47,8 +47,8 @@ TFileDialogSpec InsertImageDialogSpec(const QString& folder);
 // without an extension gets one.
 QString ReplaceExtension(const QString& fileName, const QString& extension);
 
-// Qt's file dialog (non-native) set up from a spec; a type change rewrites the name's extension
-// when the spec gives extensions per filter.
+// Qt's file dialog (non-native) set up from its description; a type change rewrites the name's extension
+// when the description gives extensions per filter.
 std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogSpec& spec, QWidget* parent);
 
 class PublisherDialogs {

@@ -8,7 +8,7 @@
 #include "atlas/core/program/program_info.h"
 #include "atlas/core/settings/preferences.h"
 #include "atlas/core/settings/settings_hive.h"
-#include "atlas/core/util/special_folders.h"
+#include "atlas/core/util/user_folders.h"
 #include "atlas/core/util/url_text.h"
 
 namespace orvane::atlas {

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "atlas/core/ui/message_service.h"
-#include "atlas/core/util/special_folders.h"
+#include "atlas/core/util/user_folders.h"
 #include "engine/core/sdb/spatial_database.h"
 #include "places/personal_places.h"
 #include "places/place_db.h"

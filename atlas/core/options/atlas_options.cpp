@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "atlas/core/ui/message_service.h"
-#include "atlas/core/util/special_folders.h"
+#include "atlas/core/util/user_folders.h"
 
 namespace orvane::atlas {
 namespace {

@@ -1,6 +1,6 @@
 #include "atlas/qt/settings/ini_settings_hive.h"
 
-#include "atlas/core/util/special_folders.h"
+#include "atlas/core/util/user_folders.h"
 
 #include <QSettings>
 #include <QString>

@@ -3,7 +3,7 @@
 // The settings hive the program uses on Linux: INI files read and written through QSettings.
 //
 // A key "\Software\<Name>" of the user's settings is the file <config>/<Name>/<Name>.ini, where
-// <config> is GetUserConfigFolder() (special_folders.h); its values stand at the file's
+// <config> is GetUserConfigFolder() (user_folders.h); its values stand at the file's
 // top level (QSettings writes them in its "[General]" section) under the names the program
 // gives them ("LatLongStringFormat", "MRUCount", "MRU1", "frmMainLeft", ...). A deeper key
 // "\Software\<Name>\<A>\<B>" is the group "A/B" of the same file.
@@ -24,7 +24,7 @@ namespace orvane::atlas {
 
 class IniSettingsHive : public SettingsHive {
 public:
-    // The folders of special_folders.h as the environment names them now.
+    // The folders of user_folders.h as the environment names them now.
     IniSettingsHive();
     // Explicit folders (tests, tools): the user's configuration folder and the machine's list.
     IniSettingsHive(std::filesystem::path userConfigFolder, std::vector<std::filesystem::path> machineConfigFolders);

@@ -1,4 +1,4 @@
-#include "atlas/core/util/special_folders.h"
+#include "atlas/core/util/user_folders.h"
 
 #include <gtest/gtest.h>
 
