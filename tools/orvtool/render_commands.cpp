@@ -1,6 +1,8 @@
 // orvtool render: draws a known map or the layers of a spatial database through the globe and
 // writes it as a PNG, or times the frames of a known map. With a genealogy file it draws the
 // people's events as a marker set over the map, with the program's renderer and label placement.
+// With an atlas options file the database is drawn as the map frame draws it: the options
+// applied (colours, fonts, layers and their fading) and the scale legend after each render.
 #include "command.h"
 #include "projection_names.h"
 
@@ -13,7 +15,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <chrono>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -26,6 +31,7 @@
 #include "atlas/core/labels/ov_label_renderer.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/options/atlas_options.h"
 #include "atlas/qt/render/ov_renderer.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/basemap/base_map_layers.h"
@@ -55,7 +61,7 @@ using Clock = std::chrono::steady_clock;
 struct RenderOptions {
     std::string fixture;
     std::string sdb;
-    std::string projection = "spherical";
+    std::string projection;  // empty: the atlas options' shape, else spherical
     int width = 0;
     int height = 0;
     std::optional<std::pair<double, double>> center;  // latitude, longitude
@@ -69,6 +75,7 @@ struct RenderOptions {
     int connectors = 0;
     std::optional<int> distance;  // kilometres
     std::string atlas;
+    std::string atlasOptions;      // an atlas options file (DefaultAtlasOptions.xml's form)
 };
 
 bool ParseInt(std::string_view text, int& value)
@@ -143,6 +150,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
             if (!ParseInt(value, kilometres) || kilometres < 1 || kilometres > 1000000)
                 return "--distance must be a viewing distance from 1 to 1000000 km";
             options.distance = kilometres;
+        } else if (name == "--options") {
+            options.atlasOptions = value;
         } else if (name == "--bench") {
             if (!ParseInt(value, options.bench) || options.bench < 1 || options.bench > 10000)
                 return "--bench must be a frame count from 1 to 10000";
@@ -156,6 +165,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
         return "--bench times the fixtures only; give --fixture NAME";
     if (options.genealogy.empty() && (!options.placedb.empty() || options.years || options.connectors > 0))
         return "--placedb, --years and --connectors go with --genealogy FILE";
+    if (!options.atlasOptions.empty() && options.sdb.empty())
+        return "--options applies to a base map: give --sdb FILE";
     if (!options.genealogy.empty() && options.bench > 0)
         return "--bench does not draw genealogy";
     if (!options.atlas.empty() && (!options.genealogy.empty() || options.bench > 0))
@@ -436,6 +447,43 @@ std::optional<GenealogyScene> AddGenealogy(const Invocation& call, const RenderO
     return scene;
 }
 
+// Reads an atlas options file as the program reads its default options; nothing when it cannot.
+std::optional<orvane::atlas::TAtlasOptions> ReadAtlasOptions(const Invocation& call, const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        call.err << "orvtool render: cannot read the options file " << fileName << "\n";
+        return std::nullopt;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    orvane::atlas::TAtlasOptions read;
+    try {
+        read.LoadFromBytes(bytes);
+    } catch (const std::exception& error) {
+        call.err << "orvtool render: " << fileName << ": " << error.what() << "\n";
+        return std::nullopt;
+    }
+    return read;
+}
+
+orvane::atlas::TMapShape ShapeOfProjection(std::string_view projectionClass)
+{
+    if (projectionClass == TGMercatorPrj::kClassName)
+        return orvane::atlas::msMercator;
+    if (projectionClass == TGCartesianPrj::kClassName)
+        return orvane::atlas::msCartesian;
+    return orvane::atlas::msSpherical;
+}
+
+const char* ProjectionOfShape(orvane::atlas::TMapShape shape)
+{
+    switch (shape) {
+    case orvane::atlas::msMercator: return TGMercatorPrj::kClassName;
+    case orvane::atlas::msCartesian: return TGCartesianPrj::kClassName;
+    default: return TGSphericalPrj::kClassName;
+    }
+}
+
 bool SavePicture(const Invocation& call, TGGlobe& globe, const std::string& out)
 {
     globe.Redraw();
@@ -457,6 +505,16 @@ int RenderDatabase(const Invocation& call, const RenderOptions& options, const c
         call.err << "orvtool render: no database file " << options.sdb << "\n";
         return 1;
     }
+    std::optional<orvane::atlas::TAtlasOptions> atlasOptions;
+    if (!options.atlasOptions.empty()) {
+        if (!(atlasOptions = ReadAtlasOptions(call, options.atlasOptions)))
+            return 1;
+        // A projection named on the command line wins over the options' shape.
+        if (options.projection.empty())
+            projectionClass = ProjectionOfShape(atlasOptions->Shape);
+        else
+            atlasOptions->Shape = ShapeOfProjection(projectionClass);
+    }
     EnsureGuiApplication("orvtool");
     try {
         // Declared first so it outlives the globe's layers, whose sources read from it.
@@ -464,10 +522,24 @@ int RenderDatabase(const Invocation& call, const RenderOptions& options, const c
         database.SetReadOnly(true);
         database.SetDataSourceName(options.sdb);
         database.SetActive(true);
-        TGGlobe globe(std::make_unique<TGDefaultRenderer>());
+        std::unique_ptr<TGRenderer> renderer;
+        if (atlasOptions)
+            renderer = std::make_unique<orvane::atlas::TOVRenderer>();
+        else
+            renderer = std::make_unique<TGDefaultRenderer>();
+        TGGlobe globe(std::move(renderer));
         SetUpView(globe, options, projectionClass);
         SyncDatabaseLayers(globe, database);
-        basemap::ApplyDefaultZoomRanges(*globe.RootLayer());
+        if (atlasOptions) {
+            // The options' layers, fading for this view, colours and graticule; a graticule
+            // step named on the command line still draws.
+            atlasOptions->ApplyToGlobe(globe);
+            if (options.graticule > 0)
+                globe.Graticule().SetDrawMode(gdBehind);
+            globe.Events().OnRender = [&globe, &atlasOptions] { atlasOptions->DrawScaleLegend(globe); };
+        } else {
+            basemap::ApplyDefaultZoomRanges(*globe.RootLayer());
+        }
         const TGLayerStore& layers = globe.RootLayer()->Layers();
         for (int i = 0; i < layers.GetCount(); ++i)
             layers.GetLayer(i).SetShowTitles(options.labels);
@@ -491,7 +563,7 @@ int Render(const Invocation& call)
         call.err << "orvtool render: " << *error << "\n";
         return 2;
     }
-    const char* projectionClass = ProjectionClassOf(options.projection);
+    const char* projectionClass = ProjectionClassOf(options.projection.empty() ? "spherical" : options.projection);
     if (!projectionClass) {
         call.err << "orvtool render: --projection must be spherical, mercator or cartesian\n";
         return 2;
@@ -530,11 +602,13 @@ const CommandRegistration renderCommand{
     {"render",
      "(--fixture world-test|bench-polygons|bench-lines|bench-symbols | --sdb FILE) --projection "
      "spherical|mercator|cartesian --size WxH [--center LAT,LON] [--distance KM] [--graticule DEG] [--labels] "
-     "[--genealogy FILE [--placedb FILE] [--years FROM:TO] [--connectors PX] | --atlas FILE.orvl] "
+     "[--options ATLASOPTIONS.xml] [--genealogy FILE [--placedb FILE] [--years FROM:TO] [--connectors PX] | --atlas FILE.orvl] "
      "(--out FILE.png | --bench N)",
      "draws a map through the globe into a PNG, or times N frames; a genealogy is drawn over it as one marker set "
      "of everyone's events, its places geocoded by the gazetteer's clear best match; an atlas file is drawn with "
-     "its marker sets in its own view and options",
+     "its marker sets in its own view and options; --options draws a database with an atlas options file applied "
+     "as the map frame does (colours, layers faded by altitude, scale legend; the projection from its shape unless "
+     "--projection is given)",
      Render}};
 
 }  // namespace

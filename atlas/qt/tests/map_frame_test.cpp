@@ -6,7 +6,10 @@
 #include <QColor>
 #include <QImage>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
@@ -15,6 +18,7 @@
 #include "atlas/qt/tests/window_test_support.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/labels/label_renderer.h"
+#include "engine/core/sdb/spatial_database.h"
 #include "engine/core/view/spherical_prj.h"
 #include "engine/qt/qt_renderer.h"
 #include "genealogy/gen_database.h"
@@ -192,6 +196,73 @@ TEST_F(MapFrame, MovingTheSlidersWindowChangesWhichMarkersShow)
     window_tests::SaveGrab(frame, "map_frame_markers_1890");
     EXPECT_FALSE(IsBlue(late.pixel(Screen(51.5, -0.13))));
     EXPECT_TRUE(IsBlue(late.pixel(Screen(52.52, 13.4))));
+}
+
+// The base map built from the real data by scripts/build-mapdata.sh; the test skips without it.
+std::optional<std::filesystem::path> ShippedBaseMap()
+{
+    for (const char* preset : {"asan", "release", "debug"}) {
+        const auto candidate = std::filesystem::path(ORVANE_SOURCE_DIR) / "build" / preset / "app" / "MapData.sdb";
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+bool Near(QRgb pixel, int red, int green, int blue)
+{
+    return std::abs(qRed(pixel) - red) < 40 && std::abs(qGreen(pixel) - green) < 40 && std::abs(qBlue(pixel) - blue) < 40;
+}
+
+TEST(MapFrameOnTheBaseMap, DrawsTheLandAndSeaInTheAtlasColoursWithTheMarkers)
+{
+    const auto file = ShippedBaseMap();
+    if (!file)
+        GTEST_SKIP() << "MapData.sdb not built; run scripts/build-mapdata.sh build/asan";
+    engine::TGSpatialDatabase baseMap;
+    baseMap.SetReadOnly(true);
+    baseMap.SetDataSourceName(file->string());
+    baseMap.SetActive(true);
+    // Every land in one green, the sea in yellow (colours are stored blue-green-red).
+    TAtlasOptions options;
+    options.SingleLandColor = true;
+    options.Colors.Set(TAtlasColors::kLand1, 0x00C000);
+    options.Colors.Set(TAtlasColors::kWater, 0x00FFFF);
+    options.Graticule = gmOff;
+    TfrmMap frame(&baseMap, &options);
+    frame.resize(800, 600);
+    frame.show();
+    frame.ResetView();
+
+    TGenDatabase database;
+    TGenReader builder(database);
+    TGenPlace* place = builder.AddPlaceWithCoords(1, "Cuiaba, Brazil", -15.6, -56.1, false, false);
+    TGenIndiv* person = builder.AddIndividual(1, "Ana", "Lima", TGenSex::Female);
+    builder.AddIndivEvent(builder.AddEventType(2, "Birth", ""), person, YearOnly(1900), place, "", "", true, false,
+                          false, false);
+    TOVMapItemList list(&database, &frame.Globe());
+    auto& set = list.AddItem<TOVGenealogyMarkers>();
+    set.AllPeople = true;
+    set.SymbolArtist().Shape = ssSquare;
+    set.SymbolArtist().Size = 14;
+    set.SymbolArtist().FillColor = engine::clBlue;
+    set.Rebuild();
+    frame.SetMapItemList(&list);
+
+    const auto screen = [&](double latitude, double longitude) {
+        engine::TPoint at;
+        EXPECT_TRUE(frame.Globe().Projector().PointLLToXY(engine::DegreesToPointLL(longitude, latitude), at));
+        return QPoint(at.X, at.Y);
+    };
+    frame.Globe().Redraw();
+    frame.Globe().Paint();
+    const QImage picture = static_cast<engine::TGQtRenderer&>(frame.Globe().Renderer()).Image().copy();
+    window_tests::SaveGrab(frame, "map_frame_base_map_atlas_colours");
+    EXPECT_TRUE(Near(picture.pixel(screen(-5, -45)), 0, 0xC0, 0)) << "north-eastern Brazil is land";
+    EXPECT_TRUE(Near(picture.pixel(screen(20, 10)), 0, 0xC0, 0)) << "the Sahara is land";
+    EXPECT_TRUE(Near(picture.pixel(screen(0, -25)), 255, 255, 0)) << "the Atlantic is sea";
+    EXPECT_TRUE(IsBlue(picture.pixel(screen(-15.6, -56.1)))) << "the marker";
 }
 
 }  // namespace
