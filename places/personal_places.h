@@ -62,7 +62,11 @@ public:
     void Delete(std::size_t index);
     // Takes the entry out of the list and hands it to the caller.
     std::unique_ptr<TPersonalPlace> Remove(const TPersonalPlace& entry);
+    // Empties the list without marking it changed, as loading does.
     void Clear() { entries_.clear(); }
+    // Marks the list changed, so that it is saved (the place list's Clear does, so that the
+    // emptied dictionary reaches its file).
+    void MarkModified() { modified_ = true; }
 
     // Sets the file name and loads it. A missing file gives an empty dictionary; a file that
     // cannot be read leaves an empty one and throws EPersonalPlacesError with the reason, and the
