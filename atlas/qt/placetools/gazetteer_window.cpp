@@ -1,0 +1,106 @@
+#include "atlas/qt/placetools/gazetteer_window.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "atlas/core/settings/preferences.h"
+#include "atlas/qt/map/map_frame.h"
+#include "atlas/qt/placetools/nearby_places.h"
+#include "atlas/qt/placetools/place_search_view.h"
+#include "atlas/qt/settings/form_settings.h"
+#include "places/place_db_results.h"
+
+namespace orvane::atlas {
+
+TfrmGazetteer::TfrmGazetteer(const TPlaceSources& sources, TfrmMap* map, const TNearbyReportSources& report,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Tool),
+      sources_(sources),
+      map_(map),
+      report_(report),
+      view_(new TPlaceSearchView(sources, this)),
+      btnOK_(new QPushButton(QStringLiteral("&View on Map"), this)),
+      btnNearbyPlaces_(new QPushButton(QStringLiteral("&Nearby Places"), this))
+{
+    setWindowTitle(QStringLiteral("Gazetteer"));
+    setObjectName(QStringLiteral("frmGazetteer"));
+    view_->SetInstructions(QStringLiteral("Matching Places: (Select a match and click \"View on Map\")"));
+    btnNearbyPlaces_->setEnabled(false);
+    auto* btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnNearbyPlaces_);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK_);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(view_, 1);
+    layout->addLayout(buttons);
+    resize(500, 400);
+
+    connect(view_, &TPlaceSearchView::FocusedRowChanged, btnNearbyPlaces_, &QPushButton::setEnabled);
+    connect(view_, &TPlaceSearchView::RowActivated, this, &TfrmGazetteer::btnOKClick);
+    connect(btnOK_, &QPushButton::clicked, this, &TfrmGazetteer::btnOKClick);
+    connect(btnNearbyPlaces_, &QPushButton::clicked, this, &TfrmGazetteer::btnNearbyPlacesClick);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmGazetteer::Toggle()
+{
+    if (isVisible())
+        close();
+    else
+        show();
+}
+
+void TfrmGazetteer::showEvent(QShowEvent* event)
+{
+    // The stored place is taken once; afterwards the hidden window keeps where it was.
+    if (!placed_ && HasPreferences()) {
+        LoadForm(Preferences(), *this, false, 500, 400);
+        placed_ = true;
+    }
+    QWidget::showEvent(event);
+}
+
+void TfrmGazetteer::closeEvent(QCloseEvent* event)
+{
+    if (map_)
+        map_->ClearLocation();
+    if (HasPreferences())
+        SaveForm(Preferences(), *this);
+    QWidget::closeEvent(event);
+}
+
+void TfrmGazetteer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TfrmGazetteer::btnOKClick()
+{
+    const places::TPlaceDBSearchResult* result = view_->SelectedResult();
+    if (result && map_)
+        map_->LocatePlace(result->Latitude, result->Longitude);
+}
+
+void TfrmGazetteer::btnNearbyPlacesClick()
+{
+    const places::TPlaceDBSearchResult* result = view_->SelectedResult();
+    if (!result)
+        return;
+    TfrmNearbyPlaces report(sources_, report_, this);
+    report.Settings.OriginName = result->GetFullName();
+    report.Settings.OriginLatitude = result->Latitude;
+    report.Settings.OriginLongitude = result->Longitude;
+    report.BuildReport();
+    report.ShowModal();
+}
+
+}  // namespace orvane::atlas
