@@ -23,10 +23,10 @@ function(expect_lines text)
   endforeach()
 endfunction()
 
-# Globe.xml: "0,5" reads with its comma, "abc" and a fractional origin read 0, the missing field
+# Globe.xml: "0,5" reads with its comma (written ".5"), "abc" and a fractional origin read 0, the missing field
 # of view 50; the options' words and flags read by presence, a missing label size 10.
 list_values("${DATA}/globe_lenient.xml" globe --out "${WORK}/Globe.xml")
-expect_lines("\n${globe}" "kind globe" "globe/scalefactor 0.5" "globe/xrotation 0" "globe/yrotation 12.25"
+expect_lines("\n${globe}" "kind globe" "globe/scalefactor .5" "globe/xrotation 0" "globe/yrotation 12.25"
              "globe/fieldofview 50" "globe/xorigin 0" "globe/yorigin -40" "options/colors/water 255"
              "options/label-font-size 10" "options/label-font-bold True" "options/shape mercator"
              "options/scale-legend large" "options/counties-visible off")
