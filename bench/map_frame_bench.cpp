@@ -22,6 +22,8 @@
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/globe/globe_database_sync.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/objects/object_source.h"
 #include "engine/core/sdb/spatial_database.h"
 #include "engine/qt/gui_application.h"
 #include "genealogy/gen_database.h"

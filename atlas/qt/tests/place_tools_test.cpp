@@ -38,6 +38,8 @@
 #include "atlas/qt/placetools/place_tools_commands.h"
 #include "atlas/qt/tests/window_test_support.h"
 #include "engine/core/geometry/point_ll.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/objects/object_source.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_reader.h"
 #include "places/great_circle.h"
@@ -403,9 +405,12 @@ TEST_F(PlaceTools, TheGazetteerLocatesItsMatchAndReportsWhatIsNear)
     TfrmGazetteer gazetteer(Sources(), &map, {});
     gazetteer.show();
     EXPECT_EQ(gazetteer.windowTitle(), "Gazetteer");
+    EXPECT_FALSE(gazetteer.NearbyPlacesButton().isEnabled()) << "nothing searched, nothing focused";
     gazetteer.SearchView().SetSearchText("London");
     EXPECT_EQ(gazetteer.SearchView().Grid().rowCount(), 2);
-    EXPECT_FALSE(gazetteer.NearbyPlacesButton().isEnabled()) << "two Londons: nothing is focused";
+    gazetteer.SearchView().SelectRow(-1);
+    EXPECT_FALSE(gazetteer.NearbyPlacesButton().isEnabled());
+    gazetteer.NearbyPlacesButton().click();  // without a focused row nothing happens
     gazetteer.SearchView().SelectRow(0);
     EXPECT_TRUE(gazetteer.NearbyPlacesButton().isEnabled());
     const bool english = gazetteer.SearchView().SelectedResult()->Latitude > 50;

@@ -20,7 +20,7 @@ void SyncDatabaseLayers(TGGlobe& globe, TGSpatialDatabase& database);
 // Listens to a database for as long as it lives and syncs the globe whenever the database opens,
 // closes or its set of layers changes. Before the database closes, its layers leave the globe,
 // so no source is left reading a stored layer that is being freed. Both must outlive it.
-class TGGlobeDatabaseSync : private IGSDBListener {
+class TGGlobeDatabaseSync final : private IGSDBListener {
 public:
     TGGlobeDatabaseSync(TGGlobe& globe, TGSpatialDatabase& database);
     ~TGGlobeDatabaseSync();
