@@ -6,19 +6,9 @@
 #include <QVBoxLayout>
 
 #include "atlas/qt/placetools/coordinate_entry.h"
+#include "atlas/qt/placetools/dialog_layout.h"
 
 namespace orvane::atlas {
-namespace {
-
-QGroupBox* Group(const QString& title, QWidget* content, QWidget* parent)
-{
-    auto* group = new QGroupBox(title, parent);
-    auto* layout = new QVBoxLayout(group);
-    layout->addWidget(content);
-    return group;
-}
-
-}  // namespace
 
 TfrmCoordinateConverter::TfrmCoordinateConverter(const TPlaceSources& sources, QWidget* parent)
     : QDialog(parent),
@@ -31,22 +21,13 @@ TfrmCoordinateConverter::TfrmCoordinateConverter(const TPlaceSources& sources, Q
     coordinateIn_->setObjectName(QStringLiteral("CoordinateIn"));
     coordinateOut_->setObjectName(QStringLiteral("CoordinateOut"));
     coordinateOut_->LookupButton().hide();
-    btnConvert_->setDefault(true);
-    auto* btnClose = new QPushButton(QStringLiteral("&Close"), this);
-    btnClose->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnConvert_);
-    buttons->addWidget(btnClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Group(QStringLiteral(" Convert &From "), coordinateIn_, this));
-    layout->addWidget(Group(QStringLiteral(" Convert &To "), coordinateOut_, this));
-    layout->addLayout(buttons);
+    layout->addWidget(GroupAround(QStringLiteral(" Convert &From "), coordinateIn_, this));
+    layout->addWidget(GroupAround(QStringLiteral(" Convert &To "), coordinateOut_, this));
+    layout->addLayout(DialogButtonRow(*this, *btnConvert_, QStringLiteral("&Close")));
     resize(480, layout->sizeHint().height());
 
     connect(btnConvert_, &QPushButton::clicked, this, &TfrmCoordinateConverter::btnConvertClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmCoordinateConverter::btnConvertClick()

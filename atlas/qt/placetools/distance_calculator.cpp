@@ -10,21 +10,11 @@
 #include "atlas/core/placetools/distance_text.h"
 #include "atlas/core/settings/preferences.h"
 #include "atlas/core/ui/message_service.h"
+#include "atlas/qt/placetools/dialog_layout.h"
 #include "atlas/qt/placetools/place_entry.h"
 #include "places/great_circle.h"
 
 namespace orvane::atlas {
-namespace {
-
-QGroupBox* Group(const QString& title, QWidget* content, QWidget* parent)
-{
-    auto* group = new QGroupBox(title, parent);
-    auto* layout = new QVBoxLayout(group);
-    layout->addWidget(content);
-    return group;
-}
-
-}  // namespace
 
 TfrmDistanceCalculator::TfrmDistanceCalculator(const TPlaceSources& sources, QWidget* parent)
     : QDialog(parent),
@@ -40,27 +30,19 @@ TfrmDistanceCalculator::TfrmDistanceCalculator(const TPlaceSources& sources, QWi
     place2_->setObjectName(QStringLiteral("Place2"));
     lblDistance_->setObjectName(QStringLiteral("lblDistance"));
     lblBearing_->setObjectName(QStringLiteral("lblBearing"));
-    btnCalculate_->setDefault(true);
-    auto* btnClose = new QPushButton(QStringLiteral("&Close"), this);
-    btnClose->setAutoDefault(false);
 
     auto* results = new QGroupBox(QStringLiteral(" Results "), this);
     auto* resultsLayout = new QFormLayout(results);
     resultsLayout->addRow(QStringLiteral("Distance :"), lblDistance_);
     resultsLayout->addRow(QStringLiteral("Bearing :"), lblBearing_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnCalculate_);
-    buttons->addWidget(btnClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Group(QStringLiteral(" First Place "), place1_, this));
-    layout->addWidget(Group(QStringLiteral(" Second Place "), place2_, this));
+    layout->addWidget(GroupAround(QStringLiteral(" First Place "), place1_, this));
+    layout->addWidget(GroupAround(QStringLiteral(" Second Place "), place2_, this));
     layout->addWidget(results);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogButtonRow(*this, *btnCalculate_, QStringLiteral("&Close")));
     resize(560, layout->sizeHint().height());
 
     connect(btnCalculate_, &QPushButton::clicked, this, &TfrmDistanceCalculator::btnCalculateClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString TfrmDistanceCalculator::DistanceShown() const { return lblDistance_->text(); }

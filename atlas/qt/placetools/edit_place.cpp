@@ -10,6 +10,7 @@
 
 #include "atlas/core/placetools/place_lookup.h"
 #include "atlas/qt/globals/cell_editors.h"
+#include "atlas/qt/placetools/dialog_layout.h"
 #include "atlas/qt/placetools/place_lookup_dialog.h"
 #include "places/place_db_results.h"
 
@@ -34,9 +35,6 @@ TfrmEditPlace::TfrmEditPlace(const TPlaceSources& sources, QWidget* parent)
     txtLongitude_->setObjectName(QStringLiteral("txtLongitude"));
     btnLookup_->setAutoDefault(false);
     btnClear_->setAutoDefault(false);
-    btnOK_->setDefault(true);
-    auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setAutoDefault(false);
 
     auto* group = new QGroupBox(QStringLiteral(" Place "), this);
     auto* grid = new QGridLayout(group);
@@ -52,13 +50,9 @@ TfrmEditPlace::TfrmEditPlace(const TPlaceSources& sources, QWidget* parent)
     grid->addWidget(txtLongitude_, 2, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK_);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogButtonRow(*this, *btnOK_, QStringLiteral("&Cancel")));
     resize(560, layout->sizeHint().height());
 
     connect(txtPlaceName_, &QLineEdit::editingFinished, this, &TfrmEditPlace::txtPlaceNameExit);
@@ -67,7 +61,6 @@ TfrmEditPlace::TfrmEditPlace(const TPlaceSources& sources, QWidget* parent)
     connect(btnClear_, &QPushButton::clicked, this, &TfrmEditPlace::btnClearClick);
     connect(btnLookup_, &QPushButton::clicked, this, &TfrmEditPlace::btnLookupClick);
     connect(btnOK_, &QPushButton::clicked, this, &TfrmEditPlace::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QLineEdit& TfrmEditPlace::LatitudeEdit() const { return *txtLatitude_; }

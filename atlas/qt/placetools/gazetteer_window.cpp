@@ -3,13 +3,14 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "atlas/core/settings/preferences.h"
+#include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/map/map_frame.h"
 #include "atlas/qt/placetools/nearby_places.h"
-#include "atlas/qt/placetools/place_search_view.h"
 #include "atlas/qt/settings/form_settings.h"
 #include "places/place_db_results.h"
 
@@ -21,31 +22,38 @@ TfrmGazetteer::TfrmGazetteer(const TPlaceSources& sources, TfrmMap* map, const T
       sources_(sources),
       map_(map),
       report_(report),
-      view_(new TPlaceSearchView(sources, this)),
-      btnOK_(new QPushButton(QStringLiteral("&View on Map"), this)),
+      search_(new TfrmPlaceSearch(this)),
       btnNearbyPlaces_(new QPushButton(QStringLiteral("&Nearby Places"), this))
 {
     setWindowTitle(QStringLiteral("Gazetteer"));
     setObjectName(QStringLiteral("frmGazetteer"));
-    view_->SetInstructions(QStringLiteral("Matching Places: (Select a match and click \"View on Map\")"));
+    search_->setObjectName(QStringLiteral("PlaceSearch"));
+    search_->SetPersonalPlaces(sources.PersonalPlaces);
+    search_->SetPlaceDB(sources.PlaceDB);
+    search_->OKButton()->setText(QStringLiteral("&View on Map"));
+    search_->Instructions()->setText(QStringLiteral("Matching Places: (Select a match and click \"View on Map\")"));
+    btnNearbyPlaces_->setObjectName(QStringLiteral("btnNearbyPlaces"));
+    btnNearbyPlaces_->setAutoDefault(false);
     btnNearbyPlaces_->setEnabled(false);
     auto* btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnNearbyPlaces_);
     buttons->addStretch(1);
-    buttons->addWidget(btnOK_);
     buttons->addWidget(btnClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view_, 1);
+    layout->addWidget(search_, 1);
     layout->addLayout(buttons);
     resize(500, 400);
 
-    connect(view_, &TPlaceSearchView::FocusedRowChanged, btnNearbyPlaces_, &QPushButton::setEnabled);
-    connect(view_, &TPlaceSearchView::RowActivated, this, &TfrmGazetteer::btnOKClick);
-    connect(btnOK_, &QPushButton::clicked, this, &TfrmGazetteer::btnOKClick);
+    connect(search_, &TfrmPlaceSearch::SelectedResultChanged, this,
+            [this] { btnNearbyPlaces_->setEnabled(search_->SelectedResult() != nullptr); });
+    connect(search_->OKButton(), &QPushButton::clicked, this, &TfrmGazetteer::btnOKClick);
     connect(btnNearbyPlaces_, &QPushButton::clicked, this, &TfrmGazetteer::btnNearbyPlacesClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
+
+QPushButton& TfrmGazetteer::ViewOnMapButton() const { return *search_->OKButton(); }
 
 void TfrmGazetteer::Toggle()
 {
@@ -85,14 +93,14 @@ void TfrmGazetteer::keyPressEvent(QKeyEvent* event)
 
 void TfrmGazetteer::btnOKClick()
 {
-    const places::TPlaceDBSearchResult* result = view_->SelectedResult();
+    const places::TPlaceDBSearchResult* result = search_->SelectedResult();
     if (result && map_)
         map_->LocatePlace(result->Latitude, result->Longitude);
 }
 
 void TfrmGazetteer::btnNearbyPlacesClick()
 {
-    const places::TPlaceDBSearchResult* result = view_->SelectedResult();
+    const places::TPlaceDBSearchResult* result = search_->SelectedResult();
     if (!result)
         return;
     TfrmNearbyPlaces report(sources_, report_, this);

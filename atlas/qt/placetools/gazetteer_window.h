@@ -1,9 +1,9 @@
 #pragma once
 
 // TfrmGazetteer, "Gazetteer": a window beside the map (a tool window over the main window) that
-// searches the gazetteer and the personal place dictionary.
+// searches the gazetteer and the personal place dictionary with the place search frame.
 //
-// - "&View on Map" puts the map's cross on the selected match and centres the map on it.
+// - "&View on Map" (the frame's OK button) puts the map's cross on the selected match and centres the map on it.
 // - "&Nearby Places" (enabled while a row is focused) reports what lies near the selected match,
 //   modally.
 // - "&Close" or Esc closes it; closing takes the cross off the map and saves the window's place
@@ -20,7 +20,7 @@ class QPushButton;
 namespace orvane::atlas {
 
 class TfrmMap;
-class TPlaceSearchView;
+class TfrmPlaceSearch;
 
 class TfrmGazetteer : public QWidget {
     Q_OBJECT
@@ -31,8 +31,8 @@ public:
     TfrmGazetteer(const TPlaceSources& sources, TfrmMap* map, const TNearbyReportSources& report,
                   QWidget* parent = nullptr);
 
-    TPlaceSearchView& SearchView() const { return *view_; }
-    QPushButton& ViewOnMapButton() const { return *btnOK_; }
+    TfrmPlaceSearch& PlaceSearch() const { return *search_; }
+    QPushButton& ViewOnMapButton() const;
     QPushButton& NearbyPlacesButton() const { return *btnNearbyPlaces_; }
     // The atlas the nearby report reads (the main window sets it when an atlas opens or closes).
     void SetReportSources(const TNearbyReportSources& report) { report_ = report; }
@@ -53,8 +53,7 @@ private:
     TPlaceSources sources_;
     TfrmMap* map_;
     TNearbyReportSources report_;
-    TPlaceSearchView* view_;
-    QPushButton* btnOK_;
+    TfrmPlaceSearch* search_;
     QPushButton* btnNearbyPlaces_;
     bool placed_ = false;
 };

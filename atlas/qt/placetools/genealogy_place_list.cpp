@@ -9,70 +9,60 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "atlas/core/geocode/geocoding.h"
 #include "atlas/core/ui/message_service.h"
+#include "atlas/qt/document/data_sources.h"
+#include "atlas/qt/geocode/geocode_match.h"
+#include "atlas/qt/geocode/place_search_frame.h"
+#include "atlas/qt/placetools/dialog_layout.h"
 #include "atlas/qt/placetools/place_entry.h"
 #include "atlas/qt/windows/progress_window.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_items.h"
 
 namespace orvane::atlas {
+namespace {
 
-// --- the grid's data ---------------------------------------------------------------------------
+// What geocoding may change of a place.
+using TPlaceFix = std::tuple<std::string, double, double>;
 
-TGenealogyPlaceSource::TGenealogyPlaceSource(genealogy::TGenDatabase& database, QObject* parent)
-    : QAbstractTableModel(parent), database_(database)
+std::vector<TPlaceFix> PlaceFixes(const genealogy::TGenDatabase& database)
 {
-}
-
-int TGenealogyPlaceSource::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(database_.Places.GetCount());
-}
-
-int TGenealogyPlaceSource::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : colCount; }
-
-genealogy::TGenPlace* TGenealogyPlaceSource::Place(int row) const
-{
-    if (row < 0 || row >= rowCount())
-        return nullptr;
-    return database_.Places.GetItem(static_cast<std::size_t>(row));
-}
-
-QVariant TGenealogyPlaceSource::data(const QModelIndex& index, int role) const
-{
-    const genealogy::TGenPlace* place = index.isValid() ? Place(index.row()) : nullptr;
-    if (!place || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
-    switch (index.column()) {
-    case colSelected: return place->SelectionTag;
-    case colPlaceName: return QString::fromStdString(place->GetFullName());
-    case colMatchedTo: return QString::fromStdString(place->Standardized);
-    case colLatitude:
-        if (role == Qt::EditRole)
-            return place->GetLatitude();
-        return place->IsGeocoded() ? LatitudeText(place->GetLatitude()) : QString();
-    case colLongitude:
-        if (role == Qt::EditRole)
-            return place->GetLongitude();
-        return place->IsGeocoded() ? LongitudeText(place->GetLongitude()) : QString();
-    case colEvents: return static_cast<int>(place->Events.GetCount());
-    default: return {};
+    std::vector<TPlaceFix> fixes;
+    fixes.reserve(database.Places.GetCount());
+    for (std::size_t i = 0; i < database.Places.GetCount(); ++i) {
+        const genealogy::TGenPlace& place = *database.Places.GetItem(i);
+        fixes.emplace_back(place.Standardized, place.GetLatitude(), place.GetLongitude());
     }
+    return fixes;
 }
 
-QVariant TGenealogyPlaceSource::headerData(int section, Qt::Orientation orientation, int role) const
+}  // namespace
+
+// --- the grid's columns ------------------------------------------------------------------------
+
+QVariant TPlaceListColumns::data(const QModelIndex& index, int role) const
+{
+    const int column = index.column();
+    if (role != Qt::DisplayRole || (column != colLatitude && column != colLongitude))
+        return QIdentityProxyModel::data(index, role);
+    const double latitude = QIdentityProxyModel::data(index.siblingAtColumn(colLatitude), Qt::EditRole).toDouble();
+    const double longitude = QIdentityProxyModel::data(index.siblingAtColumn(colLongitude), Qt::EditRole).toDouble();
+    if (latitude == 0 && longitude == 0)
+        return QString();
+    return column == colLatitude ? LatitudeText(latitude) : LongitudeText(longitude);
+}
+
+QVariant TPlaceListColumns::headerData(int section, Qt::Orientation orientation, int role) const
 {
     static const char* const kTitles[] = {"Selected", "Place Name", "Matched To", "Latitude", "Longitude", "Events"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= colCount)
-        return QAbstractTableModel::headerData(section, orientation, role);
+        return QIdentityProxyModel::headerData(section, orientation, role);
     return QString::fromLatin1(kTitles[section]);
-}
-
-void TGenealogyPlaceSource::Reload()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 // --- "Edit Genealogy Place" --------------------------------------------------------------------
@@ -99,19 +89,11 @@ TfrmEditGenealogyPlace::TfrmEditGenealogyPlace(const TPlaceSources& sources, con
     groupLayout->addLayout(nameRow);
     groupLayout->addWidget(place_);
     auto* btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnOK->setDefault(true);
-    btnCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogButtonRow(*this, *btnOK, QStringLiteral("&Cancel")));
     resize(580, layout->sizeHint().height());
     connect(btnOK, &QPushButton::clicked, this, &TfrmEditGenealogyPlace::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmEditGenealogyPlace::accept()
@@ -126,66 +108,71 @@ TfrmPlaceList::TfrmPlaceList(genealogy::TGenDatabase& database, const TPlaceSour
     : TModalListWindow(parent),
       database_(database),
       sources_(sources),
-      model_(new TGenealogyPlaceSource(database, this)),
+      places_(new TPlaceDataSource(database, this)),
       actEdit_(AddCommand(QStringLiteral("&Edit"))),
       actGeocode_(AddCommand(QStringLiteral("&Geocode...")))
 {
     setWindowTitle(QStringLiteral("Genealogy Place List"));
     setObjectName(QStringLiteral("frmPlaceList"));
-    SetModel(model_);
-    Grid()->setColumnHidden(TGenealogyPlaceSource::colSelected, true);
+    auto* columns = new TPlaceListColumns(this);
+    columns->setSourceModel(places_);
+    SetModel(columns);
+    Grid()->setColumnHidden(TPlaceListColumns::colSelected, true);
     resize(760, 460);
     connect(actEdit_, &QAction::triggered, this, &TfrmPlaceList::actEditExecute);
     connect(actGeocode_, &QAction::triggered, this, &TfrmPlaceList::actGeocodeExecute);
     connect(Grid(), &QTableView::doubleClicked, this, &TfrmPlaceList::actEditExecute);
 }
 
+void TfrmPlaceList::Reload() { places_->DataChanged(); }
+
 void TfrmPlaceList::actEditExecute()
 {
-    genealogy::TGenPlace* place = model_->Place(Grid()->currentIndex().row());
-    if (!place)
+    const int row = Grid()->currentIndex().row();
+    if (row < 0 || row >= places_->rowCount())
         return;
-    TfrmEditGenealogyPlace dialog(sources_, *place, this);
+    genealogy::TGenPlace& place = *database_.Places.GetItem(static_cast<std::size_t>(row));
+    TfrmEditGenealogyPlace dialog(sources_, place, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    place->Standardized = dialog.Place().PlaceName().toStdString();
-    place->SetLatitude(dialog.Place().Latitude());
-    place->SetLongitude(dialog.Place().Longitude());
-    model_->Reload();
+    place.Standardized = dialog.Place().PlaceName().toStdString();
+    place.SetLatitude(dialog.Place().Latitude());
+    place.SetLongitude(dialog.Place().Longitude());
+    Reload();
     emit Modified();
 }
 
 void TfrmPlaceList::actGeocodeExecute()
 {
-    const std::vector<TGeocodeTarget> targets = GeocodeTargets(database_);
-    TfrmProgress progress(this);
-    progress.SetTitle("Geocoding Genealogy Places");
-    progress.SetMax(static_cast<int>(targets.size()));
-    progress.show();
-    TPlaceSearch search;
-    search.SetPlaceDB(sources_.PlaceDB);
-    search.SetPersonalPlaces(sources_.PersonalPlaces);
-    TGeocodeCounts counts;
-    TGeocodingLoopSteps steps;
-    steps.Advance = [&progress](const TGeocodeTarget& target) {
-        const genealogy::TGenPlace* place = target.GenealogyPlace();
-        progress.SetStatus("Geocoding " + (place ? place->GetFullName() : target.SearchText()));
-        progress.StepIt();
-    };
-    steps.AddPlace = [&search](const TGeocodeTarget& target) { return GeocodePlace(search, target); };
-    steps.AfterPlace = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    bool placed = false;
+    const std::vector<TPlaceFix> before = PlaceFixes(database_);
+    TfrmGeocodeMatch match(this);
+    match.PlaceSearch()->SetPlaceDB(sources_.PlaceDB);
+    match.PlaceSearch()->SetPersonalPlaces(sources_.PersonalPlaces);
     try {
-        counts = RunGeocodingLoop(targets, steps);
-        placed = counts.Dictionary + counts.Gazetteer > 0;
+        const std::vector<TGeocodeTarget> targets = GeocodeTargets(database_);
+        {
+            TfrmProgress progress(this);
+            progress.SetTitle("Geocoding Genealogy Places");
+            progress.SetMax(static_cast<int>(targets.size()));
+            progress.show();
+            TGeocodingLoopSteps steps;
+            steps.Advance = [&progress](const TGeocodeTarget& target) {
+                const genealogy::TGenPlace* place = target.GenealogyPlace();
+                progress.SetStatus("Geocoding " + (place ? place->GetFullName() : target.SearchText()));
+                progress.StepIt();
+            };
+            steps.AddPlace = [&match](const TGeocodeTarget& target) { return match.AddPlace(target); };
+            steps.AfterPlace = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+            RunGeocodingLoop(targets, steps);
+        }
+        if (match.GetUnmatchedCount() > 0)
+            match.exec();
     } catch (const std::exception& error) {
         // Places geocoded before the error keep their coordinates.
-        placed = true;
         ShowErrorMessage(error.what());
     }
-    progress.hide();
-    model_->Reload();
-    if (placed)
+    Reload();
+    if (PlaceFixes(database_) != before)
         emit Modified();
 }
 

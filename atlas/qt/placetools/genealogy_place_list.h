@@ -1,23 +1,22 @@
 #pragma once
 
 // TfrmPlaceList, "Genealogy Place List": the places of the open atlas's genealogy with the name
-// each was matched to (its Standardized text), its coordinates and its number of events.
+// each was matched to (its Standardized text), its coordinates and its number of events, over the
+// atlas's grid data source of places.
 //
 // - "&Edit" (or a double click) changes the focused place in "Edit Genealogy Place": the matched
 //   name and coordinates in a place entry frame labelled "Matched To :".
 // - "&Geocode..." runs the geocoding rule over every place with a name and no coordinates, under
-//   the progress window "Geocoding Genealogy Places"; the grid shows the result even when an
-//   error stops the run.
-// Every confirmed edit, and a run that placed anything, emits Modified (the atlas must be saved:
-// the places belong to it).
+//   the progress window "Geocoding Genealogy Places", then shows "Match Places" for the places
+//   the rule left; the grid shows the result even when an error stops the run.
+// Every confirmed edit, and a run that changed any place, emits Modified (the atlas must be
+// saved: the places belong to it).
 
-#include <QAbstractTableModel>
 #include <QDialog>
+#include <QIdentityProxyModel>
 
 #include "atlas/qt/placetools/modal_list_window.h"
 #include "atlas/qt/placetools/place_sources.h"
-
-class QLabel;
 
 namespace orvane::genealogy {
 class TGenDatabase;
@@ -27,26 +26,20 @@ class TGenPlace;
 namespace orvane::atlas {
 
 class TfrmPlaceEntry;
+class TPlaceDataSource;
 
-// The grid's rows: one per place of the genealogy, columns: a hidden selection column, "Place
-// Name", "Matched To", "Latitude", "Longitude" (both empty at 0, 0), "Events".
-class TGenealogyPlaceSource : public QAbstractTableModel {
+// The list's columns over the grid data source of places: a hidden selection column, "Place
+// Name", "Matched To", "Latitude", "Longitude" (in the preferred formats, both empty at 0, 0),
+// "Events".
+class TPlaceListColumns : public QIdentityProxyModel {
     Q_OBJECT
 
 public:
     enum Column { colSelected, colPlaceName, colMatchedTo, colLatitude, colLongitude, colEvents, colCount };
 
-    explicit TGenealogyPlaceSource(genealogy::TGenDatabase& database, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    genealogy::TGenPlace* Place(int row) const;
-    void Reload();
-
-private:
-    genealogy::TGenDatabase& database_;
 };
 
 // "Edit Genealogy Place": the place's full name, and its matched name and coordinates.
@@ -71,7 +64,6 @@ public:
 
     QAction* EditAction() const { return actEdit_; }
     QAction* GeocodeAction() const { return actGeocode_; }
-    TGenealogyPlaceSource& PlaceSource() const { return *model_; }
 
 signals:
     void Modified();
@@ -81,9 +73,12 @@ public slots:
     void actGeocodeExecute();
 
 private:
+    // The grid reads the places anew.
+    void Reload();
+
     genealogy::TGenDatabase& database_;
     TPlaceSources sources_;
-    TGenealogyPlaceSource* model_;
+    TPlaceDataSource* places_;
     QAction* actEdit_;
     QAction* actGeocode_;
 };

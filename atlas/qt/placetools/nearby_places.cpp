@@ -14,6 +14,7 @@
 
 #include "atlas/core/placetools/distance_text.h"
 #include "atlas/core/settings/preferences.h"
+#include "atlas/qt/placetools/dialog_layout.h"
 #include "atlas/qt/placetools/place_entry.h"
 #include "places/great_circle.h"
 
@@ -76,8 +77,7 @@ TfrmNearbyPlacesOptions::TfrmNearbyPlacesOptions(const TPlaceSources& sources, Q
     lblUnits_->setText(QStringLiteral("%1 of the place of origin")
                            .arg(QString::fromStdString(DistanceUnitsPlural(UserUnits()))));
 
-    auto* origin = new QGroupBox(QStringLiteral(" &Place of Origin "), this);
-    (new QVBoxLayout(origin))->addWidget(place_);
+    QGroupBox* origin = GroupAround(QStringLiteral(" &Place of Origin "), place_, this);
     auto* options = new QGroupBox(QStringLiteral(" Op&tions "), this);
     auto* grid = new QGridLayout(options);
     grid->addWidget(new QLabel(QStringLiteral("Find all :"), options), 0, 0);
@@ -89,20 +89,12 @@ TfrmNearbyPlacesOptions::TfrmNearbyPlacesOptions(const TPlaceSources& sources, Q
     grid->addWidget(lblUnits_, 3, 2);
     grid->setColumnStretch(3, 1);
     auto* btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnOK->setDefault(true);
-    btnCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(origin);
     layout->addWidget(options);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogButtonRow(*this, *btnOK, QStringLiteral("&Cancel")));
     resize(560, layout->sizeHint().height());
     connect(btnOK, &QPushButton::clicked, this, &TfrmNearbyPlacesOptions::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmNearbyPlacesOptions::SetSettings(const TNearbyReportSettings& settings)

@@ -1,17 +1,24 @@
 #pragma once
 
-// TfrmPlaceLookup, "Lookup a Place": a place search over the gazetteer and the personal place
-// dictionary. The caller gives it the sources, may set the search text (which searches at once,
-// also while the dialog is hidden) and shows it modally. Showing it selects the first match, so
-// that OK right away takes it. "&OK" (or a double click) closes with OK, "&Cancel" without.
+// TfrmPlaceLookup, "Lookup a Place": the place search frame over the gazetteer and the personal
+// place dictionary, in a dialog. The caller gives it the sources, may set the search text (which
+// searches at once; hidden, the frame matches whole words only) and shows it modally. Showing it
+// fills the grid and focuses the first match, so that OK right away takes it. The frame's "&OK"
+// (or a double click on a match) closes with OK, "&Cancel" without.
 
 #include <QDialog>
 
-#include "atlas/qt/placetools/place_search_view.h"
+#include "atlas/qt/placetools/place_sources.h"
 
 class QPushButton;
 
+namespace orvane::places {
+struct TPlaceDBSearchResult;
+}
+
 namespace orvane::atlas {
+
+class TfrmPlaceSearch;
 
 class TfrmPlaceLookup : public QDialog {
     Q_OBJECT
@@ -19,19 +26,22 @@ class TfrmPlaceLookup : public QDialog {
 public:
     explicit TfrmPlaceLookup(const TPlaceSources& sources, QWidget* parent = nullptr);
 
-    void SetSearchText(const QString& text) { view_->SetSearchText(text); }
-    QString SearchText() const { return view_->SearchText(); }
-    const places::TPlaceDBSearchResult* SelectedResult() const { return view_->SelectedResult(); }
+    void SetSearchText(const QString& text);
+    QString SearchText() const;
+    const places::TPlaceDBSearchResult* SelectedResult() const;
 
-    TPlaceSearchView& SearchView() const { return *view_; }
-    QPushButton& OKButton() const { return *btnOK_; }
+    TfrmPlaceSearch& PlaceSearch() const { return *search_; }
+    QPushButton& OKButton() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TPlaceSearchView* view_;
-    QPushButton* btnOK_;
+    TfrmPlaceSearch* search_;
 };
+
+// Shows the last search's hits in the frame's grid and focuses the first one: a frame whose text
+// was set while its window was hidden has left its grid alone.
+void ShowHitsAndFocusFirst(TfrmPlaceSearch& search);
 
 }  // namespace orvane::atlas

@@ -1,5 +1,6 @@
 #include "atlas/qt/placetools/place_tools_commands.h"
 
+#include "atlas/core/document/data_file.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/qt/map/map_frame.h"
@@ -51,6 +52,19 @@ private:
 };
 
 }  // namespace
+
+TPlaceToolsContext PlaceToolsContextOf(TData& data, TfrmMap* map)
+{
+    TPlaceToolsContext context;
+    context.Genealogy = &data.Database();
+    context.MapItems = &data.MapItems();
+    context.Map = map;
+    context.MarkModified = [&data] {
+        data.Modified = true;
+        data.RefreshDataSources();
+    };
+    return context;
+}
 
 void ShowGenealogyPlaces(QWidget* parent, const TPlaceToolsContext& context)
 {

@@ -22,6 +22,7 @@ class TGenDatabase;
 
 namespace orvane::atlas {
 
+class TData;
 class TfrmGazetteer;
 class TfrmMap;
 class TOVMapItemList;
@@ -38,6 +39,11 @@ struct TPlaceToolsContext {
     // The main window's UpdateTimeSliderRange, after the genealogy's markers changed.
     std::function<void()> UpdateTimeSliderRange;
 };
+
+// The context of an open atlas document shown on `map` (may be null): its genealogy and marker
+// sets; an edit of its places sets its Modified and refreshes the lists that follow it. The
+// document must outlive the context. UpdateTimeSliderRange is left for the main window.
+TPlaceToolsContext PlaceToolsContextOf(TData& data, TfrmMap* map);
 
 // The genealogy place list, modally; afterwards (also after an error) every genealogy marker set
 // is rebuilt, the time slider's range updated and the map redrawn. Nothing without a genealogy.

@@ -17,12 +17,16 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "atlas/core/document/atlas_view.h"
+#include "atlas/core/document/data_file.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/placetools/distance_text.h"
 #include "atlas/core/tests/preferences_fixture.h"
 #include "atlas/core/tests/scratch_folder.h"
 #include "atlas/core/ui/message_service.h"
+#include "atlas/qt/geocode/geocode_match.h"
+#include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/map/map_frame.h"
 #include "atlas/qt/placetools/coordinate_converter.h"
 #include "atlas/qt/placetools/coordinate_entry.h"
@@ -34,7 +38,6 @@
 #include "atlas/qt/placetools/personal_place_list.h"
 #include "atlas/qt/placetools/place_entry.h"
 #include "atlas/qt/placetools/place_lookup_dialog.h"
-#include "atlas/qt/placetools/place_search_view.h"
 #include "atlas/qt/placetools/place_tools_commands.h"
 #include "atlas/qt/tests/window_test_support.h"
 #include "engine/core/geometry/point_ll.h"
@@ -133,13 +136,16 @@ TEST_F(PlaceTools, LookupTakesTheFirstMatchItFocusesWhenShown)
     TfrmPlaceEntry entry(Sources());
     entry.NameEdit().setText("Gainesville");
     int rows = 0;
+    int focused = -1;
     WhenShown<TfrmPlaceLookup>([&](TfrmPlaceLookup& lookup) {
-        rows = lookup.SearchView().Grid().rowCount();
+        rows = lookup.PlaceSearch().Grid()->model()->rowCount();
+        focused = lookup.PlaceSearch().Grid()->currentIndex().row();
         SaveGrab(lookup, "place_lookup_gainesville");
         lookup.OKButton().click();
     });
     entry.LookupButton().click();
-    EXPECT_GE(rows, 2);
+    EXPECT_GE(rows, 2) << "the text set while hidden is shown with all its matches";
+    EXPECT_EQ(focused, 0);
     EXPECT_TRUE(entry.PlaceName().startsWith("Gainesville, ")) << entry.PlaceName().toStdString();
     EXPECT_TRUE(entry.HasCoordinates());
 }
@@ -336,9 +342,11 @@ TEST_F(GenealogyPlaces, GeocodeTouchesOnlyNamedPlacesWithoutCoordinatesAndEditWr
     list.show();
     int modified = 0;
     QObject::connect(&list, &TfrmPlaceList::Modified, [&] { ++modified; });
-    EXPECT_TRUE(list.Grid()->isColumnHidden(TGenealogyPlaceSource::colSelected));
-    EXPECT_EQ(list.Model()->index(0, TGenealogyPlaceSource::colLatitude).data().toString(), "");
-    EXPECT_EQ(list.Model()->index(0, TGenealogyPlaceSource::colEvents).data().toInt(), 1);
+    EXPECT_TRUE(list.Grid()->isColumnHidden(TPlaceListColumns::colSelected));
+    EXPECT_EQ(list.Model()->headerData(TPlaceListColumns::colMatchedTo, Qt::Horizontal).toString(), "Matched To");
+    EXPECT_EQ(list.Model()->index(0, TPlaceListColumns::colLatitude).data().toString(), "");
+    EXPECT_EQ(list.Model()->index(2, TPlaceListColumns::colLongitude).data().toString(), LongitudeText(-89.6));
+    EXPECT_EQ(list.Model()->index(0, TPlaceListColumns::colEvents).data().toInt(), 1);
 
     list.GeocodeAction()->trigger();
     EXPECT_NEAR(chicago->GetLatitude(), 41.85, 1e-6);
@@ -347,7 +355,7 @@ TEST_F(GenealogyPlaces, GeocodeTouchesOnlyNamedPlacesWithoutCoordinatesAndEditWr
     EXPECT_NEAR(springfield->GetLatitude(), 39.8, 1e-6);
     EXPECT_EQ(springfield->Standardized, "as the user left it");
     EXPECT_EQ(modified, 1);
-    EXPECT_EQ(list.Model()->index(0, TGenealogyPlaceSource::colMatchedTo).data().toString(), kChicago);
+    EXPECT_EQ(list.Model()->index(0, TPlaceListColumns::colMatchedTo).data().toString(), kChicago);
     SaveGrab(list, "genealogy_place_list_geocoded");
 
     FocusRow(list, 2);
@@ -369,6 +377,30 @@ TEST_F(GenealogyPlaces, GeocodeTouchesOnlyNamedPlacesWithoutCoordinatesAndEditWr
     // A run that places nothing leaves the atlas unchanged.
     list.GeocodeAction()->trigger();
     EXPECT_EQ(modified, 2);
+}
+
+TEST_F(GenealogyPlaces, GeocodeShowsMatchPlacesForWhatTheGazetteerLeavesAndTheAcceptedMatchCounts)
+{
+    genealogy::TGenReader builder(database);
+    genealogy::TGenPlace* atlantis = builder.AddPlaceWithCoords(4, "Atlantis", 0, 0, false, false);
+    TfrmPlaceList list(database, Sources());
+    list.show();
+    int modified = 0;
+    QObject::connect(&list, &TfrmPlaceList::Modified, [&] { ++modified; });
+    std::vector<std::string> listed;
+    WhenShown<TfrmGeocodeMatch>([&](TfrmGeocodeMatch& match) {
+        for (const TUnmatchedPlace& place : match.Unmatched())
+            listed.push_back(place.Text);
+        SaveGrab(match, "genealogy_place_list_match_places");
+        match.RememberBox()->setChecked(false);
+        match.PlaceSearch()->SetSearchText("Chicago");
+        match.AcceptButton()->click();
+    });
+    list.GeocodeAction()->trigger();
+    EXPECT_EQ(listed, std::vector<std::string>{"Atlantis"});
+    EXPECT_NEAR(atlantis->GetLatitude(), 41.85, 1e-6) << "the match the user accepted";
+    EXPECT_EQ(modified, 1);
+    EXPECT_EQ(list.Model()->index(3, TPlaceListColumns::colLatitude).data().toString(), LatitudeText(41.85));
 }
 
 TEST_F(GenealogyPlaces, TheCommandRebuildsTheMarkersAndMarksTheAtlasModified)
@@ -395,6 +427,26 @@ TEST_F(GenealogyPlaces, TheCommandRebuildsTheMarkersAndMarksTheAtlasModified)
     EXPECT_EQ(set.SymbolLayer().GetObjectSource().GetObjectCount(), 1u) << "the symbol is now at Chicago";
 }
 
+TEST_F(PlaceTools, AnAtlasIsMarkedModifiedAndItsListsRefreshedWhenThePlaceListGeocodesIt)
+{
+    TGlobeAtlasView view;
+    TData data(view);
+    genealogy::TGenReader builder(data.Database());
+    genealogy::TGenPlace* chicago = builder.AddPlaceWithCoords(1, "Chicago", 0, 0, false, false);
+    int refreshed = 0;
+    data.AddChangeHandler([&] { ++refreshed; });
+    TPlaceToolsContext context = PlaceToolsContextOf(data, nullptr);
+    context.Places = Sources();
+    WhenShown<TfrmPlaceList>([](TfrmPlaceList& list) {
+        list.GeocodeAction()->trigger();
+        list.close();
+    });
+    ShowGenealogyPlaces(nullptr, context);
+    EXPECT_NEAR(chicago->GetLatitude(), 41.85, 1e-6);
+    EXPECT_TRUE(data.Modified);
+    EXPECT_GE(refreshed, 1);
+}
+
 // --- the gazetteer and the nearby report -------------------------------------------------------
 
 TEST_F(PlaceTools, TheGazetteerLocatesItsMatchAndReportsWhatIsNear)
@@ -406,16 +458,25 @@ TEST_F(PlaceTools, TheGazetteerLocatesItsMatchAndReportsWhatIsNear)
     gazetteer.show();
     EXPECT_EQ(gazetteer.windowTitle(), "Gazetteer");
     EXPECT_FALSE(gazetteer.NearbyPlacesButton().isEnabled()) << "nothing searched, nothing focused";
-    gazetteer.SearchView().SetSearchText("London");
-    EXPECT_EQ(gazetteer.SearchView().Grid().rowCount(), 2);
-    gazetteer.SearchView().SelectRow(-1);
+    EXPECT_EQ(gazetteer.ViewOnMapButton().text(), "&View on Map");
+    TfrmPlaceSearch& search = gazetteer.PlaceSearch();
+    search.SearchEdit()->setText("London");
+    QTest::keyClick(search.SearchEdit(), Qt::Key_Return);
+    QAbstractItemModel& hits = *search.Grid()->model();
+    ASSERT_GE(hits.rowCount(), 2);
+    EXPECT_TRUE(gazetteer.NearbyPlacesButton().isEnabled()) << "the first match is focused";
+    search.Grid()->selectionModel()->clearCurrentIndex();
     EXPECT_FALSE(gazetteer.NearbyPlacesButton().isEnabled());
     gazetteer.NearbyPlacesButton().click();  // without a focused row nothing happens
-    gazetteer.SearchView().SelectRow(0);
+    gazetteer.ViewOnMapButton().click();
+    EXPECT_EQ(map.LocatedPoint().Latitude, 0) << "nothing selected, nothing located";
+    for (int row = 0; row < hits.rowCount(); ++row) {
+        search.Grid()->setCurrentIndex(hits.index(row, 0));
+        if (search.SelectedResult()->GetFullName().rfind("London, Greater London", 0) == 0)
+            break;
+    }
     EXPECT_TRUE(gazetteer.NearbyPlacesButton().isEnabled());
-    const bool english = gazetteer.SearchView().SelectedResult()->Latitude > 50;
-    if (!english)
-        gazetteer.SearchView().SelectRow(1);
+    ASSERT_EQ(search.SelectedResult()->GetFullName().rfind("London, Greater London", 0), 0u);
 
     gazetteer.ViewOnMapButton().click();
     EXPECT_NEAR(map.LocatedPoint().Latitude, engine::DegreesToPointLL(0, 51.50853).Latitude, 2);
