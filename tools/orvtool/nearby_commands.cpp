@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "atlas/core/document/atlas_view.h"
+#include "atlas/core/document/data_file.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/placetools/distance_text.h"
 #include "atlas/core/placetools/nearby_report.h"
@@ -27,12 +29,13 @@ namespace {
 using namespace orvane;
 
 constexpr const char* kUsage =
-    "usage: orvtool nearby-report --placedb FILE [--personal FILE] [--genealogy FILE] [--mapitems FILE] "
+    "usage: orvtool nearby-report --placedb FILE [--personal FILE] [--atlas FILE.orvl | --genealogy FILE [--mapitems FILE]] "
     "[--units mi|km|nm] [--bearing quadrant|azimuth] [--no-places] [--no-genealogy] [--no-markers] LAT LON DISTANCE";
 
 struct NearbyArguments {
     std::string placeDB;
     std::string personal;
+    std::string atlas;
     std::string genealogy;
     std::string mapItems;
     places::DistanceUnits units = places::DistanceUnits::Miles;
@@ -80,6 +83,8 @@ NearbyArguments ParseArguments(const std::vector<std::string>& args)
             parsed.placeDB = value;
         else if (name == "--personal")
             parsed.personal = value;
+        else if (name == "--atlas")
+            parsed.atlas = value;
         else if (name == "--genealogy")
             parsed.genealogy = value;
         else if (name == "--mapitems")
@@ -93,6 +98,8 @@ NearbyArguments ParseArguments(const std::vector<std::string>& args)
     }
     if (positional.size() != 3 || parsed.placeDB.empty())
         throw std::invalid_argument(kUsage);
+    if (!parsed.atlas.empty() && (!parsed.genealogy.empty() || !parsed.mapItems.empty()))
+        throw std::invalid_argument(std::string("--atlas holds its own genealogy and marker sets\n") + kUsage);
     const auto latitude = places::StrToLatitude(positional[0], '.');
     const auto longitude = places::StrToLongitude(positional[1], '.');
     if (!latitude || !longitude)
@@ -122,6 +129,19 @@ int runNearbyReport(const Invocation& call)
         personal.LoadFromFile(arguments.personal);
         sources.PersonalPlaces = &personal;
     }
+    // An atlas brings its genealogy and marker sets; its view is not needed.
+    atlas::TGlobeAtlasView view;
+    std::optional<atlas::TData> document;
+    if (!arguments.atlas.empty()) {
+        document.emplace(view);
+        const atlas::TDataResult opened = document->LoadFromFile(arguments.atlas);
+        for (const std::string& error : opened.Errors)
+            call.err << "orvtool nearby-report: " << error << "\n";
+        if (!opened)
+            return 1;
+        sources.Genealogy = &document->Database();
+        sources.MapItems = &document->MapItems();
+    }
     std::unique_ptr<genealogy::TGenDatabase> database;
     if (!arguments.genealogy.empty()) {
         database = ImportGenealogyFile(arguments.genealogy, "nearby-report", call.err);
@@ -147,7 +167,7 @@ int runNearbyReport(const Invocation& call)
 
 const CommandRegistration nearbyReport{
     {"nearby-report",
-     "--placedb FILE [--personal FILE] [--genealogy FILE] [--mapitems FILE] [--units mi|km|nm] "
+     "--placedb FILE [--personal FILE] [--atlas FILE.orvl | --genealogy FILE [--mapitems FILE]] [--units mi|km|nm] "
      "[--bearing quadrant|azimuth] [--no-places] [--no-genealogy] [--no-markers] LAT LON DISTANCE",
      "the nearby places report around a point within DISTANCE (1 to 100) units: gazetteer places, personal "
      "places, genealogy events and place markers, tab-separated, nearest first",
