@@ -177,7 +177,7 @@ TEST_F(NearbyReport, EveryEventAtAGenealogyPlaceIsARowWithItsOwnerTypeAndDate)
     EXPECT_EQ(rows[2].Date, "");
 }
 
-TEST_F(NearbyReport, PlaceMarkersAreListedWithTheirLabelsAndDatesAndTheEdgeIsInclusive)
+TEST_F(NearbyReport, PlaceMarkersAreListedWithTheirLabelsAndDatesAndEqualDistancesSortByBearing)
 {
     TOVMapItemList list(nullptr, nullptr);
     auto& set = list.AddItem<TOVPlaceMarkers>();
@@ -194,7 +194,7 @@ TEST_F(NearbyReport, PlaceMarkersAreListedWithTheirLabelsAndDatesAndTheEdgeIsInc
     add("West", settings.OriginLatitude, settings.OriginLongitude - 0.05);
     add("Far", 0, 0);
     sources.MapItems = &list;
-    // The radius set to the markers' own distance: both lie on its edge.
+    // Both markers lie the same distance away, inside the radius; the one at 0, 0 is far outside.
     const double edge = places::GreatCircleDistance(DistanceUnits::Kilometres, settings.OriginLatitude,
                                                     settings.OriginLongitude, settings.OriginLatitude,
                                                     settings.OriginLongitude + 0.05);

@@ -173,12 +173,9 @@ bool TfrmCoordinateEntry::txtValue2Validate()
 
 void TfrmCoordinateEntry::btnLookupClick()
 {
-    TfrmPlaceLookup lookup(sources_, this);
-    if (lookup.exec() != QDialog::Accepted)
-        return;
-    if (const places::TPlaceDBSearchResult* result = lookup.SelectedResult()) {
-        latitude_ = result->Latitude;
-        longitude_ = result->Longitude;
+    if (const std::optional<TLookedUpPlace> place = LookupAPlace(sources_, QString(), this)) {
+        latitude_ = place->Result.Latitude;
+        longitude_ = place->Result.Longitude;
         Redisplay();
     }
 }

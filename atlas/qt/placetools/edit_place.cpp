@@ -140,17 +140,13 @@ void TfrmEditPlace::btnLookupClick()
     TPlaceSources sources = sources_;
     if (!UsePersonalPlaces)
         sources.PersonalPlaces = nullptr;
-    TfrmPlaceLookup lookup(sources, this);
-    lookup.SetSearchText(txtPlaceName_->text());
-    if (lookup.exec() != QDialog::Accepted)
+    const std::optional<TLookedUpPlace> place = LookupAPlace(sources, txtPlaceName_->text(), this);
+    if (!place)
         return;
-    const places::TPlaceDBSearchResult* result = lookup.SelectedResult();
-    if (!result)
-        return;
-    txtPlaceName_->setText(lookup.SearchText().trimmed());
-    txtMatchedTo_->setText(QString::fromStdString(result->GetFullName()));
-    txtLatitude_->setText(LatitudeText(result->Latitude));
-    txtLongitude_->setText(LongitudeText(result->Longitude));
+    txtPlaceName_->setText(place->SearchText);
+    txtMatchedTo_->setText(QString::fromStdString(place->Result.GetFullName()));
+    txtLatitude_->setText(LatitudeText(place->Result.Latitude));
+    txtLongitude_->setText(LongitudeText(place->Result.Longitude));
 }
 
 void TfrmEditPlace::accept()

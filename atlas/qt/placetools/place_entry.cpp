@@ -151,16 +151,12 @@ void TfrmPlaceEntry::btnClearClick()
 
 void TfrmPlaceEntry::btnLookupClick()
 {
-    TfrmPlaceLookup lookup(sources_, this);
-    lookup.SetSearchText(txtPlaceName_->text());
-    if (lookup.exec() != QDialog::Accepted)
+    const std::optional<TLookedUpPlace> place = LookupAPlace(sources_, txtPlaceName_->text(), this);
+    if (!place)
         return;
-    const places::TPlaceDBSearchResult* result = lookup.SelectedResult();
-    if (!result)
-        return;
-    placeName_ = QString::fromStdString(result->GetFullName());
-    latitude_ = result->Latitude;
-    longitude_ = result->Longitude;
+    placeName_ = QString::fromStdString(place->Result.GetFullName());
+    latitude_ = place->Result.Latitude;
+    longitude_ = place->Result.Longitude;
     Redisplay();
     emit Changed();
 }

@@ -19,6 +19,15 @@ void ShowHitsAndFocusFirst(TfrmPlaceSearch& search)
     }
 }
 
+std::optional<TLookedUpPlace> LookupAPlace(const TPlaceSources& sources, const QString& text, QWidget* parent)
+{
+    TfrmPlaceLookup lookup(sources, parent);
+    lookup.SetSearchText(text);
+    if (lookup.exec() != QDialog::Accepted || lookup.SelectedResult() == nullptr)
+        return std::nullopt;
+    return TLookedUpPlace{lookup.SearchText(), *lookup.SelectedResult()};
+}
+
 TfrmPlaceLookup::TfrmPlaceLookup(const TPlaceSources& sources, QWidget* parent)
     : QDialog(parent), search_(new TfrmPlaceSearch(this))
 {

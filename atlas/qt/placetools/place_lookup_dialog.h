@@ -8,13 +8,12 @@
 
 #include <QDialog>
 
+#include <optional>
+
 #include "atlas/qt/placetools/place_sources.h"
+#include "places/place_db_results.h"
 
 class QPushButton;
-
-namespace orvane::places {
-struct TPlaceDBSearchResult;
-}
 
 namespace orvane::atlas {
 
@@ -39,6 +38,16 @@ protected:
 private:
     TfrmPlaceSearch* search_;
 };
+
+// What the user took in "Lookup a Place": the search text (trimmed) and the selected match.
+struct TLookedUpPlace {
+    QString SearchText;
+    places::TPlaceDBSearchResult Result;
+};
+
+// "Lookup a Place" over `sources`, searching for `text`, modally; the choice when the user
+// closed it with OK and a match selected, else nothing.
+std::optional<TLookedUpPlace> LookupAPlace(const TPlaceSources& sources, const QString& text, QWidget* parent);
 
 // Shows the last search's hits in the frame's grid and focuses the first one: a frame whose text
 // was set while its window was hidden has left its grid alone.
