@@ -108,6 +108,11 @@ public:
     // point, or whose count its bytes cannot hold, throws EGException and leaves the store
     // without points.
     void ReadPoints(TGStreamReader& reader);
+    // The points of a chain of a layer file, whose flags come from outside the record: the count
+    // (32 bits with LongCount, else 16), the first point in full, then, with the LayerFile bit,
+    // deltas as in the binary form, else every point in full. The LayerFile bit is not kept.
+    // Errors as ReadPoints.
+    void ReadLayerFilePoints(TGStreamReader& reader, std::uint8_t flags);
 
     // One child "LL" per point. Hidden and Coarse are not part of the XML form.
     void SaveToXML(TGXML_Element& element) const;
@@ -118,6 +123,7 @@ public:
 private:
     std::size_t stride() const { return StoreHeight() ? 3 : 2; }
     std::size_t checkedOffset(std::int32_t index, const char* operation) const;
+    void readPointsAfterFlags(TGStreamReader& reader, bool readerWasOk, bool deltas);
     void markStale()
     {
         stale_ = true;

@@ -138,6 +138,22 @@ void TGPointStore::ReadPoints(TGStreamReader& reader)
     points3D_.clear();
     const bool readerWasOk = reader.Ok();
     flags_ = reader.ReadByte();
+    readPointsAfterFlags(reader, readerWasOk, true);
+}
+
+void TGPointStore::ReadLayerFilePoints(TGStreamReader& reader, std::uint8_t flags)
+{
+    SetCount(0);
+    points3D_.clear();
+    const bool readerWasOk = reader.Ok();
+    flags_ = flags;
+    const bool deltas = (flags & PointStoreFlags::LayerFile) != 0;
+    flags_ &= static_cast<std::uint8_t>(~PointStoreFlags::LayerFile);
+    readPointsAfterFlags(reader, readerWasOk, deltas);
+}
+
+void TGPointStore::readPointsAfterFlags(TGStreamReader& reader, bool readerWasOk, bool deltas)
+{
     const std::int64_t count = (flags_ & PointStoreFlags::LongCount) != 0
         ? static_cast<std::int64_t>(static_cast<std::uint32_t>(reader.ReadInteger()))
         : reader.ReadWord();
@@ -147,7 +163,8 @@ void TGPointStore::ReadPoints(TGStreamReader& reader)
     // Every point takes at least the bytes of a delta, so a count the rest of the stream cannot
     // hold is damage: refuse it before allocating for it.
     const PointCoding coding(Coarse(), StoreHeight());
-    const std::int64_t fewestBytes = coding.fullPointBytes() + (count - 1) * coding.deltaBytes();
+    const std::int64_t perPoint = deltas ? coding.deltaBytes() : coding.fullPointBytes();
+    const std::int64_t fewestBytes = coding.fullPointBytes() + (count - 1) * perPoint;
     if (fewestBytes > reader.Stream().Remaining())
         throw EGException("TGPointStore.ReadPoints: Count " + std::to_string(count) + " exceeds the data");
     SetCount(static_cast<std::int32_t>(count));
@@ -156,6 +173,10 @@ void TGPointStore::ReadPoints(TGStreamReader& reader)
     SetPoint(0, first);
     RunningPoint running = RunningPoint::from(first, coding);
     for (std::int32_t i = 1; i < count; ++i) {
+        if (!deltas) {
+            SetPoint(i, reader.ReadPointLL(coding.heights(), coding.coarse()));
+            continue;
+        }
         const std::int32_t dLongitude = readDelta(reader, coding);
         if (dLongitude == coding.escape()) {
             const TGPointLL full = reader.ReadPointLL(coding.heights(), coding.coarse());

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvane::engine {
@@ -16,6 +17,8 @@ public:
     // Replaces the line of that name, or appends one; an empty value removes the line.
     void SetValue(std::string_view name, std::string_view value);
     const std::vector<std::string>& Lines() const { return lines_; }
+    // Replaces every line, as given (a line without "=" is a name with an empty value).
+    void SetLines(std::vector<std::string> lines) { lines_ = std::move(lines); }
     void Clear() { lines_.clear(); }
     bool Empty() const { return lines_.empty(); }
     friend bool operator==(const TGMetaData&, const TGMetaData&) = default;

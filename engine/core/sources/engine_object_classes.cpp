@@ -1,9 +1,14 @@
 #include "engine/core/sources/engine_object_classes.h"
 
 #include "engine/core/layers/layer_classes.h"
+#include "engine/core/sources/lyr_file_reader.h"
 
 namespace orvane::engine {
 
-void RegisterEngineObjectClasses() { RegisterLayerClasses(); }
+void RegisterEngineObjectClasses()
+{
+    RegisterLayerClasses();
+    RegisterLYRFileReader();
+}
 
 }  // namespace orvane::engine
