@@ -37,4 +37,15 @@ void TGGlobeContext::RenderChainStore(const TGChainStore& chains, bool closed, T
     renderer.EndPolyPoly();
 }
 
+void TGGlobeContext::RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners,
+                                           const TGBitmap& bitmap, bool)
+{
+    // Plain projection of the three corners; the globe control cuts triangles at the map's edge.
+    std::array<TPoint, 3> screen;
+    if (!Projector().TriangleToXY(corners, screen))
+        return;
+    Renderer().TextureTriangle(texture, MakeTriangle(screen[0].X, screen[0].Y, screen[1].X, screen[1].Y, screen[2].X, screen[2].Y),
+                               bitmap);
+}
+
 }  // namespace orvane::engine

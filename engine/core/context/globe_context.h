@@ -6,11 +6,13 @@
 // sits above render/ and view/ and below everything that draws map objects, so that those reach
 // the globe without knowing the control.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/drawing/color.h"
+#include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/units.h"
 #include "engine/core/render/render_types.h"
 
@@ -71,6 +73,10 @@ public:
     // --- drawing the globe does for others -------------------------------------------------------
     // Draws chains as polygons or polylines across the map's edges.
     virtual void RenderChainStore(const TGChainStore& chains, bool closed, TGRenderStateSet state);
+    // Maps a triangle of the bitmap (texture points) onto a triangle of the globe; the globe
+    // control cuts it at the map's edge, and marks the vertices with `showVertices`.
+    virtual void RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners,
+                                       const TGBitmap& bitmap, bool showVertices);
     // Drapes an image over the globe's surface.
     virtual void RenderSurfaceImage(const TGBitmap&) {}
     // Loads an image file (a name relative to the globe's image folder); false when it cannot be

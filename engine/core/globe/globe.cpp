@@ -89,6 +89,12 @@ void TGGlobe::RenderChainStore(const TGChainStore& chains, bool closed, TGRender
     Drawing().RenderChainStore(chains, state);
 }
 
+void TGGlobe::RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners,
+                                    const TGBitmap& bitmap, bool showVertices)
+{
+    Drawing().RenderTextureTriangle(texture, corners, bitmap, showVertices);
+}
+
 void TGGlobe::RemoveListener(IGGlobeListener& listener)
 {
     std::erase(listeners_, &listener);

@@ -214,6 +214,9 @@ public:
     std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units) const override;
     // Chains of the layers' objects, cut at the map's edge.
     void RenderChainStore(const TGChainStore& chains, bool closed, TGRenderStateSet state) override;
+    // Textured triangles of raster objects, cut at the map's edge.
+    void RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners,
+                               const TGBitmap& bitmap, bool showVertices) override;
 
     // --- view -------------------------------------------------------------------------------
     // Fits the whole world into the control, centred. (The projector takes a scale of 0 as

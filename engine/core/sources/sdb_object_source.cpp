@@ -7,6 +7,7 @@
 #include "engine/core/base/stream.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/map_poly.h"
+#include "engine/core/objects/map_raster.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/sdb/sdb_data_link.h"
 
@@ -184,7 +185,8 @@ TGMapObjectRef TGSDBObjectSource::ObjectByID(TGObjectID id)
     switch (link->GetKind()) {
     case 0: object = MakeInterfaced<TGMapPoint>(); break;
     case 1: object = MakeInterfaced<TGMapPoly>(); break;
-    default: return nullptr;  // raster objects are not built into this program yet
+    case 2: object = MakeInterfaced<TGMapRaster>(); break;
+    default: return nullptr;
     }
     object->SetObjectSource(this);
     object->SetObjectID(id);
