@@ -8,6 +8,7 @@
 
 #include "engine/qt/bitmap_image.h"
 #include "engine/qt/default_renderer.h"
+#include "engine/qt/raster_tile_text.h"
 
 namespace orvane::engine {
 namespace {
@@ -78,6 +79,7 @@ TGGlobeWidget::TGGlobeWidget(QWidget* parent)
     events.OnCaptureBackground = [this](TGBitmap& background) { return CaptureParentBackground(background); };
     events.OnWindowStyleChanged = [this] { ApplyWindowStyle(); };
     globe_->SetImageDecoder(DecodeImageFile);
+    InstallRasterTileText();
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { ScrollBarAction(TGScrollAxis::Horizontal, action); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -47,7 +48,11 @@
 #include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/spherical_prj.h"
+#include "engine/core/objects/map_raster.h"
+#include "engine/core/objects/memory_object_source.h"
+#include "engine/core/sources/lyr_file_reader.h"
 #include "engine/qt/default_renderer.h"
+#include "engine/qt/raster_tile_text.h"
 #include "engine/qt/gui_application.h"
 #include "engine/qt/qt_color.h"
 #include "genealogy/gen_database.h"
@@ -79,6 +84,9 @@ struct RenderOptions {
     std::optional<int> distance;  // kilometres
     std::string atlas;
     std::string atlasOptions;      // an atlas options file (DefaultAtlasOptions.xml's form)
+    std::string layerFile;
+    std::string raster;
+    std::optional<std::array<double, 4>> morph;  // west and south (degrees), degrees per pixel across and up
 };
 
 bool ParseInt(std::string_view text, int& value)
@@ -114,6 +122,20 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
         const std::string& value = args[++i];
         if (name == "--fixture") {
             options.fixture = value;
+        } else if (name == "--layer-file") {
+            options.layerFile = value;
+        } else if (name == "--raster") {
+            options.raster = value;
+        } else if (name == "--morph") {
+            std::array<double, 4> morph{};
+            std::size_t from = 0;
+            for (std::size_t part = 0; part < morph.size(); ++part) {
+                const std::size_t comma = part + 1 < morph.size() ? value.find(',', from) : value.size();
+                if (comma == std::string::npos || !ParseDouble(value.substr(from, comma - from), morph[part]))
+                    return "--morph must be OFFSETX,OFFSETY,SCALEX,SCALEY in degrees and degrees per pixel";
+                from = comma + 1;
+            }
+            options.morph = morph;
         } else if (name == "--sdb") {
             options.sdb = value;
         } else if (name == "--projection") {
@@ -174,6 +196,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
         return "--bench does not draw genealogy";
     if (!options.atlas.empty() && (!options.genealogy.empty() || options.bench > 0))
         return "--atlas goes without --genealogy and --bench";
+    if (options.morph && options.raster.empty())
+        return "--morph goes with --raster FILE";
+    if ((!options.layerFile.empty() || !options.raster.empty()) && (options.bench > 0 || !options.sdb.empty()))
+        return "--layer-file and --raster are drawn over a --fixture, without --bench";
     if (options.width == 0)
         return "--size WxH is required";
     if (options.out.empty() && options.bench == 0)
@@ -300,6 +326,36 @@ TGLayer& AddFixtureLayer(TGGlobe& globe, TGFeatureContent& content, bool labels)
     TGLayer& added = *layer;
     globe.RootLayer()->Layers().Add(std::move(layer));
     return added;
+}
+
+// A layer of the objects and presenters of a layer file, read as a memory source's data reader.
+void AddLayerFileLayer(TGGlobe& globe, const std::string& file)
+{
+    auto source = std::make_unique<TGMemoryObjectSource>(&globe);
+    auto reader = std::make_unique<TGLYRFileReader>(&globe);
+    reader->SetFileName(file);
+    source->SetDataReader(std::move(reader));
+    auto layer = std::make_unique<TGLayer>(&globe);
+    layer->SetName("Layer file");
+    layer->SetObjectSource(std::move(source));
+    globe.RootLayer()->Layers().Add(std::move(layer));
+}
+
+// A layer of one raster object placed by a linear warp.
+void AddRasterLayer(TGGlobe& globe, const std::string& file, const std::array<double, 4>& morph)
+{
+    InstallRasterTileText();
+    auto layer = std::make_unique<TGLayer>(&globe);
+    layer->SetName("Raster");
+    const TGRef<TGMapRaster> raster = MakeInterfaced<TGMapRaster>();
+    layer->GetObjectSource().Add(TGMapObjectRef(raster));
+    const TGPointLL offset = DegreesToPointLL(morph[0], morph[1]);
+    raster->GetMorph().SetOffsets(offset.Longitude, offset.Latitude);
+    raster->GetMorph().SetScales(morph[2] * GUPerDegree, morph[3] * GUPerDegree);
+    raster->SetImageName(file);
+    if (raster->IsEmpty())
+        throw EGException("cannot read the image " + file);
+    globe.RootLayer()->Layers().Add(std::move(layer));
 }
 
 // The median time of N painted frames after one warm-up frame (caches, fonts and buffers).
@@ -588,6 +644,10 @@ int Render(const Invocation& call)
         TGGlobe globe(std::make_unique<TGDefaultRenderer>());
         SetUpView(globe, options, projectionClass);
         AddFixtureLayer(globe, *content, options.labels);
+        if (!options.layerFile.empty())
+            AddLayerFileLayer(globe, options.layerFile);
+        if (!options.raster.empty())
+            AddRasterLayer(globe, options.raster, options.morph.value_or(std::array<double, 4>{-180, -90, 0.1, 0.1}));
         std::optional<GenealogyScene> scene;
         if (!options.genealogy.empty() && !(scene = AddGenealogy(call, options, globe)))
             return 1;
@@ -606,12 +666,13 @@ const CommandRegistration renderCommand{
      "(--fixture world-test|bench-polygons|bench-lines|bench-symbols | --sdb FILE) --projection "
      "spherical|mercator|cartesian --size WxH [--center LAT,LON] [--distance KM] [--graticule DEG] [--labels] "
      "[--options ATLASOPTIONS.xml] [--genealogy FILE [--placedb FILE] [--years FROM:TO] [--connectors PX] | --atlas FILE.orvl] "
-     "(--out FILE.png | --bench N)",
+     "[--layer-file FILE.lyr] [--raster FILE [--morph WEST,SOUTH,DEGX,DEGY]] (--out FILE.png | --bench N)",
      "draws a map through the globe into a PNG, or times N frames; a genealogy is drawn over it as one marker set "
      "of everyone's events, its places geocoded by the gazetteer's clear best match; an atlas file is drawn with "
      "its marker sets in its own view and options; --options draws a database with an atlas options file applied "
      "as the map frame does (colours, layers faded by altitude, scale legend; the projection from its shape unless "
-     "--projection is given)",
+     "--projection is given); a layer file and a raster image (its bottom-left corner at WEST,SOUTH, DEGX and DEGY "
+     "degrees a pixel) are drawn over the fixture",
      Render}};
 
 }  // namespace

@@ -112,6 +112,7 @@ bool TGLYRFileReader::Open()
     blockCount_ = 0;
     objectReader_ = nullptr;
     ended_ = false;
+    endedShort_ = false;
     std::error_code error;
     if (FileName().empty() || !std::filesystem::is_regular_file(FileName(), error))
         return false;
@@ -122,6 +123,8 @@ bool TGLYRFileReader::Open()
 
 bool TGLYRFileReader::Close()
 {
+    if (reader_)
+        endedShort_ = ended_ || !reader_->Ok();
     TGFileDataReader::Close();
     reader_.reset();
     file_.reset();

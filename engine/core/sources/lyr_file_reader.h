@@ -46,6 +46,9 @@ public:
 
     // The version of the open file (0 before a header was read).
     std::uint16_t Version() const { return version_; }
+    // Whether the last walk ended because the file ended inside a record or held counts its
+    // bytes could not, rather than at a count of 0.
+    bool EndedShort() const { return endedShort_; }
 
     // The object class a block tag is read as ("TGMapPoint" or "TGMapPoly"), or empty for a tag
     // that is not an object class. Tags compare without regard to case.
@@ -84,6 +87,7 @@ private:
     std::int64_t blockCount_ = 0;
     ObjectReader objectReader_ = nullptr;
     bool ended_ = false;
+    bool endedShort_ = false;
 };
 
 // Registers the reader under its class name as "LYR File Reader".
