@@ -129,8 +129,8 @@ TGRef<TGMapRaster> worldRaster(const std::string& name, RasterGlobe& globe, TGMe
     (void)globe;
     TGRef<TGMapRaster> raster = MakeInterfaced<TGMapRaster>();
     source.Add(TGMapObjectRef(raster));
-    raster->GetMorph().SetOffsets(-GU180Degrees + 1, -GU90Degrees + 1);
-    raster->GetMorph().SetScales(360.0 * GUPerDegree / 2048, 180.0 * GUPerDegree / 1024);
+    raster->GetMorph().SetOffsets(-170 * GUPerDegree, -85 * GUPerDegree);
+    raster->GetMorph().SetScales(340.0 * GUPerDegree / 2048, 170.0 * GUPerDegree / 1024);
     raster->SetImageName(name);
     return raster;
 }
@@ -150,6 +150,7 @@ void BM_RasterFrame(benchmark::State& state)
     cache.Clear();
     raster->Render(globe);  // warms the cache for the warm frames
     std::int64_t decoded = 0;
+    std::int64_t scanLines = 0;
     for (auto _ : state) {
         if (mode == 0) {
             state.PauseTiming();
@@ -159,9 +160,11 @@ void BM_RasterFrame(benchmark::State& state)
         const std::size_t before = cache.Count();
         raster->Render(globe);
         decoded += static_cast<std::int64_t>(cache.Count() - (mode == 0 ? 0 : before));
+        scanLines += globe.renderer.ScanLines();
         globe.renderer.Forget();
     }
     state.counters["tiles_decoded_per_frame"] = benchmark::Counter(static_cast<double>(decoded) / static_cast<double>(state.iterations()));
+    state.counters["spans_per_frame"] = benchmark::Counter(static_cast<double>(scanLines) / static_cast<double>(state.iterations()));
     cache.Clear();
 }
 BENCHMARK(BM_RasterFrame)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"cold_warm_bitmap"})->Unit(benchmark::kMillisecond);

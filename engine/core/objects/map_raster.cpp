@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/stream.h"
@@ -148,8 +149,13 @@ void TGMapRaster::RenderTile(TGGlobeContext& globe, TGBitmap& bitmap, const TRec
     const TGPointLL last = warped(imageRect.Right, imageRect.Bottom);
     const std::int64_t bitmapWidth = std::int64_t{bitmapRect.Right} - bitmapRect.Left;
     const std::int64_t bitmapHeight = std::int64_t{bitmapRect.Bottom} - bitmapRect.Top;
+    // The span across: the wrapped difference of the corners, but at least what the linear
+    // placement spans, so that a picture around the whole world is not one cell of no width.
+    const double linearSpan = std::fabs((static_cast<double>(imageRect.Right) - imageRect.Left) * GetMorph().ScaleX());
+    const double span = std::max<double>(std::llabs(LongitudeDiff(first.Longitude, last.Longitude)),
+                                         std::min(linearSpan, static_cast<double>(GU360Degrees)));
     const std::int64_t columns
-        = std::min<std::int64_t>(bitmapWidth, std::llabs(LongitudeDiff(first.Longitude, last.Longitude)) / kCellSpan + 1);
+        = std::min<std::int64_t>(bitmapWidth, static_cast<std::int64_t>(span) / kCellSpan + 1);
     const std::int64_t rows = std::min<std::int64_t>(
         bitmapHeight, std::llabs(std::int64_t{last.Latitude} - first.Latitude) / kCellSpan + 1);
     // An edge piece whose bitmap extent truncated to nothing has no cells to step through.

@@ -372,6 +372,18 @@ TEST_F(RasterTest, APictureIsLoadedThroughItsSourceAndDrawnWhole)
     EXPECT_EQ(globe.Probe(29, 19), clRed);
     EXPECT_EQ(globe.Probe(31, 15), clBlack);
 
+    // A picture around the whole world is drawn on both sides, not as one cell of no width.
+    ProbeGlobe world;
+    TGMemoryObjectSource worldSource(&world);
+    const TGRef<TGMapRaster> around = MakeInterfaced<TGMapRaster>();
+    worldSource.Add(TGMapObjectRef(around));
+    around->GetMorph().SetOffsets(-GU180Degrees + 1, -GU90Degrees + 1);
+    around->GetMorph().SetScales(90.0 * GUPerDegree, 90.0 * GUPerDegree);
+    around->SetImageName("picture.bmp");
+    around->Render(world);
+    for (const double longitude : {-170.0, -60.0, 60.0, 170.0})
+        EXPECT_EQ(world.Probe(longitude, 10), clRed) << longitude;
+
     // Moving the centroid moves the warp, and the rectangle with it.
     raster->SetCentroid(DegreesToPointLL(0, 0));
     EXPECT_EQ(raster->GetMorph().OffsetX(), 0);
