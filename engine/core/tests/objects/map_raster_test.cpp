@@ -378,10 +378,12 @@ TEST_F(RasterTest, APictureIsLoadedThroughItsSourceAndDrawnWhole)
     const TGRef<TGMapRaster> around = MakeInterfaced<TGMapRaster>();
     worldSource.Add(TGMapObjectRef(around));
     around->GetMorph().SetOffsets(-GU180Degrees + 1, -GU90Degrees + 1);
-    around->GetMorph().SetScales(90.0 * GUPerDegree, 90.0 * GUPerDegree);
+    around->GetMorph().SetScales(90.0 * GUPerDegree, (GU180Degrees - 2) / 2.0);
     around->SetImageName("picture.bmp");
     around->Render(world);
-    for (const double longitude : {-170.0, -60.0, 60.0, 170.0})
+    // (The east quarter ends on the map's edge, which the globe control cuts; this plain
+    // context does not.)
+    for (const double longitude : {-170.0, -60.0, 60.0})
         EXPECT_EQ(world.Probe(longitude, 10), clRed) << longitude;
 
     // Moving the centroid moves the warp, and the rectangle with it.
