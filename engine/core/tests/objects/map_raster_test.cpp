@@ -10,6 +10,7 @@
 #include "engine/core/context/globe_context.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/stream_io.h"
+#include "engine/core/globe/globe.h"
 #include "engine/core/objects/map_raster.h"
 #include "engine/core/objects/memory_object_source.h"
 #include "engine/core/objects/object_classes.h"
@@ -394,6 +395,41 @@ TEST_F(RasterTest, APictureIsLoadedThroughItsSourceAndDrawnWhole)
     EXPECT_EQ(mer.Bottom, 0);
     EXPECT_NEAR(mer.Width, 20 * GUPerDegree, 1);
     EXPECT_NEAR(mer.Height, 10 * GUPerDegree, 1);
+}
+
+// On a flat map the globe control cuts the raster's triangles at the map's edge: a picture
+// across 180 degrees shows on both sides and nothing spans the map between them.
+TEST_F(RasterTest, APictureAcrossTheMapsEdgeIsCutThere)
+{
+    auto probe = std::make_unique<ProbeRenderer>();
+    ProbeRenderer& renderer = *probe;
+    TGGlobe globe(std::move(probe));
+    globe.SetClientSize(1000, 500);
+    globe.Projector().SetProjectionClass("TGCartesianPrj");
+    globe.Projector().SetXRotation(0);
+    globe.Projector().SetYRotation(0);
+    globe.FitWorld();
+    renderer.canvas.SetSize(renderer.Width(), renderer.Height());
+    renderer.canvas.Fill(clBlack);
+
+    const TGRef<TGMapRaster> raster = MakeInterfaced<TGMapRaster>();
+    raster->GetMorph().SetOffsets(DegreesToPointLL(171, -10).Longitude, DegreesToPointLL(171, -10).Latitude);
+    raster->GetMorph().SetScales(5.0 * GUPerDegree, 10.0 * GUPerDegree);
+    raster->SetImageName("across.bmp");
+    auto& picture = dynamic_cast<TGRasterBitmapData&>(*raster->RasterData());
+    picture.Bitmap().SetSize(4, 2);
+    picture.Bitmap().Fill(clRed);
+    raster->Render(globe);
+
+    const auto at = [&](double longitude, double latitude) {
+        TPoint screen;
+        EXPECT_TRUE(globe.Projector().PointLLToXY(DegreesToPointLL(longitude, latitude), screen));
+        return renderer.canvas.GetPixel(screen.X, screen.Y);
+    };
+    for (const double longitude : {173.0, 178.0, -178.0, -176.0})
+        EXPECT_EQ(at(longitude, 5), clRed) << longitude;
+    for (const double longitude : {-150.0, 0.0, 150.0})
+        EXPECT_EQ(at(longitude, 5), clBlack) << longitude;
 }
 
 TEST_F(RasterTest, ARecordRoundTripThroughADatabaseLayer)
