@@ -12,7 +12,7 @@ packages=(
   qt6-svg-dev libemf2svg-dev libwmf-dev libsodium-dev
   poppler-utils imagemagick file
   fonts-liberation2 fonts-dejavu-core fonts-symbola fonts-urw-base35
-  xvfb xauth locales
+  xvfb xauth x11-utils locales
 )
 
 missing=()

@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up, builds in Release, builds the data files and starts Orvane.
+#   scripts/run.sh               an empty atlas
+#   scripts/run.sh ATLAS.orvl    that atlas (a publisher file .orvm opens in the Publisher)
+#   scripts/run.sh FAMILY.ged    any other file is a genealogy: it becomes the atlas
+#                                build/release/atlases/FAMILY.orvl (its places geocoded, one marker
+#                                set of everyone's events), which then opens
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +13,32 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 bash scripts/build-data.sh build/release
 
-if [ -x build/release/app/orvane ]; then
-  exec build/release/app/orvane "$@"
+program=build/release/app/orvane
+tool=build/release/tools/orvtool/orvtool
+# Qt wants a private runtime folder; a headless root session has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$PWD/build/release/.runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 fi
-bash scripts/demo.sh build/release "$@"
+
+if [ $# -eq 0 ]; then
+  exec "$program"
+fi
+file=$1
+shift
+case "${file,,}" in
+  *.orvl | *.orvm)
+    exec "$program" "$file" "$@"
+    ;;
+esac
+
+if ! "$tool" help 2>&1 | grep -q 'atlas-new'; then
+  echo "run.sh: this build cannot make an atlas from a genealogy file yet; starting Orvane without it" >&2
+  exec "$program" "$@"
+fi
+name=$(basename "$file")
+atlas="build/release/atlases/${name%.*}.orvl"
+mkdir -p build/release/atlases
+"$tool" atlas-new "$file" --placedb build/release/app/PlaceDB.dat --out "$atlas" >/dev/null
+echo "run.sh: made the atlas $atlas from $file"
+exec "$program" "$atlas" "$@"

@@ -48,6 +48,11 @@ TProgramInfo GetProgramInfo(const fs::path& programFile)
     return info;
 }
 
+std::string ProgramWebSite()
+{
+    return ORVANE_WEB_ADDRESS;
+}
+
 const TProgramInfo& ProgramInfo()
 {
     static const TProgramInfo info = GetProgramInfo("/proc/self/exe");

@@ -31,6 +31,9 @@ TProgramInfo GetProgramInfo(const std::filesystem::path& programFile);
 // The running program's information, read once.
 const TProgramInfo& ProgramInfo();
 
+// The maker's web site as the build sets it ("https://..." without a trailing "/").
+std::string ProgramWebSite();
+
 // "d mmm yyyy" of a date-time value (the time of day is ignored).
 std::string FormatDayMonthYear(double dateTime);
 

@@ -1,0 +1,42 @@
+#include "atlas/qt/main/placeholder_parts.h"
+
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/ui/message_service.h"
+#include "atlas/qt/map/map_frame.h"
+#include "genealogy/gen_database.h"
+
+namespace orvane::atlas {
+
+TEmptyAtlasDocument::TEmptyAtlasDocument(TfrmMap& map)
+    : database_(std::make_unique<genealogy::TGenDatabase>()),
+      mapItems_(std::make_unique<TOVMapItemList>(database_.get(), &map.Globe()))
+{
+}
+
+TEmptyAtlasDocument::~TEmptyAtlasDocument() = default;
+
+void TEmptyAtlasDocument::Clear()
+{
+    mapItems_->Clear();
+}
+
+bool TEmptyAtlasDocument::LoadFromFile(const std::filesystem::path& fileName)
+{
+    ShowErrorMessage("Unable to open " + fileName.string());
+    return false;
+}
+
+bool TEmptyAtlasDocument::SaveToFile(const std::filesystem::path& fileName)
+{
+    ShowErrorMessage("Unable to open " + fileName.string());
+    return false;
+}
+
+TExplorerPlaceholder::TExplorerPlaceholder(QWidget& parent)
+    : label_(new QLabel(QStringLiteral("The Family Explorer is not part of this build."), &parent))
+{
+    label_->setWordWrap(true);
+    label_->setAlignment(Qt::AlignCenter);
+}
+
+}  // namespace orvane::atlas
