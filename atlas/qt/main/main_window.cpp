@@ -777,10 +777,14 @@ void TfrmMain::ImportGenealogy()
 
 // ---- help -----------------------------------------------------------------------------------
 
+bool OpenAddress(const QString& address)
+{
+    return QDesktopServices::openUrl(QUrl::fromEncoded(address.toUtf8()));
+}
+
 bool TfrmMain::OpenUrl(const QString& address)
 {
-    const QUrl url(address);
-    return setup_.Hooks.OpenUrl ? setup_.Hooks.OpenUrl(url) : QDesktopServices::openUrl(url);
+    return setup_.Hooks.OpenUrl ? setup_.Hooks.OpenUrl(address) : OpenAddress(address);
 }
 
 void TfrmMain::CheckForUpdates()

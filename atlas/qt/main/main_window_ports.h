@@ -74,8 +74,12 @@ struct TMainWindowHooks {
     // Opens a publisher file in the publisher window, modally. Without it the window says that
     // the file cannot be opened by this program.
     std::function<void(QWidget& owner, const std::filesystem::path& fileName)> OpenPublisherFile;
-    // Opens an address in the desktop's browser (QDesktopServices when empty).
-    std::function<bool(const QUrl& address)> OpenUrl;
+    // Opens an address in the desktop's browser, exactly as given (OpenAddress when empty).
+    std::function<bool(const QString& address)> OpenUrl;
 };
+
+// Opens an address in the desktop's browser through QDesktopServices. QUrl writes unreserved
+// characters plainly ("%2E" goes as "."), which addresses treat as the same.
+bool OpenAddress(const QString& address);
 
 }  // namespace orvane::atlas

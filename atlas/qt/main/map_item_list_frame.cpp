@@ -107,6 +107,8 @@ void TMapItemTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         if (const auto* marker = dynamic_cast<const TOVMarker*>(&list->Items(index.row()))) {
             TOVRenderer renderer;
             renderer.SetDoubleBuffer(false);
+            // The renderer clips shapes to its size: the whole device the cell lies on.
+            renderer.Resize(painter->device()->width(), painter->device()->height());
             renderer.SetTargetPainter(painter);
             marker->SymbolArtist().Draw(renderer, {symbolArea.left(), symbolArea.top(), symbolArea.right() + 1,
                                                    symbolArea.bottom() + 1});

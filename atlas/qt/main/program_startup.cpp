@@ -60,7 +60,10 @@ TOrvaneProgram::~TOrvaneProgram()
 
 void TOrvaneProgram::InitializeProgram(const std::filesystem::path& programFolder)
 {
-    help_ = std::make_unique<TProgramHelp>(programFolder / "help", environment_.OpenUrl);
+    std::function<bool(const QUrl&)> openPage;
+    if (environment_.OpenUrl)
+        openPage = [open = environment_.OpenUrl](const QUrl& page) { return open(page.toString(QUrl::FullyEncoded)); };
+    help_ = std::make_unique<TProgramHelp>(programFolder / "help", openPage);
     InstallPreferences(std::make_unique<TPreferences>());
     ownsPreferences_ = true;
 }

@@ -49,7 +49,7 @@ struct TProgramEnvironment {
     std::optional<TGlobalDataFolders> Folders;
     bool ShowSplash = true;
     // Opens addresses and help pages (the desktop's browser when empty).
-    std::function<bool(const QUrl& address)> OpenUrl;
+    std::function<bool(const QString& address)> OpenUrl;
 };
 
 class TOrvaneProgram {

@@ -155,8 +155,8 @@ protected:
         hooks.ImportGenealogy = [this](QWidget&) { ++imports; };
         hooks.SearchFiles = [this](QWidget&) -> std::optional<fs::path> { return otherFile; };
         hooks.OpenPublisherFile = [this](QWidget&, const fs::path& name) { publisherFiles.push_back(name.string()); };
-        hooks.OpenUrl = [this](const QUrl& address) {
-            urls.push_back(address.toString().toStdString());
+        hooks.OpenUrl = [this](const QString& address) {
+            urls.push_back(address.toStdString());
             return true;
         };
     }
@@ -527,6 +527,8 @@ TEST_F(MainWindowTest, TheSliderCommandFollowsTheVisibleSetsYears)
     dated.Clear();
     for (const int year : {1950, 2000}) {
         auto marker = std::make_unique<TPlaceMarker>();
+        marker->SetLatitude(40.0);
+        marker->SetLongitude(-89.0);
         marker->Date = Year(year);
         dated.Add(std::move(marker));
     }
@@ -819,6 +821,7 @@ TEST_F(MainWindowTest, TheMarkerSetListShowsUntitledSetsAndTheirSymbols)
     main.show();
     TOVPlaceMarkers& untitled = AddPlaceSet({1850});
     untitled.SymbolArtist().FillColor = engine::clRed;
+    untitled.SymbolArtist().Shape = ssTriangle;
     TOVPlaceMarkers& smith = AddPlaceSet({1900});
     smith.SetTitle("Smith");
     main.MapItemList().Refresh();

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The end-to-end check of the program's window: it starts Orvane through its start-up function
+# with a small genealogy and the test gazetteer and drives the real window (see the EndToEnd tests
+# in atlas/qt/tests). Prints the folder of the screenshots it takes.
+#   scripts/e2e.sh            offscreen, in the AddressSanitizer build (as in CI)
+#   scripts/e2e.sh --xvfb     the same on a virtual X display
+#   scripts/e2e.sh --run-sh   not in CI: makes a release build, starts scripts/run.sh FIXTURE.ged on a
+#                             virtual X display, waits for the window "Orvane - FIXTURE.orvl" and
+#                             ends the program by its process id
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-offscreen}
+fixture=atlas/qt/tests/data/e2e_family.ged
+
+case "$mode" in
+  offscreen | --xvfb)
+    bash scripts/install-deps.sh
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan --target orvane_atlas_qt_tests
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    if [ "$mode" = --xvfb ]; then
+      QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
+        build/asan/atlas/orvane_atlas_qt_tests --gtest_filter='EndToEnd*'
+    else
+      QT_QPA_PLATFORM=offscreen build/asan/atlas/orvane_atlas_qt_tests --gtest_filter='EndToEnd*'
+    fi
+    echo "e2e.sh: screenshots in $PWD/build/asan/grabs/e2e"
+    ;;
+  --run-sh)
+    bash scripts/install-deps.sh
+    cmake --preset release >/dev/null
+    cmake --build --preset release
+    bash scripts/build-data.sh build/release
+    name=$(basename "$fixture" .ged)
+    title="Orvane - $name.orvl"
+    # One virtual display for the whole check; run.sh's own build steps have nothing left to do.
+    xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+      set -euo pipefail
+      bash scripts/run.sh "$1" &
+      pid=$!
+      for _ in $(seq 1 120); do
+        if xwininfo -root -tree 2>/dev/null | grep -qF "\"$2\""; then
+          echo "e2e.sh: the window \"$2\" is showing"
+          kill "$pid"
+          wait "$pid" 2>/dev/null || true
+          exit 0
+        fi
+        if ! kill -0 "$pid" 2>/dev/null; then
+          echo "e2e.sh: the program ended before its window showed" >&2
+          exit 1
+        fi
+        sleep 1
+      done
+      echo "e2e.sh: no window \"$2\" after 120 seconds" >&2
+      kill "$pid"
+      exit 1
+    ' e2e "$fixture" "$title"
+    ;;
+  *)
+    echo "usage: e2e.sh [--xvfb | --run-sh]" >&2
+    exit 2
+    ;;
+esac
