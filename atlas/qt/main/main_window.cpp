@@ -25,6 +25,7 @@
 #include "atlas/qt/controls/header_panel.h"
 #include "atlas/qt/controls/image_buttons.h"
 #include "atlas/qt/controls/side_bar_splitter.h"
+#include "atlas/qt/main/explorer_view.h"
 #include "atlas/qt/main/map_item_list_frame.h"
 #include "atlas/qt/main/new_atlas_dialog.h"
 #include "atlas/qt/main/placeholder_parts.h"
@@ -122,7 +123,7 @@ TfrmMain::TfrmMain(TMainWindowSetup setup, QWidget* parent) : QMainWindow(parent
 
     data_ = setup_.MakeDocument ? setup_.MakeDocument(*map_) : std::make_unique<TEmptyAtlasDocument>(*map_);
     explorer_ = setup_.MakeExplorer ? setup_.MakeExplorer(*pnlExplorer_, *data_)
-                                    : std::make_unique<TExplorerPlaceholder>(*pnlExplorer_);
+                                    : std::make_unique<TExplorerView>(*pnlExplorer_, *data_);
     pnlExplorer_->layout()->addWidget(explorer_->Widget());
     explorer_->SetHistoryChanged([this] { UpdateExplorerActions(); });
     mapItemList_->SetList(&data_->MapItems());

@@ -44,7 +44,7 @@ struct TMainWindowSetup {
     // Makes the atlas document on the window's map (a document that can only be empty when
     // not given).
     std::function<std::unique_ptr<IAtlasDocument>(TfrmMap& map)> MakeDocument;
-    // Makes the Family Explorer as a child of `parent` (a placeholder when not given).
+    // Makes the Family Explorer as a child of `parent` (the Explorer frame when not given).
     std::function<std::unique_ptr<IExplorerView>(QWidget& parent, IAtlasDocument& document)> MakeExplorer;
     TMainWindowHooks Hooks;
     // The program's arguments without the program's name; the first is opened on the first show.

@@ -21,6 +21,13 @@ namespace orvane::atlas {
 
 class TOVMapItemList;
 class TfrmMap;
+}  // namespace orvane::atlas
+
+namespace orvane::genealogy {
+class TGenDatabase;
+}
+
+namespace orvane::atlas {
 
 // The open atlas. The window creates one with itself and keeps it to the end; a new, opened or
 // closed atlas reuses it after Clear.
@@ -41,6 +48,8 @@ public:
     // failures and gives false (then FileName() and Modified() are as before).
     virtual bool SaveToFile(const std::filesystem::path& fileName) = 0;
     virtual TOVMapItemList& MapItems() = 0;
+    // The atlas's genealogy, which the Family Explorer shows.
+    virtual genealogy::TGenDatabase* Database() = 0;
     // Tells the grids that show the atlas that its contents changed.
     virtual void RefreshDataSources() {}
 };

@@ -32,11 +32,4 @@ bool TEmptyAtlasDocument::SaveToFile(const std::filesystem::path& fileName)
     return false;
 }
 
-TExplorerPlaceholder::TExplorerPlaceholder(QWidget& parent)
-    : label_(new QLabel(QStringLiteral("The Family Explorer is not part of this build."), &parent))
-{
-    label_->setWordWrap(true);
-    label_->setAlignment(Qt::AlignCenter);
-}
-
 }  // namespace orvane::atlas

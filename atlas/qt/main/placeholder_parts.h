@@ -1,10 +1,7 @@
 #pragma once
 
-// What the main window shows where a part it hosts is not in this build: an atlas document that
-// stays empty (atlas files cannot be read or written without the document) and a side-bar panel
-// in place of the Family Explorer.
-
-#include <QLabel>
+// The atlas document the main window holds while the program has no document that reads and
+// writes atlas files: it stays empty, and opening or saving a file reports that it cannot.
 
 #include <memory>
 
@@ -31,28 +28,11 @@ public:
     bool LoadFromFile(const std::filesystem::path& fileName) override;
     bool SaveToFile(const std::filesystem::path& fileName) override;
     TOVMapItemList& MapItems() override { return *mapItems_; }
+    genealogy::TGenDatabase* Database() override { return database_.get(); }
 
 private:
     std::unique_ptr<genealogy::TGenDatabase> database_;
     std::unique_ptr<TOVMapItemList> mapItems_;
-};
-
-class TExplorerPlaceholder : public IExplorerView {
-public:
-    explicit TExplorerPlaceholder(QWidget& parent);
-
-    QWidget* Widget() override { return label_; }
-    void Reset() override {}
-    void GoHome() override {}
-    void GoBack() override {}
-    void GoForward() override {}
-    bool CanGoBack() const override { return false; }
-    bool CanGoForward() const override { return false; }
-    void ShowPlace(const TMarkerPlace&) override {}
-    void SetHistoryChanged(std::function<void()>) override {}
-
-private:
-    QLabel* label_;
 };
 
 }  // namespace orvane::atlas

@@ -85,6 +85,7 @@ public:
         return true;
     }
     TOVMapItemList& MapItems() override { return mapItems; }
+    genealogy::TGenDatabase* Database() override { return &database; }
 
     std::string fileName;
     bool modified = false;
