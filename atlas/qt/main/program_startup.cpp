@@ -17,8 +17,8 @@
 #include "atlas/qt/windows/splash_window.h"
 #include "engine/core/drawing/drawing_classes.h"
 #include "engine/core/globe/globe_classes.h"
-#include "engine/core/objects/engine_object_classes.h"
-#include "engine/core/sdb/sdb_object_source.h"
+#include "engine/core/sources/engine_object_classes.h"
+#include "engine/core/sources/sdb_object_source.h"
 #include "engine/core/view/projection_model.h"
 #include "genealogy/genealogy_readers.h"
 
