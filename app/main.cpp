@@ -1,8 +1,8 @@
-// Orvane: the whole program starts and ends in RunOrvane (atlas/qt/main/program_startup.h).
+// Orvane: the whole program starts and ends in RunProgram (app/program/publisher_hooks.h).
 
-#include "atlas/qt/main/program_startup.h"
+#include "app/program/publisher_hooks.h"
 
 int main(int argc, char** argv)
 {
-    return orvane::atlas::RunOrvane(argc, argv);
+    return orvane::app::RunProgram(argc, argv);
 }

@@ -9,7 +9,6 @@
 namespace orvane::atlas {
 
 inline constexpr std::string_view kProgramTitle = "Orvane";
-inline constexpr std::string_view kAlreadyImportedMessage = "You have already imported a file.";
 inline constexpr std::string_view kCannotFindPrefix = "Cannot find ";
 
 // The save question: "The atlas " + the file name, trimmed of outer blanks together, then

@@ -25,10 +25,10 @@
 #include "atlas/qt/controls/header_panel.h"
 #include "atlas/qt/controls/image_buttons.h"
 #include "atlas/qt/controls/side_bar_splitter.h"
+#include "atlas/qt/main/atlas_document.h"
 #include "atlas/qt/main/explorer_view.h"
 #include "atlas/qt/main/map_item_list_frame.h"
 #include "atlas/qt/main/new_atlas_dialog.h"
-#include "atlas/qt/main/placeholder_parts.h"
 #include "atlas/qt/main/program_help.h"
 #include "atlas/qt/map/map_frame.h"
 #include "atlas/qt/settings/form_settings.h"
@@ -121,7 +121,7 @@ TfrmMain::TfrmMain(TMainWindowSetup setup, QWidget* parent) : QMainWindow(parent
     BuildMenusAndToolBar();
     BuildStatusBar();
 
-    data_ = setup_.MakeDocument ? setup_.MakeDocument(*map_) : std::make_unique<TEmptyAtlasDocument>(*map_);
+    data_ = setup_.MakeDocument ? setup_.MakeDocument(*map_) : std::make_unique<TAtlasDocument>(*map_);
     explorer_ = setup_.MakeExplorer ? setup_.MakeExplorer(*pnlExplorer_, *data_)
                                     : std::make_unique<TExplorerView>(*pnlExplorer_, *data_);
     pnlExplorer_->layout()->addWidget(explorer_->Widget());
@@ -301,7 +301,9 @@ void TfrmMain::BuildCommands()
     AddCommand("actExportGoogleEarth", "&Google Earth...", {}, "Export the marker sets to a Google Earth file", nullptr);
     AddCommand("actFileSearch", "&Search for Files...", {}, "Search|Search your computer for Orvane Files",
                hooks.SearchFiles ? std::function<void()>([this] { FileSearch(); }) : nullptr);
-    AddCommand("actFilePublish", "&Publish Map", QKeySequence(Qt::CTRL | Qt::Key_P), "Publish the map", nullptr);
+    AddCommand("actFilePublish", "&Publish Map", QKeySequence(Qt::CTRL | Qt::Key_P), "Publish the map",
+               hooks.PublishMap ? std::function<void()>([this] { setup_.Hooks.PublishMap(*this, *map_, data_->MapItems()); })
+                                : nullptr);
     AddCommand("actFileExit", "E&xit", {}, "Exit|Quits the application", [this] { close(); });
 
     AddCommand("actZoomIn", "Zoom In", QKeySequence(Qt::ALT | Qt::Key_Up), "Zoom In", [this] { map_->ZoomIn(); });
@@ -324,7 +326,8 @@ void TfrmMain::BuildCommands()
 
     AddCommand("actToolsGazetteer", "&Gazetteer...", QKeySequence(Qt::CTRL | Qt::Key_G),
                "Gazetteer|Search the gazetteer for places", nullptr);
-    AddCommand("actToolsPublisher", "&Publisher...", {}, "Publisher|Lay out maps for printing", nullptr);
+    AddCommand("actToolsPublisher", "&Publisher...", {}, "Publisher|Lay out maps for printing",
+               hooks.ShowPublisher ? std::function<void()>([this] { setup_.Hooks.ShowPublisher(*this); }) : nullptr);
     AddCommand("actToolsCoordinateConverter", "&Coordinate Converter...", {},
                "Coordinate Converter|Convert coordinates between formats and grids", nullptr);
     AddCommand("actToolsDistanceCalculator", "&Distance Calculator...", {},
@@ -681,7 +684,7 @@ void TfrmMain::FileNew()
     std::function<void()> importGenealogy;
     if (setup_.Hooks.ImportGenealogy)
         importGenealogy = [this] {
-            Guarded([this] { setup_.Hooks.ImportGenealogy(*this); });
+            Guarded([this] { setup_.Hooks.ImportGenealogy(*this, ImportHost()); });
             AfterMarkerSetsChanged();
         };
     std::function<void()> importPlaces;
@@ -773,7 +776,19 @@ void TfrmMain::ImportGenealogy()
             });
         }
     } afterImport{*this};
-    setup_.Hooks.ImportGenealogy(*this);
+    setup_.Hooks.ImportGenealogy(*this, ImportHost());
+}
+
+TGenealogyImportHost TfrmMain::ImportHost()
+{
+    TGenealogyImportHost host;
+    host.Database = data_->Database();
+    host.AlreadyImported = [this] { return data_->HasImportedGenealogy(); };
+    host.RecordImport = [this](const TGenealogyImportRecord& record) { data_->RecordImport(record); };
+    host.MarkModified = [this] { data_->MarkModified(); };
+    host.DataChanged = [this] { data_->RefreshDataSources(); };
+    host.GoHome = [this] { explorer_->GoHome(); };
+    return host;
 }
 
 // ---- help -----------------------------------------------------------------------------------

@@ -140,6 +140,8 @@ private:
     void TimeSliderChange();
     void AfterMarkerSetsChanged();
     bool OpenUrl(const QString& address);
+    // The open atlas as the import wizard fills it.
+    TGenealogyImportHost ImportHost();
     QString InitialAtlasFolder() const;
 
     TMainWindowSetup setup_;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "atlas/core/import/genealogy_import.h"
 #include "atlas/core/markers/marker_place.h"
 
 class QWidget;
@@ -52,6 +53,10 @@ public:
     virtual genealogy::TGenDatabase* Database() = 0;
     // Tells the grids that show the atlas that its contents changed.
     virtual void RefreshDataSources() {}
+    // Records a genealogy import in the atlas (after which HasImportedGenealogy is true).
+    virtual void RecordImport(const TGenealogyImportRecord& record) = 0;
+    // The commands that change the atlas say so through this.
+    virtual void MarkModified() = 0;
 };
 
 // The Family Explorer in the side bar.
@@ -74,8 +79,8 @@ public:
 
 // The windows of commands that others build. An empty hook leaves its command disabled.
 struct TMainWindowHooks {
-    // The "Import Genealogy" wizard, modal over the owner.
-    std::function<void(QWidget& owner)> ImportGenealogy;
+    // The "Import Genealogy" wizard, modal over the owner, filling the atlas through `host`.
+    std::function<void(QWidget& owner, const TGenealogyImportHost& host)> ImportGenealogy;
     // The place import wizard, modal over the owner.
     std::function<void(QWidget& owner)> ImportPlaces;
     // The file search; the chosen atlas file, or nothing.
@@ -83,6 +88,10 @@ struct TMainWindowHooks {
     // Opens a publisher file in the publisher window, modally. Without it the window says that
     // the file cannot be opened by this program.
     std::function<void(QWidget& owner, const std::filesystem::path& fileName)> OpenPublisherFile;
+    // "&Publisher...": a new, empty publisher window, modally.
+    std::function<void(QWidget& owner)> ShowPublisher;
+    // "&Publish Map": the "Publish Map" dialog over the map and the atlas's marker sets, modally.
+    std::function<void(QWidget& owner, TfrmMap& map, const TOVMapItemList& items)> PublishMap;
     // Opens an address in the desktop's browser, exactly as given (OpenAddress when empty).
     std::function<bool(const QString& address)> OpenUrl;
 };

@@ -11,6 +11,7 @@
 #include "atlas/qt/globals/globals_module.h"
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/main/program_help.h"
+#include "atlas/qt/main/program_hooks.h"
 #include "atlas/qt/settings/ini_settings_hive.h"
 #include "atlas/qt/ui/qt_message_service.h"
 #include "atlas/qt/util/qt_text.h"
@@ -96,7 +97,10 @@ bool TOrvaneProgram::Start(const QStringList& arguments)
     TMainWindowSetup setup;
     setup.Arguments = arguments;
     setup.Help = help_.get();
-    setup.Hooks.OpenUrl = environment_.OpenUrl;
+    setup.Hooks = environment_.Hooks;
+    if (!setup.Hooks.OpenUrl)
+        setup.Hooks.OpenUrl = environment_.OpenUrl;
+    AddProgramHooks(setup.Hooks);
     window_ = std::make_unique<TfrmMain>(std::move(setup));
     window_->show();
     if (splash != nullptr)
@@ -104,7 +108,7 @@ bool TOrvaneProgram::Start(const QStringList& arguments)
     return true;
 }
 
-int RunOrvane(int argc, char** argv)
+int RunOrvane(int argc, char** argv, TProgramEnvironment environment)
 {
     RegisterProgramClasses();
     QStringList arguments;
@@ -115,7 +119,7 @@ int RunOrvane(int argc, char** argv)
 
     TOrvaneApplication application(argc, argv);
     InstallTerminateHandler();
-    TOrvaneProgram program;
+    TOrvaneProgram program(std::move(environment));
     if (!program.Start(arguments))
         return 1;
     return QApplication::exec();

@@ -50,6 +50,9 @@ struct TProgramEnvironment {
     bool ShowSplash = true;
     // Opens addresses and help pages (the desktop's browser when empty).
     std::function<bool(const QString& address)> OpenUrl;
+    // The main window's hooks; those left empty get the program's own (program_hooks.h), and
+    // the commands of parts this library cannot reach (the Publisher) stay disabled without.
+    TMainWindowHooks Hooks;
 };
 
 class TOrvaneProgram {
@@ -80,6 +83,6 @@ private:
 };
 
 // The main block; gives the program's exit code.
-int RunOrvane(int argc, char** argv);
+int RunOrvane(int argc, char** argv, TProgramEnvironment environment = {});
 
 }  // namespace orvane::atlas

@@ -1,31 +1,68 @@
 // The end-to-end check: the program started through its start-up function, as a person starts
 // it, over the test gazetteer and (when the build has made it) the real base map, driven through
-// its real window. Screenshots of every step go to <build>/grabs/e2e.
+// its real window. A genealogy file becomes an atlas as scripts/run.sh makes it (orvtool
+// atlas-new), opens on the command line and shows its people on the globe and in the Family
+// Explorer; then the same file comes in through Import > Genealogy. Screenshots of every step go
+// to <build>/grabs/e2e.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
 
-#include <fstream>
 #include <iostream>
+#include <map>
+#include <sstream>
 
-#include "atlas/core/globals/global_data.h"
-#include "atlas/core/settings/memory_settings_hive.h"
-#include "atlas/core/tests/scratch_folder.h"
-#include "atlas/core/ui/message_service.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/marker.h"
+#include "atlas/qt/explorer/explorer_frame.h"
+#include "atlas/qt/geocode/geocode_match.h"
+#include "atlas/qt/geocode/place_search_frame.h"
+#include "atlas/qt/import/import_genealogy.h"
+#include "atlas/qt/main/explorer_view.h"
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/main/program_startup.h"
 #include "atlas/qt/map/map_frame.h"
-#include "places/tests/synthetic_gazetteer.h"
+#include "atlas/qt/tests/program_environment.h"
+#include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/wizard/wizard_window.h"
+#include "engine/core/geometry/point_ll.h"
+#include "engine/qt/qt_color.h"
+#include "engine/qt/qt_renderer.h"
+#include "genealogy/gen_database.h"
+#include "genealogy/gen_items.h"
 
 namespace orvane::atlas {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ScratchFolder;
+using enum TvkWizardButtonKind;
+
+const fs::path kFamilyFile = fs::path(ORVANE_SOURCE_DIR) / "atlas/qt/tests/data/e2e_family.ged";
+
+struct TPlaceOnMap {
+    const char* Name;
+    double Latitude;
+    double Longitude;
+};
+// Two places the gazetteer finds for the fixture, and where a place without coordinates would fall.
+constexpr TPlaceOnMap kChicago{"Chicago, Cook, Illinois, USA", 41.85, -87.65};
+constexpr TPlaceOnMap kStLouis{"St. Louis, Missouri, USA", 38.62727, -90.19789};
+constexpr TPlaceOnMap kNullIsland{"", 0, 0};
 
 void SaveStepGrab(QWidget& widget, const QString& name)
 {
@@ -36,48 +73,264 @@ void SaveStepGrab(QWidget& widget, const QString& name)
         std::cout << "grab: " << file.toStdString() << '\n';
 }
 
+// Runs orvtool and gives what it printed; a failure fails the test.
+std::string RunOrvtool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(ORVANE_ORVTOOL), arguments);
+    const bool finished = tool.waitForFinished(120000);
+    EXPECT_TRUE(finished) << "orvtool " << arguments.join(' ').toStdString();
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    return tool.readAllStandardOutput().toStdString();
+}
+
+// "name N" lines (names may hold blanks) as a map.
+std::map<std::string, int> Counts(const std::string& printed)
+{
+    std::map<std::string, int> counts;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t blank = line.rfind(' ');
+        if (blank != std::string::npos)
+            counts[line.substr(0, blank)] = std::atoi(line.c_str() + blank + 1);
+    }
+    return counts;
+}
+
+// A window that acts on the first modal dialog of type T once it shows.
+template <typename T>
+void WhenShown(QObject& owner, std::function<void(T&)> act)
+{
+    auto* timer = new QTimer(&owner);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()); dialog != nullptr && dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(*dialog);
+        }
+    });
+    timer->start();
+}
+
 class EndToEnd : public ::testing::Test {
 protected:
-    EndToEnd() : messages(std::make_shared<ScriptedMessageService>())
+    EndToEnd() : program(env.environment) {}
+
+    // The atlas scripts/run.sh makes of the fixture.
+    fs::path MakeAtlas()
     {
-        folders.ProgramFolder = scratch.path() / "program";
-        folders.PersonalPlacesFolder = scratch.path() / "personal";
-        folders.UserSettingsFolder = scratch.path() / "settings";
-        for (const fs::path& folder : {folders.ProgramFolder, folders.PersonalPlacesFolder, folders.UserSettingsFolder})
-            fs::create_directories(folder);
-        const std::vector<std::byte> gazetteer = places::testing::syntheticGazetteer();
-        std::ofstream(folders.ProgramFolder / "PlaceDB.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(gazetteer.data()), static_cast<std::streamsize>(gazetteer.size()));
-        // The base map is big and built once per build folder: the check uses it where it is.
-        const fs::path mapData = fs::path(ORVANE_PROGRAM_DIR) / std::string(kMapDataFileName);
-        std::error_code error;
-        if (fs::exists(mapData, error))
-            fs::create_symlink(mapData, folders.ProgramFolder / std::string(kMapDataFileName), error);
-        environment.Hive = std::make_shared<MemorySettingsHive>();
-        environment.Messages = messages;
-        environment.Folders = folders;
-        environment.ShowSplash = false;
-        environment.OpenUrl = [](const QString&) { return true; };
+        const fs::path atlas = env.scratch.path() / "e2e_family.orvl";
+        RunOrvtool({QStringLiteral("atlas-new"), QStringLiteral("--genealogy"), ToQString(kFamilyFile.string()),
+                    QStringLiteral("--placedb"), ToQString(env.PlaceDB().string()), QStringLiteral("--out"),
+                    ToQString(atlas.string())});
+        return atlas;
     }
 
-    ScratchFolder scratch;
-    TGlobalDataFolders folders;
-    std::shared_ptr<ScriptedMessageService> messages;
-    TProgramEnvironment environment;
+    TfrmMain& StartWith(const QStringList& arguments)
+    {
+        EXPECT_TRUE(program.Start(arguments));
+        TfrmMain& window = *program.MainWindow();
+        window.showNormal();
+        window.resize(1100, 760);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return window;
+    }
+
+    TfrmExplorer& Explorer() { return dynamic_cast<TExplorerView&>(program.MainWindow()->Explorer()).Frame(); }
+    QString Page() { return Explorer().Browser().toPlainText(); }
+
+    // The count on the Explorer's home page in the row of `record`.
+    int HomeCount(const QString& record)
+    {
+        const QRegularExpressionMatch found =
+            QRegularExpression(QRegularExpression::escape(record) + QStringLiteral("\\s+(\\d+)")).match(Page());
+        return found.hasMatch() ? found.captured(1).toInt() : -1;
+    }
+
+    void ExpectHomeMatchesTheGenealogyFile()
+    {
+        ASSERT_TRUE(Page().startsWith(QStringLiteral("Home"))) << Page().toStdString();
+        const std::map<std::string, int> summary =
+            Counts(RunOrvtool({QStringLiteral("import"), ToQString(kFamilyFile.string()), QStringLiteral("--summary")}));
+        EXPECT_EQ(HomeCount(QStringLiteral("Individuals")), summary.at("individuals"));
+        EXPECT_EQ(HomeCount(QStringLiteral("Families")), summary.at("families"));
+        EXPECT_EQ(HomeCount(QStringLiteral("Event Types")), summary.at("event types"));
+        EXPECT_EQ(HomeCount(QStringLiteral("Events")), summary.at("events"));
+        EXPECT_EQ(HomeCount(QStringLiteral("Places")), summary.at("places"));
+    }
+
+    // Clicks the link of that text on the Explorer's page, as a person does.
+    void FollowLink(const QString& text)
+    {
+        TExplorerBrowser& browser = Explorer().Browser();
+        for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                const QTextFragment part = fragment.fragment();
+                if (part.charFormat().isAnchor() && part.text() == text) {
+                    QTextCursor cursor(browser.document());
+                    cursor.setPosition(part.position() + 1);
+                    QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(cursor).center());
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no link " << text.toStdString() << " on " << Page().toStdString();
+    }
+
+    TfrmMap& Map() { return program.MainWindow()->Map(); }
+
+    // Where a place shows in the map's window; fails when it is on the far side.
+    QPoint Screen(const TPlaceOnMap& place)
+    {
+        engine::TPoint at;
+        EXPECT_TRUE(Map().Globe().Projector().PointLLToXY(engine::DegreesToPointLL(place.Longitude, place.Latitude), at))
+            << place.Name;
+        return {at.X, at.Y};
+    }
+
+    QImage Picture()
+    {
+        Map().Globe().Redraw();
+        Map().Globe().Paint();
+        return static_cast<engine::TGQtRenderer&>(Map().Globe().Renderer()).Image().copy();
+    }
+
+    // Turns the globe so that America and 0°, 0° are both on the near side, as a person would.
+    void FaceTheAtlantic()
+    {
+        Map().Globe().Projector().SetCenterLongitude(-45);
+        Map().Globe().Projector().SetCenterLatitude(20);
+        Map().Redraw();
+    }
+
+    static bool Near(QRgb pixel, const QColor& colour)
+    {
+        return std::abs(qRed(pixel) - colour.red()) < 40 && std::abs(qGreen(pixel) - colour.green()) < 40 &&
+               std::abs(qBlue(pixel) - colour.blue()) < 40;
+    }
+
+    const genealogy::TGenPlace* FindPlace(const std::string& name)
+    {
+        genealogy::TGenDatabase& database = *program.MainWindow()->Data().Database();
+        for (const genealogy::TGenPlace* place : database.Places)
+            if (place->GetFullName() == name)
+                return place;
+        return nullptr;
+    }
+
+    testing_support::TestProgramEnvironment env{true, fs::path(ORVANE_PROGRAM_DIR) / std::string(kMapDataFileName)};
+    TOrvaneProgram program;
 };
 
-TEST_F(EndToEnd, TheProgramStartsWithAnEmptyAtlas)
+TEST_F(EndToEnd, AGenealogyFileOpensAsPeopleOnTheGlobe)
 {
-    TOrvaneProgram program(environment);
-    ASSERT_TRUE(program.Start({}));
-    TfrmMain& window = *program.MainWindow();
-    window.showNormal();
-    window.resize(1000, 720);
+    const fs::path atlas = MakeAtlas();
+    TfrmMain& window = StartWith({ToQString(atlas.string())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == QStringLiteral("Orvane - e2e_family.orvl"); }, 30000))
+        << window.windowTitle().toStdString();
+    EXPECT_TRUE(env.messages->MessageTexts().empty());
+
+    // The marker set's symbols at two geocoded places, and nothing where an ungeocoded one would fall.
+    ASSERT_EQ(window.Data().MapItems().Count(), 1);
+    const auto& set = dynamic_cast<const TOVMarker&>(window.Data().MapItems().Items(0));
+    const QColor symbol = engine::ToQColor(set.SymbolArtist().FillColor);
+    FaceTheAtlantic();
+    const QImage picture = Picture();
+    EXPECT_TRUE(Near(picture.pixel(Screen(kChicago)), symbol)) << "Chicago";
+    EXPECT_TRUE(Near(picture.pixel(Screen(kStLouis)), symbol)) << "St. Louis";
+    EXPECT_FALSE(Near(picture.pixel(Screen(kNullIsland)), symbol)) << "0, 0";
     QTest::qWait(50);
+    SaveStepGrab(window, QStringLiteral("1-open"));
+
+    // HOME counts what the genealogy file holds; its Individuals list names the family.
+    ExpectHomeMatchesTheGenealogyFile();
+    FollowLink(QStringLiteral("Individuals"));
+    EXPECT_TRUE(Page().startsWith(QStringLiteral("Individuals"))) << Page().toStdString();
+    EXPECT_TRUE(Page().contains(QStringLiteral("Kowalski, Walter"))) << Page().toStdString();
+    SaveStepGrab(window, QStringLiteral("2-individuals"));
+    window.Action(QStringLiteral("actExplorerHome"))->trigger();
+
+    // A click on a marker shows its place; Back returns home.
+    QTest::mouseClick(Map().GlobeWidget().viewport(), Qt::LeftButton, {}, Screen(kChicago));
+    // The page names the place by its parts, each a link of its own, and lists what happened there.
+    EXPECT_TRUE(Page().startsWith(QStringLiteral("Place: Chicago Cook Illinois USA"))) << Page().toStdString();
+    EXPECT_TRUE(Page().contains(QStringLiteral("Walter Kowalski and Edna Marsh"))) << Page().toStdString();
+    SaveStepGrab(window, QStringLiteral("3-place"));
+    ASSERT_TRUE(window.Action(QStringLiteral("actExplorerBack"))->isEnabled());
+    window.Action(QStringLiteral("actExplorerBack"))->trigger();
+    EXPECT_TRUE(Page().startsWith(QStringLiteral("Home"))) << Page().toStdString();
+
+    EXPECT_TRUE(window.Action(QStringLiteral("actViewTimeSlider"))->isEnabled());
+    window.Action(QStringLiteral("actViewTimeSlider"))->trigger();
+    SaveStepGrab(window, QStringLiteral("4-time-slider"));
+    ASSERT_TRUE(window.close());
+}
+
+TEST_F(EndToEnd, ImportingTheGenealogyFileIntoAClosedAtlas)
+{
+    const fs::path atlas = MakeAtlas();
+    TfrmMain& window = StartWith({ToQString(atlas.string())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == QStringLiteral("Orvane - e2e_family.orvl"); }, 30000));
+    window.Action(QStringLiteral("actFileClose"))->trigger();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Orvane"));
-    EXPECT_FALSE(window.Action(QStringLiteral("actViewTimeSlider"))->isEnabled());
-    EXPECT_TRUE(window.Action(QStringLiteral("actFileOpen"))->isEnabled());
-    SaveStepGrab(window, QStringLiteral("00-start"));
+    EXPECT_EQ(HomeCount(QStringLiteral("Individuals")), 0);
+
+    // Import > Genealogy: the wizard page by page, Match Places on the way.
+    bool finished = false;
+    WhenShown<TfrmImportGenealogy>(window, [&](TfrmImportGenealogy& wizard) {
+        TvkWizard& control = *wizard.Wizard();
+        SaveStepGrab(wizard, QStringLiteral("5-wizard-welcome"));
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        const QList<QListWidgetItem*> gedcom = wizard.FileTypeList()->findItems(QStringLiteral("GEDCOM File"), Qt::MatchExactly);
+        ASSERT_EQ(gedcom.size(), 1);
+        QTest::mouseClick(wizard.FileTypeList()->viewport(), Qt::LeftButton, {},
+                          wizard.FileTypeList()->visualItemRect(gedcom.first()).center());
+        SaveStepGrab(wizard, QStringLiteral("6-wizard-file-type"));
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        ASSERT_EQ(control.ActivePage(), wizard.PageFileName());
+        wizard.FileNameEdit()->setText(ToQString(kFamilyFile.string()));
+        SaveStepGrab(wizard, QStringLiteral("7-wizard-file-name"));
+        WhenShown<TfrmGeocodeMatch>(wizard, [&](TfrmGeocodeMatch& match) {
+            SaveStepGrab(wizard, QStringLiteral("8-wizard-geocoding"));
+            ASSERT_EQ(match.GetUnmatchedCount(), 2);
+            SaveStepGrab(match, QStringLiteral("9-match-places"));
+            // Sorted by text: the farm the gazetteer does not know is ignored and remembered;
+            // Springfield takes its top hit.
+            ASSERT_EQ(match.PlaceList()->item(0)->text(), QStringLiteral("Hollow Creek Farm"));
+            ASSERT_TRUE(match.RememberBox()->isChecked());
+            QTest::mouseClick(match.IgnoreButton(), Qt::LeftButton);
+            ASSERT_EQ(match.PlaceSearch()->SearchEdit()->text(), QStringLiteral("Springfield"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return match.AcceptButton()->isEnabled(); }, 5000));
+            QTest::mouseClick(match.AcceptButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control.ActivePage() == wizard.PageAddMarker(); }, 30000));
+        SaveStepGrab(wizard, QStringLiteral("10-wizard-add-markers"));
+        wizard.AddMarkersNo()->setChecked(true);
+        QTest::mouseClick(control.Button(bkFinish), Qt::LeftButton);
+        finished = true;
+    });
+    window.Action(QStringLiteral("actImportGenealogy"))->trigger();
+    ASSERT_TRUE(finished);
+
+    ExpectHomeMatchesTheGenealogyFile();
+    const genealogy::TGenPlace* springfield = FindPlace("Springfield");
+    ASSERT_NE(springfield, nullptr);
+    EXPECT_TRUE(springfield->IsGeocoded());
+    const genealogy::TGenPlace* farm = FindPlace("Hollow Creek Farm");
+    ASSERT_NE(farm, nullptr);
+    EXPECT_FALSE(farm->IsGeocoded());
+    EXPECT_TRUE(window.Data().Modified());
+    SaveStepGrab(window, QStringLiteral("11-imported"));
+
+    // One import per atlas.
+    const std::size_t messages = env.messages->MessageTexts().size();
+    window.Action(QStringLiteral("actImportGenealogy"))->trigger();
+    ASSERT_EQ(env.messages->MessageTexts().size(), messages + 1);
+    EXPECT_EQ(env.messages->MessageTexts().back(), "You have already imported a file.");
+
+    env.messages->Answer(MessageButton::No);  // the save question on closing
     ASSERT_TRUE(window.close());
 }
 

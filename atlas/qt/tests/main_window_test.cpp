@@ -86,10 +86,17 @@ public:
     }
     TOVMapItemList& MapItems() override { return mapItems; }
     genealogy::TGenDatabase* Database() override { return &database; }
+    void RecordImport(const TGenealogyImportRecord& record) override
+    {
+        importedFile = record.FileName;
+        imported = true;
+    }
+    void MarkModified() override { modified = true; }
 
     std::string fileName;
     bool modified = false;
     bool imported = false;
+    std::string importedFile;
     bool loadSucceeds = true;
     bool saveSucceeds = true;
     int clears = 0;
@@ -153,7 +160,11 @@ protected:
         otherFile = scratch.path() / "Other.orvl";
         std::ofstream(familyFile) << "atlas";
         std::ofstream(otherFile) << "atlas";
-        hooks.ImportGenealogy = [this](QWidget&) { ++imports; };
+        hooks.ImportGenealogy = [this](QWidget&, const TGenealogyImportHost& host) {
+            ++imports;
+            if (onImport)
+                onImport(host);
+        };
         hooks.SearchFiles = [this](QWidget&) -> std::optional<fs::path> { return otherFile; };
         hooks.OpenPublisherFile = [this](QWidget&, const fs::path& name) { publisherFiles.push_back(name.string()); };
         hooks.OpenUrl = [this](const QString& address) {
@@ -220,6 +231,7 @@ protected:
     fs::path otherFile;
     TMainWindowHooks hooks;
     int imports = 0;
+    std::function<void(const TGenealogyImportHost&)> onImport;
     std::vector<std::string> publisherFiles;
     std::vector<std::string> urls;
     std::unique_ptr<TfrmMain> window;
@@ -468,6 +480,53 @@ TEST_F(MainWindowTest, ASecondImportIsRefused)
     main.Action("actImportGenealogy")->trigger();
     EXPECT_EQ(imports, 1);
     EXPECT_EQ(explorer->homes, 1);
+}
+
+TEST_F(MainWindowTest, TheWizardFillsTheOpenAtlasThroughTheWindow)
+{
+    TfrmMain& main = MakeWindow();
+    genealogy::TGenDatabase* filled = nullptr;
+    onImport = [&](const TGenealogyImportHost& host) {
+        filled = host.Database;
+        EXPECT_FALSE(host.AlreadyImported());
+        host.RecordImport({"/home/ann/family.ged", 0});
+        host.MarkModified();
+        host.GoHome();
+        EXPECT_TRUE(host.AlreadyImported());
+    };
+    main.Action("actImportGenealogy")->trigger();
+    EXPECT_EQ(filled, &document->database);
+    EXPECT_EQ(document->importedFile, "/home/ann/family.ged");
+    EXPECT_TRUE(document->modified);
+    EXPECT_EQ(explorer->homes, 2);  // by the wizard, and by the window after it
+
+    // The atlas now records its import: the next one is refused before the wizard.
+    main.Action("actImportGenealogy")->trigger();
+    EXPECT_EQ(imports, 1);
+    EXPECT_EQ(messages->MessageTexts(), std::vector<std::string>{"You have already imported a file."});
+}
+
+TEST_F(MainWindowTest, ThePublisherCommandsOpenThePublisherOverTheMapAndTheMarkerSets)
+{
+    int publishers = 0;
+    TfrmMap* publishedMap = nullptr;
+    const TOVMapItemList* publishedItems = nullptr;
+    hooks.ShowPublisher = [&](QWidget& owner) {
+        EXPECT_EQ(&owner, window.get());
+        ++publishers;
+    };
+    hooks.PublishMap = [&](QWidget&, TfrmMap& map, const TOVMapItemList& items) {
+        publishedMap = &map;
+        publishedItems = &items;
+    };
+    TfrmMain& main = MakeWindow();
+    ASSERT_TRUE(main.Action("actToolsPublisher")->isEnabled());
+    ASSERT_TRUE(main.Action("actFilePublish")->isEnabled());
+    main.Action("actToolsPublisher")->trigger();
+    main.Action("actFilePublish")->trigger();
+    EXPECT_EQ(publishers, 1);
+    EXPECT_EQ(publishedMap, &main.Map());
+    EXPECT_EQ(publishedItems, &document->mapItems);
 }
 
 TEST_F(MainWindowTest, TheImportCommandWaitsForTheWizard)

@@ -7,51 +7,24 @@
 #include <QApplication>
 #include <QTest>
 
-#include <fstream>
-
 #include "atlas/core/globals/global_data.h"
-#include "atlas/core/settings/memory_settings_hive.h"
 #include "atlas/core/settings/preferences.h"
-#include "atlas/core/tests/scratch_folder.h"
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/globals/globals_module.h"
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/main/program_help.h"
 #include "atlas/qt/main/program_startup.h"
-#include "places/tests/synthetic_gazetteer.h"
+#include "atlas/qt/tests/program_environment.h"
 
 namespace orvane::atlas {
 namespace {
 
-namespace fs = std::filesystem;
-using testing_support::ScratchFolder;
-
 class ProgramStartup : public ::testing::Test {
 protected:
-    ProgramStartup() : messages(std::make_shared<ScriptedMessageService>())
-    {
-        folders.ProgramFolder = scratch.path() / "program";
-        folders.PersonalPlacesFolder = scratch.path() / "personal";
-        folders.UserSettingsFolder = scratch.path() / "settings";
-        for (const fs::path& folder : {folders.ProgramFolder, folders.PersonalPlacesFolder, folders.UserSettingsFolder})
-            fs::create_directories(folder);
-        environment.Hive = std::make_shared<MemorySettingsHive>();
-        environment.Messages = messages;
-        environment.Folders = folders;
-        environment.ShowSplash = false;
-    }
-
-    void WriteGazetteer()
-    {
-        const std::vector<std::byte> bytes = places::testing::syntheticGazetteer();
-        std::ofstream(folders.ProgramFolder / "PlaceDB.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    ScratchFolder scratch;
-    TGlobalDataFolders folders;
-    std::shared_ptr<ScriptedMessageService> messages;
-    TProgramEnvironment environment;
+    testing_support::TestProgramEnvironment env{false};
+    const TGlobalDataFolders& folders = env.folders;
+    const std::shared_ptr<ScriptedMessageService>& messages = env.messages;
+    TProgramEnvironment& environment = env.environment;
 };
 
 TEST_F(ProgramStartup, RegistrationSwitchesEndAtOnceWithoutAWindow)
@@ -84,7 +57,7 @@ TEST_F(ProgramStartup, AMissingGazetteerStopsTheProgramBeforeAnyWindow)
 
 TEST_F(ProgramStartup, TheWindowShowsOverTheProgramsDataAndGoesBeforeIt)
 {
-    WriteGazetteer();
+    env.WriteGazetteer();
     {
         TOrvaneProgram program(environment);
         ASSERT_TRUE(program.Start({}));
