@@ -32,13 +32,9 @@ case "${file,,}" in
     ;;
 esac
 
-if ! "$tool" help 2>&1 | grep -q 'atlas-new'; then
-  echo "run.sh: this build cannot make an atlas from a genealogy file yet; starting Orvane without it" >&2
-  exec "$program" "$@"
-fi
 name=$(basename "$file")
 atlas="build/release/atlases/${name%.*}.orvl"
 mkdir -p build/release/atlases
-"$tool" atlas-new "$file" --placedb build/release/app/PlaceDB.dat --out "$atlas" >/dev/null
+"$tool" atlas-new --genealogy "$file" --placedb build/release/app/PlaceDB.dat --out "$atlas" >/dev/null
 echo "run.sh: made the atlas $atlas from $file"
 exec "$program" "$atlas" "$@"
