@@ -19,31 +19,14 @@
 #include "publisher/qt/document_file.h"
 #include "publisher/qt/publish_map_dialog.h"
 #include "publisher/qt/publisher_window.h"
+#include "publisher/qt/tests/publisher_test_support.h"
 
 namespace orvane::app {
 namespace {
 
 using atlas::ToQString;
 using atlas::window_tests::SaveGrab;
-
-// Acts on the first top-level window of type T once it shows (the Publisher runs its own loop).
-template <typename T>
-void WhenVisible(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<T*>(widget); window != nullptr && window->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(*window);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
+using publisher::testing::WhenShown;
 
 class ProgramWithPublisher : public ::testing::Test {
 protected:
@@ -66,7 +49,7 @@ TEST_F(ProgramWithPublisher, ThePublisherCommandsOpenThePublisherOverTheWindow)
 
     QString caption;
     QWidget* owner = nullptr;
-    WhenVisible<publisher::TfrmPublisher>([&](publisher::TfrmPublisher& shown) {
+    WhenShown<publisher::TfrmPublisher>([&](publisher::TfrmPublisher& shown) {
         caption = shown.windowTitle();
         owner = shown.parentWidget();
         SaveGrab(shown, QStringLiteral("program_publisher"));
@@ -77,7 +60,7 @@ TEST_F(ProgramWithPublisher, ThePublisherCommandsOpenThePublisherOverTheWindow)
     EXPECT_EQ(owner, &window);
 
     bool published = false;
-    WhenVisible<publisher::TfrmPublishMap>([&](publisher::TfrmPublishMap& dialog) {
+    WhenShown<publisher::TfrmPublishMap>([&](publisher::TfrmPublishMap& dialog) {
         published = true;
         SaveGrab(dialog, QStringLiteral("program_publish_map"));
         dialog.reject();
@@ -99,7 +82,7 @@ TEST_F(ProgramWithPublisher, APublisherFileInCapitalsOpensInThePublisher)
     ASSERT_TRUE(program.Start({}));
     atlas::TfrmMain& window = *program.MainWindow();
     QString opened;
-    WhenVisible<publisher::TfrmPublisher>([&](publisher::TfrmPublisher& shown) {
+    WhenShown<publisher::TfrmPublisher>([&](publisher::TfrmPublisher& shown) {
         opened = shown.FileName();
         shown.close();
     });

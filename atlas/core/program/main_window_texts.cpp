@@ -1,6 +1,7 @@
 #include "atlas/core/program/main_window_texts.h"
 
 #include "atlas/core/util/url_text.h"
+#include "engine/core/base/ascii_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,16 +9,6 @@
 namespace orvane::atlas {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::string Lower(std::string_view text)
 {
@@ -31,7 +22,7 @@ std::string Lower(std::string_view text)
 
 std::string SaveQueryText(std::string_view atlasFileName)
 {
-    return std::string(TrimBlanks("The atlas " + std::string(atlasFileName))) +
+    return std::string(engine::TrimBlanks("The atlas " + std::string(atlasFileName))) +
            " has changed.\n\nDo you want to save the changes?";
 }
 

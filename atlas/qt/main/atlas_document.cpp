@@ -16,7 +16,8 @@ TAtlasDocument::~TAtlasDocument() { sources_.reset(); }
 
 bool TAtlasDocument::HasImportedGenealogy() const
 {
-    return data_.Config().ImportType == TImportType::Genealogy;
+    // Any recorded import counts, not only a genealogy: an atlas takes one import.
+    return data_.Config().ImportType != TImportType::None;
 }
 
 bool TAtlasDocument::LoadFromFile(const std::filesystem::path& fileName)

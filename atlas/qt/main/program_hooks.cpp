@@ -3,6 +3,9 @@
 #include "atlas/qt/files/find_files.h"
 #include "atlas/qt/geocode/geocode_match.h"
 #include "atlas/qt/import/import_genealogy.h"
+#include "atlas/qt/main/main_window.h"
+#include "atlas/qt/placetools/gazetteer_window.h"
+#include "atlas/qt/placetools/place_tools_commands.h"
 #include "atlas/qt/util/qt_text.h"
 
 namespace orvane::atlas {
@@ -23,6 +26,38 @@ void AddProgramHooks(TMainWindowHooks& hooks)
                 return std::nullopt;
             return std::filesystem::path(ToUtf8(search.Filename()));
         };
+}
+
+namespace {
+
+// Read at every command: the open atlas's genealogy and marker sets.
+TPlaceToolsContext PlaceToolsContext(TfrmMain& window)
+{
+    TPlaceToolsContext context;
+    context.Genealogy = window.Data().Database();
+    context.MapItems = &window.Data().MapItems();
+    context.Map = &window.Map();
+    context.MarkModified = [&window] { window.Data().MarkModified(); };
+    context.UpdateTimeSliderRange = [&window] { window.UpdateTimeSliderRange(); };
+    return context;
+}
+
+}  // namespace
+
+void AddPlaceToolCommands(TfrmMain& window)
+{
+    using TShow = void (*)(QWidget*, const TPlaceToolsContext&);
+    const std::pair<const char*, TShow> commands[] = {
+        {"actGenealogyPlaceList", ShowGenealogyPlaces},
+        {"actPersonalPlaceList", ShowPersonalPlaces},
+        {"actListsNearbyPlaces", ShowNearbyPlaces},
+        {"actToolsCoordinateConverter", ShowCoordinateConverter},
+        {"actToolsDistanceCalculator", ShowDistanceCalculator},
+    };
+    for (const auto& [name, show] : commands)
+        window.SetCommand(QString::fromUtf8(name), [&window, show] { show(&window, PlaceToolsContext(window)); });
+    TfrmGazetteer* gazetteer = MakeGazetteer(window, PlaceToolsContext(window));
+    window.SetCommand(QStringLiteral("actToolsGazetteer"), [gazetteer] { gazetteer->Toggle(); });
 }
 
 }  // namespace orvane::atlas

@@ -1,14 +1,21 @@
 #pragma once
 
 // The windows the program's main window opens for commands that other parts build: the
-// "Import Genealogy" wizard and the file search for atlases. Hooks already given are kept, so
+// "Import Genealogy" wizard, the file search for atlases and the place tools. Hooks already given are kept, so
 // that tests and the program's own start-up can put theirs first.
 
 #include "atlas/qt/main/main_window_ports.h"
 
 namespace orvane::atlas {
 
+class TfrmMain;
+
 // "Search for Orvane Files", the mask "*.orvl", the OK button "&Open".
 void AddProgramHooks(TMainWindowHooks& hooks);
+
+// The List menu, the gazetteer, the coordinate converter and the distance calculator, over the
+// window's open atlas and map and the global data module's places. The gazetteer window is made
+// hidden, as the main window's child.
+void AddPlaceToolCommands(TfrmMain& window);
 
 }  // namespace orvane::atlas

@@ -72,7 +72,7 @@ void TOrvaneProgram::InitializeProgram(const std::filesystem::path& programFolde
 bool TOrvaneProgram::Start(const QStringList& arguments)
 {
     QApplication::setApplicationName(QStringLiteral("Orvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+    // No display name: the desktop would add it to every window's caption ("Orvane - X.orvl — Orvane").
     previousHive_ = InstallProgramSettingsHive(environment_.Hive ? environment_.Hive : std::make_shared<IniSettingsHive>());
     previousMessages_ = InstallMessageService(environment_.Messages ? environment_.Messages
                                                                     : std::make_shared<QtMessageService>());
@@ -102,6 +102,7 @@ bool TOrvaneProgram::Start(const QStringList& arguments)
         setup.Hooks.OpenUrl = environment_.OpenUrl;
     AddProgramHooks(setup.Hooks);
     window_ = std::make_unique<TfrmMain>(std::move(setup));
+    AddPlaceToolCommands(*window_);
     window_->show();
     if (splash != nullptr)
         splash->raise();

@@ -38,6 +38,8 @@
 #include "atlas/qt/main/program_startup.h"
 #include "atlas/qt/map/map_frame.h"
 #include "atlas/qt/tests/program_environment.h"
+#include "atlas/qt/tests/window_test_support.h"
+#include "atlas/qt/ui/file_dialog_service.h"
 #include "atlas/qt/util/qt_text.h"
 #include "atlas/qt/wizard/wizard_window.h"
 #include "engine/core/geometry/point_ll.h"
@@ -51,6 +53,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using enum TvkWizardButtonKind;
+using window_tests::WhenShown;
 
 const fs::path kFamilyFile = fs::path(ORVANE_SOURCE_DIR) / "atlas/qt/tests/data/e2e_family.ged";
 
@@ -97,21 +100,6 @@ std::map<std::string, int> Counts(const std::string& printed)
     return counts;
 }
 
-// A window that acts on the first modal dialog of type T once it shows.
-template <typename T>
-void WhenShown(QObject& owner, std::function<void(T&)> act)
-{
-    auto* timer = new QTimer(&owner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()); dialog != nullptr && dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
-}
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -330,7 +318,24 @@ TEST_F(EndToEnd, ImportingTheGenealogyFileIntoAClosedAtlas)
     ASSERT_EQ(env.messages->MessageTexts().size(), messages + 1);
     EXPECT_EQ(env.messages->MessageTexts().back(), "You have already imported a file.");
 
-    env.messages->Answer(MessageButton::No);  // the save question on closing
+    // Closing asks to save; Yes saves under a new name, and the saved atlas opens again with the
+    // accepted place where the wizard put it.
+    const fs::path saved = env.scratch.path() / "imported.orvl";
+    const auto dialogs = std::make_shared<ScriptedFileDialogs>();
+    const std::shared_ptr<FileDialogService> previousDialogs = InstallFileDialogService(dialogs);
+    dialogs->Answer(ToQString(saved.string()));
+    env.messages->Answer(MessageButton::Yes);
+    window.Action(QStringLiteral("actFileClose"))->trigger();
+    InstallFileDialogService(previousDialogs);
+    EXPECT_EQ(env.messages->MessageTexts().back(), "The atlas has changed.\n\nDo you want to save the changes?");
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(window.RecentFiles().Files().front(), saved.string());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Orvane"));
+    window.OpenRecentFile(0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Orvane - imported.orvl"));
+    ASSERT_NE(FindPlace("Springfield"), nullptr);
+    EXPECT_TRUE(FindPlace("Springfield")->IsGeocoded());
+    EXPECT_EQ(HomeCount(QStringLiteral("Individuals")), 3);
     ASSERT_TRUE(window.close());
 }
 

@@ -49,6 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ScopedPreferences;
 using testing_support::ScratchFolder;
+using window_tests::WhenShown;
 
 // An atlas that records what the window asks of it.
 class FakeDocument : public IAtlasDocument {
@@ -134,22 +135,6 @@ genealogy::TFlexDate Year(int year)
     return date;
 }
 
-// Acts on the first modal dialog of type T once it shows; the timer goes with `owner`, so a
-// dialog that never comes cannot be acted on by a later test.
-template <typename T>
-void WhenShown(QObject& owner, std::function<void(T&)> act)
-{
-    auto* timer = new QTimer(&owner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()); dialog != nullptr && dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
-}
 
 class MainWindowTest : public ::testing::Test {
 protected:

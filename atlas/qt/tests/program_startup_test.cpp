@@ -14,6 +14,7 @@
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/main/program_help.h"
 #include "atlas/qt/main/program_startup.h"
+#include "atlas/qt/placetools/gazetteer_window.h"
 #include "atlas/qt/tests/program_environment.h"
 
 namespace orvane::atlas {
@@ -71,6 +72,19 @@ TEST_F(ProgramStartup, TheWindowShowsOverTheProgramsDataAndGoesBeforeIt)
         EXPECT_EQ(program.Help()->Folder(), folders.ProgramFolder / "help");
         // A missing base map is reported and the program goes on.
         EXPECT_TRUE(window->Action(QStringLiteral("actFileNew"))->isEnabled());
+        // The program's own parts have their commands.
+        for (const char* name : {"actImportGenealogy", "actFileSearch", "actGenealogyPlaceList", "actPersonalPlaceList",
+                                 "actListsNearbyPlaces", "actToolsGazetteer", "actToolsCoordinateConverter",
+                                 "actToolsDistanceCalculator"})
+            EXPECT_TRUE(window->Action(QString::fromUtf8(name))->isEnabled()) << name;
+        // The gazetteer is the window's own, hidden until its command shows it and hides it again.
+        auto* gazetteer = window->findChild<TfrmGazetteer*>();
+        ASSERT_NE(gazetteer, nullptr);
+        EXPECT_FALSE(gazetteer->isVisible());
+        window->Action(QStringLiteral("actToolsGazetteer"))->trigger();
+        EXPECT_TRUE(gazetteer->isVisible());
+        window->Action(QStringLiteral("actToolsGazetteer"))->trigger();
+        EXPECT_FALSE(gazetteer->isVisible());
         ASSERT_TRUE(window->close());
     }
     EXPECT_FALSE(HasGlobals());

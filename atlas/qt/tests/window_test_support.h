@@ -30,6 +30,23 @@ void WhenShown(std::function<void(T&)> act)
     timer->start();
 }
 
+// The same, with the timer owned by `owner`: a dialog that never comes cannot be acted on by a
+// later test once the owner has gone.
+template <typename T>
+void WhenShown(QObject& owner, std::function<void(T&)> act)
+{
+    auto* timer = new QTimer(&owner);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()); dialog != nullptr && dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(*dialog);
+        }
+    });
+    timer->start();
+}
+
 // Saves a picture of `widget` as <build>/grabs/atlas/<name>.png and prints where.
 inline void SaveGrab(QWidget& widget, const QString& name)
 {
