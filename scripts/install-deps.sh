@@ -11,6 +11,7 @@ packages=(
   mdbtools-dev libfreexl-dev libutf8proc-dev nlohmann-json3-dev libicu-dev libgsf-1-dev
   qt6-svg-dev libemf2svg-dev libwmf-dev libsodium-dev
   poppler-utils imagemagick file
+  gdal-bin libxml2-utils
   fonts-liberation2 fonts-dejavu-core fonts-symbola fonts-urw-base35
   xvfb xauth x11-utils locales
 )

@@ -44,4 +44,19 @@ std::string encodeUtf8(std::u32string_view codePoints)
     return utf8;
 }
 
+bool IsValidUtf8(std::string_view text)
+{
+    for (std::size_t position = 0; position < text.size();) {
+        if (static_cast<unsigned char>(text[position]) < 0x80) {
+            ++position;
+            continue;
+        }
+        const std::size_t start = position;
+        // A malformed sequence reads as U+FFFD and advances one byte; a real U+FFFD takes three.
+        if (nextCodePoint(text, position) == kReplacementCharacter && position - start == 1)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace orvane::text

@@ -18,6 +18,9 @@ char32_t nextCodePoint(std::string_view utf8, std::size_t& position);
 // Appends the UTF-8 form of a code point; surrogates and values above U+10FFFF become U+FFFD.
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Whether every byte belongs to a well-formed UTF-8 sequence (a real U+FFFD counts as well formed).
+bool IsValidUtf8(std::string_view text);
+
 std::u32string decodeUtf8(std::string_view utf8);
 std::string encodeUtf8(std::u32string_view codePoints);
 

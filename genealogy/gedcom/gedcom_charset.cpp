@@ -130,28 +130,13 @@ GedcomCodeUnits CodeUnitsOf(GedcomCharset charset)
     }
 }
 
-bool IsValidUtf8(std::string_view text)
-{
-    for (std::size_t position = 0; position < text.size();) {
-        if (static_cast<unsigned char>(text[position]) < 0x80) {
-            ++position;
-            continue;
-        }
-        const std::size_t start = position;
-        // A malformed sequence reads as U+FFFD and advances one byte; a real U+FFFD takes three.
-        if (text::nextCodePoint(text, position) == text::kReplacementCharacter && position - start == 1)
-            return false;
-    }
-    return true;
-}
-
 std::optional<std::string_view> TGedcomLineDecoder::decode(std::string_view line)
 {
     if (IsAscii(line))
         return line;
     switch (charset_) {
     case GedcomCharset::Utf8:
-        if (!IsValidUtf8(line))
+        if (!text::IsValidUtf8(line))
             return std::nullopt;
         return line;
     case GedcomCharset::Utf16LittleEndian:

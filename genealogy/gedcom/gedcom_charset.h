@@ -66,6 +66,4 @@ private:
     std::string converted_;
 };
 
-bool IsValidUtf8(std::string_view text);
-
 }  // namespace orvane::genealogy

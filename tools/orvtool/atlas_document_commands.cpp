@@ -13,6 +13,7 @@
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/util/date_time.h"
 #include "atlas/core/util/file_system.h"
+#include "built_files.h"
 #include "command.h"
 #include "genealogy/gen_database.h"
 #include "genealogy_files.h"
@@ -24,14 +25,6 @@ namespace fs = std::filesystem;
 using orvtool::CommandRegistration;
 using orvtool::Invocation;
 using namespace orvane::atlas;
-
-// The gazetteer scripts/build-placedb.sh builds, beside the build's tools.
-fs::path BuiltPlaceDB()
-{
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path("app/PlaceDB.dat") : executable.parent_path().parent_path().parent_path() / "app" / "PlaceDB.dat";
-}
 
 void PrintErrors(const Invocation& call, std::string_view command, const TDataResult& result)
 {
@@ -68,7 +61,7 @@ void PrintCounts(const Invocation& call, const TData& data)
 
 int AtlasNew(const Invocation& call)
 {
-    fs::path genealogy, out, placeDB = BuiltPlaceDB();
+    fs::path genealogy, out, placeDB = orvtool::BuiltPlaceDB();
     for (std::size_t i = 0; i < call.args.size(); ++i) {
         const std::string& argument = call.args[i];
         if (i + 1 < call.args.size() && (argument == "--genealogy" || argument == "--placedb" || argument == "--out")) {

@@ -63,6 +63,32 @@ void SplitCSVLine(std::string_view line, std::vector<std::string>& fields)
     fields.push_back(std::move(field));
 }
 
+bool CSVLineEndsInQuote(std::string_view line)
+{
+    // The states of SplitCSVLine, without collecting the fields.
+    State state = State::FieldStart;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        switch (state) {
+        case State::FieldStart:
+            state = c == '"' ? State::Quoted : c == ',' ? State::FieldStart : State::Plain;
+            break;
+        case State::Plain:
+            if (c == ',')
+                state = State::FieldStart;
+            break;
+        case State::Quoted:
+            if (c == '"')
+                state = i + 1 < line.size() && line[i + 1] == ',' ? State::Plain : State::AfterQuote;
+            break;
+        case State::AfterQuote:
+            state = c == '"' ? State::Quoted : State::Plain;
+            break;
+        }
+    }
+    return state == State::Quoted;
+}
+
 std::vector<std::string> SplitCSVLine(std::string_view line)
 {
     std::vector<std::string> fields;

@@ -27,4 +27,8 @@ void SplitCSVLine(std::string_view line, std::vector<std::string>& fields);
 // The fields of `line` as a new list.
 std::vector<std::string> SplitCSVLine(std::string_view line);
 
+// Whether `line` ends inside a quoted field, by the rules above: the record then goes on after
+// a line break (a cell holding several lines).
+bool CSVLineEndsInQuote(std::string_view line);
+
 }  // namespace orvane::atlas

@@ -1,0 +1,58 @@
+#pragma once
+
+// The lines of a text file the user imports, decoded to UTF-8 once when the file is opened:
+// - a UTF-8 byte-order mark is dropped;
+// - a UTF-16 byte-order mark (either order) decodes the file as UTF-16;
+// - otherwise valid UTF-8 stays as it is, and anything else is read as windows-1252.
+// Lines end at a line feed, with or without a carriage return before it; a last line without
+// a line feed is a line too, and a file that ends in a line feed has no empty line after it.
+//
+// The file is mapped read-only and never changed. UTF-8 files are read in place.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "places/mapped_file.h"
+
+namespace orvane::atlas {
+
+enum class TTextFileEncoding { Utf8, Utf8WithMark, Utf16LittleEndian, Utf16BigEndian, Windows1252 };
+
+// "UTF-8", "UTF-8 with byte-order mark", "UTF-16LE", "UTF-16BE", "windows-1252".
+const char* TextFileEncodingName(TTextFileEncoding encoding);
+
+class TTextFileLines {
+public:
+    // Throws std::system_error when the file cannot be opened or read.
+    explicit TTextFileLines(const std::filesystem::path& fileName);
+    // Lines of text already in memory (UTF-8 or any of the encodings above, as bytes).
+    explicit TTextFileLines(std::string bytes);
+    // The text points into the object itself.
+    TTextFileLines(const TTextFileLines&) = delete;
+    TTextFileLines& operator=(const TTextFileLines&) = delete;
+
+    TTextFileEncoding Encoding() const { return encoding_; }
+
+    bool AtEnd() const { return position_ >= text_.size(); }
+    // The next line without its line end, valid as long as this object; nothing at the end.
+    std::optional<std::string_view> NextLine();
+
+    // Where the next line starts, to come back to with Seek.
+    std::size_t Position() const { return position_; }
+    void Seek(std::size_t position) { position_ = position < text_.size() ? position : text_.size(); }
+
+private:
+    void Decode(std::string_view bytes);
+
+    std::optional<places::MappedFile> file_;
+    std::string owned_;
+    std::string decoded_;
+    std::string_view text_;
+    std::size_t position_ = 0;
+    TTextFileEncoding encoding_ = TTextFileEncoding::Utf8;
+};
+
+}  // namespace orvane::atlas

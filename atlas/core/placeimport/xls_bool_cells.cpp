@@ -1,0 +1,109 @@
+#include "atlas/core/placeimport/xls_bool_cells.h"
+
+#include <optional>
+
+#include "engine/core/base/byte_io.h"
+
+namespace orvane::atlas {
+
+namespace {
+
+constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kBoundSheet = 0x0085;
+constexpr std::uint16_t kBoolErr = 0x0205;
+// The beginning-of-substream records of BIFF2 to BIFF8.
+bool IsBof(std::uint16_t type)
+{
+    return type == 0x0809 || type == 0x0409 || type == 0x0209 || type == 0x0009;
+}
+
+std::uint16_t Read16(std::span<const std::byte> bytes, std::size_t at)
+{
+    return engine::readLittleEndian<std::uint16_t>(bytes.data() + at);
+}
+
+struct Record {
+    std::uint16_t type;
+    std::span<const std::byte> data;
+};
+
+// The record at `at`, when its header and data lie in the stream.
+std::optional<Record> RecordAt(std::span<const std::byte> stream, std::size_t at)
+{
+    if (at > stream.size() || stream.size() - at < 4)
+        return std::nullopt;
+    const std::uint16_t length = Read16(stream, at + 2);
+    if (stream.size() - at - 4 < length)
+        return std::nullopt;
+    return Record{Read16(stream, at), stream.subspan(at + 4, length)};
+}
+
+// Where the first sheet's substream starts, from the globals' first sheet entry.
+std::optional<std::size_t> FirstSheetOffset(std::span<const std::byte> stream)
+{
+    for (std::size_t at = 0;;) {
+        const std::optional<Record> record = RecordAt(stream, at);
+        if (!record || record->type == kEof)
+            return std::nullopt;
+        if (record->type == kBoundSheet && record->data.size() >= 4)
+            return engine::readLittleEndian<std::uint32_t>(record->data.data());
+        at += 4 + record->data.size();
+    }
+}
+
+}  // namespace
+
+TXlsBoolErrCells ReadFirstSheetBoolErrCells(std::span<const std::byte> workbook)
+{
+    TXlsBoolErrCells cells;
+    const std::optional<std::size_t> sheet = FirstSheetOffset(workbook);
+    if (!sheet)
+        return cells;
+    // Charts embedded in the sheet bring substreams of their own, each closed by its own EOF.
+    int depth = 0;
+    for (std::size_t at = *sheet;;) {
+        const std::optional<Record> record = RecordAt(workbook, at);
+        if (!record)
+            break;
+        if (IsBof(record->type)) {
+            ++depth;
+        } else if (record->type == kEof) {
+            if (--depth <= 0)
+                break;
+        } else if (record->type == kBoolErr && depth == 1 && record->data.size() >= 8) {
+            const std::uint16_t row = Read16(record->data, 0);
+            const std::uint16_t column = Read16(record->data, 2);
+            const auto value = std::to_integer<std::uint8_t>(record->data[6]);
+            const bool isError = std::to_integer<std::uint8_t>(record->data[7]) != 0;
+            cells[XlsCellKey(row, column)] = {isError, value};
+        }
+        at += 4 + record->data.size();
+    }
+    return cells;
+}
+
+std::string BoolErrCellText(const TXlsBoolErrCell& cell)
+{
+    if (!cell.IsError)
+        return cell.Value != 0 ? "Yes" : "No";
+    switch (cell.Value) {
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    case 0x2A:
+        return "#N/A";
+    default:
+        return "#ERR";
+    }
+}
+
+}  // namespace orvane::atlas

@@ -1,0 +1,38 @@
+#pragma once
+
+// The Boolean and error cells of a spreadsheet's first worksheet, read from the records of its
+// "Workbook" stream (BIFF5 and BIFF8). The spreadsheet library the reader uses hands such cells
+// back as plain numbers, so the reader asks here what they were.
+//
+// The walk is bounded: it reads record headers inside the stream only, each step moves forward
+// by at least the four bytes of a header, and a damaged stream ends the walk with what was found.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+namespace orvane::atlas {
+
+struct TXlsBoolErrCell {
+    bool IsError = false;
+    // The Boolean (0 or 1), or the error code.
+    std::uint8_t Value = 0;
+};
+
+// Keyed by XlsCellKey(row, column).
+using TXlsBoolErrCells = std::unordered_map<std::uint64_t, TXlsBoolErrCell>;
+
+inline std::uint64_t XlsCellKey(std::uint32_t row, std::uint32_t column)
+{
+    return (std::uint64_t{row} << 32) | column;
+}
+
+// The cells of the worksheet the first sheet entry of the workbook globals points to.
+TXlsBoolErrCells ReadFirstSheetBoolErrCells(std::span<const std::byte> workbook);
+
+// "Yes", "No", or the error's text ("#DIV/0!", "#N/A"; "#ERR" for an unknown code).
+std::string BoolErrCellText(const TXlsBoolErrCell& cell);
+
+}  // namespace orvane::atlas

@@ -1,0 +1,169 @@
+#include "atlas/core/placeimport/xls_text_reader.h"
+
+#include "atlas/core/util/general_float.h"
+#include "atlas/core/util/locale_formats.h"
+#include "genealogy/cfb/compound_file.h"
+#include "places/mapped_file.h"
+
+#include <freexl.h>
+
+#include <array>
+#include <string_view>
+#include <system_error>
+
+namespace orvane::atlas {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// "1900-05-01" as "1 May 1900"; "1900-05-01 13:45:00" as "1 May 1900 13:45:00". Anything else
+// stays as it is.
+std::string DateText(std::string_view iso)
+{
+    if (iso.size() < 10 || iso[4] != '-' || iso[7] != '-')
+        return std::string(iso);
+    const int month = (iso[5] - '0') * 10 + (iso[6] - '0');
+    const int day = (iso[8] - '0') * 10 + (iso[9] - '0');
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return std::string(iso);
+    std::string text = std::to_string(day) + ' ' + std::string(kMonthNames[static_cast<std::size_t>(month - 1)]) + ' ' +
+                       std::string(iso.substr(0, 4));
+    if (iso.size() > 10)
+        text.append(iso.substr(10));
+    return text;
+}
+
+std::string FreeXlError(int code)
+{
+    switch (code) {
+    case FREEXL_FILE_NOT_FOUND:
+        return "the file does not exist";
+    case FREEXL_INSUFFICIENT_MEMORY:
+        return "there is not enough memory";
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
+    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+    case FREEXL_CFBF_INVALID_SECTOR_SIZE:
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR:
+        return "it is not a Microsoft Excel spreadsheet (.xls)";
+    default:
+        return "the spreadsheet is damaged or of an unsupported version (error " + std::to_string(code) + ")";
+    }
+}
+
+// The Boolean and error cells, when the file is a compound file with a workbook stream.
+TXlsBoolErrCells ReadBoolErrCells(const std::filesystem::path& fileName)
+{
+    try {
+        const places::MappedFile file(fileName);
+        if (!genealogy::CompoundFile::hasSignature(file.bytes()))
+            return {};
+        const genealogy::CompoundFile compound(file.bytes());
+        std::optional<std::vector<std::byte>> stream = compound.readStream("Workbook");
+        if (!stream)
+            stream = compound.readStream("Book");
+        return stream ? ReadFirstSheetBoolErrCells(*stream) : TXlsBoolErrCells{};
+    } catch (const std::exception&) {
+        return {};  // FreeXL says what is wrong with the file
+    }
+}
+
+}  // namespace
+
+TXlsTextReader::TXlsTextReader(const std::filesystem::path& fileName)
+    : TXlsTextReader(fileName, ProgramDecimalSeparator())
+{
+}
+
+TXlsTextReader::TXlsTextReader(const std::filesystem::path& fileName, char decimalSeparator)
+    : TTextDataReader(fileName), decimalSeparator_(decimalSeparator)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error))
+        FailToOpen(std::filesystem::exists(fileName, error) ? "it is not a file" : "the file does not exist");
+    const int opened = freexl_open(fileName.c_str(), &handle_);
+    if (opened != FREEXL_OK) {
+        if (handle_ != nullptr)
+            freexl_close(handle_);
+        handle_ = nullptr;
+        FailToOpen(FreeXlError(opened));
+    }
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(handle_, 0) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK) {
+        freexl_close(handle_);
+        handle_ = nullptr;
+        FailToOpen("the spreadsheet has no worksheet");
+    }
+    boolErrCells_ = ReadBoolErrCells(fileName);
+
+    // FreeXL gives the sheet's size but not its used range: one pass finds the cells with values.
+    std::uint32_t firstRow = 0;
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        for (std::uint16_t column = 0; column < columns; ++column) {
+            FreeXL_CellValue value;
+            if (freexl_get_cell_value(handle_, row, column, &value) != FREEXL_OK || value.type == FREEXL_CELL_NULL)
+                continue;
+            if (!hasRows_) {
+                hasRows_ = true;
+                firstRow = row;
+                firstColumn_ = column;
+                lastColumn_ = column;
+            }
+            lastRow_ = row;
+            firstColumn_ = std::min(firstColumn_, column);
+            lastColumn_ = std::max(lastColumn_, column);
+        }
+    }
+    currentRow_ = firstRow;
+}
+
+TXlsTextReader::~TXlsTextReader()
+{
+    if (handle_ != nullptr)
+        freexl_close(handle_);
+}
+
+bool TXlsTextReader::ReadLine(std::vector<std::string>& fields)
+{
+    TTextDataReader::ReadLine(fields);
+    if (!hasRows_ || currentRow_ > lastRow_)
+        return false;
+    for (std::uint32_t column = firstColumn_; column <= lastColumn_; ++column)
+        fields.push_back(CellText(currentRow_, static_cast<std::uint16_t>(column)));
+    ++currentRow_;
+    return true;
+}
+
+std::string TXlsTextReader::CellText(std::uint32_t row, std::uint16_t column) const
+{
+    FreeXL_CellValue value;
+    if (freexl_get_cell_value(handle_, row, column, &value) != FREEXL_OK)
+        return {};
+    switch (value.type) {
+    case FREEXL_CELL_INT:
+        if (const auto found = boolErrCells_.find(XlsCellKey(row, column)); found != boolErrCells_.end())
+            return BoolErrCellText(found->second);
+        return std::to_string(value.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        if (const auto found = boolErrCells_.find(XlsCellKey(row, column)); found != boolErrCells_.end())
+            return BoolErrCellText(found->second);
+        return FormatGeneralFloat(value.value.double_value, decimalSeparator_);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_TIME:
+        return value.value.text_value != nullptr ? std::string(value.value.text_value) : std::string();
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+        return value.value.text_value != nullptr ? DateText(value.value.text_value) : std::string();
+    default:
+        return {};
+    }
+}
+
+}  // namespace orvane::atlas

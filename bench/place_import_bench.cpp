@@ -1,0 +1,126 @@
+// Places in and out at scale. Goals:
+// - 100,000 comma-separated rows read, made into place markers and added to a set in under 2 s
+//   (and under 200 MB);
+// - 60,000 spreadsheet rows read in under 2 s;
+// - 200,000 placemarks written as KML in under 1.5 s, memory flat (the document is streamed).
+// Each prints rows (or placemarks) per second.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "atlas/core/kml/kml_writer.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/place_markers.h"
+#include "atlas/core/placeimport/place_rows.h"
+#include "atlas/core/placeimport/text_data_reader.h"
+#include "atlas/core/placeimport/xls_text_reader.h"
+#include "fixtures/atlas/xls_sheet_writer.h"
+
+namespace {
+
+using namespace orvane::atlas;
+
+std::vector<std::vector<std::string>> PlaceTable(std::size_t rows)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> latitude(36, 60), longitude(-10, 30);
+    std::vector<std::vector<std::string>> table{{"Label", "Date", "Place", "Latitude", "Longitude", "Visible"}};
+    for (std::size_t row = 0; row < rows; ++row)
+        table.push_back({"Marker " + std::to_string(row), std::to_string(1800 + row % 200),
+                         "Town " + std::to_string(row % 5000) + ", County", std::to_string(latitude(random)),
+                         std::to_string(longitude(random)), row % 7 == 0 ? "No" : "Yes"});
+    return table;
+}
+
+std::filesystem::path CsvFile()
+{
+    static const std::filesystem::path file = [] {
+        const auto path = std::filesystem::temp_directory_path() / "orvane_place_import_bench.csv";
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (const auto& row : PlaceTable(100'000)) {
+            for (std::size_t i = 0; i < row.size(); ++i)
+                out << (i > 0 ? "," : "") << (row[i].find(',') != std::string::npos ? '"' + row[i] + '"' : row[i]);
+            out << "\r\n";
+        }
+        return path;
+    }();
+    return file;
+}
+
+std::filesystem::path XlsFile()
+{
+    static const std::filesystem::path file = [] {
+        const auto path = std::filesystem::temp_directory_path() / "orvane_place_import_bench.xls";
+        fixtures::WriteXlsSheetFile(fixtures::XlsCellsOfTable(PlaceTable(60'000)), path);
+        return path;
+    }();
+    return file;
+}
+
+void BM_ImportCsvRows(benchmark::State& state)
+{
+    const std::filesystem::path file = CsvFile();
+    const LocaleFormats formats{'.', orvane::genealogy::DateOrder::DayMonth};
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        TOVMapItemList list(nullptr, nullptr);
+        auto& set = list.AddItem<TOVPlaceMarkers>();
+        TCommaTextReader reader(file);
+        std::vector<std::string> headers;
+        reader.ReadLine(headers);
+        TPlaceFieldMatching matching(headers);
+        matching.Prematch();
+        rows = ImportPlaceRows(reader, matching, set, formats);
+        benchmark::DoNotOptimize(set.PlaceCount());
+    }
+    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ImportCsvRows)->Unit(benchmark::kMillisecond);
+
+void BM_ReadXlsRows(benchmark::State& state)
+{
+    const std::filesystem::path file = XlsFile();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        TXlsTextReader reader(file, '.');
+        std::vector<std::string> fields;
+        rows = 0;
+        while (reader.ReadLine(fields))
+            ++rows;
+    }
+    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ReadXlsRows)->Unit(benchmark::kMillisecond);
+
+void BM_WriteKmlPlacemarks(benchmark::State& state)
+{
+    TOVMapItemList list(nullptr, nullptr);
+    auto& set = list.AddItem<TOVPlaceMarkers>();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> latitude(-60, 60), longitude(-180, 180);
+    for (int i = 0; i < 200'000; ++i) {
+        auto marker = std::make_unique<TPlaceMarker>();
+        marker->Label = "Marker & <" + std::to_string(i) + ">";
+        marker->SetLatitude(latitude(random));
+        marker->SetLongitude(longitude(random));
+        set.Add(std::move(marker));
+    }
+    set.Rebuild();
+    const auto path = std::filesystem::temp_directory_path() / "orvane_place_import_bench.kml";
+    std::size_t placemarks = 0;
+    for (auto _ : state) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        placemarks = WriteKml(list, out);
+    }
+    std::filesystem::remove(path);
+    state.counters["placemarks_per_second"] =
+        benchmark::Counter(static_cast<double>(placemarks), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_WriteKmlPlacemarks)->Unit(benchmark::kMillisecond);
+
+}  // namespace

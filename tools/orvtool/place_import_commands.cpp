@@ -1,0 +1,233 @@
+// Places in and out: orvtool import-rows prints the rows a place import reads from a file,
+// import-places runs the place import wizard's work on an atlas, kml exports an atlas's visible
+// markers as a KML file.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "atlas/core/document/atlas_view.h"
+#include "atlas/core/document/data_file.h"
+#include "atlas/core/geocode/geocoding.h"
+#include "atlas/core/kml/kml_writer.h"
+#include "atlas/core/markers/place_markers.h"
+#include "atlas/core/placeimport/place_rows.h"
+#include "atlas/core/placeimport/text_data_reader.h"
+#include "atlas/core/placeimport/xls_text_reader.h"
+#include "atlas/core/util/locale_formats.h"
+#include "built_files.h"
+#include "command.h"
+#include "places/place_db.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvtool::CommandRegistration;
+using orvtool::Invocation;
+using namespace orvane::atlas;
+
+// The format named, or the one the file's extension suggests (".xls" a spreadsheet, ".txt" or
+// ".tab" tab-delimited, anything else comma-separated).
+std::optional<TPlaceFileFormat> FormatOf(const std::string& name, const fs::path& file)
+{
+    if (name == "csv")
+        return TPlaceFileFormat::CommaSeparated;
+    if (name == "tab")
+        return TPlaceFileFormat::TabDelimited;
+    if (name == "xls")
+        return TPlaceFileFormat::Spreadsheet;
+    if (!name.empty())
+        return std::nullopt;
+    const std::string extension = file.extension().string();
+    if (extension == ".xls")
+        return TPlaceFileFormat::Spreadsheet;
+    if (extension == ".txt" || extension == ".tab")
+        return TPlaceFileFormat::TabDelimited;
+    return TPlaceFileFormat::CommaSeparated;
+}
+
+std::unique_ptr<TTextDataReader> OpenReader(TPlaceFileFormat format, const fs::path& file, char separator)
+{
+    if (format == TPlaceFileFormat::Spreadsheet)
+        return std::make_unique<TXlsTextReader>(file, separator);
+    return OpenTextDataReader(format, file);
+}
+
+// A field on one line: backslash, tab, line feed and carriage return escaped.
+std::string Escaped(const std::string& field)
+{
+    std::string out;
+    for (const char c : field) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+int ImportRows(const Invocation& call)
+{
+    std::string formatName;
+    char separator = '.';
+    fs::path file;
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        const std::string& argument = call.args[i];
+        if (argument == "--format" && i + 1 < call.args.size()) {
+            formatName = call.args[++i];
+        } else if (argument == "--decimal" && i + 1 < call.args.size()) {
+            separator = call.args[++i] == "," ? ',' : '.';
+        } else if (file.empty() && !argument.starts_with("--")) {
+            file = argument;
+        } else {
+            file.clear();
+            break;
+        }
+    }
+    const std::optional<TPlaceFileFormat> format = FormatOf(formatName, file);
+    if (file.empty() || !format) {
+        call.err << "usage: orvtool import-rows [--format csv|tab|xls] [--decimal .|,] FILE\n";
+        return 2;
+    }
+    try {
+        const std::unique_ptr<TTextDataReader> reader = OpenReader(*format, file, separator);
+        std::vector<std::string> fields;
+        while (reader->ReadLine(fields)) {
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                call.out << (i > 0 ? "\t" : "") << Escaped(fields[i]);
+            call.out << "\n";
+        }
+        call.out << "encoding " << reader->EncodingName() << "\n";
+    } catch (const std::exception& error) {
+        call.err << "orvtool import-rows: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int ImportPlaces(const Invocation& call)
+{
+    std::string formatName;
+    fs::path file, atlas, out, placeDB = orvtool::BuiltPlaceDB();
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        const std::string& argument = call.args[i];
+        if (i + 1 < call.args.size() &&
+            (argument == "--format" || argument == "--atlas" || argument == "--placedb" || argument == "--out")) {
+            const std::string value = call.args[++i];
+            if (argument == "--format")
+                formatName = value;
+            else
+                (argument == "--atlas" ? atlas : argument == "--placedb" ? placeDB : out) = value;
+        } else if (file.empty() && !argument.starts_with("--")) {
+            file = argument;
+        } else {
+            call.err << "orvtool import-places: unexpected argument " << argument << "\n";
+            return 2;
+        }
+    }
+    const std::optional<TPlaceFileFormat> format = FormatOf(formatName, file);
+    if (file.empty() || out.empty() || !format) {
+        call.err << "usage: orvtool import-places FILE [--format csv|tab|xls] [--atlas IN.orvl] [--placedb FILE] "
+                    "--out OUT.orvl\n";
+        return 2;
+    }
+    TGlobeAtlasView view;
+    TData data(view);
+    if (!atlas.empty()) {
+        const TDataResult opened = data.LoadFromFile(atlas);
+        for (const std::string& error : opened.Errors)
+            call.err << "orvtool import-places: " << error << "\n";
+        if (!opened)
+            return 1;
+    }
+    std::unique_ptr<orvane::places::TPlaceDB> gazetteer;
+    try {
+        gazetteer = std::make_unique<orvane::places::TPlaceDB>(placeDB);
+    } catch (const std::exception& error) {
+        call.err << "orvtool import-places: " << error.what() << "\n";
+        return 1;
+    }
+
+    auto& set = data.MapItems().AddItem<TOVPlaceMarkers>();
+    std::size_t added = 0;
+    try {
+        const std::unique_ptr<TTextDataReader> reader = OpenReader(*format, file, ProgramDecimalSeparator());
+        std::vector<std::string> headers;
+        reader->ReadLine(headers);
+        TPlaceFieldMatching matching(headers);
+        matching.Prematch();
+        for (const TPlaceField field : kPlaceFields)
+            call.out << "match " << matching.FieldRowText(field) << "\n";
+        added = ImportPlaceRows(*reader, matching, set, ProgramLocaleFormats());
+    } catch (const std::exception& error) {
+        call.err << "orvtool import-places: " << error.what() << "\n";
+        return 1;
+    }
+    TPlaceSearch search;
+    search.SetPlaceDB(gazetteer.get());
+    TGeocodingLoopSteps steps;
+    steps.AddPlace = [&search](const TGeocodeTarget& target) { return GeocodePlace(search, target); };
+    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(set), steps);
+    if (set.Title().empty())
+        set.SetTitle(TitleForImportedFile(file));
+    set.Rebuild();
+    data.Modified = true;
+    const TDataResult saved = data.SaveToFile(out);
+    for (const std::string& error : saved.Errors)
+        call.err << "orvtool import-places: " << error << "\n";
+    if (!saved)
+        return 1;
+    call.out << "markers " << added << "\n"
+             << "geocoded " << counts.Gazetteer << "\n"
+             << "not_found " << counts.Unmatched << "\n"
+             << "title " << set.Title() << "\n";
+    return 0;
+}
+
+int Kml(const Invocation& call)
+{
+    if (call.args.size() != 2) {
+        call.err << "usage: orvtool kml IN.orvl OUT.kml\n";
+        return 2;
+    }
+    TGlobeAtlasView view;
+    TData data(view);
+    const TDataResult opened = data.LoadFromFile(call.args[0]);
+    for (const std::string& error : opened.Errors)
+        call.err << "orvtool kml: " << error << "\n";
+    if (!opened)
+        return 1;
+    std::ofstream out(call.args[1], std::ios::binary | std::ios::trunc);
+    const std::size_t count = WriteKml(data.MapItems(), out);
+    if (!out.flush()) {
+        call.err << "orvtool kml: cannot write " << call.args[1] << "\n";
+        return 1;
+    }
+    call.out << count << "\n";
+    return 0;
+}
+
+const CommandRegistration importRows{{"import-rows", "[--format csv|tab|xls] [--decimal .|,] FILE",
+                                      "the rows a place import reads from a file, fields tab-separated, then the encoding",
+                                      ImportRows}};
+const CommandRegistration importPlaces{
+    {"import-places", "FILE [--format csv|tab|xls] [--atlas IN.orvl] [--placedb FILE] --out OUT.orvl",
+     "imports a table of places as a new place marker set, geocoded by the gazetteer", ImportPlaces}};
+const CommandRegistration kml{{"kml", "IN.orvl OUT.kml", "exports the visible markers as KML; prints the placemark count", Kml}};
+
+}  // namespace
