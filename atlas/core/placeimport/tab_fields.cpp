@@ -34,7 +34,7 @@ QuotedEnd ReadQuoted(std::string_view record, std::size_t start, std::string& va
 
 }  // namespace
 
-TRecordState SplitTabRecord(std::string_view record, std::vector<std::string>& fields, bool lastLine)
+TRecordState SplitTabRecord(std::string_view record, std::vector<std::string>& fields, bool alone)
 {
     std::size_t position = 0;
     const std::size_t size = record.size();
@@ -51,7 +51,7 @@ TRecordState SplitTabRecord(std::string_view record, std::vector<std::string>& f
                 ++position;  // the tab
                 continue;
             }
-            if (quoted == QuotedEnd::RunsOut && !lastLine)
+            if (quoted == QuotedEnd::RunsOut && !alone)
                 return TRecordState::Open;
             if (record.substr(position, end - position).find('\n') != std::string_view::npos)
                 return TRecordState::Broken;

@@ -24,8 +24,8 @@ enum class TRecordState {
 };
 
 // Appends the fields of `record` (one line, or lines joined by "\n" while a quote was open) to
-// `fields`; after Open or Broken what was appended is to be thrown away. With `lastLine` a quote
-// still open at the end is read plainly, so the answer is never Open.
-TRecordState SplitTabRecord(std::string_view record, std::vector<std::string>& fields, bool lastLine);
+// `fields`; after Open or Broken what was appended is to be thrown away. With `alone` (a line read
+// by itself) a quote still open at the end is read plainly, so the answer is never Open.
+TRecordState SplitTabRecord(std::string_view record, std::vector<std::string>& fields, bool alone);
 
 }  // namespace orvane::atlas

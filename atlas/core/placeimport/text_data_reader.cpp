@@ -46,7 +46,7 @@ bool TTextRecordReader::ReadLine(std::vector<std::string>& fields)
     const std::optional<std::string_view> first = lines_->NextLine();
     if (!first)
         return false;
-    if (SplitRecord(*first, fields, lines_->AtEnd()) == TRecordState::Complete)
+    if (SplitRecord(*first, fields, false) == TRecordState::Complete)
         return true;
 
     // A quote is open: join the following lines until the record is complete.
@@ -59,7 +59,7 @@ bool TTextRecordReader::ReadLine(std::vector<std::string>& fields)
         record += '\n';
         record += *next;
         fields.clear();
-        const TRecordState state = SplitRecord(record, fields, lines_->AtEnd());
+        const TRecordState state = SplitRecord(record, fields, false);
         if (state == TRecordState::Complete)
             return true;
         if (state == TRecordState::Broken)
@@ -72,14 +72,14 @@ bool TTextRecordReader::ReadLine(std::vector<std::string>& fields)
     return true;
 }
 
-TRecordState TTabTextReader::SplitRecord(std::string_view record, std::vector<std::string>& fields, bool lastLine) const
+TRecordState TTabTextReader::SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const
 {
-    return SplitTabRecord(record, fields, lastLine);
+    return SplitTabRecord(record, fields, alone);
 }
 
-TRecordState TCommaTextReader::SplitRecord(std::string_view record, std::vector<std::string>& fields, bool lastLine) const
+TRecordState TCommaTextReader::SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const
 {
-    if (!lastLine && CSVLineEndsInQuote(record))
+    if (!alone && CSVLineEndsInQuote(record))
         return TRecordState::Open;
     SplitCSVLine(record, fields);
     return TRecordState::Complete;

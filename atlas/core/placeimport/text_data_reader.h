@@ -74,8 +74,9 @@ protected:
     explicit TTextRecordReader(const std::filesystem::path& fileName);
     TTextRecordReader(const std::filesystem::path& fileName, std::string bytes);
 
-    // Splits one record (lines joined by "\n"). `lastLine`: no more lines follow.
-    virtual TRecordState SplitRecord(std::string_view record, std::vector<std::string>& fields, bool lastLine) const = 0;
+    // Splits one record (lines joined by "\n"). `alone`: a line read by itself, whose open quote
+    // is taken as text.
+    virtual TRecordState SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const = 0;
 
 private:
     std::unique_ptr<TTextFileLines> lines_;
@@ -88,7 +89,7 @@ public:
     TTabTextReader(const std::filesystem::path& name, std::string bytes) : TTextRecordReader(name, std::move(bytes)) {}
 
 protected:
-    TRecordState SplitRecord(std::string_view record, std::vector<std::string>& fields, bool lastLine) const override;
+    TRecordState SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const override;
 };
 
 // An empty line gives a row without fields.
@@ -98,7 +99,7 @@ public:
     TCommaTextReader(const std::filesystem::path& name, std::string bytes) : TTextRecordReader(name, std::move(bytes)) {}
 
 protected:
-    TRecordState SplitRecord(std::string_view record, std::vector<std::string>& fields, bool lastLine) const override;
+    TRecordState SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const override;
 };
 
 // The reader of the format for the file. Throws ETextDataError.

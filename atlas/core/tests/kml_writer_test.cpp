@@ -111,7 +111,7 @@ TEST_F(KmlExport, HostileTextsAreEscapedAndStayValidUtf8)
 }
 
 // What a command prints, and its exit status.
-std::pair<int, std::string> Run(const std::string& command)
+std::pair<int, std::string> RunCommand(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -145,11 +145,13 @@ TEST_F(KmlExport, HostileNamesReadBackInOtherKmlReaders)
         EXPECT_EQ(WriteKml(List(), out), std::size(names));
     }
 
-    const auto [xmllint, xmllintOutput] = Run("xmllint --noout '" + file + "'");
+    const auto [xmllint, xmllintOutput] = RunCommand("xmllint --noout '" + file + "'");
     EXPECT_EQ(xmllint, 0) << xmllintOutput;
-    for (const char* driver : {"KML", "LIBKML"}) {
-        const auto [status, output] = Run(std::string("ogrinfo -ro -al -if ") + driver + " '" + file + "'");
+    for (const auto& [driver, other] : {std::pair{"KML", "LIBKML"}, std::pair{"LIBKML", "KML"}}) {
+        // Each reader alone: the other is skipped.
+        const auto [status, output] = RunCommand(std::string("GDAL_SKIP=") + other + " ogrinfo -ro -al '" + file + "'");
         ASSERT_EQ(status, 0) << driver << " (is gdal-bin installed?): " << output;
+        EXPECT_NE(output.find(std::string("using driver `") + driver + "'"), std::string::npos) << output;
         EXPECT_NE(output.find("Feature Count: " + std::to_string(std::size(names))), std::string::npos)
             << driver << output;
         for (const std::string& name : {std::string("Smith & Sons"), std::string("<b>bold</b>"),
@@ -157,8 +159,8 @@ TEST_F(KmlExport, HostileNamesReadBackInOtherKmlReaders)
                                         std::string("controlhere"), std::string("Zoë Öberg"), std::string("grin 😀"),
                                         std::string("two")})
             EXPECT_NE(output.find(name), std::string::npos) << driver << ": " << name << "\n" << output;
-        EXPECT_NE(output.find("POINT (-5 10"), std::string::npos) << driver << output;
-        EXPECT_NE(output.find("POINT (-8.5 17"), std::string::npos) << driver << output;
+        EXPECT_NE(output.find("(-5 10 0)"), std::string::npos) << driver << output;
+        EXPECT_NE(output.find("(-8.5 17"), std::string::npos) << driver << output;
     }
 }
 

@@ -213,7 +213,7 @@ TEST_F(SpreadsheetRows, BooleansErrorsDatesAndTexts)
     const std::string file = Write({{0, 0, TXlsBoolean{true}}, {0, 1, TXlsBoolean{false}}, {0, 2, TXlsError{0x07}},
                                     {0, 3, TXlsDate{2}}, {0, 4, TXlsDate{18384}}, {0, 5, std::string("Zoë 😀")}});
     TXlsTextReader reader(file, '.');
-    EXPECT_EQ(ReadAll(reader), (Rows{{"Yes", "No", "#DIV/0!", "2 Jan 1900", "30 Apr 1950", "Zoë 😀"}}));
+    EXPECT_EQ(ReadAll(reader), (Rows{{"Yes", "No", "#DIV/0!", "2 Jan 1900", "1 May 1950", "Zoë 😀"}}));
 }
 
 TEST_F(SpreadsheetRows, RowsBeyond65535AreCountedWithoutWrapping)

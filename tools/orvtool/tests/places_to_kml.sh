@@ -21,10 +21,14 @@ count=$("$orvtool" kml g.orvl g.kml)
 echo "placemarks $count"
 
 xmllint --noout g.kml
+# This GDAL has no -if: each reader is chosen by skipping the other.
 for driver in KML LIBKML; do
-  features=$(ogrinfo -ro -al -so -if "$driver" g.kml | awk '/^Feature Count: / {s += $3} END {print s + 0}')
+  other=$([ "$driver" = KML ] && echo LIBKML || echo KML)
+  GDAL_SKIP=$other ogrinfo -ro -al -so g.kml > "$driver.txt"
+  grep -q "using driver \`$driver'" "$driver.txt" || { echo "not read by $driver"; cat "$driver.txt"; exit 1; }
+  features=$(awk '/^Feature Count: / {s += $3} END {print s + 0}' "$driver.txt")
   [ "$features" = "$count" ] || { echo "$driver reads $features features, not $count"; exit 1; }
 done
-ogrinfo -ro -al -if KML g.kml > g.txt
-grep -A3 'Name (String) = London$' g.txt | grep -q 'POINT (-0.12 51.5' || { echo "London is not at -0.12, 51.5"; cat g.txt; exit 1; }
+GDAL_SKIP=LIBKML ogrinfo -ro -al g.kml > g.txt
+grep -A3 'Name (String) = London$' g.txt | grep -Eq 'POINT( Z)? \(-0.12 51.5 ' || { echo "London is not at -0.12, 51.5"; cat g.txt; exit 1; }
 echo "KML read back by xmllint and both KML readers"
