@@ -1,0 +1,596 @@
+#include "atlas/qt/placeimport/import_places.h"
+
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/place_markers.h"
+#include "atlas/core/placeimport/place_rows.h"
+#include "atlas/core/ui/message_service.h"
+#include "atlas/core/util/locale_formats.h"
+#include "atlas/qt/geocode/geocode_match.h"
+#include "atlas/qt/geocode/place_search_frame.h"
+#include "atlas/qt/globals/globals_module.h"
+#include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/util/wait_cursor.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace orvane::atlas {
+
+namespace {
+
+using enum TvkWizardButtonKind;
+
+// What a drag between the two lists carries: a column of the file, or a marker field.
+const QString kColumnMime = QStringLiteral("application/x-orvane-place-column");
+const QString kFieldMime = QStringLiteral("application/x-orvane-place-field");
+constexpr int kIndexRole = Qt::UserRole;
+
+std::optional<std::size_t> IndexIn(const QMimeData& data, const QString& type)
+{
+    bool ok = false;
+    const qulonglong index = QString::fromLatin1(data.data(type)).toULongLong(&ok);
+    return ok ? std::optional<std::size_t>(index) : std::nullopt;
+}
+
+QMimeData* IndexMime(const QString& type, qulonglong index)
+{
+    auto* data = new QMimeData;
+    data->setData(type, QByteArray::number(index));
+    return data;
+}
+
+// The settings of each format, in the order of the format list.
+struct FormatSettings {
+    TPlaceFileFormat Format;
+    const char* Name;
+    const char* OpenTitle;
+    const char* DefaultSuffix;
+    const char* Filter;  // as the Qt file dialog reads it
+    const char* SearchTitle;
+    const char* SearchMask;
+};
+
+constexpr std::array<FormatSettings, 3> kFormats{{
+    {TPlaceFileFormat::CommaSeparated, "Comma-Separated Text File", "Import Comma-Separated Text File", "csv",
+     "Comma-Separated Text Files (*.csv)", "Search for Comma-Separated Text Files", "*.csv"},
+    {TPlaceFileFormat::Spreadsheet, "Microsoft Excel Spreadsheet File", "Import Microsoft Excel File", "xls",
+     "Microsoft Excel Files (*.xls)", "Search for Microsoft Excel Files", "*.xls"},
+    {TPlaceFileFormat::TabDelimited, "Tab-Delimited Text File", "Import Tab-Delimited Text File", "txt",
+     "Tab-Delimited Text Files (*.txt)", "Search for Text Files", "*.txt"},
+}};
+
+}  // namespace
+
+TPlaceFieldMatchList::TPlaceFieldMatchList(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(2);
+    setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Import From")});
+    setRootIsDecorated(false);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // All seven rows fit the page without scrolling.
+    setUniformRowHeights(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header()->setSectionResizeMode(QHeaderView::Stretch);
+}
+
+QStringList TPlaceFieldMatchList::mimeTypes() const
+{
+    return {kFieldMime};
+}
+
+QMimeData* TPlaceFieldMatchList::mimeData(const QList<QTreeWidgetItem*>& items) const
+{
+    // Only a matched field can go back to the imported fields.
+    if (items.isEmpty() || !items.first()->data(1, kIndexRole).isValid())
+        return nullptr;
+    return IndexMime(kFieldMime, items.first()->data(0, kIndexRole).toULongLong());
+}
+
+bool TPlaceFieldMatchList::Accepts(const QMimeData& data, const QObject* source, QPoint position) const
+{
+    return source != nullptr && source == partner_ && data.hasFormat(kColumnMime) && itemAt(position) != nullptr;
+}
+
+void TPlaceFieldMatchList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->source() == partner_ && event->mimeData()->hasFormat(kColumnMime))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TPlaceFieldMatchList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (Accepts(*event->mimeData(), event->source(), event->position().toPoint())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TPlaceFieldMatchList::dropEvent(QDropEvent* event)
+{
+    if (Drop(*event->mimeData(), event->source(), event->position().toPoint())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TPlaceFieldMatchList::Drop(const QMimeData& data, const QObject* source, QPoint position)
+{
+    if (!Accepts(data, source, position))
+        return false;
+    const std::optional<std::size_t> column = IndexIn(data, kColumnMime);
+    if (!column)
+        return false;
+    const auto field = static_cast<TPlaceField>(itemAt(position)->data(0, kIndexRole).toInt());
+    emit ColumnDropped(field, *column);
+    return true;
+}
+
+TPlaceImportFieldList::TPlaceImportFieldList(QWidget* parent) : QListWidget(parent)
+{
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+QStringList TPlaceImportFieldList::mimeTypes() const
+{
+    return {kColumnMime};
+}
+
+QMimeData* TPlaceImportFieldList::mimeData(const QList<QListWidgetItem*>& items) const
+{
+    if (items.isEmpty())
+        return nullptr;
+    return IndexMime(kColumnMime, items.first()->data(kIndexRole).toULongLong());
+}
+
+bool TPlaceImportFieldList::Accepts(const QMimeData& data, const QObject* source) const
+{
+    return source != nullptr && source == partner_ && data.hasFormat(kFieldMime);
+}
+
+void TPlaceImportFieldList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (Accepts(*event->mimeData(), event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TPlaceImportFieldList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (Accepts(*event->mimeData(), event->source())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TPlaceImportFieldList::dropEvent(QDropEvent* event)
+{
+    if (Drop(*event->mimeData(), event->source(), event->position().toPoint())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TPlaceImportFieldList::Drop(const QMimeData& data, const QObject* source, QPoint position)
+{
+    if (!Accepts(data, source))
+        return false;
+    const std::optional<std::size_t> field = IndexIn(data, kFieldMime);
+    if (!field || *field >= kPlaceFieldCount)
+        return false;
+    std::optional<std::size_t> at;
+    if (const QListWidgetItem* item = itemAt(position))
+        at = static_cast<std::size_t>(row(item));
+    emit FieldDropped(static_cast<TPlaceField>(*field), at);
+    return true;
+}
+
+TfrmImportPlaces::TfrmImportPlaces(TOVPlaceMarkers& markerSet, TPlaceImportHost host, QWidget* parent)
+    : TfrmWizard(parent), markerSet_(markerSet), host_(std::move(host))
+{
+    setObjectName(QStringLiteral("frmImportPlaces"));
+    setWindowTitle(QStringLiteral("Import Places"));
+    if (host_.PlaceDB == nullptr && HasGlobals())
+        host_.PlaceDB = &modGlobals().PlaceDB();
+    if (host_.PersonalPlaces == nullptr && HasGlobals())
+        host_.PersonalPlaces = &modGlobals().PersonalPlaceList();
+    // Until a format is chosen the search looks for both kinds of text file.
+    fileSearch_.Title = QStringLiteral("Search for Text Data Files");
+    fileSearch_.SearchMasks = QStringLiteral("*.txt|*.csv");
+    fileSearch_.OKButtonText = QStringLiteral("&OK");
+    BuildPages();
+}
+
+TfrmImportPlaces::~TfrmImportPlaces() = default;
+
+void TfrmImportPlaces::BuildPages()
+{
+    TvkWizard* wizard = Wizard();
+    pageWelcome_ = new TvkWizardWelcomePage(wizard);
+    pageWelcome_->setObjectName(QStringLiteral("pageWelcome"));
+    pageWelcome_->SetTitle(QStringLiteral("Import Places"));
+    pageWelcome_->SetInstructions(
+        {QStringLiteral("Orvane can import a list of places from a Microsoft Excel file or other text file."), QString(),
+         QStringLiteral("The first line of the file should contain the names of each column (e.g. \"Label\", \"Date\", "
+                        "\"Place\", \"Latitude\", \"Longitude\")."),
+         QString(), QStringLiteral("Click \"Next\" to begin.")});
+
+    BuildFileTypePage();
+    BuildFileNamePage();
+    BuildFieldsPage();
+
+    pageReady_ = new TvkWizardInteriorPage(wizard);
+    pageReady_->setObjectName(QStringLiteral("pageReady"));
+    pageReady_->SetTitle(QStringLiteral("Ready to Import"));
+    pageReady_->SetInstructions({QStringLiteral("You are now ready to import the places."), QString(),
+                                 QStringLiteral("To proceed, click \"Import\"."), QString(),
+                                 QStringLiteral("Note: This may take several minutes.")});
+    pageReady_->SetNextButtonCaption(QStringLiteral("&Import"));
+
+    pageProcess_ = new TvkWizardProcessPage(wizard);
+    pageProcess_->setObjectName(QStringLiteral("pageProcess"));
+    pageProcess_->SetTitle(QStringLiteral("Importing Text Data File"));
+    pageProcess_->SetSubtitle(QStringLiteral("Please wait while I import the text data file"));
+    pageProcess_->SetVisibleButtons({bkHelp});
+    pageProcess_->SetStatus(QStringLiteral("Importing Text Data File"));
+    connect(pageProcess_, &TvkWizardCustomPage::OnPage, this, &TfrmImportPlaces::ProcessPage);
+
+    pageGeocode_ = new TvkWizardProcessPage(wizard);
+    pageGeocode_->setObjectName(QStringLiteral("pageGeocode"));
+    pageGeocode_->SetTitle(QStringLiteral("Geocoding Data"));
+    pageGeocode_->SetSubtitle(QStringLiteral("Please wait while I match place names with their geographic coordinates"));
+    pageGeocode_->SetVisibleButtons({bkHelp});
+    pageGeocode_->SetStatus(QStringLiteral("Geocoding Places"));
+    connect(pageGeocode_, &TvkWizardCustomPage::OnPage, this, &TfrmImportPlaces::GeocodePage);
+
+    pageFinish_ = new TvkWizardInteriorPage(wizard);
+    pageFinish_->setObjectName(QStringLiteral("pageFinish"));
+    pageFinish_->SetTitle(QStringLiteral("Import Complete"));
+    pageFinish_->SetInstructions(
+        {QStringLiteral("That's it! I've imported your places and have matched them to points on the map."), QString(),
+         QStringLiteral("To proceed, click \"Finish\".")});
+    pageFinish_->SetVisibleButtons({bkBack, bkFinish, bkCancel, bkHelp});
+    pageFinish_->SetEnabledButtons({bkFinish, bkCancel, bkHelp});
+    connect(pageFinish_, &TvkWizardCustomPage::OnFinishButtonClick, this, [this](bool&) { FinishClicked(); });
+}
+
+void TfrmImportPlaces::BuildFileTypePage()
+{
+    pageFileType_ = new TvkWizardInteriorPage(Wizard());
+    pageFileType_->setObjectName(QStringLiteral("pageFileType"));
+    pageFileType_->SetTitle(QStringLiteral("File Format"));
+    pageFileType_->SetSubtitle(QStringLiteral("In what format is the place data file?"));
+    pageFileType_->SetInstructions({QStringLiteral("Select the format of the file you wish to import.")});
+    lstFileType_ = new QListWidget(pageFileType_);
+    lstFileType_->setObjectName(QStringLiteral("lstFileType"));
+    for (const FormatSettings& format : kFormats)
+        lstFileType_->addItem(QString::fromLatin1(format.Name));
+    auto* layout = new QVBoxLayout(pageFileType_);
+    layout->addWidget(lstFileType_);
+    connect(lstFileType_, &QListWidget::itemClicked, this, [this] { FileTypeClicked(); });
+    connect(lstFileType_, &QListWidget::itemSelectionChanged, this, &TfrmImportPlaces::UpdateFileTypeNext);
+    connect(lstFileType_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && QApplication::focusWidget() == lstFileType_)
+            FileTypeClicked();
+    });
+    connect(pageFileType_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportPlaces::UpdateFileTypeNext);
+}
+
+void TfrmImportPlaces::BuildFileNamePage()
+{
+    pageFileName_ = new TvkWizardInteriorPage(Wizard());
+    pageFileName_->setObjectName(QStringLiteral("pageFileName"));
+    pageFileName_->SetTitle(QStringLiteral("Filename"));
+    pageFileName_->SetSubtitle(QStringLiteral("What is the name of the place file to import?"));
+    pageFileName_->SetInstructions(
+        {QStringLiteral("Enter the filename of the place file you wish to import.  Click the \"Browse\" button to browse "
+                        "your computer for the file.  Click the \"Search for Files\" button to search your computer "
+                        "for files.  Click \"Next\" to continue.")});
+    txtFileName_ = new QLineEdit(pageFileName_);
+    txtFileName_->setObjectName(QStringLiteral("txtFileName"));
+    btnFileName_ = new QPushButton(QStringLiteral("B&rowse"), pageFileName_);
+    btnFileName_->setObjectName(QStringLiteral("btnFileName"));
+    btnFileNameSearch_ = new QPushButton(QStringLiteral("&Search for Files"), pageFileName_);
+    btnFileNameSearch_->setObjectName(QStringLiteral("btnFileNameSearch"));
+    btnFileName_->setAutoDefault(false);
+    btnFileNameSearch_->setAutoDefault(false);
+    auto* layout = new QGridLayout(pageFileName_);
+    layout->addWidget(txtFileName_, 0, 0, 1, 3);
+    layout->addWidget(btnFileName_, 1, 1);
+    layout->addWidget(btnFileNameSearch_, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(2, 1);
+    connect(txtFileName_, &QLineEdit::textChanged, this, &TfrmImportPlaces::UpdateFileNameNext);
+    connect(btnFileName_, &QPushButton::clicked, this, &TfrmImportPlaces::BrowseClicked);
+    connect(btnFileNameSearch_, &QPushButton::clicked, this, &TfrmImportPlaces::SearchClicked);
+    connect(pageFileName_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportPlaces::UpdateFileNameNext);
+    connect(pageFileName_, &TvkWizardCustomPage::OnNextButtonClick, this, [this](bool& stop) {
+        if (!PrepareFields())
+            stop = true;
+    });
+}
+
+void TfrmImportPlaces::BuildFieldsPage()
+{
+    pageFields_ = new TvkWizardInteriorPage(Wizard());
+    pageFields_->setObjectName(QStringLiteral("pageFields"));
+    pageFields_->SetTitle(QStringLiteral("Match Fields"));
+    pageFields_->SetSubtitle(QStringLiteral("What does each field represent?"));
+    pageFields_->SetInstructions(
+        {QStringLiteral("Each column in the imported file represents a field.  Using the mouse, drag imported fields on "
+                        "the right to their matching Orvane fields on the left.  Click \"Next\" to continue."),
+         QString(), QStringLiteral("Note: Identifiable fields have already been matched.")});
+    lstFieldsMatch_ = new TPlaceFieldMatchList(pageFields_);
+    lstFieldsMatch_->setObjectName(QStringLiteral("lstFieldsMatch"));
+    lstFieldsImport_ = new TPlaceImportFieldList(pageFields_);
+    lstFieldsImport_->setObjectName(QStringLiteral("lstFieldsImport"));
+    lstFieldsMatch_->SetPartner(lstFieldsImport_);
+    lstFieldsImport_->SetPartner(lstFieldsMatch_);
+    btnFieldsAdd_ = new QToolButton(pageFields_);
+    btnFieldsAdd_->setObjectName(QStringLiteral("btnFieldsAdd"));
+    btnFieldsAdd_->setArrowType(Qt::LeftArrow);
+    btnFieldsAdd_->setToolTip(QStringLiteral("Match the imported field to the Orvane field"));
+    btnFieldsRemove_ = new QToolButton(pageFields_);
+    btnFieldsRemove_->setObjectName(QStringLiteral("btnFieldsRemove"));
+    btnFieldsRemove_->setArrowType(Qt::RightArrow);
+    btnFieldsRemove_->setToolTip(QStringLiteral("Unmatch the Orvane field"));
+    for (const TPlaceField field : kPlaceFields) {
+        auto* item = new QTreeWidgetItem(lstFieldsMatch_, {ToQString(std::string(PlaceFieldName(field))), QString()});
+        item->setData(0, kIndexRole, static_cast<int>(field));
+    }
+
+    auto* layout = new QGridLayout(pageFields_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setVerticalSpacing(2);
+    layout->addWidget(new QLabel(QStringLiteral("Orvane Fields"), pageFields_), 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Imported Fields"), pageFields_), 0, 2);
+    layout->addWidget(lstFieldsMatch_, 1, 0, 4, 1);
+    layout->addWidget(btnFieldsAdd_, 2, 1);
+    layout->addWidget(btnFieldsRemove_, 3, 1);
+    layout->addWidget(lstFieldsImport_, 1, 2, 4, 1);
+    layout->setRowStretch(1, 1);
+    layout->setRowStretch(4, 1);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(2, 2);
+
+    connect(btnFieldsAdd_, &QToolButton::clicked, this, &TfrmImportPlaces::AddFieldClicked);
+    connect(btnFieldsRemove_, &QToolButton::clicked, this, &TfrmImportPlaces::RemoveFieldClicked);
+    connect(lstFieldsMatch_, &TPlaceFieldMatchList::ColumnDropped, this, [this](TPlaceField field, std::size_t column) {
+        matching_.Match(field, column);
+        ShowMatching();
+    });
+    connect(lstFieldsImport_, &TPlaceImportFieldList::FieldDropped, this,
+            [this](TPlaceField field, std::optional<std::size_t> position) {
+                matching_.Unmatch(field, position);
+                ShowMatching();
+            });
+}
+
+void TfrmImportPlaces::FileTypeClicked()
+{
+    const int row = lstFileType_->currentRow();
+    UpdateFileTypeNext();
+    if (row < 0 || row >= static_cast<int>(kFormats.size()))
+        return;
+    const FormatSettings& settings = kFormats[static_cast<std::size_t>(row)];
+    reader_.reset();
+    format_ = settings.Format;
+    openFileName_.clear();
+    openTitle_ = QString::fromLatin1(settings.OpenTitle);
+    openDefaultSuffix_ = QString::fromLatin1(settings.DefaultSuffix);
+    openFilter_ = QString::fromLatin1(settings.Filter);
+    fileSearch_.Title = QString::fromLatin1(settings.SearchTitle);
+    fileSearch_.SearchMasks = QString::fromLatin1(settings.SearchMask);
+}
+
+void TfrmImportPlaces::UpdateFileTypeNext()
+{
+    const QListWidgetItem* item = lstFileType_->currentItem();
+    pageFileType_->EnableButton(bkNext, item != nullptr && item->isSelected());
+}
+
+void TfrmImportPlaces::UpdateFileNameNext()
+{
+    pageFileName_->EnableButton(bkNext, QFileInfo(txtFileName_->text()).isFile());
+}
+
+void TfrmImportPlaces::SetFileName(const QString& fileName)
+{
+    txtFileName_->setText(fileName);
+    txtFileName_->setCursorPosition(static_cast<int>(fileName.size()));
+}
+
+void TfrmImportPlaces::BrowseClicked()
+{
+    QFileDialog dialog(this, openTitle_);
+    dialog.setObjectName(QStringLiteral("dlgOpen"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(openDefaultSuffix_);
+    if (!openFilter_.isEmpty())
+        dialog.setNameFilters({openFilter_});
+    // No initial folder of its own: the dialog starts where the file last chosen was.
+    if (!openFileName_.isEmpty())
+        dialog.selectFile(openFileName_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    openFileName_ = dialog.selectedFiles().constFirst();
+    SetFileName(openFileName_);
+}
+
+void TfrmImportPlaces::SearchClicked()
+{
+    if (fileSearch_.Execute(this))
+        SetFileName(fileSearch_.Filename());
+}
+
+bool TfrmImportPlaces::PrepareFields()
+{
+    const std::string fileName = ToUtf8(txtFileName_->text());
+    if (reader_ != nullptr && reader_->FileName() != fileName)
+        reader_.reset();
+    if (reader_ != nullptr)
+        return true;  // the same file: the matching stays as the user left it
+    if (!format_)
+        return false;
+    try {
+        const TWaitCursor wait;
+        reader_ = OpenTextDataReader(*format_, fileName);
+        headers_.clear();
+        reader_->ReadLine(headers_);
+    } catch (const std::exception& error) {
+        reader_.reset();
+        headers_.clear();
+        ShowErrorMessage(error.what());
+        return false;
+    }
+    matching_ = TPlaceFieldMatching(headers_);
+    matching_.Prematch();
+    ShowMatching();
+    if (lstFieldsImport_->count() > 0)
+        lstFieldsImport_->setCurrentRow(0);
+    return true;
+}
+
+void TfrmImportPlaces::ShowMatching()
+{
+    for (int row = 0; row < lstFieldsMatch_->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = lstFieldsMatch_->topLevelItem(row);
+        const auto field = static_cast<TPlaceField>(item->data(0, kIndexRole).toInt());
+        if (const std::optional<std::size_t> column = matching_.MatchedColumn(field)) {
+            item->setText(1, ToQString(headers_[*column]));
+            item->setData(1, kIndexRole, static_cast<qulonglong>(*column));
+        } else {
+            item->setText(1, QString());
+            item->setData(1, kIndexRole, QVariant());
+        }
+    }
+    const int current = lstFieldsImport_->currentRow();
+    lstFieldsImport_->clear();
+    for (const std::size_t column : matching_.UnmatchedColumns()) {
+        auto* item = new QListWidgetItem(ToQString(headers_[column]), lstFieldsImport_);
+        item->setData(kIndexRole, static_cast<qulonglong>(column));
+    }
+    if (lstFieldsImport_->count() > 0)
+        lstFieldsImport_->setCurrentRow(std::clamp(current, 0, lstFieldsImport_->count() - 1));
+}
+
+void TfrmImportPlaces::AddFieldClicked()
+{
+    const QTreeWidgetItem* field = lstFieldsMatch_->currentItem();
+    const QListWidgetItem* column = lstFieldsImport_->currentItem();
+    if (field == nullptr || column == nullptr)
+        return;
+    matching_.Match(static_cast<TPlaceField>(field->data(0, kIndexRole).toInt()),
+                    static_cast<std::size_t>(column->data(kIndexRole).toULongLong()));
+    ShowMatching();
+}
+
+void TfrmImportPlaces::RemoveFieldClicked()
+{
+    const QTreeWidgetItem* field = lstFieldsMatch_->currentItem();
+    if (field == nullptr)
+        return;
+    matching_.Unmatch(static_cast<TPlaceField>(field->data(0, kIndexRole).toInt()));
+    ShowMatching();
+}
+
+void TfrmImportPlaces::ProcessPage()
+{
+    std::string error;
+    if (reader_ != nullptr) {
+        const TWaitCursor wait;
+        try {
+            const LocaleFormats formats = ProgramLocaleFormats();
+            ImportPlaceRows(*reader_, matching_, markerSet_, formats, [this](std::size_t) { pump_.Pump(); });
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+    }
+    // Moves on; the error shows once the page has let go.
+    pageProcess_->SetPageEnabled(false);
+    if (!error.empty())
+        ShowErrorMessage(error);
+}
+
+void TfrmImportPlaces::GeocodePage()
+{
+    lastCounts_ = {};
+    std::string error;
+    auto* match = new TfrmGeocodeMatch(this);
+    match->PlaceSearch()->SetPlaceDB(host_.PlaceDB);
+    match->PlaceSearch()->SetPersonalPlaces(host_.PersonalPlaces);
+    try {
+        const std::vector<TGeocodeTarget> targets = GeocodeTargets(markerSet_);
+        lastCounts_ = RunWizardGeocoding(targets, *pageGeocode_, *match, pump_);
+        if (match->GetUnmatchedCount() > 0)
+            match->exec();
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    delete match;
+    if (host_.MarkModified)
+        host_.MarkModified();
+    pageGeocode_->SetPageEnabled(false);
+    if (!error.empty())
+        ShowErrorMessage(error);
+}
+
+void TfrmImportPlaces::FinishClicked()
+{
+    if (markerSet_.Title().empty())
+        markerSet_.SetTitle(TitleForImportedFile(reader_ != nullptr ? std::filesystem::path(reader_->FileName())
+                                                                      : std::filesystem::path(ToUtf8(txtFileName_->text()))));
+}
+
+bool ExecuteImportPlaces(TOVPlaceMarkers& markerSet, const TPlaceImportHost& host, QWidget* parent)
+{
+    TfrmImportPlaces wizard(markerSet, host, parent);
+    return wizard.exec() == QDialog::Accepted;
+}
+
+TOVPlaceMarkers* ImportPlacesAsNewSet(TOVMapItemList& list, const TPlaceImportHost& host, QWidget* parent)
+{
+    auto& set = list.AddItem<TOVPlaceMarkers>();
+    if (!ExecuteImportPlaces(set, host, parent)) {
+        list.Delete(&set);
+        return nullptr;
+    }
+    set.Rebuild();
+    if (host.MarkModified)
+        host.MarkModified();
+    return &set;
+}
+
+}  // namespace orvane::atlas
