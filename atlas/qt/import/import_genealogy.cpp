@@ -10,9 +10,6 @@
 #include "genealogy/reader_registry.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,10 +71,8 @@ TfrmImportGenealogy::TfrmImportGenealogy(TGenealogyImportHost host, QWidget* par
         host_.PlaceDB = &modGlobals().PlaceDB();
     if (host_.PersonalPlaces == nullptr && HasGlobals())
         host_.PersonalPlaces = &modGlobals().PersonalPlaceList();
-    fileSearch_.Title = QStringLiteral("Search for Files");
-    fileSearch_.OKButtonText = QStringLiteral("&OK");
-
     BuildPages();
+    fileName_->FileSearch().Title = QStringLiteral("Search for Files");
     HookDatabase();
 
     // The reader chosen last time, as if clicked.
@@ -192,24 +187,10 @@ void TfrmImportGenealogy::BuildFileNamePage()
         {QStringLiteral("Enter the name of the genealogy file you wish to import.  Click on the \"Browse\" button to "
                         "browse your computer for the file.  Click on the \"Search for Files\" button to search your "
                         "computer for files.  Click \"Next\" to continue.")});
-    txtFileName_ = new QLineEdit(pageFileName_);
-    txtFileName_->setObjectName(QStringLiteral("txtFileName"));
-    btnFileName_ = new QPushButton(QStringLiteral("B&rowse"), pageFileName_);
-    btnFileName_->setObjectName(QStringLiteral("btnFileName"));
-    btnFileNameSearch_ = new QPushButton(QStringLiteral("&Search for Files"), pageFileName_);
-    btnFileNameSearch_->setObjectName(QStringLiteral("btnFileNameSearch"));
-    btnFileName_->setAutoDefault(false);
-    btnFileNameSearch_->setAutoDefault(false);
-    auto* layout = new QGridLayout(pageFileName_);
-    layout->addWidget(txtFileName_, 0, 0, 1, 3);
-    layout->addWidget(btnFileName_, 1, 1);
-    layout->addWidget(btnFileNameSearch_, 1, 2);
-    layout->setColumnStretch(0, 1);
-    layout->setRowStretch(2, 1);
-    connect(txtFileName_, &QLineEdit::textChanged, this, &TfrmImportGenealogy::UpdateFileNameNext);
-    connect(btnFileName_, &QPushButton::clicked, this, &TfrmImportGenealogy::BrowseClicked);
-    connect(btnFileNameSearch_, &QPushButton::clicked, this, &TfrmImportGenealogy::SearchClicked);
-    connect(pageFileName_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportGenealogy::UpdateFileNameNext);
+    fileName_ = new TWizardFileName(*pageFileName_);
+    fileName_->InitialFolder = [] {
+        return HasPreferences() ? ToQString(Preferences().DefaultGenealogyFolder) : QString();
+    };
     connect(pageFileName_, &TvkWizardCustomPage::OnNextButtonClick, this, &TfrmImportGenealogy::FileNameNextClicked);
 }
 
@@ -277,13 +258,12 @@ void TfrmImportGenealogy::FileTypeClicked()
     if (row < 0)
         return;
     const genealogy::TGenReaderInfo& reader = genealogy::GenReaderList().GetItem(static_cast<std::size_t>(row));
-    txtFileName_->clear();
-    openFileName_.clear();
-    openTitle_ = QStringLiteral("Import ") + ToQString(reader.Description);
-    openDefaultSuffix_ = ToQString(reader.DefaultExt);
+    fileName_->Edit()->clear();
+    fileName_->SetOpenDialog(QStringLiteral("Import ") + ToQString(reader.Description), {QtFileFilter(reader)},
+                             ToQString(reader.DefaultExt));
     openFilter_ = ToQString(reader.GetFilter());
-    fileSearch_.Title = QStringLiteral("Search for ") + ToQString(reader.Description);
-    fileSearch_.SearchMasks = QStringLiteral("*.") + ToQString(reader.DefaultExt);
+    fileName_->FileSearch().Title = QStringLiteral("Search for ") + ToQString(reader.Description);
+    fileName_->FileSearch().SearchMasks = QStringLiteral("*.") + ToQString(reader.DefaultExt);
 }
 
 void TfrmImportGenealogy::UpdateFileTypeNext()
@@ -292,49 +272,12 @@ void TfrmImportGenealogy::UpdateFileTypeNext()
     pageFileType_->EnableButton(bkNext, item != nullptr && item->isSelected());
 }
 
-void TfrmImportGenealogy::UpdateFileNameNext()
-{
-    pageFileName_->EnableButton(bkNext, QFileInfo(txtFileName_->text()).isFile());
-}
-
-void TfrmImportGenealogy::SetFileName(const QString& fileName)
-{
-    txtFileName_->setText(fileName);
-    txtFileName_->setCursorPosition(static_cast<int>(fileName.size()));
-}
-
-void TfrmImportGenealogy::BrowseClicked()
-{
-    QFileDialog dialog(this, openTitle_);
-    dialog.setObjectName(QStringLiteral("dlgOpen"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setDefaultSuffix(openDefaultSuffix_);
-    const int row = lstFileType_->currentRow();
-    if (row >= 0)
-        dialog.setNameFilters({QtFileFilter(genealogy::GenReaderList().GetItem(static_cast<std::size_t>(row)))});
-    if (!openFileName_.isEmpty())
-        dialog.selectFile(openFileName_);
-    else if (HasPreferences() && !Preferences().DefaultGenealogyFolder.empty())
-        dialog.setDirectory(ToQString(Preferences().DefaultGenealogyFolder));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    openFileName_ = dialog.selectedFiles().constFirst();
-    SetFileName(openFileName_);
-}
-
-void TfrmImportGenealogy::SearchClicked()
-{
-    if (fileSearch_.Execute(this))
-        SetFileName(fileSearch_.Filename());
-}
-
 void TfrmImportGenealogy::FileNameNextClicked()
 {
     // The same file again (Back, then Next) is neither loaded nor geocoded twice; a different
     // one is loaded and geocoded anew.
     const bool load = host_.Database != nullptr &&
-                      GenealogyFileNeedsLoading(*host_.Database, ToUtf8(txtFileName_->text()));
+                      GenealogyFileNeedsLoading(*host_.Database, ToUtf8(fileName_->Edit()->text()));
     pageLoadFile_->SetPageEnabled(load);
     pageGeocode_->SetPageEnabled(load);
 }
@@ -348,7 +291,7 @@ void TfrmImportGenealogy::LoadFilePage()
         WaitCursor wait;
         try {
             const genealogy::TGenReaderInfo& reader = genealogy::GenReaderList().GetItem(static_cast<std::size_t>(row));
-            if (!LoadGenealogyFile(host_, ToUtf8(txtFileName_->text()), reader))
+            if (!LoadGenealogyFile(host_, ToUtf8(fileName_->Edit()->text()), reader))
                 error = host_.Database->LastError();
         } catch (const std::exception& failure) {
             error = failure.what();

@@ -21,6 +21,7 @@
 #include "atlas/core/import/genealogy_import.h"
 #include "atlas/qt/files/find_files.h"
 #include "atlas/qt/geocode/geocoding_run.h"
+#include "atlas/qt/wizard/wizard_file_name.h"
 #include "atlas/qt/wizard/wizard_window.h"
 
 #include <QPointer>
@@ -58,17 +59,17 @@ public:
     TvkWizardInteriorPage* PageAddMarker() const { return pageAddMarker_; }
 
     QListWidget* FileTypeList() const { return lstFileType_; }
-    QLineEdit* FileNameEdit() const { return txtFileName_; }
-    QPushButton* BrowseButton() const { return btnFileName_; }
-    QPushButton* SearchButton() const { return btnFileNameSearch_; }
+    QLineEdit* FileNameEdit() const { return fileName_->Edit(); }
+    QPushButton* BrowseButton() const { return fileName_->BrowseButton(); }
+    QPushButton* SearchButton() const { return fileName_->SearchButton(); }
     QRadioButton* AddMarkersYes() const { return radYes_; }
     QRadioButton* AddMarkersNo() const { return radNo_; }
 
     // The open dialog as the chosen reader set it up.
-    QString OpenDialogTitle() const { return openTitle_; }
+    QString OpenDialogTitle() const { return fileName_->OpenTitle(); }
     QString OpenDialogFilter() const { return openFilter_; }
-    QString OpenDialogDefaultSuffix() const { return openDefaultSuffix_; }
-    TvkFindFilesDialog& FileSearch() { return fileSearch_; }
+    QString OpenDialogDefaultSuffix() const { return fileName_->OpenDefaultSuffix(); }
+    TvkFindFilesDialog& FileSearch() { return fileName_->FileSearch(); }
 
     // What the last geocoding run did, and how often it asked the gazetteer.
     TGeocodeCounts LastGeocodeCounts() const { return lastCounts_; }
@@ -85,10 +86,6 @@ private:
 
     void FileTypeClicked();
     void UpdateFileTypeNext();
-    void UpdateFileNameNext();
-    void BrowseClicked();
-    void SearchClicked();
-    void SetFileName(const QString& fileName);
     void FileNameNextClicked();
     void LoadFilePage();
     void GeocodePage();
@@ -106,17 +103,12 @@ private:
     TvkWizardInteriorPage* pageAddMarker_ = nullptr;
 
     QListWidget* lstFileType_ = nullptr;
-    QLineEdit* txtFileName_ = nullptr;
-    QPushButton* btnFileName_ = nullptr;
-    QPushButton* btnFileNameSearch_ = nullptr;
+    TWizardFileName* fileName_ = nullptr;
     QRadioButton* radYes_ = nullptr;
     QRadioButton* radNo_ = nullptr;
 
-    QString openTitle_ = QStringLiteral("Open");
+    // The reader's filter as it gives it ("GEDCOM Files (*.ged)|*.ged").
     QString openFilter_;
-    QString openDefaultSuffix_;
-    QString openFileName_;
-    TvkFindFilesDialog fileSearch_;
 
     TEventPump pump_;
     QPointer<TfrmGeocodeMatch> matchWindow_;

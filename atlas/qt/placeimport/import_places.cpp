@@ -14,14 +14,11 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -225,11 +222,10 @@ TfrmImportPlaces::TfrmImportPlaces(TOVPlaceMarkers& markerSet, TPlaceImportHost 
         host_.PlaceDB = &modGlobals().PlaceDB();
     if (host_.PersonalPlaces == nullptr && HasGlobals())
         host_.PersonalPlaces = &modGlobals().PersonalPlaceList();
-    // Until a format is chosen the search looks for both kinds of text file.
-    fileSearch_.Title = QStringLiteral("Search for Text Data Files");
-    fileSearch_.SearchMasks = QStringLiteral("*.txt|*.csv");
-    fileSearch_.OKButtonText = QStringLiteral("&OK");
     BuildPages();
+    // Until a format is chosen the search looks for both kinds of text file.
+    fileName_->FileSearch().Title = QStringLiteral("Search for Text Data Files");
+    fileName_->FileSearch().SearchMasks = QStringLiteral("*.txt|*.csv");
 }
 
 TfrmImportPlaces::~TfrmImportPlaces() = default;
@@ -317,24 +313,8 @@ void TfrmImportPlaces::BuildFileNamePage()
         {QStringLiteral("Enter the filename of the place file you wish to import.  Click the \"Browse\" button to browse "
                         "your computer for the file.  Click the \"Search for Files\" button to search your computer "
                         "for files.  Click \"Next\" to continue.")});
-    txtFileName_ = new QLineEdit(pageFileName_);
-    txtFileName_->setObjectName(QStringLiteral("txtFileName"));
-    btnFileName_ = new QPushButton(QStringLiteral("B&rowse"), pageFileName_);
-    btnFileName_->setObjectName(QStringLiteral("btnFileName"));
-    btnFileNameSearch_ = new QPushButton(QStringLiteral("&Search for Files"), pageFileName_);
-    btnFileNameSearch_->setObjectName(QStringLiteral("btnFileNameSearch"));
-    btnFileName_->setAutoDefault(false);
-    btnFileNameSearch_->setAutoDefault(false);
-    auto* layout = new QGridLayout(pageFileName_);
-    layout->addWidget(txtFileName_, 0, 0, 1, 3);
-    layout->addWidget(btnFileName_, 1, 1);
-    layout->addWidget(btnFileNameSearch_, 1, 2);
-    layout->setColumnStretch(0, 1);
-    layout->setRowStretch(2, 1);
-    connect(txtFileName_, &QLineEdit::textChanged, this, &TfrmImportPlaces::UpdateFileNameNext);
-    connect(btnFileName_, &QPushButton::clicked, this, &TfrmImportPlaces::BrowseClicked);
-    connect(btnFileNameSearch_, &QPushButton::clicked, this, &TfrmImportPlaces::SearchClicked);
-    connect(pageFileName_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportPlaces::UpdateFileNameNext);
+    // No initial folder of its own: the open dialog starts where Qt chooses.
+    fileName_ = new TWizardFileName(*pageFileName_);
     connect(pageFileName_, &TvkWizardCustomPage::OnNextButtonClick, this, [this](bool& stop) {
         if (!PrepareFields())
             stop = true;
@@ -406,12 +386,11 @@ void TfrmImportPlaces::FileTypeClicked()
     const FormatSettings& settings = kFormats[static_cast<std::size_t>(row)];
     reader_.reset();
     format_ = settings.Format;
-    openFileName_.clear();
-    openTitle_ = QString::fromLatin1(settings.OpenTitle);
-    openDefaultSuffix_ = QString::fromLatin1(settings.DefaultSuffix);
     openFilter_ = QString::fromLatin1(settings.Filter);
-    fileSearch_.Title = QString::fromLatin1(settings.SearchTitle);
-    fileSearch_.SearchMasks = QString::fromLatin1(settings.SearchMask);
+    fileName_->SetOpenDialog(QString::fromLatin1(settings.OpenTitle), {openFilter_},
+                             QString::fromLatin1(settings.DefaultSuffix));
+    fileName_->FileSearch().Title = QString::fromLatin1(settings.SearchTitle);
+    fileName_->FileSearch().SearchMasks = QString::fromLatin1(settings.SearchMask);
 }
 
 void TfrmImportPlaces::UpdateFileTypeNext()
@@ -420,44 +399,9 @@ void TfrmImportPlaces::UpdateFileTypeNext()
     pageFileType_->EnableButton(bkNext, item != nullptr && item->isSelected());
 }
 
-void TfrmImportPlaces::UpdateFileNameNext()
-{
-    pageFileName_->EnableButton(bkNext, QFileInfo(txtFileName_->text()).isFile());
-}
-
-void TfrmImportPlaces::SetFileName(const QString& fileName)
-{
-    txtFileName_->setText(fileName);
-    txtFileName_->setCursorPosition(static_cast<int>(fileName.size()));
-}
-
-void TfrmImportPlaces::BrowseClicked()
-{
-    QFileDialog dialog(this, openTitle_);
-    dialog.setObjectName(QStringLiteral("dlgOpen"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setDefaultSuffix(openDefaultSuffix_);
-    if (!openFilter_.isEmpty())
-        dialog.setNameFilters({openFilter_});
-    // No initial folder of its own: the dialog starts where the file last chosen was.
-    if (!openFileName_.isEmpty())
-        dialog.selectFile(openFileName_);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    openFileName_ = dialog.selectedFiles().constFirst();
-    SetFileName(openFileName_);
-}
-
-void TfrmImportPlaces::SearchClicked()
-{
-    if (fileSearch_.Execute(this))
-        SetFileName(fileSearch_.Filename());
-}
-
 bool TfrmImportPlaces::PrepareFields()
 {
-    const std::string fileName = ToUtf8(txtFileName_->text());
+    const std::string fileName = ToUtf8(fileName_->Edit()->text());
     if (reader_ != nullptr && reader_->FileName() != fileName)
         reader_.reset();
     if (reader_ != nullptr)
@@ -571,7 +515,7 @@ void TfrmImportPlaces::FinishClicked()
 {
     if (markerSet_.Title().empty())
         markerSet_.SetTitle(TitleForImportedFile(reader_ != nullptr ? std::filesystem::path(reader_->FileName())
-                                                                      : std::filesystem::path(ToUtf8(txtFileName_->text()))));
+                                                                      : std::filesystem::path(ToUtf8(fileName_->Edit()->text()))));
 }
 
 bool ExecuteImportPlaces(TOVPlaceMarkers& markerSet, const TPlaceImportHost& host, QWidget* parent)

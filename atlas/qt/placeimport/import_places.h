@@ -20,6 +20,7 @@
 #include "atlas/core/placeimport/text_data_reader.h"
 #include "atlas/qt/files/find_files.h"
 #include "atlas/qt/geocode/geocoding_run.h"
+#include "atlas/qt/wizard/wizard_file_name.h"
 #include "atlas/qt/wizard/wizard_window.h"
 
 #include <QListWidget>
@@ -122,19 +123,19 @@ public:
     TvkWizardInteriorPage* PageFinish() const { return pageFinish_; }
 
     QListWidget* FileTypeList() const { return lstFileType_; }
-    QLineEdit* FileNameEdit() const { return txtFileName_; }
-    QPushButton* BrowseButton() const { return btnFileName_; }
-    QPushButton* SearchButton() const { return btnFileNameSearch_; }
+    QLineEdit* FileNameEdit() const { return fileName_->Edit(); }
+    QPushButton* BrowseButton() const { return fileName_->BrowseButton(); }
+    QPushButton* SearchButton() const { return fileName_->SearchButton(); }
     TPlaceFieldMatchList* FieldsMatchList() const { return lstFieldsMatch_; }
     TPlaceImportFieldList* FieldsImportList() const { return lstFieldsImport_; }
     QToolButton* AddFieldButton() const { return btnFieldsAdd_; }
     QToolButton* RemoveFieldButton() const { return btnFieldsRemove_; }
 
     // The open dialog as the chosen format set it up.
-    QString OpenDialogTitle() const { return openTitle_; }
+    QString OpenDialogTitle() const { return fileName_->OpenTitle(); }
     QString OpenDialogFilter() const { return openFilter_; }
-    QString OpenDialogDefaultSuffix() const { return openDefaultSuffix_; }
-    TvkFindFilesDialog& FileSearch() { return fileSearch_; }
+    QString OpenDialogDefaultSuffix() const { return fileName_->OpenDefaultSuffix(); }
+    TvkFindFilesDialog& FileSearch() { return fileName_->FileSearch(); }
 
     const TTextDataReader* Reader() const { return reader_.get(); }
     const std::vector<std::string>& Headers() const { return headers_; }
@@ -150,10 +151,6 @@ private:
 
     void FileTypeClicked();
     void UpdateFileTypeNext();
-    void UpdateFileNameNext();
-    void BrowseClicked();
-    void SearchClicked();
-    void SetFileName(const QString& fileName);
     // Opens the reader and prepares the matching; false (after the error box) when the file
     // cannot be read.
     bool PrepareFields();
@@ -181,19 +178,13 @@ private:
     TvkWizardInteriorPage* pageFinish_ = nullptr;
 
     QListWidget* lstFileType_ = nullptr;
-    QLineEdit* txtFileName_ = nullptr;
-    QPushButton* btnFileName_ = nullptr;
-    QPushButton* btnFileNameSearch_ = nullptr;
+    TWizardFileName* fileName_ = nullptr;
     TPlaceFieldMatchList* lstFieldsMatch_ = nullptr;
     TPlaceImportFieldList* lstFieldsImport_ = nullptr;
     QToolButton* btnFieldsAdd_ = nullptr;
     QToolButton* btnFieldsRemove_ = nullptr;
 
-    QString openTitle_ = QStringLiteral("Open");
     QString openFilter_;
-    QString openDefaultSuffix_;
-    QString openFileName_;
-    TvkFindFilesDialog fileSearch_;
     TEventPump pump_;
     TGeocodeCounts lastCounts_;
 };

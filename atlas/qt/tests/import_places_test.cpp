@@ -29,7 +29,7 @@ using window_tests::SaveGrab;
 using window_tests::WhenShown;
 
 // The fixture: a London row with coordinates; Chicago with coordinates that do not read, so it
-// is found by name; a short row; "no" in lower case, which does not hide.
+// is found by name, and "no" in lower case, which does not hide; a short row; a row hidden by "No".
 const char* const kPlacesFixture = ORVANE_SOURCE_DIR "/atlas/core/tests/data/places.csv";
 
 void WriteFile(const std::string& fileName, const std::string& text)
@@ -225,13 +225,14 @@ TEST_F(ImportPlaces, TheWholeWayFromTheFileToAGeocodedSet)
     EXPECT_TRUE(control.Button(bkFinish)->isVisible());
     EXPECT_TRUE(messages_->Requests().empty());
 
-    ASSERT_EQ(set.PlaceCount(), 3);
+    ASSERT_EQ(set.PlaceCount(), 4);
     const TPlaceMarker& london = set.Places(0);
     EXPECT_EQ(london.Label, "London");
     EXPECT_EQ(london.Name, "London, England");
     EXPECT_EQ(london.Latitude, 515000000) << "coordinates of the file are kept";
     EXPECT_EQ(london.Longitude, -1200000);
-    EXPECT_FALSE(london.Visible);
+    EXPECT_TRUE(london.Visible);
+    EXPECT_FALSE(set.Places(3).Visible);
     const TPlaceMarker& chicago = set.Places(1);
     EXPECT_TRUE(chicago.Visible) << "\"no\" does not hide";
     EXPECT_NEAR(chicago.GetLatitude(), 41.85, 1e-6) << "found by name";
@@ -320,7 +321,7 @@ TEST_F(ImportPlaces, CancellingTheNewSetCommandRemovesTheSet)
     TOVPlaceMarkers* added = ImportPlacesAsNewSet(list_, host_);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(list_.Count(), 1);
-    EXPECT_EQ(added->PlaceCount(), 3);
+    EXPECT_EQ(added->PlaceCount(), 4);
     EXPECT_EQ(added->Title(), "places");
 }
 

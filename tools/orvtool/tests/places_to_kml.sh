@@ -14,7 +14,7 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work"
 "$orvtool" atlas-new --genealogy "$gedcom" --placedb "$placedb" --out f.orvl > /dev/null
 "$orvtool" import-places "$places" --atlas f.orvl --placedb "$placedb" --out g.orvl > import.txt
 grep -q '^match Label|Name$' import.txt || { echo "not matched in advance:"; cat import.txt; exit 1; }
-grep -q '^markers 3$' import.txt || { echo "markers:"; cat import.txt; exit 1; }
+grep -q '^markers 4$' import.txt || { echo "markers:"; cat import.txt; exit 1; }
 grep -q '^title places$' import.txt || { echo "title:"; cat import.txt; exit 1; }
 count=$("$orvtool" kml g.orvl g.kml)
 [ "$count" -gt 0 ] || { echo "no placemarks"; exit 1; }
