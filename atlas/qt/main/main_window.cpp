@@ -25,6 +25,7 @@
 #include "atlas/qt/controls/header_panel.h"
 #include "atlas/qt/controls/image_buttons.h"
 #include "atlas/qt/controls/side_bar_splitter.h"
+#include "atlas/qt/editors/map_item_commands.h"
 #include "atlas/qt/main/atlas_document.h"
 #include "atlas/qt/main/explorer_view.h"
 #include "atlas/qt/main/map_item_list_frame.h"
@@ -128,6 +129,7 @@ TfrmMain::TfrmMain(TMainWindowSetup setup, QWidget* parent) : QMainWindow(parent
     explorer_->SetHistoryChanged([this] { UpdateExplorerActions(); });
     mapItemList_->SetList(&data_->MapItems());
     map_->SetMapItemList(&data_->MapItems());
+    InstallMarkerSetCommands();
 
     LoadState();
     UpdateTimeSliderRange();
@@ -788,6 +790,7 @@ TGenealogyImportHost TfrmMain::ImportHost()
     host.MarkModified = [this] { data_->MarkModified(); };
     host.DataChanged = [this] { data_->RefreshDataSources(); };
     host.GoHome = [this] { explorer_->GoHome(); };
+    host.AddGenealogyMarkers = [this] { AddGenealogyMarkers(); };
     return host;
 }
 

@@ -37,6 +37,7 @@ class TSideBarSplitter;
 class TTimeSlider;
 class TfrmMap;
 class TfrmMapItemList;
+class TMapItemCommands;
 class TvkHeaderPanel;
 class TvkPreferences;
 
@@ -112,6 +113,8 @@ public:
     void FileSearch();
     void OpenRecentFile(int index);
     void ImportGenealogy();
+    // A new genealogy marker set in its editor (the Markers commands and the import's last page).
+    void AddGenealogyMarkers();
     void CheckForUpdates();
     void OpenWebSite();
     void ShowAbout();
@@ -139,6 +142,8 @@ private:
     void UpdateExplorerActions();
     void TimeSliderChange();
     void AfterMarkerSetsChanged();
+    // Gives the Markers commands and the side bar's buttons their handlers.
+    void InstallMarkerSetCommands();
     bool OpenUrl(const QString& address);
     // The open atlas as the import wizard fills it.
     TGenealogyImportHost ImportHost();
@@ -168,6 +173,7 @@ private:
     // first, then the atlas it shows.
     std::unique_ptr<IAtlasDocument> data_;
     std::unique_ptr<IExplorerView> explorer_;
+    std::unique_ptr<TMapItemCommands> markerSetCommands_;
 };
 
 }  // namespace orvane::atlas

@@ -1,0 +1,152 @@
+#include "atlas/qt/editors/map_item_commands.h"
+
+#include <memory>
+#include <string>
+
+#include "atlas/core/markers/genealogy_markers.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/marker.h"
+#include "atlas/core/ui/message_service.h"
+#include "atlas/qt/editors/action_dialog.h"
+#include "atlas/qt/editors/map_item_editors.h"
+
+namespace orvane::atlas {
+
+const char* const TMapItemCommands::kImportFirstMessage =
+    "Before adding a map item, you need to first import a genealogy file.\n\nWould you like to do so now?";
+
+namespace {
+
+// Runs the common refresh when the command ends, however it ends; the dialog it guards is freed
+// before (it is declared after the guard).
+class TRefreshGuard {
+public:
+    explicit TRefreshGuard(const TMapItemCommandHost& host) : host_(host) {}
+    ~TRefreshGuard()
+    {
+        if (host_.Refresh)
+            host_.Refresh();
+    }
+    TRefreshGuard(const TRefreshGuard&) = delete;
+    TRefreshGuard& operator=(const TRefreshGuard&) = delete;
+
+private:
+    const TMapItemCommandHost& host_;
+};
+
+void Changed(const TMapItemCommandHost& host, TOVMapItem& item)
+{
+    item.Rebuild();
+    host.MarkModified();
+    host.UpdateTimeSliderRange();
+}
+
+}  // namespace
+
+std::unique_ptr<TfrmEditMapItem> TMapItemCommands::MakeEditor(const TOVMapItem& item,
+                                                              genealogy::TGenDatabase* database, QWidget* owner)
+{
+    if (dynamic_cast<const TOVGenealogyMarkers*>(&item) && database)
+        return std::make_unique<TfrmEditGenealogyMarkers>(*database, owner);
+    // Place marker sets have no grid editor of their own yet: their symbol and labels.
+    if (dynamic_cast<const TOVMarker*>(&item))
+        return std::make_unique<TfrmEditMarker>(owner);
+    return std::make_unique<TfrmEditMapItem>(owner);
+}
+
+std::string TMapItemCommands::DeleteQuestion(const TOVMapItem& item)
+{
+    const std::string name = item.Title().empty() ? "untitled map item" : "map item \"" + item.Title() + "\"";
+    return "Do you want to delete the " + name + "?";
+}
+
+TOVMapItem* TMapItemCommands::FocusedItem() const
+{
+    const int index = host_.FocusedIndex();
+    TOVMapItemList& list = host_.MapItems();
+    return index >= 0 && index < list.Count() ? &list.Items(index) : nullptr;
+}
+
+void TMapItemCommands::AddMapItem()
+{
+    int kind = TfrmAddMapItem::kGenealogyMarkers;
+    {
+        TfrmAddMapItem dialog(host_.Owner);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        kind = dialog.Tag();
+    }
+    if (kind == TfrmAddMapItem::kGenealogyMarkers)
+        AddGenealogyMarkers();
+}
+
+void TMapItemCommands::AddGenealogyMarkers()
+{
+    if (!host_.HasImportedGenealogy() || !host_.Database()) {
+        if (MessageDlg(kImportFirstMessage, MessageKind::Confirmation, MessageButton::Yes | MessageButton::No) ==
+            MessageButton::Yes)
+            host_.ImportGenealogy();
+        return;
+    }
+    const TRefreshGuard refresh(host_);
+    TfrmEditGenealogyMarkers editor(*host_.Database(), host_.Owner);
+    TOVMapItemList& list = host_.MapItems();
+    TOVMapItem& item = list.AddItem<TOVGenealogyMarkers>();
+    // Until the editor is confirmed the new set is only a draft: any end but OK removes it.
+    bool keep = false;
+    struct DropDraft {
+        TOVMapItemList& list;
+        TOVMapItem& item;
+        const bool& keep;
+        ~DropDraft()
+        {
+            if (!keep)
+                list.Delete(&item);
+        }
+    } dropDraft{list, item, keep};
+    editor.LoadMapItem(item);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    keep = true;
+    Changed(host_, item);
+}
+
+void TMapItemCommands::EditMapItem()
+{
+    TOVMapItem* item = FocusedItem();
+    if (!item)
+        return;
+    const TRefreshGuard refresh(host_);
+    const std::unique_ptr<TfrmEditMapItem> editor = MakeEditor(*item, host_.Database(), host_.Owner);
+    editor->LoadMapItem(*item);
+    if (editor->exec() == QDialog::Accepted)
+        Changed(host_, *item);
+}
+
+void TMapItemCommands::DeleteMapItem()
+{
+    TOVMapItem* item = FocusedItem();
+    if (!item)
+        return;
+    if (MessageDlg(DeleteQuestion(*item), MessageKind::Confirmation, MessageButton::Yes | MessageButton::No) !=
+        MessageButton::Yes)
+        return;
+    const TRefreshGuard refresh(host_);
+    host_.MapItems().Delete(item);
+    host_.MarkModified();
+}
+
+void TMapItemCommands::CopyMapItem()
+{
+    TOVMapItem* source = FocusedItem();
+    if (!source)
+        return;
+    const TRefreshGuard refresh(host_);
+    TOVMapItem& copy = host_.MapItems().AddItem(source->ItemClass());
+    copy.Assign(*source);
+    if (auto* marker = dynamic_cast<TOVMarker*>(&copy))
+        marker->SymbolArtist().NextDefaultStyle();
+    Changed(host_, copy);
+}
+
+}  // namespace orvane::atlas
