@@ -784,14 +784,15 @@ TEST_F(MainWindowTest, OtherPartsCommandsWaitDisabledUntilTheyGetAHandler)
 {
     TfrmMain& main = MakeWindow();
     for (const char* name :
-         {"actAddMapItem", "actMapItemEdit", "actMapItemDelete", "actMapItemCopy", "actImportPlaces", "actAtlasOptions",
+         {"actImportPlaces", "actAtlasOptions",
           "actExportGoogleEarth", "actGenealogyPlaceList", "actPersonalPlaceList", "actListsNearbyPlaces",
           "actToolsGazetteer", "actToolsCoordinateConverter", "actToolsDistanceCalculator", "actFilePublish",
           "actToolsPublisher"})
         EXPECT_FALSE(main.Action(QString::fromUtf8(name))->isEnabled()) << name;
     for (const char* name : {"actFileNew", "actFileOpen", "actFileClose", "actFileSave", "actFileSaveAs",
                              "actFileSearch", "actImportGenealogy", "actZoomIn", "actZoomOut",
-                             "actToolsProgramOptions", "actHelpCheckUpdates", "actHelpAbout", "actExplorerHome"})
+                             "actToolsProgramOptions", "actHelpCheckUpdates", "actHelpAbout", "actExplorerHome",
+                             "actAddMapItem", "actMapItemEdit", "actMapItemDelete", "actMapItemCopy"})
         EXPECT_TRUE(main.Action(QString::fromUtf8(name))->isEnabled()) << name;
 
     int gazetteer = 0;
