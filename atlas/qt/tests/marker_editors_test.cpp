@@ -19,9 +19,12 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +45,7 @@
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/qt/qt_color.h"
+#include "genealogy/gedcom/gedcom_reader.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_reader.h"
 #include "window_test_support.h"
@@ -627,6 +631,58 @@ TEST_F(MapItemCommandsTest, EditOpensTheEditorOfTheSetsKindAndRebuildsOnlyOnOk)
     commands->EditMapItem();
     EXPECT_EQ(set.Title(), "Jones");
     EXPECT_EQ(modified, 1);
+}
+
+// ---- the check command ------------------------------------------------------------------------
+
+// orvtool select marks whom the ancestors dialog marks, on a generated tree of 20,000 people with
+// cousin marriages (large enough for many shared ancestors, small enough for a sanitizer build).
+TEST(SelectCommand, PrintsWhomTheAncestorsDialogMarks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("tree.ged"));
+    const auto run = [](const QStringList& arguments) {
+        QProcess tool;
+        tool.start(QStringLiteral(ORVANE_ORVTOOL), arguments);
+        EXPECT_TRUE(tool.waitForFinished(240000)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        return tool.readAllStandardOutput().toStdString();
+    };
+    run({QStringLiteral("gedcom-gen"), QStringLiteral("--people"), QStringLiteral("20000"), QStringLiteral("--out"),
+         file});
+
+    genealogy::TGenDatabase database;
+    ASSERT_TRUE(database.Open(file.toStdString(), genealogy::GenReaderClass<genealogy::TGedcomReader>()));
+    TGenIndiv* youngest = database.Individuals.GetItem(database.Individuals.GetCount() - 1);
+    database.ClearTags();
+    QWidget owner;
+    TfrmIndivSelectAncestors dialog(&owner);
+    dialog.Database = &database;
+    dialog.SetIndividual(youngest);
+    dialog.AllGenerations().setChecked(true);
+    dialog.IncludeSiblings().setChecked(true);
+    dialog.accept();
+    std::vector<std::int32_t> marked;
+    database.Individuals.SortByID();
+    for (const TGenIndiv* person : database.Individuals)
+        if (person->SelectionTag)
+            marked.push_back(person->ID);
+    ASSERT_GT(marked.size(), 10U);
+
+    const std::string printed = run({QStringLiteral("select"), file, QStringLiteral("--person"),
+                                     QString::number(youngest->ID), QStringLiteral("--ancestors"),
+                                     QStringLiteral("--siblings")});
+    std::vector<std::int32_t> listed;
+    std::istringstream lines(printed);
+    std::string last;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find('\t') != std::string::npos)
+            listed.push_back(std::stoi(line.substr(0, line.find('\t'))));
+        last = line;
+    }
+    EXPECT_EQ(listed, marked);
+    EXPECT_EQ(last, std::to_string(marked.size()) + " marked");
 }
 
 }  // namespace
