@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QMenu>
+#include <QTableView>
 #include <QTimer>
 
 #include <iostream>
@@ -28,15 +30,19 @@
 #include <sstream>
 
 #include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/marker.h"
+#include "atlas/qt/editors/map_item_editors.h"
 #include "atlas/qt/explorer/explorer_frame.h"
 #include "atlas/qt/geocode/geocode_match.h"
 #include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/import/import_genealogy.h"
 #include "atlas/qt/main/explorer_view.h"
 #include "atlas/qt/main/main_window.h"
+#include "atlas/qt/main/map_item_list_frame.h"
 #include "atlas/qt/main/program_startup.h"
 #include "atlas/qt/map/map_frame.h"
+#include "atlas/qt/selection/selection_frames.h"
 #include "atlas/qt/tests/program_environment.h"
 #include "atlas/qt/tests/window_test_support.h"
 #include "atlas/qt/ui/file_dialog_service.h"
@@ -336,6 +342,94 @@ TEST_F(EndToEnd, ImportingTheGenealogyFileIntoAClosedAtlas)
     ASSERT_NE(FindPlace("Springfield"), nullptr);
     EXPECT_TRUE(FindPlace("Springfield")->IsGeocoded());
     EXPECT_EQ(HomeCount(QStringLiteral("Individuals")), 3);
+    ASSERT_TRUE(window.close());
+}
+
+// The import's last page with "Yes, help me add genealogy markers": the editor adds a set of
+// everyone and every event type, whose symbols show on the globe; Copy and Delete act on it.
+TEST_F(EndToEnd, ImportingWithMarkersPutsThemOnTheGlobe)
+{
+    const fs::path atlas = MakeAtlas();
+    TfrmMain& window = StartWith({ToQString(atlas.string())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == QStringLiteral("Orvane - e2e_family.orvl"); }, 30000));
+    window.Action(QStringLiteral("actFileClose"))->trigger();
+    ASSERT_EQ(window.Data().MapItems().Count(), 0);
+
+    bool edited = false;
+    WhenShown<TfrmImportGenealogy>(window, [&](TfrmImportGenealogy& wizard) {
+        TvkWizard& control = *wizard.Wizard();
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        const QList<QListWidgetItem*> gedcom = wizard.FileTypeList()->findItems(QStringLiteral("GEDCOM File"), Qt::MatchExactly);
+        ASSERT_EQ(gedcom.size(), 1);
+        QTest::mouseClick(wizard.FileTypeList()->viewport(), Qt::LeftButton, {},
+                          wizard.FileTypeList()->visualItemRect(gedcom.first()).center());
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        wizard.FileNameEdit()->setText(ToQString(kFamilyFile.string()));
+        WhenShown<TfrmGeocodeMatch>(wizard, [&](TfrmGeocodeMatch& match) {
+            QTest::mouseClick(match.IgnoreButton(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return match.AcceptButton()->isEnabled(); }, 5000));
+            QTest::mouseClick(match.AcceptButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control.ActivePage() == wizard.PageAddMarker(); }, 30000));
+        wizard.AddMarkersYes()->setChecked(true);
+        WhenShown<TfrmEditGenealogyMarkers>(window, [&](TfrmEditGenealogyMarkers& editor) {
+            editor.Title().setText(QStringLiteral("Family"));
+            // "&Select Group" > "&All Individuals", Yes.
+            TfrmSelectPeople& people = editor.People();
+            QMenu& menu = people.SelectMenu(TfrmSelectPeople::kSelectTag);
+            emit menu.aboutToShow();
+            env.messages->Answer(MessageButton::Yes);
+            menu.actions().at(TfrmSelectPeople::kAllIndividuals)->trigger();
+            const int individuals = static_cast<int>(window.Data().Database()->Individuals.GetCount());
+            EXPECT_EQ(people.SelectedLabel().text(), QString::number(individuals) + QStringLiteral(" selected"));
+            SaveStepGrab(editor, QStringLiteral("12-editor-people"));
+            // "&Events" > "&Select All", Yes.
+            editor.Pages().setCurrentIndex(1);
+            env.messages->Answer(MessageButton::Yes);
+            QTest::mouseClick(&editor.Events().SelectAllButton(), Qt::LeftButton);
+            SaveStepGrab(editor, QStringLiteral("13-editor-events"));
+            edited = true;
+            editor.accept();
+        });
+        QTest::mouseClick(control.Button(bkFinish), Qt::LeftButton);
+    });
+    window.Action(QStringLiteral("actImportGenealogy"))->trigger();
+    ASSERT_TRUE(edited);
+
+    TOVMapItemList& sets = window.Data().MapItems();
+    ASSERT_EQ(sets.Count(), 1);
+    const auto& family = dynamic_cast<const TOVGenealogyMarkers&>(sets.Items(0));
+    EXPECT_EQ(family.Title(), "Family");
+    EXPECT_TRUE(family.AllPeople);
+    EXPECT_TRUE(family.AllEventTypes);
+    const QColor symbol = engine::ToQColor(family.SymbolArtist().FillColor);
+    FaceTheAtlantic();
+    QImage picture = Picture();
+    EXPECT_TRUE(Near(picture.pixel(Screen(kChicago)), symbol)) << "Chicago";
+    EXPECT_TRUE(Near(picture.pixel(Screen(kStLouis)), symbol)) << "St. Louis";
+    EXPECT_FALSE(Near(picture.pixel(Screen(kNullIsland)), symbol)) << "0, 0";
+    EXPECT_TRUE(window.Action(QStringLiteral("actViewTimeSlider"))->isEnabled());
+    SaveStepGrab(window, QStringLiteral("14-markers-added"));
+
+    // Markers > Copy: a second row in another colour; Markers > Delete with Yes removes it.
+    QTableView& list = window.MapItemList().View();
+    list.setCurrentIndex(list.model()->index(0, 1));
+    window.Action(QStringLiteral("actMapItemCopy"))->trigger();
+    ASSERT_EQ(sets.Count(), 2);
+    const auto& copy = dynamic_cast<const TOVMarker&>(sets.Items(1));
+    EXPECT_EQ(copy.Title(), "Family");
+    EXPECT_NE(copy.SymbolArtist().FillColor, family.SymbolArtist().FillColor);
+    EXPECT_EQ(list.model()->rowCount(), 2);
+    SaveStepGrab(window, QStringLiteral("15-markers-copied"));
+    list.setCurrentIndex(list.model()->index(1, 1));
+    env.messages->Answer(MessageButton::Yes);
+    window.Action(QStringLiteral("actMapItemDelete"))->trigger();
+    EXPECT_EQ(env.messages->MessageTexts().back(), "Do you want to delete the map item \"Family\"?");
+    EXPECT_EQ(sets.Count(), 1);
+    EXPECT_EQ(list.model()->rowCount(), 1);
+
+    env.messages->Answer(MessageButton::No);  // the save question on closing
     ASSERT_TRUE(window.close());
 }
 
