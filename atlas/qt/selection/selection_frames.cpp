@@ -65,17 +65,35 @@ Qt::ItemFlags TSelectionSortProxy::flags(const QModelIndex& index) const
     return QSortFilterProxyModel::flags(index) & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
 }
 
+void TSelectionSortProxy::setSourceModel(QAbstractItemModel* source)
+{
+    keys_.clear();
+    // Before the proxy sorts the reset rows again.
+    if (source)
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keys_.clear(); });
+    QSortFilterProxyModel::setSourceModel(source);
+}
+
+const TSelectionSortProxy::Keys& TSelectionSortProxy::KeysOf(int sourceRow) const
+{
+    const QAbstractItemModel& source = *sourceModel();
+    if (keys_.size() != static_cast<std::size_t>(source.rowCount())) {
+        keys_.clear();
+        keys_.reserve(static_cast<std::size_t>(source.rowCount()));
+        for (int row = 0; row < source.rowCount(); ++row)
+            keys_.push_back({source.index(row, firstKey_).data(Qt::EditRole).toString(),
+                             source.index(row, secondKey_).data(Qt::EditRole).toLongLong()});
+    }
+    return keys_[static_cast<std::size_t>(sourceRow)];
+}
+
 bool TSelectionSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const auto compare = [&](int column) {
-        const QVariant a = sourceModel()->index(left.row(), column).data(Qt::EditRole);
-        const QVariant b = sourceModel()->index(right.row(), column).data(Qt::EditRole);
-        return QVariant::compare(a, b);
-    };
-    const QPartialOrdering first = compare(firstKey_);
-    if (first != QPartialOrdering::Equivalent)
-        return first == QPartialOrdering::Less;
-    return compare(secondKey_) == QPartialOrdering::Less;
+    const Keys& a = KeysOf(left.row());
+    const Keys& b = KeysOf(right.row());
+    if (const int first = a.First.compare(b.First, Qt::CaseInsensitive); first != 0)
+        return first < 0;
+    return a.Second < b.Second;
 }
 
 // ---- the shared frame -------------------------------------------------------------------------

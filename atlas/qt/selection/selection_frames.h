@@ -9,6 +9,8 @@
 #include <QSortFilterProxyModel>
 #include <QWidget>
 
+#include <vector>
+
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -37,16 +39,26 @@ public:
                         QObject* parent);
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void setSourceModel(QAbstractItemModel* source) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    // The sort keys of every source row, made once per sort instead of once per comparison (the
+    // people grid holds every individual of the atlas).
+    struct Keys {
+        QString First;
+        qlonglong Second;
+    };
+    const Keys& KeysOf(int sourceRow) const;
+
     QStringList captions_;
     int firstKey_;
     int secondKey_;
     QList<int> blankZeroColumns_;
+    mutable std::vector<Keys> keys_;
 };
 
 // What the two frames share: the grid over a data source, the count label and the tick clicks.
