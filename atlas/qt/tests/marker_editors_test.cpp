@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTimer>
 
 #include <functional>
@@ -40,6 +41,7 @@
 #include "atlas/qt/editors/map_item_editors.h"
 #include "atlas/qt/editors/preview_box.h"
 #include "atlas/qt/editors/symbol_editor.h"
+#include "atlas/qt/main/map_item_list_frame.h"
 #include "atlas/qt/selection/indiv_select_dialogs.h"
 #include "atlas/qt/selection/selection_frames.h"
 #include "engine/core/layers/layer.h"
@@ -218,6 +220,12 @@ TEST_F(MarkerEditorsTest, PeopleMenuEnablesPersonEntriesOnlyWithAFocusedRow)
     frame.SelectMenuClick(TfrmSelectPeople::kAllIndividuals);
     EXPECT_EQ(frame.SelectedLabel().text(), QStringLiteral("6 selected"));
     EXPECT_EQ(messages->MessageTexts().back(), "Do you want to select all the individuals?");
+
+    // The buttons' faces do nothing: only their menus act.
+    frame.SelectButton().click();
+    frame.UnselectButton().click();
+    EXPECT_EQ(frame.SelectedLabel().text(), QStringLiteral("6 selected"));
+    EXPECT_EQ(messages->MessageTexts().size(), 2U);
 }
 
 TEST_F(MarkerEditorsTest, EmptyAtlasShowsNoneSelectedAfterSelectingAll)
@@ -603,6 +611,48 @@ TEST_F(MapItemCommandsTest, CopyKeepsTheTitleAndMovesTheDefaultStyleTwoSteps)
     EXPECT_EQ(after.FillColor, DefaultFillColor((beforeIndex + 3) % kDefaultFillColorCount));
     EXPECT_NE(copy.SymbolArtist().FillColor, source.SymbolArtist().FillColor);
     EXPECT_EQ(modified, 1);
+}
+
+TEST_F(MapItemCommandsTest, ADoubleClickEditsOnlyOutsideTheVisibilityColumn)
+{
+    list.AddItem<TOVGenealogyMarkers>().SetTitle("Smith");
+    TfrmMapItemList frame;
+    frame.SetList(&list);
+    frame.resize(240, 160);
+    frame.show();
+    int edits = 0;
+    QObject::connect(&frame, &TfrmMapItemList::EditRequested, [&edits] { ++edits; });
+    QTableView& view = frame.View();
+    const auto doubleClick = [&view](int column) {
+        const QPoint at = view.visualRect(view.model()->index(0, column)).center();
+        // A double click is a press and release followed by the second press.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(TMapItemListModel::kVisibleColumn);
+    EXPECT_EQ(edits, 0);
+    doubleClick(TMapItemListModel::kTitleColumn);
+    EXPECT_EQ(edits, 1);
+}
+
+TEST_F(MapItemCommandsTest, SetsWithoutPeopleOpenInTheirOwnKindOfEditor)
+{
+    auto& plain = list.AddItem(TOVMapItem::Class());
+    plain.SetTitle("Plain");
+    const auto editor = TMapItemCommands::MakeEditor(plain, &family.database, &owner);
+    EXPECT_EQ(editor->metaObject(), &TfrmEditMapItem::staticMetaObject);
+    editor->LoadMapItem(plain);
+    editor->show();
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit Map Item"));
+    EXPECT_EQ(static_cast<TfrmEditMapItem&>(*editor).Title().text(), QStringLiteral("Plain"));
+    SaveGrab(*editor, QStringLiteral("edit_map_item_dialog"));
+
+    auto& marker = list.AddItem(TOVMarker::Class());
+    const auto markerEditor = TMapItemCommands::MakeEditor(marker, &family.database, &owner);
+    EXPECT_EQ(markerEditor->metaObject(), &TfrmEditMarker::staticMetaObject);
+    markerEditor->LoadMapItem(marker);
+    markerEditor->show();
+    SaveGrab(*markerEditor, QStringLiteral("edit_marker_dialog"));
 }
 
 TEST_F(MapItemCommandsTest, EditOpensTheEditorOfTheSetsKindAndRebuildsOnlyOnOk)
