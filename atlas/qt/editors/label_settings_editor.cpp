@@ -57,6 +57,8 @@ TfrmEditLabelSettings::TfrmEditLabelSettings(QWidget* parent)
       cbxTemplate_(new QComboBox(this)), chkVisible_(new QCheckBox(QStringLiteral("Show labels next to each marker"), this))
 {
     setWindowTitle(QStringLiteral("Edit Marker Labels"));
+    // The page F1 opens (the main window's help reads this property).
+    setProperty("helpContext", 1290);
     cbxFontName_->setObjectName(QStringLiteral("cbxFontName"));
     cbxFontName_->addItems(QFontDatabase::families());
     colorFont_->setObjectName(QStringLiteral("colorFont"));
