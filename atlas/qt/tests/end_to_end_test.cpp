@@ -354,6 +354,10 @@ TEST_F(EndToEnd, ImportingWithMarkersPutsThemOnTheGlobe)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == QStringLiteral("Orvane - e2e_family.orvl"); }, 30000));
     window.Action(QStringLiteral("actFileClose"))->trigger();
     ASSERT_EQ(window.Data().MapItems().Count(), 0);
+    // What 0°, 0° shows without markers: the colours of the default-style cycle depend on how many
+    // sets were made before, so "no symbol there" is "as before".
+    FaceTheAtlantic();
+    const QRgb nullIslandBefore = Picture().pixel(Screen(kNullIsland));
 
     bool edited = false;
     WhenShown<TfrmImportGenealogy>(window, [&](TfrmImportGenealogy& wizard) {
@@ -405,10 +409,10 @@ TEST_F(EndToEnd, ImportingWithMarkersPutsThemOnTheGlobe)
     EXPECT_TRUE(family.AllEventTypes);
     const QColor symbol = engine::ToQColor(family.SymbolArtist().FillColor);
     FaceTheAtlantic();
-    QImage picture = Picture();
+    const QImage picture = Picture();
     EXPECT_TRUE(Near(picture.pixel(Screen(kChicago)), symbol)) << "Chicago";
     EXPECT_TRUE(Near(picture.pixel(Screen(kStLouis)), symbol)) << "St. Louis";
-    EXPECT_FALSE(Near(picture.pixel(Screen(kNullIsland)), symbol)) << "0, 0";
+    EXPECT_EQ(picture.pixel(Screen(kNullIsland)), nullIslandBefore) << "0, 0";
     EXPECT_TRUE(window.Action(QStringLiteral("actViewTimeSlider"))->isEnabled());
     SaveStepGrab(window, QStringLiteral("14-markers-added"));
 

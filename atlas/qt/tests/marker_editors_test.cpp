@@ -58,22 +58,7 @@ namespace {
 using genealogy::TGenIndiv;
 using genealogy::TGenSex;
 using window_tests::SaveGrab;
-
-// Acts on the first visible modal dialog of type T; the timer goes with `owner`.
-template <typename T>
-void WhenShown(QObject& owner, std::function<void(T&)> act)
-{
-    auto* timer = new QTimer(&owner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()); dialog != nullptr && dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
-}
+using window_tests::WhenShown;
 
 genealogy::TFlexDate Year(int year)
 {
