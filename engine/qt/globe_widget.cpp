@@ -1,11 +1,15 @@
 #include "engine/qt/globe_widget.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <cmath>
+#include <limits>
+#include <span>
 
+#include "engine/core/sources/sdb_object_source.h"
 #include "engine/qt/bitmap_image.h"
 #include "engine/qt/default_renderer.h"
 #include "engine/qt/raster_tile_text.h"
@@ -45,14 +49,9 @@ void ApplyBar(QScrollBar& bar, const TGScrollBarState& state)
     bar.setValue(state.Position);
 }
 
-}  // namespace
-
-bool DecodeImageFile(TGBitmap& bitmap, const std::filesystem::path& file)
+// Decodes what the reader reads, refusing pictures above the globe's pixel cap.
+bool DecodeCapped(QImageReader& reader, TGBitmap& bitmap)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return false;
-    QImageReader reader(QString::fromStdString(file.string()));
     const QSize size = reader.size();
     if (size.isValid() && std::int64_t{size.width()} * size.height() > TGGlobe::kMaxImagePixels)
         return false;
@@ -65,14 +64,34 @@ bool DecodeImageFile(TGBitmap& bitmap, const std::filesystem::path& file)
     return true;
 }
 
+}  // namespace
+
+bool DecodeImageFile(TGBitmap& bitmap, const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+    QImageReader reader(QString::fromStdString(file.string()));
+    return DecodeCapped(reader, bitmap);
+}
+
+bool DecodeImageBytes(std::span<const std::byte> bytes, TGBitmap& bitmap)
+{
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return DecodeCapped(reader, bitmap);
+}
+
 TGGlobeWidget::TGGlobeWidget(QWidget* parent)
     : QAbstractScrollArea(parent), globe_(std::make_unique<TGGlobe>(std::make_unique<TGDefaultRenderer>()))
 {
     setFocusPolicy(Qt::StrongFocus);
     ApplyWindowStyle();
     viewport()->setMouseTracking(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TGGlobeEvents& events = globe_->Events();
     events.OnInvalidate = [this] { viewport()->update(); };
     events.OnScrollBars = [this](const TGScrollBarState& h, const TGScrollBarState& v) { ShowScrollBars(h, v); };
@@ -80,6 +99,8 @@ TGGlobeWidget::TGGlobeWidget(QWidget* parent)
     events.OnWindowStyleChanged = [this] { ApplyWindowStyle(); };
     globe_->SetImageDecoder(DecodeImageFile);
     InstallRasterTileText();
+    globe_->SetDefaultRendererFactory([] { return std::make_unique<TGDefaultRenderer>(); });
+    TGSDBObjectSource::SetImageDecoder(DecodeImageBytes);
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { ScrollBarAction(TGScrollAxis::Horizontal, action); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -122,7 +143,24 @@ void TGGlobeWidget::ApplyWindowStyle()
     const bool transparent = (globe_->GlobeOptions() & goTransparentBackground) != 0;
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !transparent);
     viewport()->setAutoFillBackground(!transparent);
+    const TGScrollBars bars = globe_->ScrollBars();
+    const bool horizontal = bars == TGScrollBars::Horizontal || bars == TGScrollBars::Both;
+    const bool vertical = bars == TGScrollBars::Vertical || bars == TGScrollBars::Both;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     viewport()->update();
+}
+
+void TGGlobeWidget::enterEvent(QEnterEvent* event)
+{
+    QAbstractScrollArea::enterEvent(event);
+    globe_->MouseEnter();
+}
+
+void TGGlobeWidget::leaveEvent(QEvent* event)
+{
+    QAbstractScrollArea::leaveEvent(event);
+    globe_->MouseLeave();
 }
 
 void TGGlobeWidget::SyncSize()

@@ -31,6 +31,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void scrollContentsBy(int, int) override {}
 
 private:
@@ -41,7 +43,8 @@ private:
     // Fills the bitmap (sized in device pixels) with the parent's own drawing behind the
     // viewport; false without a parent.
     bool CaptureParentBackground(TGBitmap& background);
-    // Lets the parent show through the viewport while the globe's background is transparent.
+    // Lets the parent show through the viewport while the globe's background is transparent, and
+    // shows the scroll bars the globe's ScrollBars setting names.
     void ApplyWindowStyle();
 
     std::unique_ptr<TGGlobe> globe_;
@@ -51,5 +54,7 @@ private:
 // Reads a picture file into a bitmap; files that are not regular files, cannot be read or would
 // decode to more than TGGlobe::kMaxImagePixels pixels are refused.
 bool DecodeImageFile(TGBitmap& bitmap, const std::filesystem::path& file);
+// The same for a picture held in memory (an image stored in a spatial database).
+bool DecodeImageBytes(std::span<const std::byte> bytes, TGBitmap& bitmap);
 
 }  // namespace orvane::engine

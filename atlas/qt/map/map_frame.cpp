@@ -21,7 +21,6 @@
 #include "engine/core/drawing/brush.h"
 #include "engine/core/drawing/pen.h"
 #include "engine/core/geometry/globe_units.h"
-#include "engine/core/globe/globe_database_sync.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/view/projection_model.h"
@@ -175,14 +174,13 @@ TfrmMap::~TfrmMap()
     Globe().Events().OnRender = nullptr;
     Globe().Events().OnZoomed = nullptr;
     Globe().Events().OnPanned = nullptr;
-    databaseSync_.reset();
+    Globe().SetSpatialDatabase(nullptr);
 }
 
 void TfrmMap::SetUpGlobe()
 {
     TGGlobe& globe = Globe();
-    globeWidget_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    globeWidget_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    globe.SetScrollBars(TGScrollBars::None);
     globeWidget_->viewport()->setMouseTracking(true);
     globe.SetRenderer(std::make_unique<TOVRenderer>());
     globe.SetLabelRenderer(std::make_unique<TOVLabelRenderer>(&globe));
@@ -209,8 +207,7 @@ void TfrmMap::SetUpGlobe()
     events.OnRender = [this] { GlobeRender(); };
     events.OnZoomed = [this] { GlobeZoomed(); };
     events.OnPanned = [this] { GlobePanned(); };
-    if (database_)
-        databaseSync_ = std::make_unique<TGGlobeDatabaseSync>(globe, *database_);
+    globe.SetSpatialDatabase(database_);
 }
 
 TGLayer* TfrmMap::RootChild(std::string_view name)

@@ -28,7 +28,6 @@
 class QPainter;
 
 namespace orvane::engine {
-class TGGlobeDatabaseSync;
 class TGLayer;
 class TGSpatialDatabase;
 }  // namespace orvane::engine
@@ -153,7 +152,6 @@ private:
     TMapGlobeWidget* globeWidget_;
     engine::TGSpatialDatabase* database_;
     const TAtlasOptions* defaultOptions_;
-    std::unique_ptr<engine::TGGlobeDatabaseSync> databaseSync_;
     TAtlasOptions options_;
     TOVMapItemList* mapItems_ = nullptr;
     bool rendering_ = false;

@@ -26,6 +26,8 @@ class TGLayer;
 class TGObjectSource;
 class TGProjector;
 class TGRenderer;
+class TGSpatialDatabase;
+class TGXML_Element;
 
 class TGGlobeContext {
 public:
@@ -82,6 +84,17 @@ public:
     // Loads an image file (a name relative to the globe's image folder); false when it cannot be
     // read. The globe control may ask the user for a missing file a few times first.
     virtual bool LoadImage(TGBitmap&, const std::string& /*fileName*/) { return false; }
+
+    // --- the spatial database ---------------------------------------------------------------------
+    // The database whose layers the context shows, or nullptr; a database object source made by
+    // class name (from a saved layer tree) reads it.
+    virtual TGSpatialDatabase* SpatialDatabase() const { return nullptr; }
+    // A saved layer names a database layer that is found neither by GUID nor by name: the program
+    // may make it available and set `retry` to look again.
+    virtual void MissingLayer(const std::string& /*layerName*/, const std::string& /*sourceName*/,
+                              const TGXML_Element& /*user*/, bool& /*retry*/)
+    {
+    }
 
     // --- the layers being drawn ------------------------------------------------------------------
     // What presenters and the label renderer read of the layers they draw for, so that they need

@@ -14,7 +14,9 @@
 #include "engine/core/geometry/units.h"
 #include "engine/core/globe/flag_scope.h"
 #include "engine/core/globe/globe_classes.h"
+#include "engine/core/globe/globe_database_sync.h"
 #include "engine/core/labels/label_renderer.h"
+#include "engine/core/layers/globe_selection.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/map_object.h"
@@ -45,6 +47,7 @@ TGGlobe::TGGlobe(std::unique_ptr<TGRenderer> renderer)
     // Made once every member has its value: layers reach the globe while they are made.
     labelRenderer_ = std::make_unique<TGLabelRenderer>(this);
     rootLayer_ = std::make_unique<TGLayer>(this);
+    selection_ = std::make_unique<TGGlobeSelection>(*rootLayer_);
     renderer_->SetProjector(projector_.get());
     drawing_ = std::make_unique<TGGlobeDrawing>(*projector_, *renderer_);
     graticule_->SetOnChange([this] { Redraw(); });
@@ -63,7 +66,10 @@ TGGlobe::~TGGlobe()
         // A listener's failure must not escape the destructor.
         LogCaughtError("A globe listener failed while the globe went");
     }
+    // The database's listener goes first, so the database no longer reaches a globe that is going.
+    databaseSync_.reset();
     // Layers and labels reach the globe while they go; they go first.
+    selection_.reset();
     rootLayer_.reset();
     labelRenderer_.reset();
 }
@@ -109,7 +115,11 @@ void TGGlobe::NotifyListeners(TGGlobeNotification code)
 
 void TGGlobe::SetRenderer(std::unique_ptr<TGRenderer> renderer)
 {
-    if (!renderer || renderer == renderer_)
+    if (renderer && renderer == renderer_)
+        return;
+    if (!renderer && defaultRenderer_)
+        renderer = defaultRenderer_();
+    if (!renderer)
         return;
     renderer_ = std::move(renderer);
     renderer_->SetProjector(projector_.get());
@@ -161,6 +171,41 @@ void TGGlobe::SetMinObjectColor(TColor color)
     Redraw();
 }
 
+void TGGlobe::SetCullObjectPixels(double pixels)
+{
+    if (pixels == cullObjectPixels_)
+        return;
+    cullObjectPixels_ = pixels;
+    Redraw();
+}
+
+void TGGlobe::SetMinObjectPixels(double pixels)
+{
+    if (pixels == minObjectPixels_)
+        return;
+    minObjectPixels_ = pixels;
+    Redraw();
+}
+
+void TGGlobe::SetScrollBars(TGScrollBars bars)
+{
+    if (bars == scrollBars_)
+        return;
+    scrollBars_ = bars;
+    Fire(events_.OnWindowStyleChanged);
+    UpdateScrollBars();
+}
+
+bool TGGlobe::ClearSelection()
+{
+    const bool any = rootLayer_->ClearSelection();
+    if (any) {
+        Fire(events_.OnSelectionChange);
+        Redraw();
+    }
+    return any;
+}
+
 void TGGlobe::SetGlobeOptions(std::uint8_t options)
 {
     const bool transparencyChanged = ((options ^ options_) & goTransparentBackground) != 0;
@@ -196,8 +241,11 @@ void TGGlobe::EndUpdate()
 {
     if (updateCount_ > 0)
         --updateCount_;
-    if (updateCount_ == 0)
-        Redraw();
+    if (updateCount_ > 0)
+        return;
+    if (databaseSync_)
+        databaseSync_->SynchroniseIfPending();
+    Redraw();
 }
 
 void TGGlobe::InterruptRender()
@@ -205,6 +253,44 @@ void TGGlobe::InterruptRender()
     // Without periodic updates a render always runs to its end.
     if (periodicUpdateTime_ > 0)
         renderInterrupted_ = true;
+}
+
+void TGGlobe::CheckPeriodicUpdate()
+{
+    // Only the window's own paint shows partial images; a canvas gets the finished one.
+    if (renderingToCanvas_ || !painting_ || periodicUpdateTime_ < 1)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < updateDeadline_)
+        return;
+    Fire(events_.OnShowPartialImage);
+    updateDeadline_ = now + std::chrono::milliseconds(periodicUpdateTime_);
+    Fire(events_.OnPeriodicUpdate);
+}
+
+void TGGlobe::BeforeLayerRender(TGLayer& layer)
+{
+    if (!events_.OnBeforeLayerRender)
+        return;
+    ResetDrawing();
+    events_.OnBeforeLayerRender(layer);
+}
+
+void TGGlobe::AfterLayerRender(TGLayer& layer)
+{
+    if (!events_.OnAfterLayerRender)
+        return;
+    ResetDrawing();
+    events_.OnAfterLayerRender(layer);
+}
+
+void TGGlobe::ObjectRender(TGLayer& layer, IGMapPoint& object, TGRenderStateSet state)
+{
+    if (!events_.OnObjectRender)
+        return;
+    ResetDrawing();
+    events_.OnObjectRender(layer, object, state);
+    NotifyListeners(TGGlobeNotification::Rendered);
 }
 
 bool TGGlobe::Paint()
@@ -281,23 +367,31 @@ void TGGlobe::RenderSurface()
         Renderer().SetBrush(&surfaceBrush_);
         Projector().Model().RenderWorldOutline(Renderer());
     }
-    if (!surfaceImage_.Empty()) {
-        Projector().Model().RenderSurfaceImage(surfaceImage_, [this](const TGSurfaceTriangle& triangle) {
-            Drawing().RenderTextureTriangle(triangle.Texture, triangle.Corners, surfaceImage_, false);
-        });
-    }
+    if (!surfaceImage_.Empty())
+        RenderSurfaceImage(surfaceImage_);
+}
+
+void TGGlobe::RenderSurfaceImage(const TGBitmap& bitmap)
+{
+    Projector().Model().RenderSurfaceImage(bitmap, [this, &bitmap](const TGSurfaceTriangle& triangle) {
+        Drawing().RenderTextureTriangle(triangle.Texture, triangle.Corners, bitmap, false);
+    });
 }
 
 void TGGlobe::PaintGraticule()
 {
     ResetDrawing();
-    graticule_->Render(Renderer(), Drawing());
+    if (events_.OnPaintGraticule)
+        events_.OnPaintGraticule();
+    else
+        graticule_->Render(Renderer(), Drawing());
 }
 
 void TGGlobe::Render()
 {
     ClearWideVectorState();
     ResetDrawing();
+    updateDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(periodicUpdateTime_);
     TGMER visible = ScreenRectToMER({0, 0, Renderer().Width(), Renderer().Height()});
     if (MERIsEmpty(visible))
         visible = WorldMER();
@@ -362,7 +456,10 @@ std::unique_ptr<TGRenderer> TGGlobe::RenderToCanvas(int width, int height, int d
     drawing = std::make_unique<TGGlobeDrawing>(*projector, *renderer);
     target_.Drawing = drawing.get();
     ScaleView(width, height);
+    Fire(events_.OnBeforeRender);
     Render();
+    Fire(events_.OnPaint);
+    NotifyListeners(TGGlobeNotification::Painted);
     target_ = {};
     renderer->SetProjector(projector_.get());
     drawing.reset();

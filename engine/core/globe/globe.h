@@ -6,6 +6,8 @@
 // mouse events into rotation, zoom boxes and clicks. A window (the Qt widget) forwards its
 // events here, paints the finished image and shows the scroll bars this class computes.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,8 @@
 #include "engine/core/globe/graticule.h"
 #include "engine/core/globe/scroll_bars.h"
 #include "engine/core/context/globe_context.h"
+#include "engine/core/objects/data_reader.h"
+#include "engine/core/objects/map_object.h"
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/view/projector.h"
@@ -34,6 +38,9 @@ class TGXML_Element;
 class TGXML_Document;
 class TGLabelRenderer;
 class TGLayer;
+class TGGlobeDatabaseSync;
+class TGGlobeSelection;
+class TGSpatialDatabase;
 
 enum TGGlobeOption : std::uint8_t {
     goMultiSelect = 1,
@@ -42,6 +49,9 @@ enum TGGlobeOption : std::uint8_t {
     goTransparentBackground = 8,
 };
 
+// Which scroll bars the globe's window shows.
+enum class TGScrollBars : std::uint8_t { None, Horizontal, Vertical, Both };
+
 enum class TGScrollAxis : std::uint8_t { Horizontal, Vertical };
 enum class TGScrollAction : std::uint8_t { LineBack, LineForward, PageBack, PageForward, Track };
 
@@ -49,7 +59,8 @@ enum class TGScrollAction : std::uint8_t { LineBack, LineForward, PageBack, Page
 enum class TGGlobeNotification : std::uint8_t {
     Destroyed = 0,            // the globe is going, and its layer tree with it
     Painted = 1,              // after each paint
-    Rendered = 2,             // after each complete render
+    Rendered = 2,             // after each complete render, and after each drawn object while
+                              // OnObjectRender is set
     LayersSynchronised = 3,   // after the layer tree was synchronised with a database
 };
 
@@ -81,24 +92,50 @@ struct TGGlobeEvents {
     std::function<void()> OnAfterRender;
     std::function<void()> OnRender;
     std::function<void()> OnPaint;
+    // Draws the graticule in place of the globe's own drawing of it.
+    std::function<void()> OnPaintGraticule;
+    std::function<void(TGLayer& layer)> OnBeforeLayerRender;
+    std::function<void(TGLayer& layer)> OnAfterLayerRender;
+    // Each object a layer drew; set only when needed, as it slows rendering down.
+    std::function<void(TGLayer& layer, IGMapPoint& object, TGRenderStateSet state)> OnObjectRender;
+    // A partial image of a long render was shown (every PeriodicUpdateTime milliseconds).
+    std::function<void()> OnPeriodicUpdate;
     std::function<void()> OnPanned;
     std::function<void()> OnRotated;
     std::function<void()> OnZoomed;
     std::function<void()> OnSelectionChange;
-    std::function<void(std::uint32_t objectId)> OnObjectClick;
+    // A left click on an object of the layer tree.
+    std::function<void(const TGMapObjectRef& object)> OnObjectClick;
+    // A left click on a feature of the globe's content, by its id.
+    std::function<void(std::uint32_t featureId)> OnContentClick;
+    std::function<void()> OnMouseEnter;
+    std::function<void()> OnMouseLeave;
     // A missing image: set `retry` after making the file available to look again.
     std::function<void(const std::string& name, bool& retry)> OnMissingImage;
+    // A saved layer names a database layer found neither by GUID nor by name: set `retry` after
+    // making it available to look again.
+    std::function<void(const std::string& layerName, const std::string& sourceName, const TGXML_Element& user,
+                       bool& retry)>
+        OnMissingLayer;
+    // Progress of synchronising the layer tree with the spatial database.
+    std::function<void(TGProgressType kind, int count, int percentage)> OnProgress;
+    // The layer tree was synchronised with the spatial database.
+    std::function<void()> OnLayersChanged;
     std::function<void(const TGXML_Document&)> OnLoadEnvironment;
+    // The environment was saved into the document, which the handler may add to.
+    std::function<void(TGXML_Document&)> OnSaveEnvironment;
     // The window must be painted again (the globe has no window of its own).
     std::function<void()> OnInvalidate;
+    // During a long render: the window shows the renderer's image as it stands.
+    std::function<void()> OnShowPartialImage;
     // The scroll bars changed.
     std::function<void(const TGScrollBarState& horizontal, const TGScrollBarState& vertical)> OnScrollBars;
     // Asked, with a transparent background, for what the window shows behind the globe: fill
     // the bitmap, already sized to the renderer, and answer true; false when nothing could be
     // captured (the background is then cleared with Color).
     std::function<bool(TGBitmap& background)> OnCaptureBackground;
-    // An option that shapes the window changed (goTransparentBackground): the window applies
-    // the options again.
+    // An option that shapes the window changed (goTransparentBackground, ScrollBars): the
+    // window applies the options again.
     std::function<void()> OnWindowStyleChanged;
 };
 
@@ -140,12 +177,21 @@ public:
     // name no presenter of their own layer.
     TGLayer* RootLayer() const override { return rootLayer_.get(); }
     void ResetRootLayer();
-    // Replaces the renderer (null keeps the current one) and sizes it to the control.
+    // Replaces the renderer (null installs the default renderer) and sizes it to the control.
     void SetRenderer(std::unique_ptr<TGRenderer> renderer);
+    // Makes the renderer SetRenderer(nullptr) installs; the window side sets one, without it
+    // SetRenderer(nullptr) keeps the current renderer.
+    using RendererFactory = std::function<std::unique_ptr<TGRenderer>()>;
+    void SetDefaultRendererFactory(RendererFactory factory) { defaultRenderer_ = std::move(factory); }
     TGGraticule& Graticule() { return *graticule_; }
     void SetGraticule(std::unique_ptr<TGGraticule> graticule);
     TGGlobeDrawing& Drawing() { return target_.Drawing ? *target_.Drawing : *drawing_; }
     TGGlobeEvents& Events() { return events_; }
+    // The selected objects of the whole layer tree.
+    TGGlobeSelection& Selection() { return *selection_; }
+    // Clears the selection of the whole layer tree; when anything was selected, OnSelectionChange
+    // fires and the view is drawn again. Answers whether anything was selected.
+    bool ClearSelection();
     void SetContent(IGGlobeContent* content) { content_ = content; }
     void AddListener(IGGlobeListener& listener) { listeners_.push_back(&listener); }
     void RemoveListener(IGGlobeListener& listener);
@@ -158,7 +204,9 @@ public:
     TColor MinObjectColor() const override { return minObjectColor_; }
     void SetMinObjectColor(TColor color);
     double CullObjectPixels() const override { return cullObjectPixels_; }
+    void SetCullObjectPixels(double pixels);
     double MinObjectPixels() const override { return minObjectPixels_; }
+    void SetMinObjectPixels(double pixels);
     std::uint8_t GlobeOptions() const { return options_; }
     void SetGlobeOptions(std::uint8_t options);
     // Tiled behind the map from the top-left corner when not empty; with a transparent
@@ -171,6 +219,10 @@ public:
     TGMouseButton MouseRotateButton() const { return mouse_.RotateButton; }
     void SetMouseButtons(TGMouseButton zoom, TGMouseButton select, TGMouseButton rotate);
     std::int32_t PeriodicUpdateTime() const override { return periodicUpdateTime_; }
+    // Milliseconds between partial images shown during a long render; 0 (or less) never.
+    void SetPeriodicUpdateTime(std::int32_t milliseconds) { periodicUpdateTime_ = std::max(milliseconds, 0); }
+    TGScrollBars ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TGScrollBars bars);
     const TGMER& ViewExtent() const { return viewExtent_; }
     const TGBitmap& SurfaceImage() const { return surfaceImage_; }
     const std::string& SurfaceTextureName() const { return surfaceTextureName_; }
@@ -204,10 +256,19 @@ public:
     TGMER ScreenRectToMER(const TRect& rect) const;
 
     void BeginUpdate() override { ++updateCount_; }
+    bool Updating() const { return updateCount_ > 0; }
     void EndUpdate() override;
     void InterruptRender() override;
     bool RenderInterrupted() const override { return renderInterrupted_; }
+    void CheckPeriodicUpdate() override;
+    bool Painting() const { return painting_; }
     void LayersChanged() override { Redraw(); }
+    void BeforeLayerRender(TGLayer& layer) override;
+    void AfterLayerRender(TGLayer& layer) override;
+    bool NotifiesObjectRender() const override { return static_cast<bool>(events_.OnObjectRender); }
+    void ObjectRender(TGLayer& layer, IGMapPoint& object, TGRenderStateSet state) override;
+    // Drapes a layer's surface image over the globe at the image's alpha.
+    void RenderSurfaceImage(const TGBitmap& bitmap) override;
 
     // Units to globe units and to device pixels at the current scale.
     std::int32_t UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) const;
@@ -239,18 +300,44 @@ public:
     void MouseDown(TGMouseButton button, TGShiftState shift, int x, int y);
     void MouseMove(TGShiftState shift, int x, int y);
     void MouseUp(TGMouseButton button, TGShiftState shift, int x, int y);
+    // The mouse entered or left the window.
+    void MouseEnter() { Fire(events_.OnMouseEnter); }
+    void MouseLeave() { Fire(events_.OnMouseLeave); }
+    // Starts a zoom box at a point (the window captures the mouse while it is active).
+    void BeginZoomBox(int x, int y);
+    // Ends an active zoom box and gives its rectangle (as dragged, not normalised); an empty
+    // rectangle when none was active.
+    void EndZoomBox(TRect& rect);
     bool ZoomBoxActive() const { return mouse_.ZoomBoxActive; }
     const TRect& ZoomBox() const { return mouse_.ZoomBox; }
     bool Rotating() const { return mouse_.Rotating; }
 
     // --- environment ------------------------------------------------------------------------
-    // Loads the surface, colours, graticule and view of a globe element.
+    // Loads the surface, colours, graticule, view and layer tree of a globe element, then shows
+    // the spatial database's layers again (a saved database layer takes its stored layer back).
     void LoadEnvironment(const TGXML_Element* element);
+    // Saves the same into an element: what LoadEnvironment reads back.
+    void SaveEnvironment(TGXML_Element& element) const;
+    // Writes the environment file (the root element "Globe"); OnSaveEnvironment may add to the
+    // document first. False when the file could not be written.
+    bool SaveEnvironmentFile(const std::filesystem::path& file);
     // Remembers the name and loads the file when it is a readable regular file.
     bool SetEnvironmentFile(const std::filesystem::path& file);
     const std::filesystem::path& EnvironmentFile() const { return environmentFile_; }
     // Loads an image file; a missing one is asked for a few times through OnMissingImage.
     bool LoadImage(TGBitmap& bitmap, const std::string& name) override;
+
+    // --- spatial database -------------------------------------------------------------------
+    // The database whose layers the globe shows (not owned); null shows none. The globe's layer
+    // tree follows the database as it opens, closes and changes; when the database is destroyed
+    // first, the globe lets go of it.
+    TGSpatialDatabase* SpatialDatabase() const override;
+    void SetSpatialDatabase(TGSpatialDatabase* database);
+    void MissingLayer(const std::string& layerName, const std::string& sourceName, const TGXML_Element& user,
+                      bool& retry) override;
+    // Reports the progress of a synchronisation and its end (used by the synchronisation).
+    void Progress(TGProgressType kind, int count, int percentage);
+    void LayersSynchronised();
 
     void NotifyListeners(TGGlobeNotification code);
 
@@ -281,7 +368,6 @@ private:
     void ResetDrawing();
     TGScrollBarState ComputeBar(TGScrollAxis axis);
     std::optional<std::filesystem::path> ResolveImage(const std::string& name) const;
-    void EndZoomBox(TRect& rect);
 
     // Where the render in progress draws; empty parts are the globe's own. First of the members:
     // the projector asks for the renderer's size while it is made.
@@ -295,6 +381,9 @@ private:
     IGGlobeContent* content_ = nullptr;
     std::vector<IGGlobeListener*> listeners_;
     TGGlobeEvents events_;
+    std::unique_ptr<TGGlobeSelection> selection_;
+    std::unique_ptr<TGGlobeDatabaseSync> databaseSync_;
+    RendererFactory defaultRenderer_;
     ImageDecoder imageDecoder_;
     std::filesystem::path imageFolder_;
     std::filesystem::path environmentFile_;
@@ -307,6 +396,8 @@ private:
     double cullObjectPixels_ = 0.75;
     double minObjectPixels_ = 1.5;
     std::int32_t periodicUpdateTime_ = 0;
+    std::chrono::steady_clock::time_point updateDeadline_{};
+    TGScrollBars scrollBars_ = TGScrollBars::Both;
     std::string surfaceTextureName_;
     TGBitmap surfaceImage_;
     TGBitmap backgroundImage_;

@@ -66,13 +66,19 @@ void RemoveMissingLayers(TGLayer& parent, const std::vector<TGGuid>& present)
     }
 }
 
+// Progress is reported at the start, every this many layers, and at the end.
+constexpr std::size_t kLayersPerProgress = 50;
+
 void Sync(TGGlobe& globe, TGSpatialDatabase& database, bool databaseClosing)
 {
     TGLayer& root = *globe.RootLayer();
     globe.BeginUpdate();
     std::vector<TGGuid> present;
-    if (database.Active() && !databaseClosing) {
+    const bool showing = database.Active() && !databaseClosing;
+    if (showing) {
         TGSDBLayerList& stored = database.LayerList();
+        const std::size_t count = stored.Count();
+        globe.Progress(pProgressStart, static_cast<int>(count), 0);
         // A layer is looked for beside the previous one first, then among the root's children,
         // where new ones go; only then in the whole tree, so a layer the user moved into a
         // group on its own is found there too rather than shown a second time.
@@ -88,11 +94,15 @@ void Sync(TGGlobe& globe, TGSpatialDatabase& database, bool databaseClosing)
             if (!shown)
                 shown = &AddDatabaseLayer(globe, database, layer);
             parent = shown->Parent() ? shown->Parent() : &root;
+            if (i % kLayersPerProgress == 0)
+                globe.Progress(pProgress, static_cast<int>(i), static_cast<int>(i * 100 / count));
         }
     }
     RemoveMissingLayers(root, present);
+    if (showing)
+        globe.Progress(pProgressEnd, 0, 100);
     globe.EndUpdate();
-    globe.NotifyListeners(TGGlobeNotification::LayersSynchronised);
+    globe.LayersSynchronised();
 }
 
 }  // namespace
@@ -100,21 +110,53 @@ void Sync(TGGlobe& globe, TGSpatialDatabase& database, bool databaseClosing)
 void SyncDatabaseLayers(TGGlobe& globe, TGSpatialDatabase& database) { Sync(globe, database, false); }
 
 TGGlobeDatabaseSync::TGGlobeDatabaseSync(TGGlobe& globe, TGSpatialDatabase& database)
-    : globe_(globe), database_(database)
+    : globe_(globe), database_(&database)
 {
-    database_.AddListener(*this);
-    SyncDatabaseLayers(globe_, database_);
+    database_->AddListener(*this);
+    SyncDatabaseLayers(globe_, *database_);
 }
 
-TGGlobeDatabaseSync::~TGGlobeDatabaseSync() { database_.RemoveListener(*this); }
+TGGlobeDatabaseSync::~TGGlobeDatabaseSync()
+{
+    if (database_)
+        database_->RemoveListener(*this);
+}
+
+void TGGlobeDatabaseSync::Synchronise()
+{
+    pending_ = false;
+    if (database_)
+        Sync(globe_, *database_, false);
+}
+
+void TGGlobeDatabaseSync::SynchroniseIfPending()
+{
+    if (pending_)
+        Synchronise();
+}
+
+void TGGlobeDatabaseSync::ReleaseLayers()
+{
+    if (database_)
+        Sync(globe_, *database_, true);
+}
 
 void TGGlobeDatabaseSync::DatabaseNotify(TGSpatialDatabase& database, SDBNotifyCode code)
 {
     switch (code) {
+    case kSDBDestroying:
+        Sync(globe_, database, true);
+        database_ = nullptr;
+        break;
     case kSDBOpened:
     case kSDBClosed:
     case kSDBChanged:
-        Sync(globe_, database, false);
+        // While the globe is being updated (an environment loading, a missing layer being
+        // asked for) its tree is incomplete: the sync waits for the update's end.
+        if (globe_.Updating())
+            pending_ = true;
+        else
+            Synchronise();
         break;
     case kSDBClosing:
         Sync(globe_, database, true);

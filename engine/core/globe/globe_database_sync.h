@@ -19,7 +19,9 @@ void SyncDatabaseLayers(TGGlobe& globe, TGSpatialDatabase& database);
 
 // Listens to a database for as long as it lives and syncs the globe whenever the database opens,
 // closes or its set of layers changes. Before the database closes, its layers leave the globe,
-// so no source is left reading a stored layer that is being freed. Both must outlive it.
+// so no source is left reading a stored layer that is being freed. The globe must outlive it;
+// the database need not: when it is destroyed first, its layers leave the globe and the sync
+// lets go of it (Database() is then null and nothing more happens).
 class TGGlobeDatabaseSync final : private IGSDBListener {
 public:
     TGGlobeDatabaseSync(TGGlobe& globe, TGSpatialDatabase& database);
@@ -27,11 +29,21 @@ public:
     TGGlobeDatabaseSync(const TGGlobeDatabaseSync&) = delete;
     TGGlobeDatabaseSync& operator=(const TGGlobeDatabaseSync&) = delete;
 
+    TGSpatialDatabase* Database() const { return database_; }
+    // Syncs now (after the globe's layer tree was replaced).
+    void Synchronise();
+    // Syncs when a change of the database came while the globe was being updated (the globe's
+    // EndUpdate calls it for the sync it owns).
+    void SynchroniseIfPending();
+    // Takes the database's layers off the globe (the globe is about to show another database).
+    void ReleaseLayers();
+
 private:
     void DatabaseNotify(TGSpatialDatabase& database, SDBNotifyCode code) override;
 
     TGGlobe& globe_;
-    TGSpatialDatabase& database_;
+    TGSpatialDatabase* database_;
+    bool pending_ = false;
 };
 
 }  // namespace orvane::engine

@@ -1,10 +1,14 @@
 #include "engine/core/globe/globe.h"
 
 #include <cmath>
+#include <fstream>
 #include <system_error>
 
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/log.h"
+#include "engine/core/base/scope_exit.h"
+#include "engine/core/drawing/color.h"
+#include "engine/core/globe/globe_database_sync.h"
 #include "engine/core/globe/flag_scope.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
@@ -35,7 +39,11 @@ void TGGlobe::SetSurfaceTextureName(const std::string& name)
 void TGGlobe::LoadEnvironment(const TGXML_Element* element)
 {
     BeginUpdate();
+    const TGScopeExit endUpdate([this] { EndUpdate(); });
     TGFlagScope loading(loading_);
+    // The old tree goes before the new one is read: its database layers must not be found again
+    // by the synchronisation below in place of the saved ones.
+    ResetRootLayer();
     if (element) {
         SetSurfaceTextureName(element->GetAttribute("SurfaceTextureName", surfaceTextureName_));
         SetSurfaceColor(StringToColor(element->GetAttribute("SurfaceColor", "clAqua")));
@@ -46,7 +54,6 @@ void TGGlobe::LoadEnvironment(const TGXML_Element* element)
                                                              TGComponent::DefaultTo<TGGraticule, TGGraticule>()));
         Projector().LoadEnvironment(element->FindElement("Projector"));
         Renderer().LoadEnvironment(element->FindElement("Renderer"));
-        ResetRootLayer();
         if (const TGXML_Element* layers = element->FindElement("LayerStore")) {
             rootLayer_->Presenters().LoadEnvironment(element->FindElement("Presenters"));
             rootLayer_->Layers().LoadEnvironment(layers);
@@ -61,8 +68,42 @@ void TGGlobe::LoadEnvironment(const TGXML_Element* element)
             Projector().SetOrigin({RoundToInt32(factor * origin.X), RoundToInt32(factor * origin.Y)});
         }
     }
+    // Saved database layers took their stored layers back while they were read; the stored
+    // layers that no saved layer names are shown again at the end of the tree.
+    if (databaseSync_)
+        databaseSync_->Synchronise();
     UpdateScrollBars();
-    EndUpdate();
+}
+
+void TGGlobe::SaveEnvironment(TGXML_Element& element) const
+{
+    element.SetAttribute("SurfaceTextureName", surfaceTextureName_);
+    element.SetAttribute("SurfaceColor", ColorToString(surfaceColor_), "clAqua");
+    element.SetAttribute("MinObjectColor", ColorToString(minObjectColor_), "clGray");
+    element.SetIntegerAttribute("Width", clientWidth_, -1);
+    element.SetIntegerAttribute("Height", clientHeight_, -1);
+    graticule_->SaveEnvironment(element.AddElement("Graticule"));
+    Projector().SaveEnvironment(element.AddElement("Projector"));
+    Renderer().SaveEnvironment(element.AddElement("Renderer"));
+    rootLayer_->Presenters().SaveEnvironment(element.AddElement("Presenters"));
+    rootLayer_->Layers().SaveEnvironment(element.AddElement("LayerStore"));
+}
+
+bool TGGlobe::SaveEnvironmentFile(const std::filesystem::path& file)
+{
+    TGXML_Document document("Globe");
+    document.Indent = true;
+    SaveEnvironment(document.Root());
+    if (events_.OnSaveEnvironment)
+        events_.OnSaveEnvironment(document);
+    const std::string text = document.SaveToString();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out)
+        return false;
+    environmentFile_ = file;
+    return true;
 }
 
 bool TGGlobe::SetEnvironmentFile(const std::filesystem::path& file)
@@ -97,6 +138,43 @@ std::optional<std::filesystem::path> TGGlobe::ResolveImage(const std::string& na
     if (!std::filesystem::is_regular_file(file, error))
         return std::nullopt;
     return file;
+}
+
+TGSpatialDatabase* TGGlobe::SpatialDatabase() const
+{
+    return databaseSync_ ? databaseSync_->Database() : nullptr;
+}
+
+void TGGlobe::SetSpatialDatabase(TGSpatialDatabase* database)
+{
+    if (database == SpatialDatabase())
+        return;
+    // The old database's layers leave the tree: their sources would read a database the globe no
+    // longer follows, and which may go at any time.
+    if (databaseSync_)
+        databaseSync_->ReleaseLayers();
+    databaseSync_.reset();
+    if (database)
+        databaseSync_ = std::make_unique<TGGlobeDatabaseSync>(*this, *database);
+}
+
+void TGGlobe::MissingLayer(const std::string& layerName, const std::string& sourceName, const TGXML_Element& user,
+                           bool& retry)
+{
+    if (events_.OnMissingLayer)
+        events_.OnMissingLayer(layerName, sourceName, user, retry);
+}
+
+void TGGlobe::Progress(TGProgressType kind, int count, int percentage)
+{
+    if (events_.OnProgress)
+        events_.OnProgress(kind, count, percentage);
+}
+
+void TGGlobe::LayersSynchronised()
+{
+    NotifyListeners(TGGlobeNotification::LayersSynchronised);
+    Fire(events_.OnLayersChanged);
 }
 
 bool TGGlobe::LoadImage(TGBitmap& bitmap, const std::string& name)

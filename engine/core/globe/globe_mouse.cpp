@@ -30,6 +30,13 @@ void TGGlobe::SetMouseButtons(TGMouseButton zoom, TGMouseButton select, TGMouseB
     mouse_.RotateButton = rotate;
 }
 
+void TGGlobe::BeginZoomBox(int x, int y)
+{
+    mouse_.ZoomBoxActive = true;
+    mouse_.ZoomBox = {x, y, x, y};
+    Invalidate();
+}
+
 void TGGlobe::EndZoomBox(TRect& rect)
 {
     if (!mouse_.ZoomBoxActive) {
@@ -53,9 +60,7 @@ void TGGlobe::MouseDown(TGMouseButton button, TGShiftState shift, int x, int y)
         return;
     if (ButtonMatches(button, mouse_.ZoomButton)) {
         mouse_.ZoomButtonDown = true;
-        mouse_.ZoomBoxActive = true;
-        mouse_.ZoomBox = {x, y, x, y};
-        Invalidate();
+        BeginZoomBox(x, y);
     }
     if (ButtonMatches(button, mouse_.RotateButton) && Projector().XYToPointLL(x, y, mouse_.RotateAnchor))
         mouse_.Rotating = true;
@@ -104,24 +109,27 @@ void TGGlobe::MouseUp(TGMouseButton button, TGShiftState /*shift*/, int x, int y
         }
     }
     mouse_.Rotating = false;
-    std::optional<std::uint32_t> object;
+    const bool selects = !(options_ & goMultiSelect) && ButtonMatches(button, mouse_.SelectButton);
     if (const TGMapObjectRef found = rootLayer_->ObjectAtXY(x, y)) {
-        object = found->GetObjectID();
-        if (!(options_ & goMultiSelect) && ButtonMatches(button, mouse_.SelectButton)) {
+        if (selects) {
             rootLayer_->ClearSelection();
             found->SetSelected(!found->GetSelected());
+            Fire(events_.OnSelectionChange);
+            Redraw();
         }
-    } else if (content_) {
-        object = content_->ObjectAt(*this, {x, y});
-    }
-    if (!object)
+        if (button == mzbLeft && events_.OnObjectClick)
+            events_.OnObjectClick(found);
         return;
-    if (!(options_ & goMultiSelect) && ButtonMatches(button, mouse_.SelectButton)) {
+    }
+    const std::optional<std::uint32_t> feature = content_ ? content_->ObjectAt(*this, {x, y}) : std::nullopt;
+    if (!feature)
+        return;
+    if (selects) {
         Fire(events_.OnSelectionChange);
         Redraw();
     }
-    if (button == mzbLeft && events_.OnObjectClick)
-        events_.OnObjectClick(*object);
+    if (button == mzbLeft && events_.OnContentClick)
+        events_.OnContentClick(*feature);
 }
 
 }  // namespace orvane::engine

@@ -1,12 +1,9 @@
 #include "engine/core/objects/memory_object_source.h"
 
 #include <algorithm>
-#include <array>
-#include <filesystem>
-#include <fstream>
 
-#include "engine/core/base/byte_io.h"
 #include "engine/core/base/exception.h"
+#include "engine/core/base/regular_file.h"
 #include "engine/core/base/stream.h"
 #include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
@@ -128,30 +125,10 @@ bool TGMemoryObjectSource::LoadImage(TGBitmap& bitmap, std::string& fileName)
 
 void TGMemoryObjectSource::ReadFile(const std::string& fileName, TGStream& stream)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error))
+    TGRegularFile file(fileName);
+    if (!file.IsOpen())
         return;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (error)
-        throw EGException("TGMemoryObjectSource.ReadFile: Cannot read " + fileName);
-    // The size travels in 4 bytes: a larger file would be announced with a wrong size.
-    if (size > 0xFFFFFFFFu)
-        throw EGException("TGMemoryObjectSource.ReadFile: File too large (4 GiB or more): " + fileName);
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
-        throw EGException("TGMemoryObjectSource.ReadFile: Cannot read " + fileName);
-    std::array<std::byte, 4> sizeBytes{};
-    writeLittleEndian<std::uint32_t>(sizeBytes.data(), static_cast<std::uint32_t>(size));
-    stream.Write(sizeBytes);
-    std::array<char, 65536> buffer{};
-    std::uintmax_t left = size;
-    while (left > 0) {
-        const auto chunk = static_cast<std::streamsize>(std::min<std::uintmax_t>(left, buffer.size()));
-        if (!file.read(buffer.data(), chunk))
-            throw EGException("TGMemoryObjectSource.ReadFile: Cannot read " + fileName);
-        stream.Write(std::as_bytes(std::span(buffer.data(), static_cast<std::size_t>(chunk))));
-        left -= static_cast<std::uintmax_t>(chunk);
-    }
+    WriteCountedFile(file, "TGMemoryObjectSource.ReadFile", stream);
 }
 
 void TGMemoryObjectSource::SetDataReader(std::unique_ptr<TGDataReader> reader)

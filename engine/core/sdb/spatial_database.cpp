@@ -25,6 +25,17 @@ TGSpatialDatabase::TGSpatialDatabase()
 
 TGSpatialDatabase::~TGSpatialDatabase()
 {
+    // Told first, while the layers still exist, so listeners can let go of them; after this
+    // nothing is notified.
+    const auto listeners = listeners_;
+    listeners_.clear();
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+        try {
+            (*it)->DatabaseNotify(*this, kSDBDestroying);
+        } catch (const std::exception& error) {
+            LogError(std::string("An SDB listener failed while the database went: ") + error.what());
+        }
+    }
     destroying_ = true;
     try {
         Flush();

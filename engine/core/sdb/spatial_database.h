@@ -24,6 +24,9 @@ enum SDBNotifyCode : int {
     kSDBClosing = 2,
     kSDBClosed = 3,
     kSDBChanged = 4,
+    // The database is being destroyed: listeners let go of it and of everything it owns (its
+    // layers), and must not call it again, not even to remove themselves.
+    kSDBDestroying = 5,
 };
 
 class IGSDBListener {

@@ -2,6 +2,7 @@
 
 #include "engine/core/layers/layer_classes.h"
 #include "engine/core/sources/lyr_file_reader.h"
+#include "engine/core/sources/sdb_object_source.h"
 
 namespace orvane::engine {
 
@@ -9,6 +10,7 @@ void RegisterEngineObjectClasses()
 {
     RegisterLayerClasses();
     RegisterLYRFileReader();
+    RegisterSDBObjectSourceClass();
 }
 
 }  // namespace orvane::engine

@@ -1,10 +1,11 @@
 #include "engine/core/sources/sdb_object_source.h"
 
-#include "engine/core/base/byte_io.h"
 #include "engine/core/base/class_registry.h"
 #include "engine/core/base/exception.h"
+#include "engine/core/base/regular_file.h"
 #include "engine/core/base/scope_exit.h"
 #include "engine/core/base/stream.h"
+#include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/map_poly.h"
 #include "engine/core/objects/map_raster.h"
@@ -12,9 +13,7 @@
 #include "engine/core/sdb/sdb_data_link.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
-#include <fstream>
 
 namespace orvane::engine {
 namespace {
@@ -37,18 +36,10 @@ std::vector<std::byte> streamBytes(TGStream& stream)
     return bytes;
 }
 
-void writeCounted(TGStream& stream, std::span<const std::byte> bytes)
-{
-    std::array<std::byte, 4> count{};
-    writeLittleEndian(count.data(), static_cast<std::uint32_t>(bytes.size()));
-    stream.Write(count);
-    stream.Write(bytes);
-}
-
 }  // namespace
 
 TGSDBObjectSource::TGSDBObjectSource(TGGlobeContext* globe, TGSpatialDatabase* database)
-    : TGObjectSource(globe), database_(database)
+    : TGObjectSource(globe), database_(database != nullptr || globe == nullptr ? database : globe->SpatialDatabase())
 {
 }
 
@@ -85,11 +76,15 @@ void TGSDBObjectSource::SetID(const TGGuid& id)
         if (found != nullptr)
             break;
         bool retry = false;
-        if (onMissingLayer_) {
+        TGGlobeContext* context = Context();
+        if (onMissingLayer_ || context != nullptr) {
             {
                 database_->BeginUpdate();
                 const TGScopeExit endUpdate([this] { database_->EndUpdate(); });
-                onMissingLayer_(GetName(), SourceName(), UserXML(), retry);
+                if (onMissingLayer_)
+                    onMissingLayer_(GetName(), SourceName(), UserXML(), retry);
+                else
+                    context->MissingLayer(GetName(), SourceName(), UserXML(), retry);
             }
             database_->Changed();
         }
@@ -119,7 +114,7 @@ std::unique_ptr<TGObjectSource> TGSDBObjectSource::Clone()
 {
     if (database_ == nullptr)
         throw EGException("CreateLayer: SDB is not open");
-    auto copy = std::make_unique<TGSDBObjectSource>(nullptr, database_);
+    auto copy = std::make_unique<TGSDBObjectSource>(Context(), database_);
     database_->LayerList().BeginUpdate();
     const TGScopeExit endUpdate([this] { database_->LayerList().EndUpdate(); });
     TGGuid guid;
@@ -324,13 +319,10 @@ std::string TGSDBObjectSource::AddFile(const std::string& fileName)
     std::vector<std::byte> existing;
     if (layer_ == nullptr || EmbeddedBytes(name, existing))
         return name;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    TGRegularFile file(fileName);
+    if (!file.IsOpen())
         return name;
-    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    TGMemoryStream stream(std::vector<std::byte>(reinterpret_cast<const std::byte*>(chars.data()),
-                                                 reinterpret_cast<const std::byte*>(chars.data()) + chars.size()));
-    StoreFile(name, stream);
+    layer_->StoreFile(name, file.ReadAll(kMaxStoredFileBytes, "TGSDBObjectSource.AddFile"));
     return name;
 }
 
@@ -344,14 +336,12 @@ void TGSDBObjectSource::ReadFile(const std::string& fileName, TGStream& stream)
 {
     std::vector<std::byte> bytes;
     if (EmbeddedBytes(fileName, bytes)) {
-        writeCounted(stream, bytes);
+        WriteCountedBytes(stream, bytes);
         return;
     }
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        return;
-    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    writeCounted(stream, std::as_bytes(std::span<const char>(chars)));
+    TGRegularFile file(fileName);
+    if (file.IsOpen())
+        WriteCountedFile(file, "TGSDBObjectSource.ReadFile", stream);
 }
 
 void RegisterSDBObjectSourceClass()

@@ -17,12 +17,17 @@ namespace orvane::engine {
 class TGSDBObjectSource : public TGObjectSource {
 public:
     // Asked when a layer is found neither by GUID nor by name: the source's name, its
-    // "SourceName", its user element, and whether to look again (false when not set).
+    // "SourceName", its user element, and whether to look again (false when not set). Without
+    // one the globe is asked.
     using MissingLayerHandler =
         std::function<void(const std::string& name, const std::string& sourceName, const TGXML_Element& user, bool& retry)>;
     // Turns the bytes of an embedded image file into pixels; the globe's platform side sets one.
     using ImageDecoder = std::function<bool(std::span<const std::byte> bytes, TGBitmap& bitmap)>;
 
+    // The largest file a stored row can hold.
+    static constexpr std::uintmax_t kMaxStoredFileBytes = 0x7FFFFFFF;
+
+    // Without a database of its own the source reads the globe's (none without a globe).
     explicit TGSDBObjectSource(TGGlobeContext* globe, TGSpatialDatabase* database = nullptr);
     ~TGSDBObjectSource() override;
 

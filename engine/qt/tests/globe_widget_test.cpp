@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
@@ -108,7 +109,7 @@ TEST_F(GlobeWidgetTest, ResizingToNothingAndBackKeepsTheScale)
 TEST_F(GlobeWidgetTest, ClickOnASymbolReportsItsObject)
 {
     std::vector<std::uint32_t> clicked;
-    globe().Events().OnObjectClick = [&](std::uint32_t id) { clicked.push_back(id); };
+    globe().Events().OnObjectClick = [&](const TGMapObjectRef& object) { clicked.push_back(object->GetObjectID()); };
     const QPoint cairo = Logical(31.24, 30.04);
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, cairo);
     EXPECT_EQ(clicked, (std::vector<std::uint32_t>{wtFirstCity}));
@@ -129,6 +130,38 @@ TEST_F(GlobeWidgetTest, ScrollBarsFollowTheView)
     const std::int32_t origin = globe().Projector().XOrigin();
     bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_LT(globe().Projector().XOrigin(), origin);
+}
+
+TEST_F(GlobeWidgetTest, ScrollBarsFollowTheSetting)
+{
+    struct Case {
+        TGScrollBars bars;
+        bool horizontal;
+        bool vertical;
+    };
+    for (const Case& c : {Case{TGScrollBars::None, false, false}, Case{TGScrollBars::Horizontal, true, false},
+                          Case{TGScrollBars::Vertical, false, true}, Case{TGScrollBars::Both, true, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.bars));
+        globe().SetScrollBars(c.bars);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(widget_->horizontalScrollBar()->isVisible(), c.horizontal);
+        EXPECT_EQ(widget_->verticalScrollBar()->isVisible(), c.vertical);
+        // The globe draws into what the bars leave of the window.
+        EXPECT_EQ(globe().ClientWidth(), std::lrint(viewport()->width() * widget_->PixelRatio()));
+        EXPECT_EQ(globe().ClientHeight(), std::lrint(viewport()->height() * widget_->PixelRatio()));
+    }
+}
+
+TEST_F(GlobeWidgetTest, TheMouseEnteringAndLeavingIsTold)
+{
+    std::vector<std::string> seen;
+    globe().Events().OnMouseEnter = [&] { seen.push_back("enter"); };
+    globe().Events().OnMouseLeave = [&] { seen.push_back("leave"); };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(widget_.get(), &enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget_.get(), &leave);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "leave"}));
 }
 
 }  // namespace

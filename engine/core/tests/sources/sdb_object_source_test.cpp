@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::engine {
 namespace {
@@ -170,6 +175,71 @@ TEST_F(SdbObjectSourceTest, EmbeddedImagesAreDecodedFromMemory)
     TGMemoryStream read;
     source.ReadFile("dir/flag.png", read);
     EXPECT_EQ(read.Size(), 4 + 64) << "a byte count and the bytes";
+}
+
+// Names from saved layers point anywhere: a pipe must not block the program, and a file too large
+// for a stored row or for a 32-bit byte count must be refused before it is read.
+TEST_F(SdbObjectSourceTest, FilesFromDiskAreReadOnlyWhenRegularAndSmallEnough)
+{
+    TGSDBObjectSource source(nullptr, &db);
+    source.SetID(guid);
+    const std::string small = folder.File("small.png");
+    sdbtest::WriteWholeFile(small, sdbtest::Bytes({1, 2, 3}));
+    const std::string pipe = folder.File("pipe.png");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto sparse = [&](const std::string& name, std::uintmax_t size) {
+        const std::string file = folder.File(name);
+        sdbtest::WriteWholeFile(file, {});
+        std::filesystem::resize_file(file, size);
+        return file;
+    };
+    const std::string overRow = sparse("huge.png", TGSDBObjectSource::kMaxStoredFileBytes + 1);
+    const std::string overCount = sparse("vast.png", std::uintmax_t{1} << 32);
+
+    enum class Call { AddFile, ReadFile };
+    enum class Outcome { Stored, Nothing, Refused };
+    struct Case {
+        const char* what;
+        Call call;
+        std::string file;
+        Outcome expected;
+        std::size_t streamBytes;
+    };
+    const std::vector<Case> cases{
+        {"a small file is stored", Call::AddFile, small, Outcome::Stored, 0},
+        {"a small file is read with its count", Call::ReadFile, small, Outcome::Nothing, 4 + 3},
+        {"a pipe is not stored", Call::AddFile, pipe, Outcome::Nothing, 0},
+        {"a pipe is not read", Call::ReadFile, pipe, Outcome::Nothing, 0},
+        {"a file larger than a row is refused", Call::AddFile, overRow, Outcome::Refused, 0},
+        {"a file of 4 GiB is refused by the count", Call::ReadFile, overCount, Outcome::Refused, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t filesBefore = stored->BlobFiles().size();
+        TGMemoryStream stream;
+        auto run = std::async(std::launch::async, [&] {
+            if (c.call == Call::AddFile)
+                source.AddFile(c.file);
+            else
+                source.ReadFile(c.file, stream);
+        });
+        if (run.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+            ADD_FAILURE() << "still reading after a second";
+            // Give a blocked reader a writer and then the end of the pipe, so the test can end.
+            const int writer = ::open(c.file.c_str(), O_RDWR | O_NONBLOCK);
+            run.wait_for(std::chrono::milliseconds(100));
+            ::close(writer);
+        }
+        bool refused = false;
+        try {
+            run.get();
+        } catch (const EGException&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.expected == Outcome::Refused);
+        EXPECT_EQ(stored->BlobFiles().size() - filesBefore, c.expected == Outcome::Stored ? 1u : 0u);
+        EXPECT_EQ(static_cast<std::size_t>(stream.Size()), c.streamBytes);
+    }
 }
 
 TEST(SdbObjectSourceClass, IsRegisteredUnderItsDisplayName)
