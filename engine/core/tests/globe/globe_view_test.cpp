@@ -171,9 +171,10 @@ TEST_F(GlobeViewTest, PaintingAndRenderingToACanvasDoNotNest)
     EXPECT_TRUE(globe_.Paint());
     EXPECT_EQ(nestedPaints, 0);
     EXPECT_EQ(canvasRenders, (std::vector<bool>{false, true}));
-    // A render for the canvas (2), the control's render (2), the paint (1).
-    EXPECT_EQ(listener.codes, (std::vector<TGGlobeNotification>{TGGlobeNotification::Rendered, TGGlobeNotification::Rendered,
-                                                               TGGlobeNotification::Painted}));
+    // The canvas's render (2) and paint (1), then the control's render (2) and paint (1).
+    EXPECT_EQ(listener.codes,
+              (std::vector<TGGlobeNotification>{TGGlobeNotification::Rendered, TGGlobeNotification::Painted,
+                                                TGGlobeNotification::Rendered, TGGlobeNotification::Painted}));
     globe_.Events().OnRender = nullptr;
     const auto canvas = globe_.RenderToCanvas(200, 100, 96);
     ASSERT_NE(canvas, nullptr);

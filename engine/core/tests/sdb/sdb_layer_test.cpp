@@ -288,8 +288,9 @@ TEST_F(SdbLayerTest, ReadOnlyDatabaseNeverCreatesOrChangesTheFile)
 
 TEST_F(SdbLayerTest, ListenersHearOpeningClosingAndNothingDuringUpdates)
 {
-    TGSpatialDatabase db;
+    // The listener outlives the database, which tells it that it goes.
     Listener listener;
+    TGSpatialDatabase db;
     db.AddListener(listener);
     db.SetDataSourceName("   ");
     db.SetActive(true);
