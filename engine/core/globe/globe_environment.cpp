@@ -97,11 +97,19 @@ bool TGGlobe::SaveEnvironmentFile(const std::filesystem::path& file)
     if (events_.OnSaveEnvironment)
         events_.OnSaveEnvironment(document);
     const std::string text = document.SaveToString();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    // Written beside the file and moved over it, so a failed write leaves the old file whole.
+    std::filesystem::path written = file;
+    written += ".saving";
+    std::ofstream out(written, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
-    if (!out)
+    std::error_code error;
+    if (out)
+        std::filesystem::rename(written, file, error);
+    if (!out || error) {
+        std::filesystem::remove(written, error);
         return false;
+    }
     environmentFile_ = file;
     return true;
 }

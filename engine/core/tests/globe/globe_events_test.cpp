@@ -123,6 +123,23 @@ TEST_F(GlobeEventsTest, EachEventFiresInOrderAroundItsTrigger)
     }
 }
 
+TEST_F(GlobeEventsTest, AnEnvironmentThatCannotBeWrittenLeavesTheOldFile)
+{
+    sdbtest::TempFolder folder;
+    const std::string file = folder.File("globe.xml");
+    EXPECT_FALSE(globe_.SaveEnvironmentFile(folder.File("missing/globe.xml")));
+    ASSERT_TRUE(globe_.SaveEnvironmentFile(file));
+    const auto saved = sdbtest::ReadWholeFile(file);
+    // A folder in the file's place cannot be replaced by the written file.
+    const std::string folderInTheWay = folder.File("taken");
+    std::filesystem::create_directories(folderInTheWay + "/inside");
+    EXPECT_FALSE(globe_.SaveEnvironmentFile(folderInTheWay));
+    EXPECT_TRUE(std::filesystem::is_directory(folderInTheWay + "/inside"));
+    EXPECT_FALSE(std::filesystem::exists(folderInTheWay + ".saving")) << "nothing is left beside it";
+    EXPECT_EQ(sdbtest::ReadWholeFile(file), saved);
+    EXPECT_EQ(globe_.EnvironmentFile(), file);
+}
+
 TEST_F(GlobeEventsTest, WithoutObjectRenderTheLayersDoNotReportObjects)
 {
     RecordAll();
