@@ -1,5 +1,5 @@
 // orvtool globe-xml: an atlas's Globe.xml, or an atlas options file ("DefaultAtlasOptions.xml"
-// or a colour scheme), read as the program reads it and listed one value a line; with --out it
+// or a colour scheme, "NAME.colors"), read as the program reads it and listed one value a line; with --out it
 // is written again as the program writes it.
 #include "command.h"
 
@@ -11,6 +11,7 @@
 
 #include "atlas/core/map/globe_settings.h"
 #include "atlas/core/options/atlas_options.h"
+#include "atlas/core/options/color_schemes.h"
 #include "atlas/core/xml/app_xml.h"
 
 namespace orvtool {
@@ -44,7 +45,16 @@ int runGlobeXml(const Invocation& call)
         throw std::invalid_argument("usage: orvtool globe-xml FILE [--out FILE]");
     const std::string bytes = ReadBytes(args[0]);
     // An options file has the options as its document element; Globe.xml holds them inside.
-    const bool optionsFile = TAppXMLDocument::FromBytes(bytes).Root().Name() == "options";
+    const std::string rootName(TAppXMLDocument::FromBytes(bytes).Root().Name());
+    if (rootName == kColorSchemeRootName) {
+        const TAtlasColors colors = ColorSchemeFromBytes(bytes);
+        call.out << "kind colorscheme\n";
+        WritePrefixed(call.out, "colors/", DescribeAtlasColors(colors));
+        if (args.size() == 3)
+            SaveColorSchemeFile(args[2], colors);
+        return 0;
+    }
+    const bool optionsFile = rootName == "options";
     if (optionsFile) {
         TAtlasOptions options;
         options.LoadFromBytes(bytes);

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "atlas/core/options/color_schemes.h"
 #include "atlas/core/ui/message_service.h"
 #include "atlas/core/util/user_folders.h"
 
@@ -196,9 +197,11 @@ std::string DescribeAtlasOptions(const TAtlasOptions& options)
         text.append(key).append(" ").append(value).append("\n");
     };
     auto flag = [](bool value) { return AppXMLBoolToStr(value); };
-    for (std::size_t i = 0; i < TAtlasColors::kCount; ++i)
-        line("colors/" + std::string(TAtlasColors::kKeys[i]),
-             std::to_string(static_cast<std::int32_t>(options.Colors.Get(static_cast<TAtlasColors::Index>(i)))));
+    const std::string colors = DescribeAtlasColors(options.Colors);
+    for (std::size_t start = 0, end; start < colors.size(); start = end + 1) {
+        end = colors.find('\n', start);
+        text.append("colors/").append(colors, start, end - start + 1);
+    }
     line("single-land-color", flag(options.SingleLandColor));
     auto font = [&](std::string_view prefix, const TAtlasFont& value, bool outline) {
         const std::string key(prefix);

@@ -1,4 +1,4 @@
-# Lists a Globe.xml and an options file through "orvtool globe-xml", checks the values read as the
+# Lists a Globe.xml, an options file and a colour scheme through "orvtool globe-xml", checks the values read as the
 # program reads them (lenient view values, defaults for what is missing), writes each again with
 # --out and checks that the copy lists the same values.
 # Run by ctest with -DORVTOOL=... -DDATA=... -DWORK=...
@@ -51,6 +51,15 @@ expect_lines("\n${options}" "kind options" "options/colors/land1 65280" "options
 list_values("${WORK}/options-copy.xml" options_copy)
 if(NOT options_copy STREQUAL options)
   message(FATAL_ERROR "the written options file reads differently:\n${options_copy}\nwas\n${options}")
+endif()
+
+# A colour scheme lists its colours; a colour left out reads its default.
+file(WRITE "${WORK}/Dusk.colors" "<colorscheme><water>255</water></colorscheme>")
+list_values("${WORK}/Dusk.colors" scheme --out "${WORK}/Dusk-copy.colors")
+expect_lines("\n${scheme}" "kind colorscheme" "colors/water 255" "colors/border 0" "colors/label-outline 16777215")
+list_values("${WORK}/Dusk-copy.colors" scheme_copy)
+if(NOT scheme_copy STREQUAL scheme)
+  message(FATAL_ERROR "the written colour scheme reads differently:\n${scheme_copy}\nwas\n${scheme}")
 endif()
 
 # Damaged files fail with a message and write nothing.
