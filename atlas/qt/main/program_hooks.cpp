@@ -4,6 +4,7 @@
 #include "atlas/qt/geocode/geocode_match.h"
 #include "atlas/qt/import/import_genealogy.h"
 #include "atlas/qt/main/main_window.h"
+#include "atlas/qt/options/atlas_options_dialog.h"
 #include "atlas/qt/placetools/gazetteer_window.h"
 #include "atlas/qt/placetools/place_tools_commands.h"
 #include "atlas/qt/util/qt_text.h"
@@ -58,6 +59,14 @@ void AddPlaceToolCommands(TfrmMain& window)
         window.SetCommand(QString::fromUtf8(name), [&window, show] { show(&window, PlaceToolsContext(window)); });
     TfrmGazetteer* gazetteer = MakeGazetteer(window, PlaceToolsContext(window));
     window.SetCommand(QStringLiteral("actToolsGazetteer"), [gazetteer] { gazetteer->Toggle(); });
+}
+
+void AddAtlasOptionsCommand(TfrmMain& window)
+{
+    window.SetCommand(QStringLiteral("actAtlasOptions"), [&window] {
+        if (ShowAtlasOptions(window.Map(), &window))
+            window.Data().MarkModified();
+    });
 }
 
 }  // namespace orvane::atlas

@@ -1,7 +1,7 @@
 #pragma once
 
 // The windows the program's main window opens for commands that other parts build: the
-// "Import Genealogy" wizard, the file search for atlases and the place tools. Hooks already given are kept, so
+// "Import Genealogy" wizard, the file search for atlases, the place tools and the atlas options. Hooks already given are kept, so
 // that tests and the program's own start-up can put theirs first.
 
 #include "atlas/qt/main/main_window_ports.h"
@@ -17,5 +17,9 @@ void AddProgramHooks(TMainWindowHooks& hooks);
 // window's open atlas and map and the global data module's places. The gazetteer window is made
 // hidden, as the main window's child.
 void AddPlaceToolCommands(TfrmMain& window);
+
+// View > "&Atlas Options" (and its toolbar button): the options dialog on the map's options; a
+// change through it marks the open atlas modified.
+void AddAtlasOptionsCommand(TfrmMain& window);
 
 }  // namespace orvane::atlas

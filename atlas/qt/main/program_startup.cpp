@@ -103,6 +103,7 @@ bool TOrvaneProgram::Start(const QStringList& arguments)
     AddProgramHooks(setup.Hooks);
     window_ = std::make_unique<TfrmMain>(std::move(setup));
     AddPlaceToolCommands(*window_);
+    AddAtlasOptionsCommand(*window_);
     window_->show();
     if (splash != nullptr)
         splash->raise();

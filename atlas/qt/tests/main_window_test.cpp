@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -34,8 +35,10 @@
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/main/map_item_list_frame.h"
 #include "atlas/qt/main/new_atlas_dialog.h"
+#include "atlas/qt/main/program_hooks.h"
 #include "atlas/qt/main/program_help.h"
 #include "atlas/qt/map/map_frame.h"
+#include "atlas/qt/options/atlas_options_dialog.h"
 #include "atlas/qt/slider/time_slider.h"
 #include "atlas/qt/ui/file_dialog_service.h"
 #include "atlas/qt/util/qt_text.h"
@@ -810,6 +813,29 @@ TEST_F(MainWindowTest, ExplorerBackFollowsItsHistory)
     explorer->historyChanged();
     EXPECT_TRUE(main.Action(QStringLiteral("actExplorerBack"))->isEnabled());
     EXPECT_FALSE(main.Action(QStringLiteral("actExplorerForward"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, AtlasOptionsRestylesTheMapAndMarksTheAtlasModified)
+{
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string previousDataHome = previous ? previous : "";
+    setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+    TfrmMain& main = MakeWindow();
+    AddAtlasOptionsCommand(main);
+    QAction* command = main.Action(QStringLiteral("actAtlasOptions"));
+    ASSERT_TRUE(command->isEnabled());
+    const engine::TColor red = engine::MakeColor(255, 0, 0);
+    window_tests::WhenShown<TfrmAtlasOptions>([red](TfrmAtlasOptions& dialog) {
+        dialog.WorkingOptions().Colors.Set(TAtlasColors::kWater, red);
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    command->trigger();
+    EXPECT_EQ(main.Map().Options().Colors.Water(), red);
+    EXPECT_TRUE(document->modified);
+    if (previous)
+        setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(MainWindowTest, AFailingCommandRestoresTheCursorAndShowsItsError)
