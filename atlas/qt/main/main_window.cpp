@@ -293,14 +293,16 @@ void TfrmMain::BuildCommands()
     AddCommand("actImportGenealogy", "&Genealogy...", {}, "Import a genealogy file into the atlas",
                hooks.ImportGenealogy ? std::function<void()>([this] { ImportGenealogy(); }) : nullptr);
     AddCommand("actImportPlaces", "&Places...", {}, "Import places and events from a spreadsheet or text file",
-               hooks.ImportPlaces ? std::function<void()>([this] { setup_.Hooks.ImportPlaces(*this); AfterMarkerSetsChanged(); })
-                                  : nullptr);
+               hooks.ImportPlaces ? std::function<void()>([this] { ImportPlaces(); }) : nullptr);
     AddCommand("actFileClose", "&Close Atlas", {}, "Close|Close the current Orvane File", [this] { FileClose(); });
     AddCommand("actFileSave", "&Save Atlas", QKeySequence(Qt::CTRL | Qt::Key_S), "Save the current file",
                [this] { FileSave(); });
     AddCommand("actFileSaveAs", "Save As...", {}, "Save File As|Saves the current file with a new name",
                [this] { FileSaveAs(); });
-    AddCommand("actExportGoogleEarth", "&Google Earth...", {}, "Export the marker sets to a Google Earth file", nullptr);
+    AddCommand("actExportGoogleEarth", "&Google Earth...", {}, "Export the marker sets to a Google Earth file",
+               hooks.ExportGoogleEarth
+                   ? std::function<void()>([this] { setup_.Hooks.ExportGoogleEarth(*this, data_->MapItems()); })
+                   : nullptr);
     AddCommand("actFileSearch", "&Search for Files...", {}, "Search|Search your computer for Orvane Files",
                hooks.SearchFiles ? std::function<void()>([this] { FileSearch(); }) : nullptr);
     AddCommand("actFilePublish", "&Publish Map", QKeySequence(Qt::CTRL | Qt::Key_P), "Publish the map",
@@ -691,10 +693,7 @@ void TfrmMain::FileNew()
         };
     std::function<void()> importPlaces;
     if (setup_.Hooks.ImportPlaces)
-        importPlaces = [this] {
-            Guarded([this] { setup_.Hooks.ImportPlaces(*this); });
-            AfterMarkerSetsChanged();
-        };
+        importPlaces = [this] { Guarded([this] { ImportPlaces(); }); };
     TfrmNewAtlas dialog(this, importGenealogy, importPlaces);
     dialog.exec();
 }
@@ -779,6 +778,12 @@ void TfrmMain::ImportGenealogy()
         }
     } afterImport{*this};
     setup_.Hooks.ImportGenealogy(*this, ImportHost());
+}
+
+void TfrmMain::ImportPlaces()
+{
+    setup_.Hooks.ImportPlaces(*this, data_->MapItems(), [this] { data_->MarkModified(); });
+    AfterMarkerSetsChanged();
 }
 
 TGenealogyImportHost TfrmMain::ImportHost()

@@ -145,6 +145,8 @@ private:
     // Gives the Markers commands and the side bar's buttons their handlers.
     void InstallMarkerSetCommands();
     bool OpenUrl(const QString& address);
+    // The place import wizard over the open atlas's marker sets.
+    void ImportPlaces();
     // The open atlas as the import wizard fills it.
     TGenealogyImportHost ImportHost();
     QString InitialAtlasFolder() const;

@@ -81,8 +81,12 @@ public:
 struct TMainWindowHooks {
     // The "Import Genealogy" wizard, modal over the owner, filling the atlas through `host`.
     std::function<void(QWidget& owner, const TGenealogyImportHost& host)> ImportGenealogy;
-    // The place import wizard, modal over the owner.
-    std::function<void(QWidget& owner)> ImportPlaces;
+    // The place import wizard, modal over the owner: a new place marker set in `markerSets`, and
+    // `markModified` called when the atlas changed.
+    std::function<void(QWidget& owner, TOVMapItemList& markerSets, const std::function<void()>& markModified)>
+        ImportPlaces;
+    // "&Google Earth...": the marker sets written to a KML file, modally.
+    std::function<void(QWidget& owner, const TOVMapItemList& markerSets)> ExportGoogleEarth;
     // The file search; the chosen atlas file, or nothing.
     std::function<std::optional<std::filesystem::path>(QWidget& owner)> SearchFiles;
     // Opens a publisher file in the publisher window, modally. Without it the window says that

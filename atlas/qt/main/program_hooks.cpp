@@ -1,10 +1,14 @@
 #include "atlas/qt/main/program_hooks.h"
 
+#include <memory>
+
 #include "atlas/qt/files/find_files.h"
 #include "atlas/qt/geocode/geocode_match.h"
 #include "atlas/qt/import/import_genealogy.h"
+#include "atlas/qt/kml/google_earth.h"
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/options/atlas_options_dialog.h"
+#include "atlas/qt/placeimport/import_places.h"
 #include "atlas/qt/placetools/gazetteer_window.h"
 #include "atlas/qt/placetools/place_tools_commands.h"
 #include "atlas/qt/util/qt_text.h"
@@ -27,6 +31,19 @@ void AddProgramHooks(TMainWindowHooks& hooks)
                 return std::nullopt;
             return std::filesystem::path(ToUtf8(search.Filename()));
         };
+    if (!hooks.ImportPlaces)
+        hooks.ImportPlaces = [](QWidget& owner, TOVMapItemList& markerSets, const std::function<void()>& markModified) {
+            TPlaceImportHost host;
+            host.MarkModified = markModified;
+            ImportPlacesAsNewSet(markerSets, host, &owner);
+        };
+    if (!hooks.ExportGoogleEarth) {
+        // One export for the session, so that the "open in Google Earth" box keeps its last state.
+        auto googleEarth = std::make_shared<TGoogleEarthExport>();
+        hooks.ExportGoogleEarth = [googleEarth](QWidget& owner, const TOVMapItemList& markerSets) {
+            googleEarth->Execute(&owner, markerSets);
+        };
+    }
 }
 
 namespace {

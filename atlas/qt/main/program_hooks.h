@@ -1,7 +1,8 @@
 #pragma once
 
 // The windows the program's main window opens for commands that other parts build: the
-// "Import Genealogy" wizard, the file search for atlases, the place tools and the atlas options. Hooks already given are kept, so
+// "Import Genealogy" and "Import Places" wizards, the Google Earth export, the file search for atlases,
+// the place tools and the atlas options. Hooks already given are kept, so
 // that tests and the program's own start-up can put theirs first.
 
 #include "atlas/qt/main/main_window_ports.h"

@@ -517,6 +517,26 @@ TEST_F(MainWindowTest, ThePublisherCommandsOpenThePublisherOverTheMapAndTheMarke
     EXPECT_EQ(publishedItems, &document->mapItems);
 }
 
+TEST_F(MainWindowTest, ThePlaceCommandsWorkOnTheOpenAtlasMarkerSets)
+{
+    int imports = 0;
+    const TOVMapItemList* exported = nullptr;
+    hooks.ImportPlaces = [&](QWidget&, TOVMapItemList& markerSets, const std::function<void()>& markModified) {
+        EXPECT_EQ(&markerSets, &document->mapItems);
+        ++imports;
+        markModified();
+    };
+    hooks.ExportGoogleEarth = [&](QWidget&, const TOVMapItemList& markerSets) { exported = &markerSets; };
+    TfrmMain& main = MakeWindow();
+    ASSERT_TRUE(main.Action("actImportPlaces")->isEnabled());
+    ASSERT_TRUE(main.Action("actExportGoogleEarth")->isEnabled());
+    main.Action("actImportPlaces")->trigger();
+    EXPECT_EQ(imports, 1);
+    EXPECT_TRUE(document->modified);
+    main.Action("actExportGoogleEarth")->trigger();
+    EXPECT_EQ(exported, &document->mapItems);
+}
+
 TEST_F(MainWindowTest, TheImportCommandWaitsForTheWizard)
 {
     hooks.ImportGenealogy = nullptr;

@@ -73,7 +73,8 @@ TEST_F(ProgramStartup, TheWindowShowsOverTheProgramsDataAndGoesBeforeIt)
         // A missing base map is reported and the program goes on.
         EXPECT_TRUE(window->Action(QStringLiteral("actFileNew"))->isEnabled());
         // The program's own parts have their commands.
-        for (const char* name : {"actImportGenealogy", "actFileSearch", "actGenealogyPlaceList", "actPersonalPlaceList",
+        for (const char* name : {"actImportGenealogy", "actImportPlaces", "actExportGoogleEarth", "actFileSearch",
+                                 "actGenealogyPlaceList", "actPersonalPlaceList",
                                  "actListsNearbyPlaces", "actToolsGazetteer", "actToolsCoordinateConverter",
                                  "actToolsDistanceCalculator"})
             EXPECT_TRUE(window->Action(QString::fromUtf8(name))->isEnabled()) << name;
