@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -21,6 +22,9 @@ TExplorerBrowser::TExplorerBrowser(QWidget* parent) : QTextBrowser(parent)
     setOpenExternalLinks(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     setFrameShape(QFrame::NoFrame);
+    // Names and dates stay whole in a narrow side bar: a table wider than the pane scrolls
+    // sideways rather than splitting "Kowalski" into "Kow" and "alski".
+    setWordWrapMode(QTextOption::WordWrap);
 }
 
 QVariant TExplorerBrowser::loadResource(int /*type*/, const QUrl& /*name*/) { return {}; }
