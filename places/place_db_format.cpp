@@ -57,26 +57,9 @@ std::string_view clipToShortString(std::string_view text)
     return text.substr(0, end);
 }
 
-namespace {
-
-bool isValidUtf8(std::string_view text)
-{
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const std::size_t start = position;
-        const char32_t code = text::nextCodePoint(text, position);
-        // The replacement character stands for malformed bytes unless it was written as such.
-        if (code == text::kReplacementCharacter && text.substr(start, position - start) != "\xEF\xBF\xBD")
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::string decodeStoredName(std::string_view stored)
 {
-    if (isValidUtf8(stored))
+    if (text::IsValidUtf8(stored))
         return std::string(stored);
     return text::windows1252ToUtf8(stored);
 }
