@@ -1,23 +1,11 @@
 #include "atlas/core/placeimport/place_field_matching.h"
 
+#include "engine/core/base/ascii_text.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace orvane::atlas {
-
-namespace {
-
-char FoldAsciiLetter(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, [](char x, char y) { return FoldAsciiLetter(x) == FoldAsciiLetter(y); });
-}
-
-}  // namespace
 
 std::string_view PlaceFieldName(TPlaceField field)
 {
@@ -49,7 +37,7 @@ TPlaceFieldMatching::TPlaceFieldMatching(std::vector<std::string> headers) : hea
 std::optional<std::size_t> TPlaceFieldMatching::FindWaiting(std::string_view name) const
 {
     for (auto it = unmatched_.rbegin(); it != unmatched_.rend(); ++it)
-        if (SameName(headers_[*it], name))
+        if (engine::EqualsIgnoringAsciiCase(headers_[*it], name))
             return *it;
     return std::nullopt;
 }
