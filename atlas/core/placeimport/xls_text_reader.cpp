@@ -3,20 +3,17 @@
 #include "atlas/core/util/general_float.h"
 #include "atlas/core/util/locale_formats.h"
 #include "genealogy/cfb/compound_file.h"
+#include "genealogy/flex_date.h"
 #include "places/mapped_file.h"
 
 #include <freexl.h>
 
-#include <array>
 #include <string_view>
 #include <system_error>
 
 namespace orvane::atlas {
 
 namespace {
-
-constexpr std::array<std::string_view, 12> kMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // "1900-05-01" as "1 May 1900"; "1900-05-01 13:45:00" as "1 May 1900 13:45:00". Anything else
 // stays as it is.
@@ -28,7 +25,7 @@ std::string DateText(std::string_view iso)
     const int day = (iso[8] - '0') * 10 + (iso[9] - '0');
     if (month < 1 || month > 12 || day < 1 || day > 31)
         return std::string(iso);
-    std::string text = std::to_string(day) + ' ' + std::string(kMonthNames[static_cast<std::size_t>(month - 1)]) + ' ' +
+    std::string text = std::to_string(day) + ' ' + std::string(genealogy::ShortMonthName(month)) + ' ' +
                        std::string(iso.substr(0, 4));
     if (iso.size() > 10)
         text.append(iso.substr(10));
