@@ -18,6 +18,7 @@
 
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/map/map_frame.h"
+#include "atlas/qt/util/wait_cursor.h"
 #include "atlas/qt/windows/progress_window.h"
 #include "publisher/core/page_preview.h"
 #include "publisher/qt/map_publishing.h"
@@ -69,13 +70,6 @@ void FromQFont(const QFont& font, TPublishFont& target)
     target.Style = style;
 }
 
-class HourGlass {
-public:
-    HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourGlass() { QApplication::restoreOverrideCursor(); }
-    HourGlass(const HourGlass&) = delete;
-    HourGlass& operator=(const HourGlass&) = delete;
-};
 
 }  // namespace
 
@@ -394,7 +388,7 @@ void TfrmPublishMap::Publish()
         progress.SetTitle("Publishing Map");
         progress.SetMax(kPublishSteps);
         progress.show();
-        HourGlass hourGlass;
+        atlas::TWaitCursor hourGlass;
         const std::vector<TLegendItem> legend = items_ != nullptr ? LegendItemsOf(*items_) : std::vector<TLegendItem>{};
         error = PublishMapInto(publisher.Document(), options_, MapFrameRenderer(map_, options_.ScreenDpi()), legend,
                                progress);

@@ -22,6 +22,7 @@
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/controls/color_edit.h"
 #include "atlas/qt/settings/form_settings.h"
+#include "atlas/qt/util/wait_cursor.h"
 #include "atlas/qt/windows/about_window.h"
 #include "publisher/core/dtp_group_shape.h"
 #include "publisher/core/dtp_polygon_shape.h"
@@ -41,15 +42,6 @@ namespace {
 constexpr const char* kZoomEntries[] = {"800%", "400%", "200%", "150%", "100%", "75%", "66%",
                                         "50%",  "33%",  "25%",  "10%",  "Whole Page", "Page Width"};
 constexpr int kTextSizes[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-
-// Restores the cursor however the work ends.
-class HourGlass {
-public:
-    HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourGlass() { QApplication::restoreOverrideCursor(); }
-    HourGlass(const HourGlass&) = delete;
-    HourGlass& operator=(const HourGlass&) = delete;
-};
 
 QString MapFolder()
 {
@@ -765,7 +757,7 @@ void TfrmPublisher::OpenDocument(const QString& name)
             fileName_.clear();
         } else {
             AddToMRU(name);
-            HourGlass hourGlass;
+            atlas::TWaitCursor hourGlass;
             const TdtpReadResult result = LoadDocumentFile(document_, name);
             if (!result.Ok()) {
                 atlas::ShowErrorMessage(result.Error);
@@ -869,7 +861,7 @@ bool TfrmPublisher::FileSave()
         view_->FinishTextEditing();
     QString error;
     {
-        HourGlass hourGlass;
+        atlas::TWaitCursor hourGlass;
         error = SaveDocumentFile(document_, fileName_);
     }
     UpdateActions();
@@ -889,7 +881,7 @@ bool TfrmPublisher::FileSaveAs()
         view_->FinishTextEditing();
     QString error;
     {
-        HourGlass hourGlass;
+        atlas::TWaitCursor hourGlass;
         error = SaveDocumentFile(document_, *file);
     }
     UpdateActions();
@@ -917,7 +909,7 @@ void TfrmPublisher::FilePrint()
         return;
     QString error;
     {
-        HourGlass hourGlass;
+        atlas::TWaitCursor hourGlass;
         error = PrintPage(document_, document_.CurrentPage(), printer);
     }
     if (!error.isEmpty())
@@ -931,7 +923,7 @@ void TfrmPublisher::ExportGraphic()
         return;
     QString error;
     {
-        HourGlass hourGlass;
+        atlas::TWaitCursor hourGlass;
         error = ExportPageImage(document_, document_.CurrentPage(), *file);
     }
     if (!error.isEmpty())
@@ -945,7 +937,7 @@ void TfrmPublisher::ExportPdf()
         return;
     QString error;
     {
-        HourGlass hourGlass;
+        atlas::TWaitCursor hourGlass;
         error = ExportPagePdf(document_, document_.CurrentPage(), *file);
     }
     if (!error.isEmpty())

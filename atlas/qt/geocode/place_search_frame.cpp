@@ -1,6 +1,7 @@
 #include "atlas/qt/geocode/place_search_frame.h"
 
 #include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/util/wait_cursor.h"
 #include "places/place_db_results.h"
 
 #include <QApplication>
@@ -32,15 +33,6 @@ QColor FillCell(QPainter& painter, const QStyleOptionViewItem& option)
     painter.fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
     return selected ? option.palette.highlightedText().color() : option.palette.text().color();
 }
-
-// Restores the wait cursor's predecessor on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -220,7 +212,7 @@ void TfrmPlaceSearch::Search()
     const bool visible = IsShownToUser();
     searching_ = true;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         const std::string text = ToUtf8(txtSearchText_->text());
         // A text already held has not been searched with this visibility: search it again.
         if (!search_.SetText(text, visible))

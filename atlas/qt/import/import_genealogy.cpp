@@ -6,6 +6,7 @@
 #include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/globals/globals_module.h"
 #include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/util/wait_cursor.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/reader_registry.h"
 
@@ -38,13 +39,6 @@ void SaveGenealogyType(const std::string& name)
     settings.SaveString(kGenealogyTypeSetting, name);
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // "GEDCOM Files (*.ged)|*.ged" as a Qt file dialog reads it: "GEDCOM Files (*.ged)".
 QString QtFileFilter(const genealogy::TGenReaderInfo& reader)
@@ -288,7 +282,7 @@ void TfrmImportGenealogy::LoadFilePage()
     std::string error;
     if (host_.Database != nullptr && row >= 0) {
         pageLoadFile_->SetPosition(0);
-        WaitCursor wait;
+        TWaitCursor wait;
         try {
             const genealogy::TGenReaderInfo& reader = genealogy::GenReaderList().GetItem(static_cast<std::size_t>(row));
             if (!LoadGenealogyFile(host_, ToUtf8(fileName_->Edit()->text()), reader))

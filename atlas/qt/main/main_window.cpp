@@ -36,6 +36,7 @@
 #include "atlas/qt/slider/time_slider.h"
 #include "atlas/qt/ui/file_dialog_service.h"
 #include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/util/wait_cursor.h"
 #include "atlas/qt/windows/about_window.h"
 #include "atlas/qt/windows/options_dialog.h"
 
@@ -597,10 +598,7 @@ void TfrmMain::OpenDocument(const fs::path& fileName)
             return;
         }
         AddToMRU(fileName);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct RestoreCursor {
-            ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-        } restoreCursor;
+        const TWaitCursor waitCursor;
         // A failed open leaves the atlas empty and unnamed, so the caption below says so.
         if (!data_->LoadFromFile(fileName))
             data_->Clear();
