@@ -1,8 +1,11 @@
 #include "engine/core/base/file_stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/base/exception.h"
 
@@ -13,27 +16,34 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
-TGFileReadStream::TGFileReadStream(const std::string& fileName) : fileName_(fileName)
+TGFileReadStream::TGFileReadStream(const std::string& fileName) : fileName_(fileName), buffer_(kBufferSize)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error))
+    // The type is checked on what was opened, and the open does not wait for a writer, so a name
+    // swapped for a pipe after a check can neither block nor be read.
+    const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         throw EGException("TGFileReadStream: Cannot open " + fileName);
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    file_.reset(std::fopen(fileName.c_str(), "rb"));
-    if (error || !file_)
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
         throw EGException("TGFileReadStream: Cannot open " + fileName);
-    size_ = static_cast<std::int64_t>(size);
-    buffer_.resize(kBufferSize);
+    }
+    descriptor_ = descriptor;
+    size_ = static_cast<std::int64_t>(status.st_size);
 }
+
+TGFileReadStream::~TGFileReadStream() { ::close(descriptor_); }
 
 bool TGFileReadStream::fill()
 {
     if (position_ < 0 || position_ >= size_)
         return false;
-    if (fseeko(file_.get(), static_cast<off_t>(position_), SEEK_SET) != 0)
-        return false;
+    ssize_t got = -1;
+    do
+        got = ::pread(descriptor_, buffer_.data(), buffer_.size(), static_cast<off_t>(position_));
+    while (got < 0 && errno == EINTR);
     bufferStart_ = position_;
-    bufferFill_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+    bufferFill_ = got > 0 ? static_cast<std::size_t>(got) : 0;
     return bufferFill_ > 0;
 }
 

@@ -4,8 +4,6 @@
 // outside files (layer files, tile files). Reads go through a buffer of its own, so that typed
 // readers asking for a few bytes at a time do not reach the system for each.
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,9 @@ public:
     // Opens a regular file for reading; throws EGException "TGFileReadStream: Cannot open " and
     // the name when it is missing, not a regular file or cannot be read.
     explicit TGFileReadStream(const std::string& fileName);
+    ~TGFileReadStream() override;
+    TGFileReadStream(const TGFileReadStream&) = delete;
+    TGFileReadStream& operator=(const TGFileReadStream&) = delete;
 
     std::size_t Read(std::span<std::byte> buffer) override;
     // The stream is read-only: writing throws EGException.
@@ -31,15 +32,11 @@ public:
     const std::string& FileName() const { return fileName_; }
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     // Refills the buffer so that it starts at the position; false at the end or on an error.
     bool fill();
 
     std::string fileName_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    int descriptor_ = -1;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
     std::vector<std::byte> buffer_;
