@@ -309,26 +309,41 @@ void TGGlobeDrawing::DrawTexturePiece(const TGTriangle& texture, const std::arra
         DrawVertexMark(screen[0].X, screen[0].Y);
 }
 
-void TGGlobeDrawing::RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners,
+void TGGlobeDrawing::RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& original,
                                            const TGBitmap& bitmap, bool showVertices)
 {
-    std::array<TPoint, 3> screen;
-    if (!projector_.TriangleToXY(corners, screen))
+    if (projector_.IsSpherical()) {
+        DrawTexturePiece(texture, original, bitmap, showVertices);
         return;
+    }
     const std::int32_t centralMeridian = CentralMeridianGU();
     // Longitudes relative to the central meridian, unwrapped across the edge when the triangle
     // spans it, so that the edge lies at +180 degrees.
     std::array<std::int64_t, 3> relative{};
     for (std::size_t i = 0; i < 3; ++i) {
-        std::int64_t value = std::int64_t{corners[i].Longitude} - centralMeridian;
+        std::int64_t value = std::int64_t{original[i].Longitude} - centralMeridian;
         if (value > GU180Degrees)
             value -= GU360Degrees;
         else if (value <= -GU180Degrees)
             value += GU360Degrees;
         relative[i] = value;
     }
+    // A flat map shows no point exactly on its edge, so a corner there would lose the whole
+    // triangle: it moves one globe unit inside, onto the side the other corners lie on.
+    std::array<TGPointLL, 3> corners = original;
+    const bool othersWest = std::ranges::all_of(relative, [](std::int64_t r) { return r > 0; });
+    const bool othersEast = std::ranges::all_of(relative, [](std::int64_t r) { return r < 0 || r == GU180Degrees; });
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (relative[i] != GU180Degrees || othersWest == othersEast)
+            continue;
+        relative[i] = othersWest ? GU180Degrees - 1 : -(GU180Degrees - 1);
+        corners[i].Longitude = WrapLongitude(SaturateToInt32(centralMeridian + relative[i]));
+    }
+    std::array<TPoint, 3> screen;
+    if (!projector_.TriangleToXY(corners, screen))
+        return;
     const auto [low, high] = std::minmax_element(relative.begin(), relative.end());
-    if (projector_.IsSpherical() || *high - *low <= GU180Degrees) {
+    if (*high - *low <= GU180Degrees) {
         DrawTexturePiece(texture, corners, bitmap, showVertices);
         return;
     }

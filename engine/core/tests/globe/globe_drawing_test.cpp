@@ -3,6 +3,9 @@
 #include "testing/case_names.h"
 
 #include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/edge_split.h"
@@ -11,6 +14,7 @@
 #include "fixtures/engine/world_fixtures.h"
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/spherical_prj.h"
 
 namespace orvane::engine {
@@ -174,6 +178,67 @@ TEST_F(GlobeDrawingTest, FarSidePolygonOnTheSphereDrawsNothingAndFrontOneStaysIn
     Recorder().Forget();
     globe_.Drawing().RenderChains(square, TGRenderStateSet{rsClosed});
     EXPECT_TRUE(Recorder().Chains().empty());
+}
+
+// Keeps the horizontal extent of the textured spans it is asked to draw.
+class TextureSpanRenderer : public TGRecordingRenderer {
+public:
+    void TextureScanLine(int y, int x1, int x2, double u1, double u2, double v1, double v2,
+                         const TGBitmap& bitmap) override
+    {
+        TGRecordingRenderer::TextureScanLine(y, x1, x2, u1, u2, v1, v2, bitmap);
+        left = std::min({left, x1, x2});
+        right = std::max({right, x1, x2});
+    }
+    int left = INT32_MAX;
+    int right = INT32_MIN;
+};
+
+// A picture's cells may have corners exactly on the flat map's edge (+180 degrees, as a warp
+// computes it), where a point alone is not shown; the cells beside the edge must still be drawn,
+// each on its own side of the map.
+TEST(GlobeTextureTriangles, ACornerOnTheFlatMapsEdgeKeepsTheTriangleOnItsSide)
+{
+    TGBitmap bitmap;
+    bitmap.SetSize(2, 2);
+    bitmap.Fill(clRed);
+    const TGTriangle texture = MakeTriangle(0, 0, 1, 0, 0, 1);
+    const auto edge = [](double latitude) { return TGPointLL{GU180Degrees, Deg(0, latitude).Latitude, 0}; };
+    enum Side { West, Middle, East };
+    struct Case {
+        const char* Name;
+        std::array<TGPointLL, 3> Corners;
+        Side Where;
+    };
+    const Case cases[] = {
+        {"west of the edge, one corner on it", {Deg(175, 10), edge(10), Deg(175, 0)}, West},
+        {"west of the edge, two corners on it", {edge(0), edge(10), Deg(175, 0)}, West},
+        {"east of the edge, one corner on it", {edge(10), Deg(-175, 10), Deg(-175, 0)}, East},
+        {"east of the edge, two corners on it", {edge(0), edge(10), Deg(-175, 0)}, East},
+        {"inside the map", {Deg(10, 10), Deg(15, 10), Deg(10, 0)}, Middle},
+    };
+    for (const char* projection : {TGCartesianPrj::kClassName, TGMercatorPrj::kClassName}) {
+        for (const Case& c : cases) {
+            auto spans = std::make_unique<TextureSpanRenderer>();
+            TextureSpanRenderer& drawn = *spans;
+            TGGlobe globe(std::move(spans));
+            globe.SetClientSize(1000, 500);
+            globe.Projector().SetProjectionClass(projection);
+            globe.Projector().SetXRotation(0);
+            globe.Projector().SetYRotation(0);
+            globe.FitWorld();
+            globe.Drawing().RenderTextureTriangle(texture, c.Corners, bitmap, false);
+            SCOPED_TRACE(std::string(projection) + ": " + c.Name);
+            ASSERT_GT(drawn.ScanLines(), 0);
+            // Five degrees are about 14 pixels on this map.
+            EXPECT_LT(drawn.right - drawn.left, 30);
+            if (c.Where == West) {
+                EXPECT_GT(drawn.left, 950);
+            } else if (c.Where == East) {
+                EXPECT_LT(drawn.right, 50);
+            }
+        }
+    }
 }
 
 TEST(GlobeWorldFixture, ShapesSplitAsDescribed)

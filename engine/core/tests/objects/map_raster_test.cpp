@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -398,38 +400,47 @@ TEST_F(RasterTest, APictureIsLoadedThroughItsSourceAndDrawnWhole)
 }
 
 // On a flat map the globe control cuts the raster's triangles at the map's edge: a picture
-// across 180 degrees shows on both sides and nothing spans the map between them.
+// across 180 degrees shows on both sides and nothing spans the map between them. Its cells may
+// straddle the edge or have corners exactly on it.
 TEST_F(RasterTest, APictureAcrossTheMapsEdgeIsCutThere)
 {
-    auto probe = std::make_unique<ProbeRenderer>();
-    ProbeRenderer& renderer = *probe;
-    TGGlobe globe(std::move(probe));
-    globe.SetClientSize(1000, 500);
-    globe.Projector().SetProjectionClass("TGCartesianPrj");
-    globe.Projector().SetXRotation(0);
-    globe.Projector().SetYRotation(0);
-    globe.FitWorld();
-    renderer.canvas.SetSize(renderer.Width(), renderer.Height());
-    renderer.canvas.Fill(clBlack);
-
-    const TGRef<TGMapRaster> raster = MakeInterfaced<TGMapRaster>();
-    raster->GetMorph().SetOffsets(DegreesToPointLL(171, -10).Longitude, DegreesToPointLL(171, -10).Latitude);
-    raster->GetMorph().SetScales(5.0 * GUPerDegree, 10.0 * GUPerDegree);
-    raster->SetImageName("across.bmp");
-    auto& picture = dynamic_cast<TGRasterBitmapData&>(*raster->RasterData());
-    picture.Bitmap().SetSize(4, 2);
-    picture.Bitmap().Fill(clRed);
-    raster->Render(globe);
-
-    const auto at = [&](double longitude, double latitude) {
-        TPoint screen;
-        EXPECT_TRUE(globe.Projector().PointLLToXY(DegreesToPointLL(longitude, latitude), screen));
-        return renderer.canvas.GetPixel(screen.X, screen.Y);
+    struct Case {
+        double West;
+        std::array<double, 4> Inside;
     };
-    for (const double longitude : {173.0, 178.0, -178.0, -176.0})
-        EXPECT_EQ(at(longitude, 5), clRed) << longitude;
-    for (const double longitude : {-150.0, 0.0, 150.0})
-        EXPECT_EQ(at(longitude, 5), clBlack) << longitude;
+    for (const Case& c : {Case{171, {173, 178, -178, -176}}, Case{170, {172, 177, -178, -173}}}) {
+        SCOPED_TRACE(c.West);
+        auto probe = std::make_unique<ProbeRenderer>();
+        ProbeRenderer& renderer = *probe;
+        TGGlobe globe(std::move(probe));
+        globe.SetClientSize(1000, 500);
+        globe.Projector().SetProjectionClass("TGCartesianPrj");
+        globe.Projector().SetXRotation(0);
+        globe.Projector().SetYRotation(0);
+        globe.FitWorld();
+        renderer.canvas.SetSize(renderer.Width(), renderer.Height());
+        renderer.canvas.Fill(clBlack);
+
+        // Four columns of five degrees from the west side.
+        const TGRef<TGMapRaster> raster = MakeInterfaced<TGMapRaster>();
+        raster->GetMorph().SetOffsets(DegreesToPointLL(c.West, -10).Longitude, DegreesToPointLL(c.West, -10).Latitude);
+        raster->GetMorph().SetScales(5.0 * GUPerDegree, 10.0 * GUPerDegree);
+        raster->SetImageName("across.bmp");
+        auto& picture = dynamic_cast<TGRasterBitmapData&>(*raster->RasterData());
+        picture.Bitmap().SetSize(4, 2);
+        picture.Bitmap().Fill(clRed);
+        raster->Render(globe);
+
+        const auto at = [&](double longitude, double latitude) {
+            TPoint screen;
+            EXPECT_TRUE(globe.Projector().PointLLToXY(DegreesToPointLL(longitude, latitude), screen));
+            return renderer.canvas.GetPixel(screen.X, screen.Y);
+        };
+        for (const double longitude : c.Inside)
+            EXPECT_EQ(at(longitude, 5), clRed) << longitude;
+        for (const double longitude : {-150.0, 0.0, 150.0})
+            EXPECT_EQ(at(longitude, 5), clBlack) << longitude;
+    }
 }
 
 TEST_F(RasterTest, ARecordRoundTripThroughADatabaseLayer)
