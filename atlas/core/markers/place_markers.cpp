@@ -64,6 +64,43 @@ int TOVPlaceMarkers::IndexOf(const TPlaceMarker* marker) const
 
 void TOVPlaceMarkers::Clear() { places_.clear(); }
 
+std::vector<std::unique_ptr<TPlaceMarker>> TOVPlaceMarkers::TakeAt(std::span<const int> indices)
+{
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] < 0 || indices[i] >= PlaceCount() || (i > 0 && indices[i] <= indices[i - 1]))
+            throw std::invalid_argument("TOVPlaceMarkers: the indices to take must ascend inside the list");
+    std::vector<std::unique_ptr<TPlaceMarker>> taken;
+    taken.reserve(indices.size());
+    std::size_t next = 0;
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < places_.size(); ++at) {
+        if (next < indices.size() && static_cast<std::size_t>(indices[next]) == at) {
+            taken.push_back(std::move(places_[at]));
+            ++next;
+        } else {
+            places_[kept++] = std::move(places_[at]);
+        }
+    }
+    places_.resize(kept);
+    return taken;
+}
+
+std::vector<std::unique_ptr<TPlaceMarker>> TOVPlaceMarkers::TakeAll()
+{
+    std::vector<std::unique_ptr<TPlaceMarker>> taken;
+    taken.swap(places_);
+    return taken;
+}
+
+void TOVPlaceMarkers::InsertAll(int index, std::vector<std::unique_ptr<TPlaceMarker>> markers)
+{
+    if (std::any_of(markers.begin(), markers.end(), [](const auto& marker) { return !marker; }))
+        throw std::invalid_argument("TOVPlaceMarkers: no marker to add");
+    const int at = index < 0 || index > PlaceCount() ? PlaceCount() : index;
+    places_.insert(places_.begin() + at, std::make_move_iterator(markers.begin()),
+                   std::make_move_iterator(markers.end()));
+}
+
 void TOVPlaceMarkers::Sort(const std::function<bool(const TPlaceMarker&, const TPlaceMarker&)>& before)
 {
     std::stable_sort(places_.begin(), places_.end(),

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "atlas/core/markers/marker.h"
@@ -36,6 +37,15 @@ public:
     int IndexOf(const TPlaceMarker* marker) const;
     // Frees every marker.
     void Clear();
+    // Takes the markers at `indices` out of the list in one pass and hands them back in that
+    // order; sets of a hundred thousand markers lose many at once. Throws std::invalid_argument
+    // unless the indices ascend strictly and lie in the list.
+    std::vector<std::unique_ptr<TPlaceMarker>> TakeAt(std::span<const int> indices);
+    // Takes every marker out, in order.
+    std::vector<std::unique_ptr<TPlaceMarker>> TakeAll();
+    // Inserts the markers in their order before `index` in one pass; an index outside the list
+    // appends. The set owns them from then on.
+    void InsertAll(int index, std::vector<std::unique_ptr<TPlaceMarker>> markers);
     // Orders the markers by the caller's comparison (true when the first goes before the second).
     void Sort(const std::function<bool(const TPlaceMarker&, const TPlaceMarker&)>& before);
 

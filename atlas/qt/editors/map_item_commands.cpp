@@ -6,6 +6,7 @@
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker.h"
+#include "atlas/core/markers/place_markers.h"
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/editors/action_dialog.h"
 #include "atlas/qt/editors/map_item_editors.h"
@@ -44,11 +45,13 @@ void Changed(const TMapItemCommandHost& host, TOVMapItem& item)
 }  // namespace
 
 std::unique_ptr<TfrmEditMapItem> TMapItemCommands::MakeEditor(const TOVMapItem& item,
-                                                              genealogy::TGenDatabase* database, QWidget* owner)
+                                                              genealogy::TGenDatabase* database, QWidget* owner,
+                                                              const TPlaceMarkersEditorHost& placeEditing)
 {
     if (dynamic_cast<const TOVGenealogyMarkers*>(&item) && database)
         return std::make_unique<TfrmEditGenealogyMarkers>(*database, owner);
-    // Place marker sets have no grid editor of their own yet: their symbol and labels.
+    if (dynamic_cast<const TOVPlaceMarkers*>(&item))
+        return std::make_unique<TfrmEditPlaceMarkers>(placeEditing, owner);
     if (dynamic_cast<const TOVMarker*>(&item))
         return std::make_unique<TfrmEditMarker>(owner);
     return std::make_unique<TfrmEditMapItem>(owner);
@@ -117,9 +120,11 @@ void TMapItemCommands::EditMapItem()
     if (!item)
         return;
     const TRefreshGuard refresh(host_);
-    const std::unique_ptr<TfrmEditMapItem> editor = MakeEditor(*item, host_.Database(), host_.Owner);
+    const std::unique_ptr<TfrmEditMapItem> editor =
+        MakeEditor(*item, host_.Database(), host_.Owner, host_.PlaceEditing);
     editor->LoadMapItem(*item);
-    if (editor->exec() == QDialog::Accepted)
+    // What an editor changed directly stays after Cancel, and the map must show it.
+    if (editor->exec() == QDialog::Accepted || editor->ChangedDirectly())
         Changed(host_, *item);
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "atlas/qt/editors/place_markers_editor.h"
+
 class QWidget;
 
 namespace orvane::genealogy {
@@ -35,6 +37,8 @@ struct TMapItemCommandHost {
     std::function<void()> Refresh;
     // The focused set's index in the list, or -1.
     std::function<int()> FocusedIndex;
+    // What the place-marker editor needs: places to look up, the one-marker dialog.
+    TPlaceMarkersEditorHost PlaceEditing;
 };
 
 class TMapItemCommands {
@@ -50,7 +54,7 @@ public:
 
     // The editor a set of this kind opens in.
     static std::unique_ptr<TfrmEditMapItem> MakeEditor(const TOVMapItem& item, genealogy::TGenDatabase* database,
-                                                       QWidget* owner);
+                                                       QWidget* owner, const TPlaceMarkersEditorHost& placeEditing = {});
     // "Do you want to delete the map item "Smith"?" or "... the untitled map item?".
     static std::string DeleteQuestion(const TOVMapItem& item);
     // "Before adding a map item, ..." with its question.

@@ -41,6 +41,9 @@ public:
     // Writes the controls into the set.
     virtual void SaveMapItem();
     TOVMapItem* MapItem() const { return mapItem_; }
+    // Whether the editor changed the set directly, which Cancel does not undo: the caller then
+    // rebuilds the set and marks the atlas modified after Cancel as after OK.
+    virtual bool ChangedDirectly() const { return false; }
 
     QLineEdit& Title() const { return *txtTitle_; }
     QGroupBox& MapItemBox() const { return *grpMapItem_; }

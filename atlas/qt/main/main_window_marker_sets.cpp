@@ -17,6 +17,8 @@ void TfrmMain::InstallMarkerSetCommands()
     host.UpdateTimeSliderRange = [this] { UpdateTimeSliderRange(); };
     host.Refresh = [this] { AfterMarkerSetsChanged(); };
     host.FocusedIndex = [this] { return mapItemList_->FocusedIndex(); };
+    // The gazetteer and the personal places are the global data module's.
+    host.PlaceEditing.Places.MarkModified = [this] { data_->MarkModified(); };
     markerSetCommands_ = std::make_unique<TMapItemCommands>(std::move(host));
     SetCommand(QStringLiteral("actAddMapItem"), [this] { markerSetCommands_->AddMapItem(); });
     SetCommand(QStringLiteral("actMapItemEdit"), [this] { markerSetCommands_->EditMapItem(); });

@@ -8,27 +8,10 @@
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker.h"
 #include "atlas/qt/render/ov_renderer.h"
+#include "atlas/qt/util/header_pictures.h"
 #include "atlas/qt/util/qt_text.h"
 
 namespace orvane::atlas {
-
-namespace {
-
-// The header of the check-box column: a small eye instead of a caption.
-QPixmap VisibilityHeaderPicture()
-{
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1.2));
-    painter.drawEllipse(QRectF(1.5, 4.5, 13, 7));
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(6, 6, 4, 4));
-    return picture;
-}
-
-}  // namespace
 
 void TMapItemListModel::SetList(TOVMapItemList* list)
 {

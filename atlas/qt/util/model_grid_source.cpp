@@ -11,7 +11,12 @@ std::size_t ModelGridSource::ColumnCount() const
 
 std::string ModelGridSource::ColumnCaption(std::size_t column) const
 {
-    return model_.headerData(static_cast<int>(column), Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+    const int section = static_cast<int>(column);
+    const QVariant caption = model_.headerData(section, Qt::Horizontal, Qt::DisplayRole);
+    // A column headed by a picture is named by the header's tip.
+    if (!caption.isValid())
+        return model_.headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString();
+    return caption.toString().toStdString();
 }
 
 std::size_t ModelGridSource::RowCount() const
@@ -21,7 +26,15 @@ std::size_t ModelGridSource::RowCount() const
 
 std::string ModelGridSource::CellText(std::size_t row, std::size_t column) const
 {
-    return model_.data(model_.index(static_cast<int>(row), static_cast<int>(column)), Qt::DisplayRole).toString().toStdString();
+    const QModelIndex index = model_.index(static_cast<int>(row), static_cast<int>(column));
+    const QVariant text = model_.data(index, Qt::DisplayRole);
+    // A check box without a text exports as its state.
+    if (!text.isValid()) {
+        const QVariant check = model_.data(index, Qt::CheckStateRole);
+        if (check.isValid())
+            return check.value<Qt::CheckState>() == Qt::Unchecked ? "False" : "True";
+    }
+    return text.toString().toStdString();
 }
 
 }  // namespace orvane::atlas

@@ -2,6 +2,7 @@
 
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/util/model_grid_source.h"
+#include "atlas/qt/util/wait_cursor.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -68,7 +69,25 @@ void TfrmList::SetModel(QAbstractItemModel* model)
     grid_->setModel(model);
 }
 
-void TfrmList::OnExportTypeChange(QFileDialog& dialog, const QString& filter)
+void TfrmList::actExportAccept()
+{
+    if (const std::optional<TGridExportChoice> choice = AskGridExportFile(this, QStringLiteral("Export to Data File")))
+        ExportTo(choice->File, choice->Format);
+}
+
+QString TfrmList::ExportTo(const QString& file, GridExportFormat format)
+{
+    const QAbstractItemModel* model = Model();
+    if (model == nullptr)
+        return {};
+    return ExportModel(*model, file, format, windowTitle());
+}
+
+namespace {
+
+// While the dialog is open: a new file type sets the default extension and rewrites a name
+// already typed.
+void OnExportTypeChange(QFileDialog& dialog, const QString& filter)
 {
     const auto index = static_cast<int>(GridExportFilters().indexOf(filter));
     if (index < 0)
@@ -81,39 +100,41 @@ void TfrmList::OnExportTypeChange(QFileDialog& dialog, const QString& filter)
         nameBox->setText(ReplaceExtension(nameBox->text(), extension));
 }
 
-void TfrmList::actExportAccept()
+}  // namespace
+
+std::optional<TGridExportChoice> AskGridExportFile(QWidget* parent, const QString& title)
 {
-    QFileDialog dialog(this, QStringLiteral("Export to Data File"));
+    QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(GridExportFilters());
     dialog.setDefaultSuffix(QStringLiteral("xls"));
-    connect(&dialog, &QFileDialog::filterSelected, this,
-            [this, &dialog](const QString& filter) { OnExportTypeChange(dialog, filter); });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) { OnExportTypeChange(dialog, filter); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return std::nullopt;
     const auto index = static_cast<int>(GridExportFilters().indexOf(dialog.selectedNameFilter()));
-    ExportTo(dialog.selectedFiles().front(), static_cast<GridExportFormat>(std::max(0, index)));
+    return TGridExportChoice{dialog.selectedFiles().front(), static_cast<GridExportFormat>(std::max(0, index))};
 }
 
-QString TfrmList::ExportTo(const QString& file, GridExportFormat format)
+QString ExportModel(const QAbstractItemModel& model, const QString& file, GridExportFormat format,
+                    const QString& title)
 {
     const QString name = ReplaceExtension(file, QString::fromUtf8(ExportExtension(format).data()));
-    const QAbstractItemModel* model = Model();
-    if (model == nullptr)
-        return {};
-    setCursor(Qt::WaitCursor);
-    try {
-        ExportGrid(ModelGridSource(*model), format, name.toStdString(), windowTitle().toStdString());
-        unsetCursor();
-        return name;
-    } catch (const EGridExportError& error) {
-        unsetCursor();
-        ShowErrorMessage(error.what());
-    } catch (const std::exception& error) {
-        unsetCursor();
-        ShowErrorMessage("Cannot export to " + name.toStdString() + ": " + error.what());
+    std::string failure;
+    {
+        const TWaitCursor waitCursor;
+        try {
+            ExportGrid(ModelGridSource(model), format, name.toStdString(), title.toStdString());
+            return name;
+        } catch (const EGridExportError& error) {
+            failure = error.what();
+        } catch (const std::exception& error) {
+            failure = "Cannot export to " + name.toStdString() + ": " + error.what();
+        }
     }
+    // The box shows with the normal cursor.
+    ShowErrorMessage(failure);
     return {};
 }
 

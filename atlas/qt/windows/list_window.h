@@ -12,9 +12,10 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 class QAbstractItemModel;
 class QAction;
-class QFileDialog;
 class QTableView;
 class QToolBar;
 
@@ -25,6 +26,22 @@ QStringList GridExportFilters();
 // The name with its extension replaced by `extension` (added when it has none): "Places.xml"
 // and "xls" give "Places.xls". An empty name stays empty.
 QString ReplaceExtension(const QString& name, const QString& extension);
+
+// The file and format of an export, as the user chose them.
+struct TGridExportChoice {
+    QString File;
+    GridExportFormat Format = GridExportFormat::Xls;
+};
+
+// Asks for the file of an export in a save dialog titled `title` (the four formats, "xls" by
+// default; a new file type sets the default extension and rewrites a name already typed).
+// Nothing when the user cancels.
+std::optional<TGridExportChoice> AskGridExportFile(QWidget* parent, const QString& title);
+// Writes the whole of `model` to `file` as `format`, the file's extension made the format's,
+// under the wait cursor; `title` is the HTML page's. Gives the name written, or an empty string
+// after an error was shown.
+QString ExportModel(const QAbstractItemModel& model, const QString& file, GridExportFormat format,
+                    const QString& title);
 
 class TfrmList : public QMainWindow {
     Q_OBJECT
@@ -48,10 +65,6 @@ public slots:
     void actExportAccept();
 
 private:
-    // While the dialog is open: a new file type sets the default extension and rewrites a name
-    // already typed.
-    void OnExportTypeChange(QFileDialog& dialog, const QString& filter);
-
     QTableView* grid_;
     QToolBar* toolBar_;
     QAction* actExport_;
