@@ -83,7 +83,7 @@ TfrmEditPlaceMarker::TfrmEditPlaceMarker(const TPlaceSources& sources, QWidget* 
 
     connect(txtPlaceName_, &QLineEdit::editingFinished, this, &TfrmEditPlaceMarker::txtPlaceNameExit);
     for (TValidatedLineEdit* edit : {txtDate_, txtLatitude_, txtLongitude_})
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { ValidateOnLeaving(*edit); });
+        connect(edit, &QLineEdit::editingFinished, edit, &TValidatedLineEdit::ValidateWhenLeft);
     connect(btnLookup_, &QPushButton::clicked, this, &TfrmEditPlaceMarker::btnLookupClick);
     connect(btnOK_, &QPushButton::clicked, this, &TfrmEditPlaceMarker::accept);
     txtLabel_->setFocus();
@@ -103,31 +103,9 @@ void TfrmEditPlaceMarker::SetPlaceMarker(TPlaceMarker* marker)
     txtLabel_->setText(ToQString(marker_->Label));
     txtDate_->setText(ToQString(genealogy::FlexDateToStr(marker_->Date, true, true)));
     txtPlaceName_->setText(ToQString(marker_->Name));
-    ShowCoordinates(marker_->GetLatitude(), marker_->GetLongitude());
+    ShowCoordinateTexts(*txtLatitude_, *txtLongitude_, marker_->GetLatitude(), marker_->GetLongitude());
     chkVisible_->setChecked(marker_->Visible);
     chkDrawLine_->setChecked(marker_->DrawLine);
-}
-
-void TfrmEditPlaceMarker::ShowCoordinates(double latitude, double longitude)
-{
-    if (latitude == 0 && longitude == 0) {
-        txtLatitude_->clear();
-        txtLongitude_->clear();
-        return;
-    }
-    txtLatitude_->setText(LatitudeText(latitude));
-    txtLongitude_->setText(LongitudeText(longitude));
-}
-
-void TfrmEditPlaceMarker::ValidateOnLeaving(TValidatedLineEdit& edit)
-{
-    // The error box takes the focus, which finishes the edit a second time.
-    if (validating_ || edit.text().trimmed().isEmpty())
-        return;
-    validating_ = true;
-    if (!edit.Validate())
-        edit.setFocus();
-    validating_ = false;
 }
 
 void TfrmEditPlaceMarker::txtPlaceNameExit()
@@ -137,7 +115,7 @@ void TfrmEditPlaceMarker::txtPlaceNameExit()
         return;
     const TTypedPlaceMatch match = LookupTypedPlace(ToUtf8(name), sources_.PersonalPlaces, sources_.PlaceDB);
     if (match.Found())
-        ShowCoordinates(match.Latitude, match.Longitude);
+        ShowCoordinateTexts(*txtLatitude_, *txtLongitude_, match.Latitude, match.Longitude);
 }
 
 void TfrmEditPlaceMarker::btnLookupClick()

@@ -57,12 +57,8 @@ public slots:
     void btnLookupClick();
 
 private:
-    void ShowCoordinates(double latitude, double longitude);
-    void ValidateOnLeaving(TValidatedLineEdit& edit);
-
     TPlaceSources sources_;
     TPlaceMarker* marker_ = nullptr;
-    bool validating_ = false;
     QLineEdit* txtLabel_;
     TValidatedLineEdit* txtDate_;
     QCheckBox* chkVisible_;

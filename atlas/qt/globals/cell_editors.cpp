@@ -74,6 +74,17 @@ bool TValidatedLineEdit::Validate()
     }
 }
 
+void TValidatedLineEdit::ValidateWhenLeft()
+{
+    // The error box takes the focus, which finishes the edit a second time.
+    if (validating_ || text().trimmed().isEmpty())
+        return;
+    validating_ = true;
+    if (!Validate())
+        setFocus();
+    validating_ = false;
+}
+
 TValidatedLineEdit* MakeDateEdit(QWidget* parent) { return new TValidatedLineEdit(ValidateDateCell, parent); }
 
 TValidatedLineEdit* MakeLatitudeEdit(QWidget* parent)

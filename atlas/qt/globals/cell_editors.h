@@ -44,9 +44,13 @@ public:
     bool Validate();
     // The rewritten value, or ECellValidationError with the check's message.
     QString ValidatedText();
+    // For a dialog's edit that was left: a text that fails shows the message and takes the focus
+    // back; an empty text is left alone.
+    void ValidateWhenLeft();
 
 private:
     TCellCheck check_;
+    bool validating_ = false;
 };
 
 TValidatedLineEdit* MakeDateEdit(QWidget* parent = nullptr);

@@ -56,8 +56,8 @@ TfrmEditPlace::TfrmEditPlace(const TPlaceSources& sources, QWidget* parent)
     resize(560, layout->sizeHint().height());
 
     connect(txtPlaceName_, &QLineEdit::editingFinished, this, &TfrmEditPlace::txtPlaceNameExit);
-    connect(txtLatitude_, &QLineEdit::editingFinished, this, [this] { ValidateCoordinateEdit(*txtLatitude_); });
-    connect(txtLongitude_, &QLineEdit::editingFinished, this, [this] { ValidateCoordinateEdit(*txtLongitude_); });
+    connect(txtLatitude_, &QLineEdit::editingFinished, txtLatitude_, &TValidatedLineEdit::ValidateWhenLeft);
+    connect(txtLongitude_, &QLineEdit::editingFinished, txtLongitude_, &TValidatedLineEdit::ValidateWhenLeft);
     connect(btnClear_, &QPushButton::clicked, this, &TfrmEditPlace::btnClearClick);
     connect(btnLookup_, &QPushButton::clicked, this, &TfrmEditPlace::btnLookupClick);
     connect(btnOK_, &QPushButton::clicked, this, &TfrmEditPlace::accept);
@@ -82,35 +82,13 @@ void TfrmEditPlace::SetMatchedTo(const QString& name)
 void TfrmEditPlace::SetLatitude(double latitude)
 {
     latitude_ = latitude;
-    ShowCoordinates(latitude_, longitude_);
+    ShowCoordinateTexts(*txtLatitude_, *txtLongitude_, latitude_, longitude_);
 }
 
 void TfrmEditPlace::SetLongitude(double longitude)
 {
     longitude_ = longitude;
-    ShowCoordinates(latitude_, longitude_);
-}
-
-void TfrmEditPlace::ShowCoordinates(double latitude, double longitude)
-{
-    if (latitude == 0 && longitude == 0) {
-        txtLatitude_->clear();
-        txtLongitude_->clear();
-        return;
-    }
-    txtLatitude_->setText(LatitudeText(latitude));
-    txtLongitude_->setText(LongitudeText(longitude));
-}
-
-void TfrmEditPlace::ValidateCoordinateEdit(TValidatedLineEdit& edit)
-{
-    // The error box takes the focus, which finishes the edit a second time.
-    if (validating_ || edit.text().trimmed().isEmpty())
-        return;
-    validating_ = true;
-    if (!edit.Validate())
-        edit.setFocus();
-    validating_ = false;
+    ShowCoordinateTexts(*txtLatitude_, *txtLongitude_, latitude_, longitude_);
 }
 
 void TfrmEditPlace::txtPlaceNameExit()
@@ -124,7 +102,7 @@ void TfrmEditPlace::txtPlaceNameExit()
     if (!match.Found())
         return;
     txtMatchedTo_->setText(QString::fromStdString(match.MatchedName));
-    ShowCoordinates(match.Latitude, match.Longitude);
+    ShowCoordinateTexts(*txtLatitude_, *txtLongitude_, match.Latitude, match.Longitude);
 }
 
 void TfrmEditPlace::btnClearClick()

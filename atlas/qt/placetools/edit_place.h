@@ -58,15 +58,12 @@ public slots:
     void btnLookupClick();
 
 private:
-    void ShowCoordinates(double latitude, double longitude);
-    void ValidateCoordinateEdit(TValidatedLineEdit& edit);
 
     TPlaceSources sources_;
     QString placeName_;
     QString matchedTo_;
     double latitude_ = 0;
     double longitude_ = 0;
-    bool validating_ = false;
     QLineEdit* txtPlaceName_;
     QPushButton* btnLookup_;
     QPushButton* btnClear_;

@@ -1,5 +1,7 @@
 #include "atlas/qt/placetools/place_sources.h"
 
+#include <QLineEdit>
+
 #include "atlas/core/settings/preferences.h"
 #include "atlas/core/util/locale_formats.h"
 #include "atlas/qt/globals/globals_module.h"
@@ -33,6 +35,17 @@ QString LongitudeText(double value, std::optional<places::CoordinateStringFormat
 {
     return QString::fromStdString(places::LongitudeToStr(format.value_or(PreferredStringFormat()),
                                                          PreferredDirectionFormat(), value, ProgramDecimalSeparator()));
+}
+
+void ShowCoordinateTexts(QLineEdit& latitudeEdit, QLineEdit& longitudeEdit, double latitude, double longitude)
+{
+    if (latitude == 0 && longitude == 0) {
+        latitudeEdit.clear();
+        longitudeEdit.clear();
+        return;
+    }
+    latitudeEdit.setText(LatitudeText(latitude));
+    longitudeEdit.setText(LongitudeText(longitude));
 }
 
 std::optional<double> ReadLatitude(const QString& text)

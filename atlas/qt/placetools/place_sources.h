@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class QLineEdit;
+
 #include "places/coordinate_text.h"
 
 namespace orvane::places {
@@ -32,6 +34,9 @@ places::CoordinateDirectionFormat PreferredDirectionFormat();
 // direction format and the program's decimal separator.
 QString LatitudeText(double value, std::optional<places::CoordinateStringFormat> format = std::nullopt);
 QString LongitudeText(double value, std::optional<places::CoordinateStringFormat> format = std::nullopt);
+
+// Shows a point in a latitude and a longitude edit; both empty at exactly 0, 0 (no coordinates).
+void ShowCoordinateTexts(QLineEdit& latitudeEdit, QLineEdit& longitudeEdit, double latitude, double longitude);
 
 // Reads a typed coordinate with the program's decimal separator; an empty text reads 0.
 std::optional<double> ReadLatitude(const QString& text);
