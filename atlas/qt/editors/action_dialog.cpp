@@ -144,7 +144,7 @@ void TfrmActionDialog::ActionsDblClick()
         btnOK_->click();
 }
 
-TfrmAddMapItem::TfrmAddMapItem(QWidget* parent, bool placeMarkers) : TfrmActionDialog(parent)
+TfrmAddMapItem::TfrmAddMapItem(QWidget* parent) : TfrmActionDialog(parent)
 {
     setWindowTitle(QStringLiteral("Add Marker Set"));
     Instructions().setText(QStringLiteral("Please choose the type of marker set you would like to add:"));
@@ -153,7 +153,7 @@ TfrmAddMapItem::TfrmAddMapItem(QWidget* parent, bool placeMarkers) : TfrmActionD
               FamilyPicture());
     AddAction(QStringLiteral("Place Marker Set|Add a set of markers based on individual places which you enter or "
                              "import."),
-              PinPicture(), placeMarkers);
+              PinPicture());
     OkButton().setEnabled(true);
 }
 

@@ -71,8 +71,7 @@ public:
     static constexpr int kGenealogyMarkers = 0;
     static constexpr int kPlaceMarkers = 1;
 
-    // `placeMarkers`: whether place marker sets can be added yet.
-    explicit TfrmAddMapItem(QWidget* parent = nullptr, bool placeMarkers = false);
+    explicit TfrmAddMapItem(QWidget* parent = nullptr);
 };
 
 }  // namespace orvane::atlas

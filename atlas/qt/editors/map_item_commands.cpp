@@ -42,6 +42,24 @@ void Changed(const TMapItemCommandHost& host, TOVMapItem& item)
     host.UpdateTimeSliderRange();
 }
 
+// A new set is only a draft until `confirm` says yes: any other end, a throw too, removes it.
+void KeepIfConfirmed(const TMapItemCommandHost& host, TOVMapItem& item, const std::function<bool()>& confirm)
+{
+    struct DropDraft {
+        TOVMapItemList& list;
+        TOVMapItem* item;
+        ~DropDraft()
+        {
+            if (item)
+                list.Delete(item);
+        }
+    } draft{host.MapItems(), &item};
+    if (!confirm())
+        return;
+    draft.item = nullptr;
+    Changed(host, item);
+}
+
 }  // namespace
 
 std::unique_ptr<TfrmEditMapItem> TMapItemCommands::MakeEditor(const TOVMapItem& item,
@@ -81,6 +99,8 @@ void TMapItemCommands::AddMapItem()
     }
     if (kind == TfrmAddMapItem::kGenealogyMarkers)
         AddGenealogyMarkers();
+    else if (kind == TfrmAddMapItem::kPlaceMarkers)
+        AddPlaceMarkers();
 }
 
 void TMapItemCommands::AddGenealogyMarkers()
@@ -93,25 +113,32 @@ void TMapItemCommands::AddGenealogyMarkers()
     }
     const TRefreshGuard refresh(host_);
     TfrmEditGenealogyMarkers editor(*host_.Database(), host_.Owner);
-    TOVMapItemList& list = host_.MapItems();
-    TOVMapItem& item = list.AddItem<TOVGenealogyMarkers>();
-    // Until the editor is confirmed the new set is only a draft: any end but OK removes it.
-    bool keep = false;
-    struct DropDraft {
-        TOVMapItemList& list;
-        TOVMapItem& item;
-        const bool& keep;
-        ~DropDraft()
-        {
-            if (!keep)
-                list.Delete(&item);
-        }
-    } dropDraft{list, item, keep};
-    editor.LoadMapItem(item);
-    if (editor.exec() != QDialog::Accepted)
+    TOVMapItem& item = host_.MapItems().AddItem<TOVGenealogyMarkers>();
+    KeepIfConfirmed(host_, item, [&] {
+        editor.LoadMapItem(item);
+        return editor.exec() == QDialog::Accepted;
+    });
+}
+
+void TMapItemCommands::AddPlaceMarkers()
+{
+    const TRefreshGuard refresh(host_);
+    TOVMapItem& item = host_.MapItems().AddItem<TOVPlaceMarkers>();
+    KeepIfConfirmed(host_, item, [&] {
+        const std::unique_ptr<TfrmEditMapItem> editor =
+            MakeEditor(item, host_.Database(), host_.Owner, host_.PlaceEditing);
+        editor->LoadMapItem(item);
+        return editor->exec() == QDialog::Accepted;
+    });
+}
+
+void TMapItemCommands::ImportPlaces()
+{
+    if (!host_.ImportPlacesInto)
         return;
-    keep = true;
-    Changed(host_, item);
+    const TRefreshGuard refresh(host_);
+    auto& set = host_.MapItems().AddItem<TOVPlaceMarkers>();
+    KeepIfConfirmed(host_, set, [&] { return host_.ImportPlacesInto(set); });
 }
 
 void TMapItemCommands::EditMapItem()

@@ -1,7 +1,9 @@
 #pragma once
 
-// The marker-set commands of the main window: add (through "Add Marker Set"), edit, delete and
-// copy the atlas's marker sets. Each ends with the common refresh (the list's grid and the time
+// The marker-set commands of the main window: add (through "Add Marker Set"), import places into
+// a new set, edit, delete and copy the atlas's marker sets. A new set stays in the list only when
+// its editor or wizard is confirmed; then it is rebuilt, the atlas marked modified and the time
+// slider's range updated. Each ends with the common refresh (the list's grid and the time
 // slider's range), which also runs, and the command's dialog is also freed, when a step throws.
 
 #include <functional>
@@ -20,6 +22,7 @@ namespace orvane::atlas {
 
 class TOVMapItem;
 class TOVMapItemList;
+class TOVPlaceMarkers;
 class TfrmEditMapItem;
 
 // What the commands need of the window that hosts them.
@@ -39,6 +42,9 @@ struct TMapItemCommandHost {
     std::function<int()> FocusedIndex;
     // What the place-marker editor needs: places to look up, the one-marker dialog.
     TPlaceMarkersEditorHost PlaceEditing;
+    // The place import wizard on a new place marker set, modally; true when it was finished.
+    // Without it "Import Places" does nothing.
+    std::function<bool(TOVPlaceMarkers&)> ImportPlacesInto;
 };
 
 class TMapItemCommands {
@@ -48,6 +54,10 @@ public:
     // "Add Marker Set", then the kind chosen.
     void AddMapItem();
     void AddGenealogyMarkers();
+    // A new place marker set in its editor; no import is needed first.
+    void AddPlaceMarkers();
+    // A new place marker set filled by the place import wizard.
+    void ImportPlaces();
     void EditMapItem();
     void DeleteMapItem();
     void CopyMapItem();

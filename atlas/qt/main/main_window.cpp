@@ -780,8 +780,7 @@ void TfrmMain::ImportGenealogy()
 
 void TfrmMain::ImportPlaces()
 {
-    setup_.Hooks.ImportPlaces(*this, data_->MapItems(), [this] { data_->MarkModified(); });
-    AfterMarkerSetsChanged();
+    markerSetCommands_->ImportPlaces();
 }
 
 TGenealogyImportHost TfrmMain::ImportHost()

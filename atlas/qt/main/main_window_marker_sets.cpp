@@ -19,6 +19,10 @@ void TfrmMain::InstallMarkerSetCommands()
     host.FocusedIndex = [this] { return mapItemList_->FocusedIndex(); };
     // The gazetteer and the personal places are the global data module's.
     host.PlaceEditing.Places.MarkModified = [this] { data_->MarkModified(); };
+    if (setup_.Hooks.ImportPlaces)
+        host.ImportPlacesInto = [this](TOVPlaceMarkers& markerSet) {
+            return setup_.Hooks.ImportPlaces(*this, markerSet, [this] { data_->MarkModified(); });
+        };
     markerSetCommands_ = std::make_unique<TMapItemCommands>(std::move(host));
     SetCommand(QStringLiteral("actAddMapItem"), [this] { markerSetCommands_->AddMapItem(); });
     SetCommand(QStringLiteral("actMapItemEdit"), [this] { markerSetCommands_->EditMapItem(); });

@@ -21,6 +21,7 @@ class QWidget;
 namespace orvane::atlas {
 
 class TOVMapItemList;
+class TOVPlaceMarkers;
 class TfrmMap;
 }  // namespace orvane::atlas
 
@@ -81,9 +82,10 @@ public:
 struct TMainWindowHooks {
     // The "Import Genealogy" wizard, modal over the owner, filling the atlas through `host`.
     std::function<void(QWidget& owner, const TGenealogyImportHost& host)> ImportGenealogy;
-    // The place import wizard, modal over the owner: a new place marker set in `markerSets`, and
-    // `markModified` called when the atlas changed.
-    std::function<void(QWidget& owner, TOVMapItemList& markerSets, const std::function<void()>& markModified)>
+    // The place import wizard, modal over the owner, filling `markerSet` (a new set the marker-set
+    // commands added); `markModified` is called when it changed the atlas. True when the wizard
+    // was finished: else the commands remove the set again.
+    std::function<bool(QWidget& owner, TOVPlaceMarkers& markerSet, const std::function<void()>& markModified)>
         ImportPlaces;
     // "&Google Earth...": the marker sets written to a KML file, modally.
     std::function<void(QWidget& owner, const TOVMapItemList& markerSets)> ExportGoogleEarth;

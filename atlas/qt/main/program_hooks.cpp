@@ -32,10 +32,10 @@ void AddProgramHooks(TMainWindowHooks& hooks)
             return std::filesystem::path(ToUtf8(search.Filename()));
         };
     if (!hooks.ImportPlaces)
-        hooks.ImportPlaces = [](QWidget& owner, TOVMapItemList& markerSets, const std::function<void()>& markModified) {
+        hooks.ImportPlaces = [](QWidget& owner, TOVPlaceMarkers& markerSet, const std::function<void()>& markModified) {
             TPlaceImportHost host;
             host.MarkModified = markModified;
-            ImportPlacesAsNewSet(markerSets, host, &owner);
+            return ExecuteImportPlaces(markerSet, host, &owner);
         };
     if (!hooks.ExportGoogleEarth) {
         // One export for the session, so that the "open in Google Earth" box keeps its last state.

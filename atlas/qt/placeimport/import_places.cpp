@@ -1,6 +1,5 @@
 #include "atlas/qt/placeimport/import_places.h"
 
-#include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/core/placeimport/place_rows.h"
 #include "atlas/core/ui/message_service.h"
@@ -522,19 +521,6 @@ bool ExecuteImportPlaces(TOVPlaceMarkers& markerSet, const TPlaceImportHost& hos
 {
     TfrmImportPlaces wizard(markerSet, host, parent);
     return wizard.exec() == QDialog::Accepted;
-}
-
-TOVPlaceMarkers* ImportPlacesAsNewSet(TOVMapItemList& list, const TPlaceImportHost& host, QWidget* parent)
-{
-    auto& set = list.AddItem<TOVPlaceMarkers>();
-    if (!ExecuteImportPlaces(set, host, parent)) {
-        list.Delete(&set);
-        return nullptr;
-    }
-    set.Rebuild();
-    if (host.MarkModified)
-        host.MarkModified();
-    return &set;
 }
 
 }  // namespace orvane::atlas

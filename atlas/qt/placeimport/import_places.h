@@ -12,8 +12,8 @@
 // fields with the same file keeps the matching; another file or format starts it afresh. The
 // two process pages run once.
 //
-// The marker-set list's import command is ImportPlacesAsNewSet below; the place-marker editor
-// runs ExecuteImportPlaces on the set it edits.
+// The marker-set commands run ExecuteImportPlaces on a new set (TMapItemCommands::ImportPlaces,
+// also File > Import > Places); the place-marker editor runs it on the set it edits.
 
 #include "atlas/core/geocode/geocoding.h"
 #include "atlas/core/placeimport/place_field_matching.h"
@@ -42,7 +42,6 @@ class TPersonalPlaceList;
 
 namespace orvane::atlas {
 
-class TOVMapItemList;
 class TOVPlaceMarkers;
 class TfrmGeocodeMatch;
 
@@ -191,10 +190,5 @@ private:
 
 // Runs the wizard modally on the set; true when it was finished.
 bool ExecuteImportPlaces(TOVPlaceMarkers& markerSet, const TPlaceImportHost& host, QWidget* parent = nullptr);
-
-// The marker-set list's "Import Places": a new place marker set in the list, filled by the
-// wizard; cancelled, the set is removed again, else it places its markers and the atlas is marked
-// modified. The new set, or null when cancelled.
-TOVPlaceMarkers* ImportPlacesAsNewSet(TOVMapItemList& list, const TPlaceImportHost& host, QWidget* parent = nullptr);
 
 }  // namespace orvane::atlas

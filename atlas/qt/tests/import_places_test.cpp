@@ -301,29 +301,5 @@ TEST_F(ImportPlaces, ANewFileStartsTheMatchingAfreshAndAnUnreadableOneStaysOnThe
     EXPECT_EQ(set.Title(), "Mine");
 }
 
-TEST_F(ImportPlaces, CancellingTheNewSetCommandRemovesTheSet)
-{
-    messages_->Answer(MessageButton::Yes);
-    WhenShown<TfrmImportPlaces>([](TfrmImportPlaces& wizard) {
-        QTest::mouseClick(wizard.Wizard()->Button(bkCancel), Qt::LeftButton);
-    });
-    EXPECT_EQ(ImportPlacesAsNewSet(list_, host_), nullptr);
-    EXPECT_EQ(list_.Count(), 0);
-    EXPECT_EQ(modified_, 0);
-
-    WhenShown<TfrmImportPlaces>([this](TfrmImportPlaces& wizard) {
-        ToFields(wizard, "Comma-Separated Text File", placesFile_);
-        Next(wizard);
-        Next(wizard);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.Wizard()->ActivePage() == wizard.PageFinish(); }, 10000));
-        QTest::mouseClick(wizard.Wizard()->Button(bkFinish), Qt::LeftButton);
-    });
-    TOVPlaceMarkers* added = ImportPlacesAsNewSet(list_, host_);
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(list_.Count(), 1);
-    EXPECT_EQ(added->PlaceCount(), 4);
-    EXPECT_EQ(added->Title(), "places");
-}
-
 }  // namespace
 }  // namespace orvane::atlas

@@ -520,19 +520,36 @@ TEST_F(MainWindowTest, ThePublisherCommandsOpenThePublisherOverTheMapAndTheMarke
 TEST_F(MainWindowTest, ThePlaceCommandsWorkOnTheOpenAtlasMarkerSets)
 {
     int imports = 0;
+    bool finish = false;
     const TOVMapItemList* exported = nullptr;
-    hooks.ImportPlaces = [&](QWidget&, TOVMapItemList& markerSets, const std::function<void()>& markModified) {
-        EXPECT_EQ(&markerSets, &document->mapItems);
+    hooks.ImportPlaces = [&](QWidget&, TOVPlaceMarkers& markerSet, const std::function<void()>&) {
+        EXPECT_EQ(document->mapItems.IndexOf(&markerSet), document->mapItems.Count() - 1) << "a new set of the atlas";
         ++imports;
-        markModified();
+        markerSet.SetTitle("Trips");
+        markerSet.Add(std::make_unique<TPlaceMarker>());
+        return finish;
     };
     hooks.ExportGoogleEarth = [&](QWidget&, const TOVMapItemList& markerSets) { exported = &markerSets; };
     TfrmMain& main = MakeWindow();
     ASSERT_TRUE(main.Action("actImportPlaces")->isEnabled());
     ASSERT_TRUE(main.Action("actExportGoogleEarth")->isEnabled());
+    const QAbstractItemModel& shown = *main.MapItemList().View().model();
+
+    // A wizard that was not finished leaves the list as it was.
     main.Action("actImportPlaces")->trigger();
     EXPECT_EQ(imports, 1);
+    EXPECT_EQ(document->mapItems.Count(), 0);
+    EXPECT_EQ(shown.rowCount(), 0);
+    EXPECT_FALSE(document->modified);
+
+    finish = true;
+    main.Action("actImportPlaces")->trigger();
+    EXPECT_EQ(imports, 2);
+    ASSERT_EQ(document->mapItems.Count(), 1);
+    ASSERT_EQ(shown.rowCount(), 1);
+    EXPECT_EQ(shown.index(0, TMapItemListModel::kTitleColumn).data().toString(), QStringLiteral("Trips"));
     EXPECT_TRUE(document->modified);
+    EXPECT_TRUE(main.Action("actMapItemEdit")->isEnabled());
     main.Action("actExportGoogleEarth")->trigger();
     EXPECT_EQ(exported, &document->mapItems);
 }
@@ -734,6 +751,30 @@ TEST_F(MainWindowTest, NewAtlasCancelledRunsNothing)
     });
     main.Action("actFileNew")->trigger();
     EXPECT_EQ(imports, 0);
+}
+
+TEST_F(MainWindowTest, NewAtlasWithBothTasksRunsTheGenealogyImportThenThePlaceImport)
+{
+    std::vector<std::string> ran;
+    onImport = [&ran](const TGenealogyImportHost&) { ran.push_back("genealogy"); };
+    hooks.ImportPlaces = [&ran](QWidget&, TOVPlaceMarkers& markerSet, const std::function<void()>&) {
+        ran.push_back("places");
+        markerSet.Add(std::make_unique<TPlaceMarker>());
+        return true;
+    };
+    TfrmMain& main = MakeWindow();
+    WhenShown<TfrmNewAtlas>(main, [](TfrmNewAtlas& dialog) {
+        EXPECT_TRUE(dialog.PlaceMarkers()->isEnabled());
+        dialog.Genealogy()->setChecked(true);
+        dialog.PlaceMarkers()->setChecked(true);
+        dialog.OkButton()->click();
+    });
+    main.Action("actFileNew")->trigger();
+    EXPECT_EQ(ran, (std::vector<std::string>{"genealogy", "places"}));
+    ASSERT_EQ(document->mapItems.Count(), 1);
+    EXPECT_EQ(main.MapItemList().View().model()->rowCount(), 1);
+    EXPECT_TRUE(document->modified);
+    EXPECT_EQ(explorer->homes, 0);
 }
 
 // ---- command line ---------------------------------------------------------------------------

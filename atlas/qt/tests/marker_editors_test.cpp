@@ -472,13 +472,13 @@ TEST_F(MarkerEditorsTest, GenealogyEditorShowsProgressOnlyAboveFiveThousandPeopl
 
 // ---- "Add Marker Set" and the commands --------------------------------------------------------
 
-TEST_F(MarkerEditorsTest, AddMarkerSetOffersGenealogyAndKeepsPlaceSetsDisabled)
+TEST_F(MarkerEditorsTest, AddMarkerSetOffersGenealogyAndPlaceSetsAndTakesGenealogyWithoutAChoice)
 {
     TfrmAddMapItem dialog(&owner);
     dialog.show();
     EXPECT_TRUE(dialog.OkButton().isEnabled());
     EXPECT_EQ(dialog.Actions().count(), 2);
-    EXPECT_FALSE(dialog.Actions().item(1)->flags() & Qt::ItemIsEnabled);
+    EXPECT_TRUE(dialog.Actions().item(1)->flags() & Qt::ItemIsEnabled);
     SaveGrab(dialog, QStringLiteral("add_marker_set_dialog"));
     dialog.OkButton().click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
