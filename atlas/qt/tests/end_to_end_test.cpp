@@ -2,14 +2,16 @@
 // it, over the test gazetteer and (when the build has made it) the real base map, driven through
 // its real window. A genealogy file becomes an atlas as scripts/run.sh makes it (orvtool
 // atlas-new), opens on the command line and shows its people on the globe and in the Family
-// Explorer; then the same file comes in through Import > Genealogy. Screenshots of every step go
-// to <build>/grabs/e2e.
+// Explorer; then the same file comes in through Import > Genealogy. The map's look changes through
+// Atlas Options and a colour scheme, and places come in through Import > Places and Add Marker
+// Set. Screenshots of every step go to <build>/grabs/e2e.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,9 +24,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -32,6 +37,9 @@
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/marker.h"
+#include "atlas/core/markers/place_markers.h"
+#include "atlas/qt/controls/color_edit.h"
+#include "atlas/qt/editors/action_dialog.h"
 #include "atlas/qt/editors/map_item_editors.h"
 #include "atlas/qt/explorer/explorer_frame.h"
 #include "atlas/qt/geocode/geocode_match.h"
@@ -42,6 +50,8 @@
 #include "atlas/qt/main/map_item_list_frame.h"
 #include "atlas/qt/main/program_startup.h"
 #include "atlas/qt/map/map_frame.h"
+#include "atlas/qt/options/atlas_options_dialog.h"
+#include "atlas/qt/placeimport/import_places.h"
 #include "atlas/qt/selection/selection_frames.h"
 #include "atlas/qt/tests/program_environment.h"
 #include "atlas/qt/tests/window_test_support.h"
@@ -72,6 +82,10 @@ struct TPlaceOnMap {
 constexpr TPlaceOnMap kChicago{"Chicago, Cook, Illinois, USA", 41.85, -87.65};
 constexpr TPlaceOnMap kStLouis{"St. Louis, Missouri, USA", 38.62727, -90.19789};
 constexpr TPlaceOnMap kNullIsland{"", 0, 0};
+// A place of the place fixture, and open sea away from the graticule's lines.
+constexpr TPlaceOnMap kLondon{"London", 51.5, -0.12};
+constexpr TPlaceOnMap kMidAtlantic{"", 33.3, -41.7};
+const fs::path kPlacesFixture = fs::path(ORVANE_SOURCE_DIR) / "atlas/core/tests/data/places.csv";
 
 void SaveStepGrab(QWidget& widget, const QString& name)
 {
@@ -432,6 +446,138 @@ TEST_F(EndToEnd, ImportingWithMarkersPutsThemOnTheGlobe)
     EXPECT_EQ(env.messages->MessageTexts().back(), "Do you want to delete the map item \"Family\"?");
     EXPECT_EQ(sets.Count(), 1);
     EXPECT_EQ(list.model()->rowCount(), 1);
+
+    env.messages->Answer(MessageButton::No);  // the save question on closing
+    ASSERT_TRUE(window.close());
+}
+
+// The map's look and the user's own places: View > Atlas Options turns the water red and keeps
+// the colours as the scheme "Test", which can be chosen again; File > Import > Places brings in
+// the place fixture as a new set whose symbols show on the globe; Add Marker Set adds a place set.
+TEST_F(EndToEnd, TheMapsLookAndPlaceSetsChangeTheAtlas)
+{
+    // Colour schemes go to the user's data folder: a private one.
+    const char* previousDataHome = std::getenv("XDG_DATA_HOME");
+    const std::string keptDataHome = previousDataHome ? previousDataHome : "";
+    setenv("XDG_DATA_HOME", (env.scratch.path() / "data").c_str(), 1);
+    struct RestoreDataHome {
+        bool had;
+        std::string value;
+        ~RestoreDataHome()
+        {
+            if (had)
+                setenv("XDG_DATA_HOME", value.c_str(), 1);
+            else
+                unsetenv("XDG_DATA_HOME");
+        }
+    } restoreDataHome{previousDataHome != nullptr, keptDataHome};
+
+    const fs::path atlas = MakeAtlas();
+    TfrmMain& window = StartWith({ToQString(atlas.string())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == QStringLiteral("Orvane - e2e_family.orvl"); }, 30000));
+    ASSERT_FALSE(window.Data().Modified());
+    FaceTheAtlantic();
+    const QColor red(255, 0, 0);
+    ASSERT_FALSE(Near(Picture().pixel(Screen(kMidAtlantic)), red));
+
+    // View > Atlas Options: the water red (the palette's red), saved as the scheme "Test"; another
+    // colour clears the choice, choosing "Test" again brings red back and enables "&Delete"; OK.
+    bool optionsShown = false;
+    WhenShown<TfrmAtlasOptions>(window, [&](TfrmAtlasOptions& dialog) {
+        auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("pages"));
+        ASSERT_NE(pages, nullptr);
+        pages->setCurrentWidget(dialog.findChild<QWidget*>(QStringLiteral("pageColors")));
+        auto* water = dialog.findChild<TvkColorEdit*>(QStringLiteral("color_water"));
+        auto* schemes = dialog.findChild<QComboBox*>(QStringLiteral("cbxColorScheme"));
+        auto* deleteScheme = dialog.findChild<QPushButton*>(QStringLiteral("btnColorSchemeDelete"));
+        ASSERT_TRUE(water && schemes && deleteScheme);
+        const auto choose = [water](const QColor& colour) {
+            water->ShowPalette();
+            const std::vector<engine::TColor>& palette = TvkColorEdit::PaletteColors();
+            for (std::size_t i = 0; i < palette.size(); ++i)
+                if (engine::ToQColor(palette[i]) == colour) {
+                    water->Palette()->findChild<QToolButton*>(QStringLiteral("color%1").arg(i))->click();
+                    return;
+                }
+            ADD_FAILURE() << "no such colour in the palette";
+        };
+        choose(red);
+        env.messages->AnswerText("Test");
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnColorSchemeSave")), Qt::LeftButton);
+        EXPECT_EQ(schemes->currentText(), QStringLiteral("Test"));
+        choose(engine::ToQColor(TvkColorEdit::PaletteColors().front()));
+        EXPECT_EQ(schemes->currentIndex(), -1);
+        EXPECT_FALSE(deleteScheme->isEnabled());
+        schemes->setCurrentIndex(schemes->findText(QStringLiteral("Test")));
+        emit schemes->activated(schemes->currentIndex());
+        EXPECT_TRUE(deleteScheme->isEnabled());
+        EXPECT_EQ(engine::ToQColor(water->Color()), red);
+        SaveStepGrab(dialog, QStringLiteral("16-atlas-options-scheme"));
+        optionsShown = true;
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    window.Action(QStringLiteral("actAtlasOptions"))->trigger();
+    ASSERT_TRUE(optionsShown);
+    EXPECT_TRUE(Near(Picture().pixel(Screen(kMidAtlantic)), red)) << "the ocean is red";
+    EXPECT_TRUE(window.Data().Modified());
+    SaveStepGrab(window, QStringLiteral("17-red-water"));
+
+    // File > Import > Places: the fixture's visible places become a new set drawn on the globe.
+    const fs::path placesFile = env.scratch.path() / "places.csv";
+    fs::copy_file(kPlacesFixture, placesFile);
+    TOVMapItemList& sets = window.Data().MapItems();
+    ASSERT_EQ(sets.Count(), 1);
+    bool imported = false;
+    WhenShown<TfrmImportPlaces>(window, [&](TfrmImportPlaces& wizard) {
+        TvkWizard& control = *wizard.Wizard();
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        const QList<QListWidgetItem*> comma =
+            wizard.FileTypeList()->findItems(QStringLiteral("Comma-Separated Text File"), Qt::MatchExactly);
+        ASSERT_EQ(comma.size(), 1);
+        QTest::mouseClick(wizard.FileTypeList()->viewport(), Qt::LeftButton, {},
+                          wizard.FileTypeList()->visualItemRect(comma.first()).center());
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        ASSERT_EQ(control.ActivePage(), wizard.PageFileName());
+        wizard.FileNameEdit()->setText(ToQString(placesFile.string()));
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        ASSERT_EQ(control.ActivePage(), wizard.PageFields());
+        SaveStepGrab(wizard, QStringLiteral("18-place-import-fields"));
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        QTest::mouseClick(control.Button(bkNext), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control.ActivePage() == wizard.PageFinish(); }, 30000));
+        imported = true;
+        QTest::mouseClick(control.Button(bkFinish), Qt::LeftButton);
+    });
+    window.Action(QStringLiteral("actImportPlaces"))->trigger();
+    ASSERT_TRUE(imported);
+    ASSERT_EQ(sets.Count(), 2);
+    const auto& places = dynamic_cast<const TOVPlaceMarkers&>(sets.Items(1));
+    EXPECT_EQ(places.Title(), "places");
+    EXPECT_EQ(places.PlaceCount(), 4);
+    QTableView& list = window.MapItemList().View();
+    EXPECT_EQ(list.model()->rowCount(), 2);
+    EXPECT_EQ(list.model()->index(1, TMapItemListModel::kTitleColumn).data().toString(), QStringLiteral("places"));
+    const QColor placeSymbol = engine::ToQColor(places.SymbolArtist().FillColor);
+    FaceTheAtlantic();
+    const QImage picture = Picture();
+    EXPECT_TRUE(Near(picture.pixel(Screen(kLondon)), placeSymbol)) << "London";
+    SaveStepGrab(window, QStringLiteral("19-places-imported"));
+
+    // Markers > Add, "Place Marker Set": the set's editor, OK with a title adds a third row.
+    WhenShown<TfrmAddMapItem>(window, [](TfrmAddMapItem& dialog) {
+        ASSERT_TRUE(dialog.Actions().item(TfrmAddMapItem::kPlaceMarkers)->flags() & Qt::ItemIsEnabled);
+        dialog.Actions().setCurrentRow(TfrmAddMapItem::kPlaceMarkers);
+        SaveStepGrab(dialog, QStringLiteral("20-add-marker-set"));
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    });
+    WhenShown<TfrmEditMapItem>(window, [](TfrmEditMapItem& editor) {
+        editor.Title().setText(QStringLiteral("Journeys"));
+        editor.accept();
+    });
+    window.Action(QStringLiteral("actAddMapItem"))->trigger();
+    ASSERT_EQ(sets.Count(), 3);
+    EXPECT_NE(dynamic_cast<const TOVPlaceMarkers*>(&sets.Items(2)), nullptr);
+    EXPECT_EQ(list.model()->index(2, TMapItemListModel::kTitleColumn).data().toString(), QStringLiteral("Journeys"));
 
     env.messages->Answer(MessageButton::No);  // the save question on closing
     ASSERT_TRUE(window.close());
