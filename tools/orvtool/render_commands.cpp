@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <iterator>
 #include <sstream>
 #include <memory>
@@ -64,7 +66,18 @@ namespace orvtool {
 namespace {
 
 using namespace orvane::engine;
-using Clock = std::chrono::steady_clock;
+// The processor time of this thread, which draws every frame: on a machine shared with other
+// work the wall clock also counts the time others had the processor.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return time_point(duration(std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec));
+    }
+};
 
 struct RenderOptions {
     std::string fixture;
@@ -408,6 +421,7 @@ int Bench(const Invocation& call, const RenderOptions& options, const char* proj
 
     const double projectClip = std::max(0.0, clipped - fetch);
     call.out << "frames " << options.bench << "\n";
+    call.out << "clock thread_processor_time\n";
     call.out << "frame_ms " << frame << "\n";
     call.out << "fetch_ms " << fetch << "\n";
     call.out << "project_clip_ms " << projectClip << "\n";
