@@ -17,6 +17,7 @@
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/layers/layer_classes.h"
 #include "engine/core/objects/memory_object_source.h"
+#include "engine/core/presenters/poly_presenter.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
@@ -264,8 +265,17 @@ void TGLayer::Render(bool firstPass, const TGMER& visible)
         context->BeforeLayerRender(*this);
     usedPresenters_.clear();
     lastPresenter_ = nullptr;
+    lastChecked_ = nullptr;
+    lastPlainPoly_ = nullptr;
     presenterLoopLogged_ = false;
-    source.ForEachInMER(visible, [this, context](TGObjectID id, bool& stop) { renderObject(*context, id, stop); });
+    {
+        // Open chains collected across objects are drawn before the pass goes on, however it ends.
+        struct ReleaseHeldChains {
+            TGRenderer& renderer;
+            ~ReleaseHeldChains() { renderer.HoldOpenChains(false); }
+        } release{context->Renderer()};
+        source.ForEachInMER(visible, [this, context](TGObjectID id, bool& stop) { renderObject(*context, id, stop); });
+    }
     if (StopRender())
         return;
     for (TGPresenter* presenter : usedPresenters_)
@@ -295,11 +305,14 @@ void TGLayer::renderObject(TGGlobeContext& context, TGObjectID id, bool& stop)
         if (drawn)
             renderThroughPresenters(context, *object, state);
     } else if (projector.LLToXY(mer.Left, mer.Bottom, corner)) {
+        context.Renderer().HoldOpenChains(false);
         context.Renderer().SetPixel(corner.X, corner.Y, context.MinObjectColor(), 255);
         drawn = true;
     }
-    if (drawn && context.NotifiesObjectRender())
+    if (drawn && context.NotifiesObjectRender()) {
+        context.Renderer().HoldOpenChains(false);
         context.ObjectRender(*this, *object, state);
+    }
     if (++renderCount_ % kObjectsPerInterruptCheck == 0)
         stop = CheckInterrupt();
 }
@@ -373,6 +386,8 @@ void TGLayer::renderThroughPresenters(TGGlobeContext& context, IGMapPoint& objec
         }
         if (presenter->Hidden())
             break;
+        const TGPolyPresenter* plainPoly = plainPolyPresenter(presenter);
+        context.Renderer().HoldOpenChains(plainPoly && plainPoly->DrawsPlainOpenChains(object, state));
         presenter->RenderObject(object, state);
         if (ShowTitles())
             presenter->RenderTitle(object, state);
@@ -380,9 +395,23 @@ void TGLayer::renderThroughPresenters(TGGlobeContext& context, IGMapPoint& objec
     }
 }
 
+const TGPolyPresenter* TGLayer::plainPolyPresenter(TGPresenter* presenter)
+{
+    if (presenter != lastChecked_) {
+        lastChecked_ = presenter;
+        // Only the engine's own classes: a descendant may draw more than the chains.
+        const std::string_view name = presenter->ClassName();
+        const bool engineClass = name == TGPolyPresenter::kClassName || name == TGPolygonPresenter::kClassName ||
+                                 name == TGPolylinePresenter::kClassName;
+        lastPlainPoly_ = engineClass ? dynamic_cast<const TGPolyPresenter*>(presenter) : nullptr;
+    }
+    return lastPlainPoly_;
+}
+
 void TGLayer::renderByDefault(TGGlobeContext& context, IGMapPoint& object, TGRenderStateSet state)
 {
     TGRenderer& renderer = context.Renderer();
+    renderer.HoldOpenChains(false);
     if (state.Contains(rsSelected)) {
         renderer.SetBrush(&renderer.SelectedBrush());
         renderer.SetPen(&renderer.SelectedPen());

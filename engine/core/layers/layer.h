@@ -26,6 +26,7 @@ class TGBitmap;
 class TGGlobeContext;
 class TGLayerStore;
 class TGObjectSource;
+class TGPolyPresenter;
 class TGPresenter;
 class TGPresenterStore;
 
@@ -144,6 +145,9 @@ private:
     // Draws the object through its presenter chain, or by default when no presenter answers.
     void renderThroughPresenters(TGGlobeContext& context, IGMapPoint& object, TGRenderStateSet state);
     TGPresenter* presenterForPass(std::int32_t id);
+    // The presenter as a poly presenter of the engine's own whose open chains the renderer may
+    // collect across objects; null for any other presenter.
+    const TGPolyPresenter* plainPolyPresenter(TGPresenter* presenter);
     void renderByDefault(TGGlobeContext& context, IGMapPoint& object, TGRenderStateSet state);
     void forgetQueuedTitles() const;
 
@@ -153,6 +157,8 @@ private:
     std::unique_ptr<TGPresenterStore> presenters_;
     std::vector<TGPresenter*> usedPresenters_;
     TGPresenter* lastPresenter_ = nullptr;
+    TGPresenter* lastChecked_ = nullptr;
+    const TGPolyPresenter* lastPlainPoly_ = nullptr;
     TGLayerSelection selection_;
     std::uint8_t flags_ = 0;
     int renderCount_ = 0;

@@ -29,6 +29,13 @@ public:
 
     // prmClosed and prmOpen decide; prmNormal takes the object's own flag (closed without one).
     bool IsClosed(IGMapPoint* object) const;
+    // Whether drawing the object only adds open chains with this presenter's own pen, so the
+    // renderer may collect them with those of the objects before and after it: no events to
+    // tell, not selected, not closed.
+    bool DrawsPlainOpenChains(IGMapPoint& object, TGRenderStateSet state) const
+    {
+        return !HasEvents() && !state.Contains(rsSelected) && !IsClosed(&object);
+    }
 
     TGPen& PolyPen() { return polyPen_; }
     TGBrush& PolyBrush() { return polyBrush_; }

@@ -108,6 +108,7 @@ protected:
     // they skip.
     void FireBeforeRender(IGMapPoint& object);
     void FireAfterRender(IGMapPoint& object);
+    bool HasEvents() const { return static_cast<bool>(events_); }
 
 private:
     std::uint8_t alphaBlend_ = 255;

@@ -112,6 +112,8 @@ std::int32_t TGRenderer::UnitsToPixels(std::int32_t value, TGUnitTypes units) co
 
 void TGRenderer::SetPen(const TGPen* pen)
 {
+    if (pen == nullptr || pen->ChangeStamp() != pen_.ChangeStamp() || pen->ChangeStamp() == 0)
+        FlushHeldChains();
     if (pen == nullptr) {
         pen_.Define(clBlack, gpsSolid, 1, guPixel);
     } else if (pen->ChangeStamp() != pen_.ChangeStamp() || pen->ChangeStamp() == 0) {
@@ -124,6 +126,8 @@ void TGRenderer::SetPen(const TGPen* pen)
 
 void TGRenderer::SetBrush(const TGBrush* brush)
 {
+    if (brush == nullptr || brush->ChangeStamp() != brush_.ChangeStamp() || brush->ChangeStamp() == 0)
+        FlushHeldChains();
     if (brush == nullptr) {
         brush_.Define(clWhite, clBlack, gbsSolid);
     } else if (brush->ChangeStamp() != brush_.ChangeStamp() || brush->ChangeStamp() == 0) {
@@ -202,8 +206,9 @@ std::size_t TGRenderer::ClipPoly(std::size_t count, bool closed, int margin)
 
 void TGRenderer::BeginPolyPoly(bool closed)
 {
-    if (!chains_.Empty())
-        EndPolyPoly();
+    const bool addsToHeld = holdOpenChains_ && !closed && !chainsClosed_;
+    if (!chains_.Empty() && !addsToHeld)
+        DrawChains();
     chainsClosed_ = closed;
 }
 
@@ -219,6 +224,13 @@ void TGRenderer::AddPoly(std::size_t count, int margin)
 }
 
 void TGRenderer::EndPolyPoly()
+{
+    if (holdOpenChains_ && !chainsClosed_)
+        return;
+    DrawChains();
+}
+
+void TGRenderer::DrawChains()
 {
     if (chains_.Empty())
         return;

@@ -114,7 +114,12 @@ public:
     TGBrush& SelectedBrush() { return selectedBrush_; }
 
     std::uint8_t Alpha() const { return alpha_; }
-    void SetAlpha(std::uint8_t alpha) { alpha_ = alpha; }
+    void SetAlpha(std::uint8_t alpha)
+    {
+        if (alpha != alpha_)
+            FlushHeldChains();
+        alpha_ = alpha;
+    }
 
     // Opacity 255 and the default attributes; run at the start of each render.
     virtual void ResetAttributes();
@@ -151,9 +156,21 @@ public:
     // Clips the first `count` points of the point buffer and collects the result as a chain
     // when it has at least two points.
     void AddPoly(std::size_t count, int margin);
-    // Draws the collected chains with the current attributes and forgets them.
+    // Draws the collected chains with the current attributes and forgets them; while open
+    // chains are held, open chains stay collected.
     void EndPolyPoly();
     bool ChainsClosed() const { return chainsClosed_; }
+    // While held, the open chains of many objects drawn one after another with the same
+    // attributes are collected and drawn in one poly-polyline: the pixels are those of drawing
+    // each object on its own (polylines never join), without the cost of a drawing call for
+    // each. A change of pen, brush or opacity draws what was collected first; releasing draws
+    // the rest. The caller releases before anything else is drawn.
+    void HoldOpenChains(bool hold)
+    {
+        if (!hold)
+            FlushHeldChains();
+        holdOpenChains_ = hold;
+    }
     void DrawPoly(std::span<const TPoint> points, bool closed);
 
     // False for fewer than two points, or when their bounding box lies wholly beyond one edge
@@ -197,6 +214,12 @@ protected:
 
 private:
     void GrowPointBuffer(std::size_t count);
+    void DrawChains();
+    void FlushHeldChains()
+    {
+        if (holdOpenChains_ && !chains_.Empty())
+            DrawChains();
+    }
     void AttributeChanged(std::uint8_t bit) { selectedFlags_ = static_cast<std::uint8_t>(selectedFlags_ & ~bit); }
     bool NeedsRealize(std::uint8_t bit) const;
 
@@ -226,6 +249,7 @@ private:
     TGPolyClipper clipper_;
     TGChainList chains_;
     bool chainsClosed_ = false;
+    bool holdOpenChains_ = false;
 };
 
 }  // namespace orvane::engine

@@ -9,6 +9,85 @@
 namespace orvane::engine {
 namespace {
 
+// Counts the poly-polygons drawn, beside the chains the recording keeps.
+class CountingRenderer : public TGRecordingRenderer {
+public:
+    int Drawn() const { return drawn_; }
+
+protected:
+    void PolyPolygon(const TGChainList& chains, bool closed) override
+    {
+        ++drawn_;
+        TGRecordingRenderer::PolyPolygon(chains, closed);
+    }
+
+private:
+    int drawn_ = 0;
+};
+
+void AddLine(TGRenderer& renderer, int y)
+{
+    renderer.BeginPolyPoly(false);
+    renderer.SetPoint(0, {10, y});
+    renderer.SetPoint(1, {50, y});
+    renderer.AddPoly(2, 1);
+    renderer.EndPolyPoly();
+}
+
+TEST(HeldOpenChains, GoTogetherUntilAnAttributeChangesAShapeIsClosedOrTheHoldEnds)
+{
+    CountingRenderer renderer;
+    renderer.Resize(200, 120);
+    TGPen red;
+    red.Define(clRed, gpsSolid, 1, guPixel);
+    TGPen blue;
+    blue.Define(clBlue, gpsSolid, 1, guPixel);
+    renderer.HoldOpenChains(true);
+    renderer.SetPen(&red);
+    AddLine(renderer, 1);
+    AddLine(renderer, 2);
+    renderer.SetPen(&red);
+    renderer.SetAlpha(255);
+    EXPECT_EQ(renderer.Drawn(), 0);
+    renderer.SetPen(&blue);  // the red lines are drawn red, together
+    EXPECT_EQ(renderer.Drawn(), 1);
+    AddLine(renderer, 3);
+    renderer.SetAlpha(100);  // the blue line is drawn opaque
+    EXPECT_EQ(renderer.Drawn(), 2);
+    AddLine(renderer, 4);
+    renderer.BeginPolyPoly(true);  // a polygon never joins held lines
+    EXPECT_EQ(renderer.Drawn(), 3);
+    renderer.SetPoint(0, {5, 5});
+    renderer.SetPoint(1, {20, 5});
+    renderer.SetPoint(2, {20, 20});
+    renderer.AddPoly(3, 1);
+    renderer.EndPolyPoly();
+    EXPECT_EQ(renderer.Drawn(), 4);
+    AddLine(renderer, 5);
+    renderer.HoldOpenChains(false);
+    EXPECT_EQ(renderer.Drawn(), 5);
+    AddLine(renderer, 6);
+    EXPECT_EQ(renderer.Drawn(), 6);
+
+    const auto& chains = renderer.Chains();
+    ASSERT_EQ(chains.size(), 7u);
+    const struct {
+        int y;  // -1 for the polygon
+        TColor color;
+        std::uint8_t alpha;
+    } expected[] = {{1, clRed, 255}, {2, clRed, 255}, {3, clBlue, 255}, {4, clBlue, 100},
+                    {-1, clBlue, 100}, {5, clBlue, 100}, {6, clBlue, 100}};
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(chains[i].Closed, expected[i].y < 0);
+        if (expected[i].y >= 0) {
+            EXPECT_EQ(chains[i].Points.front().Y, expected[i].y);
+        }
+        EXPECT_EQ(chains[i].Pen.Color(), expected[i].color);
+        EXPECT_EQ(chains[i].Alpha, expected[i].alpha);
+    }
+}
+
 TEST(TitleRect, TenAlignmentsWithFixedMetrics)
 {
     TGRecordingRenderer renderer;
