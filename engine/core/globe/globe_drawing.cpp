@@ -27,20 +27,40 @@ TGMER ChainMER(std::span<const TGPointLL> points)
     return store.GetMER();
 }
 
+constexpr std::int64_t kDensifyStep = GUPerDegree;
+
+// The longer of a segment's longitude and latitude spans; a segment spanning two steps or more
+// gets points in between.
+std::int64_t SegmentSpan(const TGPointLL& from, const TGPointLL& to)
+{
+    return std::max(std::abs(std::int64_t{LongitudeDiff(from.Longitude, to.Longitude)}),
+                    std::abs(std::int64_t{to.Latitude} - from.Latitude));
+}
+
+bool NeedsDensifying(std::span<const TGPointLL> ring)
+{
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        if (SegmentSpan(ring[i], ring[(i + 1) % ring.size()]) >= 2 * kDensifyStep)
+            return true;
+    return false;
+}
+
 // Points every degree along the segments of a closed ring that are longer. On the sphere the
 // far side of a ring is drawn along the rim; long segments between far-side points would
 // otherwise cut across the face of the globe.
 void DensifyRing(std::span<const TGPointLL> ring, TGPointLLList& dense)
 {
-    constexpr std::int64_t kStep = GUPerDegree;
     dense.clear();
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const TGPointLL& from = ring[i];
         const TGPointLL& to = ring[(i + 1) % ring.size()];
         dense.push_back(from);
+        const std::int64_t span = SegmentSpan(from, to);
+        if (span < 2 * kDensifyStep)
+            continue;
         const std::int64_t dLon = LongitudeDiff(from.Longitude, to.Longitude);
         const std::int64_t dLat = std::int64_t{to.Latitude} - from.Latitude;
-        const std::int64_t pieces = std::max(std::abs(dLon), std::abs(dLat)) / kStep;
+        const std::int64_t pieces = span / kDensifyStep;
         for (std::int64_t k = 1; k < pieces; ++k)
             dense.push_back({WrapLongitude(SaturateToInt32(from.Longitude + dLon * k / pieces)),
                              SaturateToInt32(from.Latitude + dLat * k / pieces), from.Height});
@@ -149,9 +169,13 @@ void TGGlobeDrawing::AddVisibleRuns(std::span<const TGPointLL> part, const TGPoi
 void TGGlobeDrawing::AddChain(std::span<const TGPointLL> points, const TGPointStore* source, const ChainPass& pass)
 {
     if (pass.Sphere && pass.Closed) {
-        DensifyRing(points, dense_);
         // Without added points the ring is the chain itself, whose 3D points may be cached.
-        AddSphereRing(dense_, dense_.size() == points.size() ? source : nullptr, pass.Margin);
+        if (!NeedsDensifying(points)) {
+            AddSphereRing(points, source, pass.Margin);
+            return;
+        }
+        DensifyRing(points, dense_);
+        AddSphereRing(dense_, nullptr, pass.Margin);
         return;
     }
     if (points.size() < 2)

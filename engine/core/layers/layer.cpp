@@ -10,6 +10,7 @@
 #include "engine/core/base/exception.h"
 #include "engine/core/base/log.h"
 #include "engine/core/base/comma_list.h"
+#include "engine/core/geometry/chain_store.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/base/number_text.h"
 #include "engine/core/labels/label_renderer.h"
@@ -285,6 +286,19 @@ void TGLayer::Render(bool firstPass, const TGMER& visible)
         context->AfterLayerRender(*this);
 }
 
+namespace {
+
+// The first chain of a poly object whose chains are in memory: the projection can often tell
+// from it alone whether the object shows.
+const TGPointStore* firstLoadedChain(IGMapPoint& object)
+{
+    const IGMapPoly* poly = object.AsMapPoly();
+    const TGChainStore* chains = poly ? poly->LoadedChains() : nullptr;
+    return chains && chains->Count() > 0 ? &chains->Chain(0) : nullptr;
+}
+
+}  // namespace
+
 void TGLayer::renderObject(TGGlobeContext& context, TGObjectID id, bool& stop)
 {
     const TGMapObjectRef object = GetObjectSource().ObjectByID(id);
@@ -301,7 +315,7 @@ void TGLayer::renderObject(TGGlobeContext& context, TGObjectID id, bool& stop)
             renderThroughPresenters(context, *object, state);
     } else if (minObjectSize_ < mer.Width || minObjectSize_ < mer.Height) {
         TGRenderer& renderer = context.Renderer();
-        drawn = projector.Model().MERVisible(mer, state, renderer.Width(), renderer.Height());
+        drawn = projector.Model().MERVisible(mer, firstLoadedChain(*object), state, renderer.Width(), renderer.Height());
         if (drawn)
             renderThroughPresenters(context, *object, state);
     } else if (projector.LLToXY(mer.Left, mer.Bottom, corner)) {

@@ -105,6 +105,8 @@ public:
     IGMapPoly* AsMapPoly() final { return this; }
     // Created empty on first use (and filled from the stored record when there is one).
     virtual TGChainStore& GetChains() = 0;
+    // The chains when they are in memory already, else null: for looks that must not read them.
+    virtual const TGChainStore* LoadedChains() const { return nullptr; }
     virtual void SetChains(std::unique_ptr<TGChainStore> chains) = 0;
     virtual void SetClosed(bool closed) = 0;
     virtual bool GetClosed() const = 0;

@@ -20,6 +20,7 @@ public:
     std::string GetClassName() const override { return std::string(ClassName()); }
 
     TGChainStore& GetChains() override;
+    const TGChainStore* LoadedChains() const override { return chains_.get(); }
     void SetChains(std::unique_ptr<TGChainStore> chains) override;
     void SetClosed(bool closed) override { SetFlag(MapObjectFlags::Closed, closed); }
     bool GetClosed() const override { return (Flags() & MapObjectFlags::Closed) != 0; }

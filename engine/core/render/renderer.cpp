@@ -101,7 +101,7 @@ int TGRenderer::MaxTextPixels() const { return MulDivRounded(maxTextHeight_, dpi
 std::int32_t TGRenderer::UnitsToPixels(std::int32_t value, TGUnitTypes units) const
 {
     if (units == guPixel)
-        return MulDivRounded(value, dpi_, kScreenDPI);
+        return dpi_ == kScreenDPI ? value : MulDivRounded(value, dpi_, kScreenDPI);
     if (units >= UnitTypeCount || projector_ == nullptr)
         return 0;
     const long double perUnit = std::nearbyint(static_cast<long double>(GUPerUnit[units]));

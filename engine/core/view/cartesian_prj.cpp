@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/class_registry.h"
@@ -92,6 +93,87 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
                          ? 1
                          : 0;
     }
+}
+
+TGProjectionModel::TGQuickVisibility TGCartesianPrj::QuickMERVisible(const TGMER& mer, const TGPointStore& chain,
+                                                                     int viewWidth, int viewHeight) const
+{
+    // A rectangle no taller than the probes' step is probed along its bottom and top edges
+    // only. When the chain has points on both edges, their cached northings give the probes'
+    // screen rows exactly, and the columns are cheap: the probes' answer without the probes'
+    // logarithms.
+    constexpr std::int32_t kProbeStep = 5 * GUPerDegree;
+    constexpr std::int32_t kMostPoints = 16;
+    const std::int64_t left = mer.Left;
+    const std::int64_t right = left + mer.Width;
+    const std::int32_t bottom = mer.Bottom;
+    const std::int32_t top = SaturateToInt32(std::int64_t{bottom} + mer.Height);
+    const std::int32_t count = chain.Count();
+    if (mer.Width > GU180Degrees || right > GU180Degrees || std::int64_t{bottom} + kProbeStep < top || count == 0 ||
+        count > kMostPoints)
+        return TGQuickVisibility::Undecided;
+    const TRect extent = GetWorldExtent();
+    const bool leftVisible = LongitudeVisible(static_cast<std::int32_t>(left), extent);
+    const bool rightVisible = LongitudeVisible(static_cast<std::int32_t>(right), extent);
+    const bool latitudesVisible = extent.Top <= bottom && top <= extent.Bottom;
+    if (!leftVisible || !rightVisible || !latitudesVisible)
+        return TGQuickVisibility::Undecided;
+    const TGProjector& view = Projector();
+    const std::int64_t centralMeridian = DegreesToGU(view.CentralMeridian());
+    auto relative = [centralMeridian](std::int64_t longitude) {
+        std::int64_t value = longitude - centralMeridian;
+        if (value > GU180Degrees)
+            value -= GU360Degrees;
+        else if (value < -(GU180Degrees - 1))
+            value += GU360Degrees;
+        return value;
+    };
+    // A rectangle across the map's edge has its leftmost probe elsewhere.
+    if (relative(right) - relative(left) != right - left)
+        return TGQuickVisibility::Undecided;
+    // The bottom edge is the chain's lowest latitude; the top edge lies one globe unit above its
+    // highest. Cached northings give the bottom row exactly and bound the top row: Mercator's
+    // northing grows at most 1 / cos(89 degrees) times as fast as the latitude (it stops
+    // there). Without a cache the rows cost nothing to compute.
+    constexpr double kSteepestNorthing = 57.3;
+    const std::vector<double>* northings = CachedNorthings(chain);
+    std::optional<double> bottomNorthing;
+    std::optional<double> highest;
+    std::int32_t highestLatitude = bottom;
+    for (std::int32_t i = 0; i < count && northings; ++i) {
+        const std::int32_t latitude = chain.GetPoint(i).Latitude;
+        const double northing = (*northings)[static_cast<std::size_t>(i)];
+        if (latitude == bottom)
+            bottomNorthing = northing;
+        if (latitude <= top && (!highest || latitude > highestLatitude)) {
+            highest = northing;
+            highestLatitude = latitude;
+        }
+    }
+    double lowTop, highTop;  // the top edge's northing lies between these
+    if (!northings) {
+        bottomNorthing = ProjectedLatitude(bottom);
+        lowTop = highTop = ProjectedLatitude(top);
+    } else {
+        if (!bottomNorthing || !highest)
+            return TGQuickVisibility::Undecided;
+        lowTop = *highest;
+        highTop = *highest + kSteepestNorthing * (static_cast<double>(top) - highestLatitude);
+    }
+    const double scale = view.ScaleFactor();
+    const std::int64_t xOrigin = view.XOrigin();
+    const std::int64_t yOrigin = view.YOrigin();
+    const std::int32_t minX = SaturateToInt32(xOrigin + RoundToPixel(static_cast<double>(relative(left)) * scale));
+    const std::int32_t maxX = SaturateToInt32(xOrigin + RoundToPixel(static_cast<double>(relative(right)) * scale));
+    // Rows grow downwards: the bottom edge has the largest row, the top edge the smallest.
+    const std::int32_t maxY = SaturateToInt32(yOrigin - RoundToPixel(*bottomNorthing * scale));
+    const double topRowLow = static_cast<double>(yOrigin) - highTop * scale - 1;
+    const double topRowHigh = static_cast<double>(yOrigin) - lowTop * scale + 1;
+    if (maxX < 0 || minX > viewWidth || maxY < 0 || topRowLow > viewHeight)
+        return TGQuickVisibility::Hidden;
+    if (topRowHigh > viewHeight)
+        return TGQuickVisibility::Undecided;
+    return TGQuickVisibility::Shown;
 }
 
 bool TGCartesianPrj::XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const

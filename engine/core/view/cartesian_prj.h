@@ -26,6 +26,8 @@ public:
     void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const override;
 
 protected:
+    TGQuickVisibility QuickMERVisible(const TGMER& mer, const TGPointStore& chain, int viewWidth,
+                                      int viewHeight) const override;
     // The screen X of a longitude relative to the central meridian, and the latitude's Y.
     std::int32_t ScreenX(std::int32_t longitude) const;
     virtual double ProjectedLatitude(std::int32_t latitude) const { return latitude; }

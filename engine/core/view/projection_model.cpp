@@ -91,6 +91,25 @@ bool TGProjectionModel::MERVisible(const TGMER& mer, TGRenderStateSet& state, in
            BoxVisible(-GU180Degrees, bottom, right - GU360Degrees, top, state, viewWidth, viewHeight);
 }
 
+bool TGProjectionModel::MERVisible(const TGMER& mer, const TGPointStore* chain, TGRenderStateSet& state,
+                                   int viewWidth, int viewHeight) const
+{
+    if (chain != nullptr && mer.Width < GU360Degrees) {
+        switch (QuickMERVisible(mer, *chain, viewWidth, viewHeight)) {
+        case TGQuickVisibility::Hidden:
+            state.Exclude(rsFace);
+            state.Exclude(rsBackFace);
+            return false;
+        case TGQuickVisibility::Shown:
+            state.Exclude(rsBackFace);
+            state.Include(rsFace);
+            return true;
+        case TGQuickVisibility::Undecided: break;
+        }
+    }
+    return MERVisible(mer, state, viewWidth, viewHeight);
+}
+
 bool TGProjectionModel::BoxVisible(std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t top,
                                    TGRenderStateSet& state, int viewWidth, int viewHeight) const
 {

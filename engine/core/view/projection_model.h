@@ -124,6 +124,11 @@ public:
     // Whether a rectangle of the globe shows in a viewport of the given size; adds rsFace, and
     // rsBackFace when part of it is hidden.
     bool MERVisible(const TGMER& mer, TGRenderStateSet& state, int viewWidth, int viewHeight) const;
+    // The same answer and state for the rectangle of an object one of whose chains is at hand
+    // (`chain`, or null): a model that can decide from what the chain caches, without probing
+    // the rectangle, does so. Most objects are small and lie well inside or outside the view.
+    bool MERVisible(const TGMER& mer, const TGPointStore* chain, TGRenderStateSet& state, int viewWidth,
+                    int viewHeight) const;
 
     virtual void PropertyChanged(TGProjectorProperty kind) = 0;
     // The outline of the world drawn as one polygon with the renderer's current pen and brush.
@@ -132,6 +137,17 @@ public:
     virtual void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const = 0;
 
 protected:
+    // What a cheap look at a rectangle found: not shown; shown with every probe visible; or
+    // the probes must decide.
+    enum class TGQuickVisibility : std::uint8_t { Hidden, Shown, Undecided };
+    // Decides MERVisible for a rectangle that holds `chain` without probing, when that is
+    // certain; the answer must be the probes' answer.
+    virtual TGQuickVisibility QuickMERVisible(const TGMER&, const TGPointStore& /*chain*/, int /*viewWidth*/,
+                                              int /*viewHeight*/) const
+    {
+        return TGQuickVisibility::Undecided;
+    }
+
     TGProjector& Projector() const { return *projector_; }
     // Projects the sample points of a rectangle for MERVisible. They only decide whether the
     // rectangle shows, so a model may trade the last bit of precision for speed here.

@@ -192,6 +192,40 @@ void TGSphericalPrj::ProjectProbes(std::span<const TGPointLL> probes, TPoint* sc
     Project(probes, screen, visible, nullptr, true);
 }
 
+TGProjectionModel::TGQuickVisibility TGSphericalPrj::QuickMERVisible(const TGMER& mer, const TGPointStore& chain,
+                                                                     int viewWidth, int viewHeight) const
+{
+    // A point of the rectangle on the globe's surface is an anchor: every probe of the
+    // rectangle lies at most (width + height) of arc from it, and the projection moves no
+    // screen coordinate or depth by more than that arc in pixels. When the anchor's reach lies
+    // wholly behind the globe, or wholly in front of it and wholly inside or beside the view,
+    // the probes cannot answer otherwise.
+    const std::int64_t left = mer.Left;
+    const std::int64_t bottom = mer.Bottom;
+    if (chain.StoreHeight() || chain.Count() == 0 || mer.Width > GU180Degrees || left + mer.Width > GU180Degrees)
+        return TGQuickVisibility::Undecided;
+    const TGPointLL anchor = chain.GetPoint(0);
+    if (anchor.Longitude < left || anchor.Longitude > left + mer.Width || anchor.Latitude < bottom ||
+        anchor.Latitude > bottom + mer.Height)
+        return TGQuickVisibility::Undecided;
+    const Screen3D s = Rotate(chain.GetPoints3D()[0]);
+    // One pixel more covers the rounding of the probes and their faster sines.
+    const double reach =
+        static_cast<double>(radius_) * (static_cast<double>(mer.Width) + mer.Height) / static_cast<double>(GUPerRadian) +
+        1.0;
+    if (s.z > reach)
+        return TGQuickVisibility::Hidden;
+    if (s.z >= -reach)
+        return TGQuickVisibility::Undecided;
+    const double x = Projector().XOrigin() + s.x;
+    const double y = Projector().YOrigin() + s.y;
+    if (x + reach < 0 || x - reach > viewWidth || y + reach < 0 || y - reach > viewHeight)
+        return TGQuickVisibility::Hidden;
+    if (x - reach >= 0 && x + reach <= viewWidth && y - reach >= 0 && y + reach <= viewHeight)
+        return TGQuickVisibility::Shown;
+    return TGQuickVisibility::Undecided;
+}
+
 void TGSphericalPrj::Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                              const TGPoint3DArray* vectors, bool deriveNearby) const
 {

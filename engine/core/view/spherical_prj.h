@@ -42,6 +42,8 @@ private:
         double x, y, z;
     };
     void ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const override;
+    TGQuickVisibility QuickMERVisible(const TGMER& mer, const TGPointStore& chain, int viewWidth,
+                                      int viewHeight) const override;
     void Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                  const TGPoint3DArray* vectors, bool deriveNearby) const;
     Screen3D Rotate(double x, double y, double z) const;

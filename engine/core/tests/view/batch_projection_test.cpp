@@ -171,6 +171,59 @@ TEST(BatchProjection, RectangleTestsAgreeWithSamplingPointByPoint)
     }
 }
 
+// An object's chain lets a model decide a rectangle without probing it; the answer and the
+// state must stay those of the probes, in every view, for rectangles inside, beside, across
+// and behind the picture, on the rim and across the map's edge.
+TEST(BatchProjection, RectangleTestsWithAChainAtHandAgreeWithTheProbes)
+{
+    std::mt19937 random(34);
+    std::uniform_int_distribution<std::int32_t> longitude(-GU180Degrees, GU180Degrees - 1);
+    std::uniform_int_distribution<std::int32_t> latitude(-GU90Degrees, GU90Degrees - 3 * GUPerDegree);
+    std::uniform_int_distribution<std::int32_t> smallSize(1, GUPerDegree);
+    std::uniform_int_distribution<std::int32_t> largeSize(1, 12 * GUPerDegree);
+    std::uniform_int_distribution<int> shape(0, 4);
+    for (const char* projection : {"TGSphericalPrj", "TGMercatorPrj", "TGCartesianPrj"}) {
+        for (const ViewKind kind : {ViewKind::Default, ViewKind::Meridian150, ViewKind::Turned, ViewKind::Zoomed}) {
+            SCOPED_TRACE(std::string(projection) + " " + testing_support::ViewKindName(kind));
+            View view(projection, kind);
+            const TGProjectionModel& model = view.projector.Model();
+            int mismatches = 0;
+            for (int i = 0; i < 4000 && mismatches < 5; ++i) {
+                const int form = shape(random);
+                const std::int32_t width = form == 4 ? largeSize(random) : smallSize(random);
+                const std::int32_t height = form == 4 ? largeSize(random) : smallSize(random);
+                const std::int32_t west = longitude(random);
+                const std::int32_t south = latitude(random);
+                const std::int32_t east = WrapLongitude(SaturateToInt32(std::int64_t{west} + width));
+                TGPointStore chain;
+                // A line corner to corner (as its own rectangle holds it), one the other way, a
+                // point inside, a raised line, and a larger rectangle.
+                switch (form) {
+                case 0: chain.Add({west, south, 0}); chain.Add({east, south + height, 0}); break;
+                case 1: chain.Add({west, south + height, 0}); chain.Add({east, south, 0}); break;
+                case 2: chain.Add({WrapLongitude(west + width / 3), south + height / 2, 0}); break;
+                case 3:
+                    chain.SetStoreHeight(true);
+                    chain.Add({west, south, 5000});
+                    chain.Add({east, south + height, 0});
+                    break;
+                default: chain.Add({west, south + height / 2, 0}); chain.Add({east, south + height / 2, 0}); break;
+                }
+                const TGMER mer = form == 2 ? TGMER{west, south, width, height} : chain.GetMER();
+                TGRenderStateSet probed{rsSelected};
+                const bool expected = model.MERVisible(mer, probed, 800, 600);
+                TGRenderStateSet quick{rsSelected};
+                const bool visible = model.MERVisible(mer, &chain, quick, 800, 600);
+                if (visible != expected || !(quick == probed)) {
+                    ++mismatches;
+                    ADD_FAILURE() << "rectangle " << mer.Left << " " << mer.Bottom << " " << mer.Width << " "
+                                  << mer.Height << " drawn as " << visible << ", probes say " << expected;
+                }
+            }
+        }
+    }
+}
+
 TEST(MercatorNorthing, IsTheMercatorFormulaCutAt89Degrees)
 {
     const struct {
