@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 
 #include "engine/core/base/class_registry.h"
 #include "engine/core/base/stream.h"
@@ -36,13 +39,26 @@ public:
                          const TGBitmap& bitmap) override
     {
         TGRecordingRenderer::TextureScanLine(y, x1, x2, u1, u2, v1, v2, bitmap);
+        for (const double value : {double(y), double(x1), double(x2), u1, u2, v1, v2})
+            spans = fnv1a(spans, &value, sizeof value);
         if (y < 0 || y >= canvas.Height())
             return;
         ForEachTextureSample(x1, x2, u1, u2, v1, v2, canvas.Width(), bitmap,
                              [&](int x, TGPixel sample) { canvas.ScanLine(y)[x] = sample; });
     }
 
+    // FNV-1a of `size` bytes, continuing from `hash`.
+    static std::uint64_t fnv1a(std::uint64_t hash, const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+        return hash;
+    }
+
     TGBitmap canvas;
+    // Every textured span asked for (row, ends and texture coordinates), hashed in order.
+    std::uint64_t spans = 0xcbf29ce484222325ull;
 };
 
 // A flat world map of 1080 x 540 pixels, 3 pixels a degree, (0, 0) in the middle.
@@ -441,6 +457,39 @@ TEST_F(RasterTest, APictureAcrossTheMapsEdgeIsCutThere)
         for (const double longitude : {-150.0, 0.0, 150.0})
             EXPECT_EQ(at(longitude, 5), clBlack) << longitude;
     }
+}
+
+// A picture bent by three control-line pairs, drawn as one piece of 16 x 11 cells. The hashes
+// were taken from the drawing before the cell corners were shared between neighbouring cells:
+// every span and every pixel must stay exactly as it was.
+TEST_F(RasterTest, ABentPictureIsDrawnSpanForSpanAsBefore)
+{
+    ProbeGlobe globe;
+    const TGRef<TGMapRaster> raster = placed("bent.bmp", -30, -20, 60.0 / 96);
+    TGBeierNeelyMorph& morph = raster->GetMorph();
+    const auto world = [](double longitude, double latitude) { return DegreesToPointLL(longitude, latitude); };
+    const std::array pairs{
+        TGMorphPair{{0, 0}, {96, 0}, world(-31, -21), world(31, -19)},
+        TGMorphPair{{10, 60}, {80, 60}, world(-24, 19), world(22, 21)},
+        TGMorphPair{{48, 8}, {48, 56}, world(1, -15), world(-2, 17)},
+    };
+    for (const TGMorphPair& pair : pairs)
+        morph.SetPair(morph.AddPair(), pair);
+    TGBitmap picture;
+    picture.SetSize(96, 64);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            picture.ScanLine(y)[x] = kPixelOpaque | static_cast<TGPixel>(x * 2 + (y * 3 << 8) + ((x ^ y) << 16));
+
+    raster->RenderTile(globe, picture, TRect{0, 0, 96, 64}, TRect{0, 64, 96, 0});
+
+    EXPECT_EQ(globe.renderer.ScanLines(), 4232);
+    const std::span<const TGPixel> pixels = globe.renderer.canvas.Bits();
+    const std::uint64_t canvas = ProbeRenderer::fnv1a(0xcbf29ce484222325ull, pixels.data(), pixels.size_bytes());
+    EXPECT_EQ(globe.renderer.spans, 12394909762244496425ull);
+    EXPECT_EQ(canvas, 5502474875469857555ull);
+    EXPECT_NE(globe.Probe(0, 0), clBlack);
+    EXPECT_EQ(globe.Probe(-40, 0), clBlack);
 }
 
 TEST_F(RasterTest, ARecordRoundTripThroughADatabaseLayer)
