@@ -1,6 +1,7 @@
 // Reading layer files (LYR) against the floor of decoding the same chains from the point-store
 // binary form in memory, and drawing a multi-resolution image cold (tiles decoded) and warm
-// (tiles from the cache) against the same picture drawn as one bitmap.
+// (tiles from the cache) against the same picture drawn as one bitmap, and one piece of a picture
+// bent by control-line pairs.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "engine/core/objects/map_raster.h"
 #include "engine/core/objects/memory_object_source.h"
 #include "engine/core/objects/raster_tile_cache.h"
+#include "engine/core/render/bitmap.h"
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/sources/lyr_file_reader.h"
 #include "engine/core/view/projector.h"
@@ -168,6 +170,35 @@ void BM_RasterFrame(benchmark::State& state)
     cache.Clear();
 }
 BENCHMARK(BM_RasterFrame)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"cold_warm_bitmap"})->Unit(benchmark::kMillisecond);
+
+// One piece of 1,024 x 512 pixels over 340 x 160 degrees (86 x 41 cells of about 4 degrees),
+// bent by 0 to 16 control-line pairs spread over it, each moved a little as when an old map is
+// fitted. The renderer only counts the textured spans, so the figure is the warp of the cell
+// corners (each visits every pair) and the triangle setup, not the pixels.
+void BM_RasterTileWarp(benchmark::State& state)
+{
+    RasterGlobe globe;
+    const TGRef<TGMapRaster> raster = MakeInterfaced<TGMapRaster>();
+    TGBeierNeelyMorph& morph = raster->GetMorph();
+    morph.SetOffsets(-170 * GUPerDegree, -80 * GUPerDegree);
+    morph.SetScales(340.0 / 1024 * GUPerDegree, 160.0 / 512 * GUPerDegree);
+    const auto world = [](int x, int y, double shift) {
+        return DegreesToPointLL(-170 + x * 340.0 / 1024 + shift, -80 + y * 160.0 / 512 - shift);
+    };
+    for (int i = 0; i < state.range(0); ++i) {
+        const int x = 32 + (i * 389) % 960;
+        const int y = 32 + (i * 211) % 448;
+        morph.SetPair(morph.AddPair(), {{x, y}, {x + 40, y + 24}, world(x, y, 0.5), world(x + 40, y + 24, -0.5)});
+    }
+    TGBitmap picture;
+    picture.SetSize(1024, 512);
+    picture.Fill(clGreen);
+    for (auto _ : state)
+        raster->RenderTile(globe, picture, TRect{0, 0, 1024, 512}, TRect{0, 512, 1024, 0});
+    state.counters["spans_per_piece"]
+        = benchmark::Counter(static_cast<double>(globe.renderer.ScanLines()) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_RasterTileWarp)->Arg(0)->Arg(4)->Arg(16)->ArgNames({"pairs"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::engine

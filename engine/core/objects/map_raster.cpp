@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/stream.h"
@@ -168,25 +169,36 @@ void TGMapRaster::RenderTile(TGGlobeContext& globe, TGBitmap& bitmap, const TRec
     const double sy = (static_cast<double>(imageRect.Bottom) - imageRect.Top) / static_cast<double>(rows);
     const bool selected = GetSelected();
     const auto texel = [](double value) { return static_cast<std::int32_t>(value); };
+    const auto imageX = [&](std::int64_t c) { return imageRect.Left + static_cast<double>(c) * sx; };
+    const auto imageY = [&](std::int64_t r) { return imageRect.Top + static_cast<double>(r) * sy; };
+    // Neighbouring cells share their corners, and the warp is the costly part (it visits every
+    // control pair): each corner is warped once, a column edge at a time, the right edge of one
+    // column becoming the left edge of the next.
+    std::vector<TGPointLL> leftEdge(static_cast<std::size_t>(rows + 1));
+    std::vector<TGPointLL> rightEdge(leftEdge.size());
+    const auto warpEdge = [&](std::vector<TGPointLL>& edge, double x) {
+        for (std::int64_t r = 0; r <= rows; ++r)
+            edge[static_cast<std::size_t>(r)] = warped(x, imageY(r));
+    };
+    warpEdge(leftEdge, imageX(0));
     for (std::int64_t c = 0; c < columns; ++c) {
         const auto left = texel(bitmapRect.Left + static_cast<double>(c) * dx);
         const auto right = texel(bitmapRect.Left + static_cast<double>(c + 1) * dx);
-        const double imageLeft = imageRect.Left + static_cast<double>(c) * sx;
-        const double imageRight = imageRect.Left + static_cast<double>(c + 1) * sx;
+        warpEdge(rightEdge, imageX(c + 1));
         for (std::int64_t r = 0; r < rows; ++r) {
             const auto top = texel(bitmapRect.Top + static_cast<double>(r) * dy);
             const auto bottom = texel(bitmapRect.Top + static_cast<double>(r + 1) * dy);
-            const double imageTop = imageRect.Top + static_cast<double>(r) * sy;
-            const double imageBottom = imageRect.Top + static_cast<double>(r + 1) * sy;
-            const TGPointLL topLeft = warped(imageLeft, imageTop);
-            const TGPointLL topRight = warped(imageRight, imageTop);
-            const TGPointLL bottomLeft = warped(imageLeft, imageBottom);
-            const TGPointLL bottomRight = warped(imageRight, imageBottom);
+            const auto at = static_cast<std::size_t>(r);
+            const TGPointLL& topLeft = leftEdge[at];
+            const TGPointLL& topRight = rightEdge[at];
+            const TGPointLL& bottomLeft = leftEdge[at + 1];
+            const TGPointLL& bottomRight = rightEdge[at + 1];
             globe.RenderTextureTriangle(MakeTriangle(left, top, right, top, left, bottom), {topLeft, topRight, bottomLeft},
                                         bitmap, selected);
             globe.RenderTextureTriangle(MakeTriangle(right, bottom, right, top, left, bottom),
                                         {bottomRight, topRight, bottomLeft}, bitmap, selected);
         }
+        leftEdge.swap(rightEdge);
     }
 }
 
