@@ -17,7 +17,6 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include <random>
 #include <tuple>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +129,14 @@ Fixture& fixture(std::size_t count)
 // Mean time of one window search, by engine, size and window share, for the closing table.
 std::map<std::tuple<std::size_t, int, std::string>, double>& timings() { return gTimings; }
 
+// The CPU time this thread has used: on a shared machine wall clocks measure the neighbours.
+double threadCpuMicroseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 template <typename Search>
 void runSearches(benchmark::State& state, const char* engine, Search search)
 {
@@ -139,14 +147,14 @@ void runSearches(benchmark::State& state, const char* engine, Search search)
     for (const auto& box : boxes)  // warm the cache
         found += search(box);
     std::size_t searches = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuMicroseconds();
     for (auto _ : state) {
         found += search(boxes[searches % boxes.size()]);
         ++searches;
     }
-    const std::chrono::duration<double, std::micro> taken = std::chrono::steady_clock::now() - start;
+    const double taken = threadCpuMicroseconds() - start;
     benchmark::DoNotOptimize(found);
-    timings()[{count, shareCode, engine}] = taken.count() / static_cast<double>(std::max<std::size_t>(searches, 1));
+    timings()[{count, shareCode, engine}] = taken / static_cast<double>(std::max<std::size_t>(searches, 1));
     state.counters["found_per_search"] = static_cast<double>(found) / static_cast<double>(searches + boxes.size());
 }
 
@@ -351,7 +359,7 @@ struct Summary {
             return;
         // "rtree" is the tree single inserts build, "bulk" the packed one; the goals are
         // rtree/brute at most 1 and bulk/sqlite at most 2.
-        std::printf("\nwindow searches (mean us per search)\n%-9s %-7s %10s %10s %10s %10s %12s %12s %12s\n", "objects",
+        std::printf("\nwindow searches (mean CPU us per search)\n%-9s %-7s %10s %10s %10s %10s %12s %12s %12s\n", "objects",
                     "window", "rtree", "bulk", "sqlite", "brute", "rtree/brute", "bulk/sqlite", "bulk/brute");
         for (const std::size_t count : {std::size_t{100000}, std::size_t{1000000}})
             for (int share = 0; share < 3; ++share) {

@@ -127,6 +127,17 @@ void TGPageCache::FlushDirty()
 
 bool TGPageCache::IsCached(std::uint32_t pageId) const { return pageFrames_.contains(pageId & sdb::kPageIdMask); }
 
+void TGPageCache::Prefetch(std::uint32_t pageId) const
+{
+    const auto found = pageFrames_.find(pageId & sdb::kPageIdMask);
+    if (found == pageFrames_.end())
+        return;
+    const std::vector<std::byte>& data = frames_[found->second].Data;
+    constexpr std::size_t kCacheLine = 64;
+    for (std::size_t offset = 0; offset < data.size(); offset += kCacheLine)
+        __builtin_prefetch(data.data() + offset);
+}
+
 TGCachedPage& TGPageCache::LockPage(std::uint32_t pageId)
 {
     if (!active_)

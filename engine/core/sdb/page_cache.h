@@ -108,6 +108,9 @@ public:
     void ClearCache(bool write);
     // Whether the page is held in a frame now.
     bool IsCached(std::uint32_t pageId) const;
+    // Asks the processor to start fetching the bytes of a page held in a frame, for a reader
+    // that knows which page it takes next. Nothing is locked, aged or read from the file.
+    void Prefetch(std::uint32_t pageId) const;
 
     // ---- pages ---------------------------------------------------------------------------------
     // The frame holding the page (its id masked to 24 bits), read from the file when not cached,

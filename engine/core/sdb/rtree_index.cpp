@@ -736,7 +736,13 @@ public:
             spans_ = {{{window.Left, GU180Degrees}, {-std::int64_t{GU180Degrees}, right - GU360Degrees}}};
         else
             spans_ = {{{window.Left, right}, {window.Left, right}}};
+        plain_ = -std::int64_t{GU180Degrees} <= window.Left && window.Left <= right && right <= GU180Degrees;
+        crossingEast_ = std::max(std::int64_t{window.Left} + GU360Degrees, std::int64_t{GU180Degrees} + 1);
     }
+
+    // Whether the window is one span of longitudes inside -180 to 180 degrees, the common case
+    // MeetsPlain answers with fewer steps.
+    bool Plain() const { return plain_; }
 
     // Worked out without early exits: entries pass or fail at random, so branches on each
     // comparison would mostly be mispredicted, and that cost more than the comparisons.
@@ -754,6 +760,20 @@ public:
         return latitudes & (MeetsSpan(left, firstEast) | MeetsSpan(secondWest, secondEast));
     }
 
+    // Meets for a plain window. An entry's own span meets it when the entry starts no further
+    // east than the window ends and ends no further west than it starts (an entry crossing the
+    // meridian is cut at 180 degrees, which is never west of a plain window); the western part
+    // of an entry crossing the meridian meets it when the entry's right edge, less 360 degrees,
+    // is not west of the window.
+    bool MeetsPlain(std::int32_t left, std::int32_t bottom, std::int32_t width, std::int32_t height) const
+    {
+        const std::int64_t top = std::int64_t{bottom} + height;
+        const std::int64_t right = std::int64_t{left} + width;
+        const Span& window = spans_[0];
+        return (top >= bottom_) & (top_ >= bottom)
+            & (((window.east >= left) & (right >= window.west)) | (right >= crossingEast_));
+    }
+
 private:
     struct Span {
         std::int64_t west;
@@ -768,31 +788,64 @@ private:
     std::int64_t bottom_;
     std::int64_t top_;
     std::array<Span, 2> spans_{};
+    bool plain_ = false;
+    // The least right edge of an entry whose western span (right - 360 degrees) meets a plain
+    // window; only entries crossing the meridian have one.
+    std::int64_t crossingEast_ = 0;
 };
 
 }  // namespace
 
-// Entries are read in place from the locked page: no copies and nothing allocated per entry.
+// Entries are read in place from the locked page: no copies and nothing allocated per entry. A
+// node is worked in two passes: a tight loop without branches lists the entries that qualify,
+// then those are reported or descended into in order.
 template <typename Sink>
 class TGRTreeIndex::SearchWalk {
 public:
     SearchWalk(TGRTreeIndex& tree, const TGMER& query, std::int32_t filter, Sink& found)
-        : tree_(tree), query_(query), test_(query), filter_(filter), found_(found), budget_(tree.VisitBudget())
+        : tree_(tree), query_(query), test_(query), filter_(filter), found_(found), budget_(tree.VisitBudget()),
+          maxEntries_(tree.MaxEntries())
     {
+        if (filter_ == 0)
+            match_ = test_.Plain() ? &SearchWalk::Match<true, false> : &SearchWalk::Match<false, false>;
+        else
+            match_ = test_.Plain() ? &SearchWalk::Match<true, true> : &SearchWalk::Match<false, true>;
     }
 
     void Run()
     {
         const TGMER whole = tree_.GetMER();
         const bool worthIt = whole.Width == 1 || whole.Height == 1 || filter_ < whole.Width || filter_ < whole.Height;
-        if (worthIt && MERIntersects(whole, query_))
-            Visit(tree_.rootPage_, 1);
+        if (!worthIt || !MERIntersects(whole, query_))
+            return;
+        // One list of qualifying entries per level: a level's list is walked while the levels
+        // below it fill theirs.
+        hits_.resize(std::size_t{tree_.depth_} * maxEntries_);
+        Visit(tree_.rootPage_, 1);
     }
 
 private:
-    bool Passes(std::int32_t width, std::int32_t height) const
+    // Lists at `hits` the positions of the entries that qualify and answers how many there are.
+    template <bool Plain, bool Filtered>
+    std::uint32_t Match(const std::byte* entries, std::uint32_t count, bool leaf, std::uint16_t* hits) const
     {
-        return (filter_ == 0) | (filter_ < width) | (filter_ < height);
+        std::uint32_t listed = 0;
+        const std::byte* at = entries;
+        for (std::uint32_t i = 0; i < count; ++i, at += TGRTreeNode::kEntrySize) {
+            const auto left = readLittleEndian<std::int32_t>(at);
+            const auto bottom = readLittleEndian<std::int32_t>(at + 4);
+            const auto width = readLittleEndian<std::int32_t>(at + 8);
+            const auto height = readLittleEndian<std::int32_t>(at + 12);
+            bool qualifies = Plain ? test_.MeetsPlain(left, bottom, width, height) : test_.Meets(left, bottom, width, height);
+            if constexpr (Filtered) {
+                // Points are found in every leaf reached, whatever the filter.
+                const bool point = leaf & (width == 1) & (height == 1);
+                qualifies &= point | (filter_ < width) | (filter_ < height);
+            }
+            hits[listed] = static_cast<std::uint16_t>(i);
+            listed += qualifies ? 1 : 0;
+        }
+        return listed;
     }
 
     void Visit(std::uint32_t nodeId, std::uint32_t level)
@@ -807,23 +860,34 @@ private:
         const std::span<const std::byte> bytes = node.Data();
         if (TGRTreeNode::kHeaderSize + std::size_t{count} * TGRTreeNode::kEntrySize > bytes.size())
             tree_.Corrupt("node page " + std::to_string(nodeId) + " claims more entries than it holds");
-        const std::byte* at = bytes.data() + TGRTreeNode::kHeaderSize;
-        for (std::uint32_t i = 0; i < count && !stop_; ++i, at += TGRTreeNode::kEntrySize) {
-            const auto left = readLittleEndian<std::int32_t>(at);
-            const auto bottom = readLittleEndian<std::int32_t>(at + 4);
-            const auto width = readLittleEndian<std::int32_t>(at + 8);
-            const auto height = readLittleEndian<std::int32_t>(at + 12);
-            // Points are found in every leaf reached, whatever the filter.
-            const bool point = leaf & (width == 1) & (height == 1);
-            if (!((point | Passes(width, height)) & test_.Meets(left, bottom, width, height)))
-                continue;
-            const auto id = readLittleEndian<std::uint32_t>(at + 16);
-            if (leaf)
+        const std::byte* entries = bytes.data() + TGRTreeNode::kHeaderSize;
+        // Indices, not pointers, into the lists: a callback that changes the tree can make it
+        // deeper, and the lists grow with it.
+        const std::size_t base = std::size_t{level - 1} * maxEntries_;
+        if (hits_.size() < base + maxEntries_)
+            hits_.resize(base + maxEntries_);
+        const std::uint32_t listed = (this->*match_)(entries, count, leaf, hits_.data() + base);
+        const auto childAt = [&](std::uint32_t k) {
+            const std::size_t at = std::size_t{hits_[base + k]} * TGRTreeNode::kEntrySize;
+            return readLittleEndian<std::uint32_t>(entries + at + 16);
+        };
+        // Leaves are read from end to end, but they lie anywhere in memory: the next one is
+        // fetched while this one is worked, so that the walk does not wait on each leaf's
+        // first bytes.
+        const bool aboveLeaves = level + 1 == tree_.depth_;
+        for (std::uint32_t k = 0; k < listed && !stop_; ++k) {
+            const std::uint32_t id = childAt(k);
+            if (leaf) {
                 found_(id, stop_);
-            else
-                Visit(id, level + 1);
+                continue;
+            }
+            if (aboveLeaves && k + 1 < listed)
+                tree_.Cache().Prefetch(childAt(k + 1));
+            Visit(id, level + 1);
         }
     }
+
+    using MatchFunction = std::uint32_t (SearchWalk::*)(const std::byte*, std::uint32_t, bool, std::uint16_t*) const;
 
     TGRTreeIndex& tree_;
     TGMER query_;
@@ -831,6 +895,9 @@ private:
     std::int32_t filter_;
     Sink& found_;
     std::uint32_t budget_;
+    std::uint32_t maxEntries_;
+    MatchFunction match_ = nullptr;
+    std::vector<std::uint16_t> hits_;
     bool stop_ = false;
 };
 

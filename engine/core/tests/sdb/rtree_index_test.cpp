@@ -434,6 +434,51 @@ TEST_F(SdbRTreeTest, SizeFilterSkipsSmallObjectsButFindsPointsInVisitedLeaves)
     EXPECT_EQ(sorted(found), (std::vector<std::uint32_t>{1, 2}));
 }
 
+// Rectangles and windows on and across the 180-degree meridian, at the edges of the world and
+// beyond them: a search finds exactly what the rectangle test says, in leaves and through
+// internal nodes (each rectangle is stored 40 times, which makes a tree of two levels).
+TEST_F(SdbRTreeTest, SearchesAtTheMeridianAndTheWorldsEdgesMatchTheRectangleTest)
+{
+    createSmallPageFile(path, sdb::kMinPageSize);
+    OpenDatabase db(path);
+    auto tree = newTree(db.root, "edges.RTree");
+    constexpr std::int32_t E = GU180Degrees;
+    constexpr std::int32_t D = GUPerDegree;
+    const std::vector<TGMER> mers{
+        MakeMER(-E, 0, 1, 1),          MakeMER(E - 1, 0, 1, 1),       MakeMER(E, 0, 1, 1),
+        MakeMER(E - 5 * D, 0, 5 * D, D),  MakeMER(E - 5 * D, 0, 5 * D + 1, D), MakeMER(E - 5 * D, 0, 10 * D, D),
+        MakeMER(-E, 0, 2 * E, D),      MakeMER(-E, -GU90Degrees, 2 * E, 2 * GU90Degrees), MakeMER(-E - D, 0, 2 * D, D),
+        MakeMER(E + D, 0, D, D),       MakeMER(-20 * D, 0, 0, 0),     MakeMER(10 * D, 3 * D, 1, 1),
+        MakeMER(E - D, 0, 2 * E, D),   MakeMER(0, GU90Degrees, 1, 1), MakeMER(0, -GU90Degrees - 1, 1, 1),
+    };
+    std::uint32_t id = 0;
+    std::map<std::uint32_t, TGMER> stored;
+    for (int copy = 0; copy < 40; ++copy)
+        for (const TGMER& mer : mers) {
+            tree->Insert(mer, ++id);
+            stored.emplace(id, mer);
+        }
+    ASSERT_GE(tree->Depth(), 2u);
+
+    const std::vector<TGMER> windows{
+        WorldMER(),                         MakeMER(-E, 0, 0, D),              MakeMER(E, 0, 0, D),
+        MakeMER(E - D, 0, D, D),            MakeMER(E - D, 0, 2 * D, D),       MakeMER(-E, 0, D, D),
+        MakeMER(-E + 4 * D, 0, D, D),       MakeMER(-E + 5 * D, 0, D, D),      MakeMER(E - 7 * D, 0, D, D),
+        MakeMER(E + D, 0, D, D),            MakeMER(-E - 2 * D, 0, D, D),      MakeMER(-E - D, 0, 3 * D, D),
+        MakeMER(0, 0, 2 * E, D),            MakeMER(-20 * D, -D, 0, 2 * D),    MakeMER(5 * D, 0, -D, 4 * D),
+        MakeMER(-E, GU90Degrees, 2 * E, 0), MakeMER(10 * D, 3 * D + 1, 0, 0), MakeMER(E - 3 * D, 0, 2 * D, D),
+    };
+    for (const TGMER& window : windows) {
+        std::vector<std::uint32_t> expected;
+        for (const auto& [key, mer] : stored)
+            if (MERIntersects(mer, window))
+                expected.push_back(key);
+        std::vector<std::uint32_t> found;
+        tree->SearchMER(window, 0, found);
+        EXPECT_EQ(sorted(found), expected) << MERToStr(window);
+    }
+}
+
 TEST_F(SdbRTreeTest, WalkStopsWhenTheCallbackSaysSo)
 {
     OpenDatabase db(path);
