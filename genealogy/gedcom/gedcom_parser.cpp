@@ -75,13 +75,28 @@ public:
         return static_cast<const char*>(std::memcpy(at, text.data(), text.size()));
     }
 
+    // Forgets everything made so far, keeping the newest (largest) block for what comes next,
+    // so that a pool that holds one record at a time settles on one block.
+    void rewind()
+    {
+        if (current_ == nullptr)
+            return;
+        for (void* block : blocks_)
+            if (block != current_)
+                std::free(block);
+        blocks_.assign(1, current_);
+        next_ = static_cast<std::byte*>(current_);
+        left_ = blockSize_;
+    }
+
 private:
     void* allocate(std::size_t bytes, std::size_t alignment)
     {
         std::size_t padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
         if (next_ == nullptr || padding + bytes > left_) {
             blockSize_ = std::min(blockSize_ * 2, HugeBlockSize);
-            next_ = static_cast<std::byte*>(allocateBlock(blockSize_, blockSize_ == HugeBlockSize));
+            current_ = allocateBlock(blockSize_, blockSize_ == HugeBlockSize);
+            next_ = static_cast<std::byte*>(current_);
             left_ = blockSize_;
             padding = 0;
         }
@@ -110,7 +125,8 @@ private:
     static constexpr std::size_t HugeBlockSize = std::size_t{2} << 20;
     static constexpr std::size_t LongText = 1 << 10;  // gets a block of its own
     std::vector<void*> blocks_;
-    std::byte* next_ = nullptr;  // free space at the end of the last block
+    void* current_ = nullptr;    // the block items are made in now
+    std::byte* next_ = nullptr;  // free space at the end of that block
     std::size_t left_ = 0;
     std::size_t blockSize_ = 1 << 11;
 };
@@ -141,7 +157,7 @@ std::vector<const TGedcomItem*> TGedcomItem::SubItemsInSet(const TGedcomTagSet& 
     return found;
 }
 
-TGedcomFile::TGedcomFile() : pool_(std::make_unique<ItemPool>()) {}
+TGedcomFile::TGedcomFile() : pool_(std::make_unique<ItemPool>()), scratch_(std::make_unique<ItemPool>()) {}
 TGedcomFile::~TGedcomFile() = default;
 TGedcomFile::TGedcomFile(TGedcomFile&&) noexcept = default;
 TGedcomFile& TGedcomFile::operator=(TGedcomFile&&) noexcept = default;
@@ -150,6 +166,7 @@ void TGedcomFile::Clear()
 {
     fileName_.clear();
     pool_ = std::make_unique<ItemPool>();
+    scratch_ = std::make_unique<ItemPool>();
     header_ = nullptr;
     trailer_ = nullptr;
     for (TGedcomList* list : {&individuals_, &families_, &objects_, &notes_, &repositories_, &sources_, &submitters_})
@@ -167,13 +184,20 @@ void TGedcomFile::LoadFromFile(const std::filesystem::path& fileName, const TGed
     fileName_ = fileName;
 }
 
-void TGedcomFile::LoadFromStream(std::istream& input, const TGedcomTagSet& tags)
+void TGedcomFile::LoadFromStream(std::istream& input, const TGedcomTagSet& tags) { load(input, tags, nullptr); }
+
+void TGedcomFile::LoadFromStream(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler& handler)
+{
+    load(input, tags, &handler);
+}
+
+void TGedcomFile::load(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler* handler)
 {
     Clear();
     const TGedcomEncoding encoding = DetectGedcomEncoding(input);
     Rewind(input);
     charset_ = encoding.charset;
-    if (loadLines(input, encoding, charset_, tags))
+    if (loadLines(input, encoding, charset_, tags, handler))
         return;
 
     // Only UTF-8 can fail: the text was not the UTF-8 it claimed or seemed to be.
@@ -184,7 +208,9 @@ void TGedcomFile::LoadFromStream(std::istream& input, const TGedcomTagSet& tags)
         warnings_.push_back("The file says it is UTF-8 but holds other bytes; its text was read as windows-1252.");
     Rewind(input);
     charset_ = GedcomCharset::Windows1252;
-    loadLines(input, encoding, charset_, tags);
+    if (handler != nullptr)
+        handler->Restart();
+    loadLines(input, encoding, charset_, tags, handler);
 }
 
 void TGedcomFile::addRecord(TGedcomItem& record)
@@ -226,7 +252,7 @@ bool IsRecordTag(GedcomTagCode tag)
 }  // namespace
 
 bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding, GedcomCharset charset,
-                            const TGedcomTagSet& tags)
+                            const TGedcomTagSet& tags, TGedcomRecordHandler* handler)
 {
     TGedcomLineReader reader(input, CodeUnitsOf(charset), encoding.byteOrderMarkLength);
     TGedcomLineDecoder decoder(charset);
@@ -240,6 +266,15 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
     std::optional<int> droppedLevel;  // lines deeper than this belong to a dropped line
     bool sawTrailer = false;
     bool cutOff = false;
+    // The record being read and the pool its lines go to.
+    const TGedcomItem* record = nullptr;
+    ItemPool* recordPool = pool_.get();
+    const auto completeRecord = [&] {
+        if (record != nullptr && handler != nullptr)
+            handler->Complete(*record);
+        record = nullptr;
+        scratch_->rewind();
+    };
 
     // The fields are split on the undecoded line (level, at signs, blanks and tags are ASCII in
     // every character set), so that only the texts of kept lines are ever decoded.
@@ -259,6 +294,8 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
 
         while (!open.empty() && open.back().item->level_ >= fields->level)
             open.pop_back();
+        if (fields->level == 0)
+            completeRecord();
         const bool isRecord = fields->level == 0;
         if (isRecord && fields->tag == TrailerTag)
             sawTrailer = true;
@@ -266,22 +303,27 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
         if (!keep) {
             droppedLevel = fields->level;
         } else {
-            TGedcomItem& item = pool_->make();
+            if (isRecord)
+                recordPool = handler == nullptr || handler->Keeps(fields->tag) ? pool_.get() : scratch_.get();
+            ItemPool& pool = *recordPool;
+            TGedcomItem& item = pool.make();
             item.tag_ = fields->tag;
             item.level_ = static_cast<std::uint8_t>(fields->level);
             item.isPointer_ = fields->isPointer;
             const auto xref = decoder.decode(fields->xref);
             if (!xref)
                 return false;
-            item.xref_ = pool_->store(*xref);
+            item.xref_ = pool.store(*xref);
             item.xrefSize_ = TextSize(*xref);
             const auto value = decoder.decode(fields->isPointer ? fields->pointer : fields->value);
             if (!value)
                 return false;
-            item.value_ = pool_->store(*value);
+            item.value_ = pool.store(*value);
             item.valueSize_ = TextSize(*value);
             if (isRecord) {
-                addRecord(item);
+                record = &item;
+                if (recordPool == pool_.get())
+                    addRecord(item);
             } else {
                 OpenItem& parent = open.back();
                 parent.item->addSub(item, parent.lastSub);
@@ -292,6 +334,7 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
         if (sawTrailer)
             break;  // nothing after the trailer belongs to the file
     }
+    completeRecord();
     if (!sawTrailer)
         warnings_.push_back(cutOff ? "The file ends in the middle of a line and without its trailer: it may be cut off. "
                                      "Everything before the last line was read."

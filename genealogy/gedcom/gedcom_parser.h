@@ -91,6 +91,22 @@ private:
 
 using TGedcomList = std::vector<const TGedcomItem*>;
 
+// Takes the records of a file as they are read, so that a large file need not be held whole:
+// a record that is not kept is handed over once its last line is read, and its lines are
+// forgotten as soon as the next record begins.
+class TGedcomRecordHandler {
+public:
+    virtual ~TGedcomRecordHandler() = default;
+    // Asked as a record begins: whether it stays in the file (in Header(), Individuals() and the
+    // other lists) for as long as the file lives.
+    virtual bool Keeps(GedcomTagCode recordTag) = 0;
+    // Every record, kept or not, once its last line is read.
+    virtual void Complete(const TGedcomItem& record) = 0;
+    // The text was not the UTF-8 it seemed to be: the file is read again from its start as
+    // windows-1252, and every record is handed over again.
+    virtual void Restart() = 0;
+};
+
 class TGedcomFile {
 public:
     TGedcomFile();
@@ -106,6 +122,8 @@ public:
     // The same for any seekable stream (reading it again from the start is how text that is
     // not the UTF-8 it claims is reread as windows-1252).
     void LoadFromStream(std::istream& input, const TGedcomTagSet& tags);
+    // The same, handing each record to `handler` as it is read; only the records it keeps stay.
+    void LoadFromStream(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler& handler);
     void Clear();
 
     const std::filesystem::path& FileName() const { return fileName_; }
@@ -128,12 +146,14 @@ public:
 private:
     class ItemPool;
 
+    void load(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler* handler);
     bool loadLines(std::istream& input, const TGedcomEncoding& encoding, GedcomCharset charset,
-                   const TGedcomTagSet& tags);
+                   const TGedcomTagSet& tags, TGedcomRecordHandler* handler);
     void addRecord(TGedcomItem& record);
 
     std::filesystem::path fileName_;
-    std::unique_ptr<ItemPool> pool_;
+    std::unique_ptr<ItemPool> pool_;     // the kept records
+    std::unique_ptr<ItemPool> scratch_;  // the record being read when it is not kept
     const TGedcomItem* header_ = nullptr;
     const TGedcomItem* trailer_ = nullptr;
     TGedcomList individuals_, families_, objects_, notes_, repositories_, sources_, submitters_;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "genealogy/flex_date.h"
@@ -140,16 +144,72 @@ TGenSex SexOf(const TGedcomItem& record)
     return value.empty() ? TGenSex::Unknown : SexFromLetter(value.front());
 }
 
-// One import: the indexes from the file's identifiers to the items made from them.
+// Copies of texts that must outlive the lines they came from: a record that is not kept is
+// forgotten once it has been imported, but the index keys taken from it stay in use.
+class TextStore {
+public:
+    std::string_view store(std::string_view text)
+    {
+        if (text.size() > left_) {
+            const std::size_t size = std::max(BlockSize, text.size());
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+            next_ = blocks_.back().get();
+            left_ = size;
+        }
+        if (!text.empty())
+            std::memcpy(next_, text.data(), text.size());
+        const std::string_view stored(next_, text.size());
+        next_ += text.size();
+        left_ -= text.size();
+        return stored;
+    }
+
+private:
+    static constexpr std::size_t BlockSize = std::size_t{1} << 16;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+// One import: the indexes from the file's identifiers to the items made from them. Individuals
+// are imported one record at a time, as the file is read or from the kept records; families
+// once every individual is known, since they point at individuals that may come later.
 class GedcomImport {
 public:
-    GedcomImport(TGenReader& reader, const TGedcomFile& file) : reader_(reader), file_(file) {}
+    GedcomImport(TGenReader& reader, const TGedcomFile& file) : reader_(reader), file_(file) { addPredefinedEventTypes(); }
 
-    void run()
+    // Imports the individuals the file kept and not yet imported.
+    void loadKeptIndividuals()
     {
-        addPredefinedEventTypes();
+        const TGedcomList& kept = file_.Individuals();
+        for (; keptLoaded_ < kept.size(); ++keptLoaded_)
+            loadIndividual(*kept[keptLoaded_]);
+    }
+
+    void loadIndividual(const TGedcomItem& record)
+    {
+        PersonName name;
+        if (const TGedcomItem* nameLine = record.FindSub(tag::Name))
+            name = SplitName(*nameLine);
+        TGenIndiv* indiv = reader_.AddIndividual(0, name.given, name.surname, SexOf(record));
+        individuals_.Add(keys_.store(record.XRef()), indiv);
+        for (const TGedcomItem* sub : record.Subs())
+            if (sub->Tag() == tag::Famc || sub->Tag() == tag::Fams)
+                addFamilyLink(indiv, sub->Pointer(), sub->Tag() == tag::Famc);
+        addEvents(record, {indiv, nullptr});
+    }
+
+    void addFamilyLink(TGenIndiv* indiv, std::string_view family, bool asChild)
+    {
+        const std::string_view stored = keys_.store(family);
+        familyLinks_.push_back({indiv, stored.data(), static_cast<std::uint32_t>(stored.size()), asChild});
+    }
+
+    // Everything after the reading of the file.
+    void finish()
+    {
         reader_.SetStatus("Loading Individuals");
-        loadIndividuals();
+        loadKeptIndividuals();
         reader_.SetProgress(2);
         reader_.SetStatus("Loading Families");
         loadFamilies();
@@ -179,7 +239,7 @@ private:
     TGenEventType* addEventType(std::string_view key, std::string_view name, std::string_view sentence)
     {
         TGenEventType* type = reader_.AddEventType(0, name, sentence);
-        eventTypes_.Add(key, type);
+        eventTypes_.Add(keys_.store(key), type);
         return type;
     }
 
@@ -194,22 +254,6 @@ private:
         predefined_.death = predefined("DEAT");
         predefined_.burial = predefined("BURI");
         predefined_.marriage = predefined("MARR");
-    }
-
-    void loadIndividuals()
-    {
-        individuals_.Reserve(file_.Individuals().size());
-        for (const TGedcomItem* record : file_.Individuals()) {
-            PersonName name;
-            if (const TGedcomItem* nameLine = record->FindSub(tag::Name))
-                name = SplitName(*nameLine);
-            TGenIndiv* indiv = reader_.AddIndividual(0, name.given, name.surname, SexOf(*record));
-            individuals_.Add(record->XRef(), indiv);
-            for (const TGedcomItem* sub : record->Subs())
-                if (sub->Tag() == tag::Famc || sub->Tag() == tag::Fams)
-                    familyLinks_.push_back({indiv, sub->Pointer(), sub->Tag() == tag::Famc});
-            addEvents(*record, {indiv, nullptr});
-        }
     }
 
     void loadFamilies()
@@ -238,7 +282,7 @@ private:
     void linkFamiliesFromIndividuals()
     {
         for (const FamilyLink& link : familyLinks_) {
-            TGenFamily* family = families_.Find(link.family);
+            TGenFamily* family = families_.Find(std::string_view(link.family, link.familySize));
             if (family == nullptr)
                 continue;
             if (link.asChild) {
@@ -289,7 +333,7 @@ private:
         if (TGenPlace* place = known.Find(text))
             return place;
         TGenPlace* place = reader_.AddPlace(0, text, isTemple, true);
-        known.Add(text, place);
+        known.Add(keys_.store(text), place);
         return place;
     }
 
@@ -348,6 +392,8 @@ private:
 
     TGenReader& reader_;
     const TGedcomFile& file_;
+    std::size_t keptLoaded_ = 0;  // how many of the file's kept individuals are imported
+    TextStore keys_;
     std::size_t unreadDates_ = 0;
     std::vector<std::string> unreadExamples_;
     TGedcomIndex<TGenIndiv> individuals_;
@@ -359,12 +405,90 @@ private:
     Predefined predefined_;
     // The FAMC and FAMS lines of the individuals, gathered while they are read, so that the
     // records need not be walked a second time.
+    // A deque, since a large file has millions of them: it never copies them to grow.
     struct FamilyLink {
         TGenIndiv* indiv;
-        std::string_view family;
+        const char* family;
+        std::uint32_t familySize;
         bool asChild;
     };
-    std::vector<FamilyLink> familyLinks_;
+    std::deque<FamilyLink> familyLinks_;
+};
+
+constexpr GedcomTagCode HeadTag = TagCode("HEAD");
+constexpr GedcomTagCode IndividualTag = TagCode("INDI");
+constexpr GedcomTagCode FamilyTag = TagCode("FAM");
+
+bool IsEmpty(const TGenDatabase& database)
+{
+    return database.Individuals.IsEmpty() && database.Families.IsEmpty() && database.EventTypes.IsEmpty() &&
+           database.Events.IsEmpty() && database.Surnames.IsEmpty() && database.GivenNames.IsEmpty() &&
+           database.Places.IsEmpty() && database.PlaceNames.IsEmpty();
+}
+
+// Imports individuals while the file is read, once its header has shown it to be a GEDCOM
+// file, so that their records need not be kept: a large file is never held whole. Records
+// before the header are kept until it comes. When the text has to be read again in another
+// character set, what was imported is dropped, which only an import into an empty database can
+// do exactly; into any other database every individual is kept and imported after the reading.
+class StreamedImport final : public TGedcomRecordHandler {
+public:
+    StreamedImport(TGenReader& reader, const TGedcomFile& file)
+        : reader_(reader), file_(file), streams_(IsEmpty(reader.Database))
+    {
+    }
+
+    bool Keeps(GedcomTagCode recordTag) override
+    {
+        if (recordTag == IndividualTag)
+            return !(streams_ && headerSeen_);
+        return recordTag == HeadTag || recordTag == FamilyTag;
+    }
+
+    void Complete(const TGedcomItem& record) override
+    {
+        if (!streams_)
+            return;
+        if (record.Tag() == HeadTag && !headerSeen_) {
+            headerSeen_ = true;
+            import().loadKeptIndividuals();
+        } else if (record.Tag() == IndividualTag && headerSeen_) {
+            import().loadIndividual(record);
+        }
+    }
+
+    void Restart() override
+    {
+        if (import_) {
+            import_.reset();
+            TGenDatabase& database = reader_.Database;
+            database.Individuals.FreeItems();
+            database.Families.FreeItems();
+            database.EventTypes.FreeItems();
+            database.Events.FreeItems();
+            database.Surnames.FreeItems();
+            database.GivenNames.FreeItems();
+            database.Places.FreeItems();
+            database.PlaceNames.FreeItems();
+        }
+        headerSeen_ = false;
+    }
+
+    void finish() { import().finish(); }
+
+private:
+    GedcomImport& import()
+    {
+        if (!import_)
+            import_.emplace(reader_, file_);
+        return *import_;
+    }
+
+    TGenReader& reader_;
+    const TGedcomFile& file_;
+    const bool streams_;
+    bool headerSeen_ = false;
+    std::optional<GedcomImport> import_;
 };
 
 }  // namespace
@@ -383,13 +507,14 @@ bool TGedcomReader::ReadStream(std::istream& input)
     SetProgress(0);
     SetProgressMax(3);
     TGedcomFile file;
-    file.LoadFromStream(input, LoadedTags);
+    StreamedImport import(*this, file);
+    file.LoadFromStream(input, LoadedTags, import);
     SetProgress(1);
     if (file.Header() == nullptr)
         return Fail("This is not a GEDCOM file: it has no header record (0 HEAD).");
     for (const std::string& warning : file.Warnings())
         SetStatus("Warning: " + warning);
-    GedcomImport(*this, file).run();
+    import.finish();
     return true;
 }
 

@@ -5,7 +5,10 @@
 // notes, multimedia, addresses, place coordinates and everything else are left out, since places
 // get their coordinates from geocoding.
 
+#include <cstdint>
 #include <istream>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,20 +31,22 @@ class TGedcomIndex {
 public:
     void Add(std::string_view key, Item* item)
     {
+        if (key.size() > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("TGedcomIndex: key too long");
         if ((count_ + 1) * 2 > slots_.size())
             grow();
-        const std::size_t hash = std::hash<std::string_view>{}(key);
+        const std::uint32_t hash = HashOf(key);
         Slot& slot = SlotFor(slots_, key, hash);
         if (slot.item == nullptr)
             ++count_;
-        slot = {key, hash, item};
+        slot = {key.data(), static_cast<std::uint32_t>(key.size()), hash, item};
     }
 
     Item* Find(std::string_view key) const
     {
         if (slots_.empty())
             return nullptr;
-        return SlotFor(slots_, key, std::hash<std::string_view>{}(key)).item;
+        return SlotFor(slots_, key, HashOf(key)).item;
     }
 
     void Reserve(std::size_t count)
@@ -51,21 +56,30 @@ public:
     }
 
 private:
+    // A large file fills millions of slots, so they are kept small: the key as a start and a
+    // 32-bit size, and 32 bits of its hash.
     struct Slot {
-        std::string_view key;
-        std::size_t hash = 0;
+        const char* key = nullptr;
+        std::uint32_t keySize = 0;
+        std::uint32_t hash = 0;
         Item* item = nullptr;  // null: the slot is free
     };
+
+    static std::uint32_t HashOf(std::string_view key)
+    {
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    }
 
     // The slot holding the key, or the free slot where it belongs; the table is never full.
     // (The table is not called "slots": Qt defines that word as a macro.)
     template <typename Slots>
-    static auto& SlotFor(Slots& table, std::string_view key, std::size_t hash)
+    static auto& SlotFor(Slots& table, std::string_view key, std::uint32_t hash)
     {
         const std::size_t mask = table.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
             auto& slot = table[at];
-            if (slot.item == nullptr || (slot.hash == hash && slot.key == key))
+            if (slot.item == nullptr || (slot.hash == hash && std::string_view(slot.key, slot.keySize) == key))
                 return slot;
         }
     }
@@ -75,7 +89,7 @@ private:
         std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 16 : slots_.size() * 2));
         for (const Slot& slot : old)
             if (slot.item != nullptr)
-                SlotFor(slots_, slot.key, slot.hash) = slot;
+                SlotFor(slots_, std::string_view(slot.key, slot.keySize), slot.hash) = slot;
     }
 
     std::vector<Slot> slots_;

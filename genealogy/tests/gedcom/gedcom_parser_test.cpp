@@ -242,6 +242,65 @@ TEST(GedcomFile, ReadsTheSameNamesInEveryCharset)
     }
 }
 
+// Keeps the families and the header, and writes down every record it is handed.
+class RecordLog final : public TGedcomRecordHandler {
+public:
+    bool Keeps(GedcomTagCode recordTag) override
+    {
+        return recordTag == TagCode("FAM") || recordTag == TagCode("HEAD");
+    }
+    void Complete(const TGedcomItem& record) override { records.push_back(Describe(&record)); }
+    void Restart() override
+    {
+        records.clear();
+        ++restarts;
+    }
+
+    std::vector<std::string> records;
+    int restarts = 0;
+};
+
+TEST(GedcomFile, HandsEachRecordOverWholeAndKeepsOnlyWhatTheHandlerKeeps)
+{
+    // Many records, long lines among them, so that a record's lines are forgotten and their
+    // room used again while later records are read.
+    std::string text = "0 HEAD\n";
+    std::vector<std::string> expected{"HEAD\n"};
+    for (int i = 1; i <= 300; ++i) {
+        const std::string id = std::to_string(i);
+        const std::string note(static_cast<std::size_t>(i % 7 == 0 ? 3000 : 10), 'n');
+        text += "0 @I" + id + "@ INDI\n1 NAME P" + id + "\n1 BIRT\n2 DATE " + id + "\n2 NOTE " + note + "\n1 FAMS @F" +
+                id + "@\n0 @F" + id + "@ FAM\n1 HUSB @I" + id + "@\n0 @X" + id + "@ _SKIP\n1 NAME dropped\n";
+        expected.push_back("INDI @I" + id + "@\n  NAME P" + id + "\n  BIRT\n    DATE " + id + "\n    NOTE " + note +
+                           "\n  FAMS ->F" + id + "\n");
+        expected.push_back("FAM @F" + id + "@\n  HUSB ->I" + id + "\n");
+    }
+    // The last record has no trailer after it; it is handed over all the same.
+    text += "0 @I0@ INDI\n1 NAME Last\n";
+    expected.push_back("INDI @I0@\n  NAME Last\n");
+
+    for (const bool notUtf8 : {false, true}) {
+        SCOPED_TRACE(notUtf8 ? "read again as windows-1252" : "read once");
+        // A byte that is not UTF-8 near the end makes the whole file be read again.
+        std::string input = text;
+        if (notUtf8)
+            input.insert(input.rfind("Last"), "\xE9");
+        std::istringstream stream(input);
+        RecordLog log;
+        TGedcomFile file;
+        file.LoadFromStream(stream, ReaderTags, log);
+        std::vector<std::string> wanted = expected;
+        if (notUtf8)
+            wanted.back() = "INDI @I0@\n  NAME \xC3\xA9Last\n";
+        EXPECT_EQ(log.records, wanted);
+        EXPECT_EQ(log.restarts, notUtf8 ? 1 : 0);
+        EXPECT_TRUE(file.Individuals().empty());
+        ASSERT_EQ(file.Families().size(), 300U);
+        EXPECT_EQ(Describe(file.Families()[299]), "FAM @F300@\n  HUSB ->I300\n");
+        EXPECT_EQ(Describe(file.Header()), "HEAD\n");
+    }
+}
+
 TEST(GedcomFile, LoadingAgainReplacesTheContent)
 {
     TGedcomFile file;

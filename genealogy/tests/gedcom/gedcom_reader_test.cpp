@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -280,6 +281,54 @@ TEST(GedcomReader, PointersLeadToTheLaterOfTwoRecordsWithOneIdentifier)
     ASSERT_EQ(database.Families.GetCount(), 1U);
     ASSERT_NE(database.Families.GetItem(0)->Husband, nullptr);
     EXPECT_EQ(database.Families.GetItem(0)->Husband->GetFullName(), "Second");
+}
+
+// Individuals are imported while the file is read, once its header has come; these are the
+// turns that reading can take.
+TEST(GedcomReader, ImportsEveryIndividualOnceWhereverTheReadingTurns)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        Strings people;
+        bool warned;  // that the text was read again as windows-1252
+    };
+    const std::vector<Case> cases = {
+        {"RecordsBeforeTheHeaderKeepTheirOrder",
+         "0 @I1@ INDI\n1 NAME Ann /Early/\n0 HEAD\n0 @I2@ INDI\n1 NAME Bo /Late/\n1 FAMS @F1@\n"
+         "0 @F1@ FAM\n1 WIFE @I1@\n0 TRLR\n",
+         {"Ann Early", "Bo Late"}, false},
+        // A byte that is not UTF-8 in the third record: the first two were imported already and
+        // are imported again, once, from the text read as windows-1252.
+        {"TextThatIsNotTheUtf8ItClaims",
+         "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Smith/\n1 BIRT\n2 PLAC York\n0 @I2@ INDI\n1 NAME Bo /Smith/\n"
+         "0 @I3@ INDI\n1 NAME Ren\xE9 /M\xFCller/\n1 BIRT\n2 PLAC Z\xFCrich\n0 TRLR\n",
+         {"Ann Smith", "Bo Smith", "Ren\xC3\xA9 M\xC3\xBCller"}, true},
+    };
+    for (const Case& c : cases) {
+        // Into an empty database, and into one that already holds someone.
+        for (const bool filled : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (filled ? " into a filled database" : ""));
+            TGenDatabase database;
+            std::vector<std::string> statuses;
+            database.OnStatus = [&](const TGenDatabase&, const std::string& status) { statuses.push_back(status); };
+            Strings expected = c.people;
+            if (filled) {
+                TGenReader(database).AddIndividual(7, "Kept", "Before", TGenSex::Female);
+                expected.insert(expected.begin(), "Kept Before");
+            }
+            ASSERT_TRUE(ReadText(database, c.text));
+            EXPECT_EQ(Names(database.Individuals), expected);
+            testing_support::expectConsistent(database);
+            EXPECT_EQ(std::ranges::count(statuses, std::string("Warning: The file says it is UTF-8 but holds other bytes; its "
+                                                               "text was read as windows-1252.")),
+                      c.warned ? 1 : 0);
+            database.CleanUp();
+            for (const TGenPlace* place : database.Places)
+                EXPECT_EQ(place->Events.GetCount(), 1U) << place->GetFullName();
+            EXPECT_EQ(database.Surnames.GetCount(), filled ? 3U : 2U);
+        }
+    }
 }
 
 TEST(GedcomReader, AFileWithoutEventsKeepsOnlyWhatTheCleanUpLeaves)
