@@ -7,6 +7,7 @@
 #include "genealogy/gen_list.h"
 
 #include <functional>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -42,65 +43,101 @@ using TGenDatabaseErrorEvent = std::function<void(const TGenDatabase& sender, co
 
 // A database list, which unlike every other list owns its items. Items are made here, never
 // handed in, so that nothing outside can slip an item into a list it does not belong to.
+//
+// An import makes millions of small items, so they are made in blocks of many items rather than
+// one allocation each; an item freed on its own (FreeItemsWhere) is destroyed and its room stays
+// unused until the whole list is freed. The items in the list are exactly the living ones.
 template <typename List>
 class TGenOwningList : public List {
 public:
     using Item = typename List::ItemType;
 
+    TGenOwningList() = default;
+    TGenOwningList(const TGenOwningList&) = delete;
+    TGenOwningList& operator=(const TGenOwningList&) = delete;
+    ~TGenOwningList() { FreeItems(); }
+
     Item* AddNew()
     {
-        Item* item = adopt();
-        List::Add(item);
+        Item* item = make();
+        try {
+            List::Add(item);
+        } catch (...) {
+            std::destroy_at(item);
+            throw;
+        }
         return item;
     }
 
     Item* InsertNew(std::size_t index)
     {
-        Item* item = adopt();
-        List::Insert(index, item);
+        Item* item = make();
+        try {
+            List::Insert(index, item);
+        } catch (...) {
+            std::destroy_at(item);
+            throw;
+        }
         return item;
     }
 
     // Frees every item, then clears the list.
     void FreeItems()
     {
+        for (Item* item : this->items_)
+            std::destroy_at(item);
         List::Clear();
-        std::vector<std::unique_ptr<Item>>().swap(owned_);
+        for (const Block& block : blocks_)
+            std::allocator<Item>().deallocate(block.items, block.capacity);
+        std::vector<Block>().swap(blocks_);
+        left_ = 0;
     }
 
     // Frees and removes every item for which `doomed` holds, keeping the order of the rest.
     template <typename Predicate>
     void FreeItemsWhere(Predicate doomed)
     {
-        std::unordered_set<const Item*> freed;
+        std::vector<Item*> freed;
         std::erase_if(this->items_, [&](Item* item) {
             if (!doomed(*item))
                 return false;
-            freed.insert(item);
+            freed.push_back(item);
             return true;
         });
-        if (freed.empty())
-            return;
-        std::erase_if(owned_, [&](const std::unique_ptr<Item>& item) { return freed.contains(item.get()); });
-    }
-
-    void Pack()
-    {
-        List::Pack();
-        owned_.shrink_to_fit();
+        for (Item* item : freed)
+            std::destroy_at(item);
     }
 
 private:
     using List::Add;
+    using List::Clear;
+    using List::Delete;
     using List::Insert;
 
-    Item* adopt()
+    struct Block {
+        Item* items;
+        std::size_t capacity;
+    };
+
+    // A new item in the room left in the newest block; blocks grow with the list, so a small
+    // database stays small and a large one takes few allocations.
+    Item* make()
     {
-        owned_.push_back(std::make_unique<Item>());
-        return owned_.back().get();
+        if (left_ == 0) {
+            const std::size_t capacity = blocks_.empty() ? 8 : std::min<std::size_t>(blocks_.back().capacity * 2, MaxBlock);
+            blocks_.reserve(blocks_.size() + 1);  // so that keeping the block cannot fail
+            blocks_.push_back({std::allocator<Item>().allocate(capacity), capacity});
+            left_ = capacity;
+        }
+        const Block& block = blocks_.back();
+        Item* item = std::construct_at(block.items + (block.capacity - left_));
+        --left_;
+        return item;
     }
 
-    std::vector<std::unique_ptr<Item>> owned_;
+    static constexpr std::size_t MaxBlock = 4096;
+    std::vector<Block> blocks_;
+    std::size_t left_ = 0;  // unused items at the end of the newest block
 };
 
 class TGenDatabase {
