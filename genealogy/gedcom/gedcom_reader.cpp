@@ -171,12 +171,105 @@ private:
     std::size_t left_ = 0;
 };
 
+// What the reader takes from an event line and its sub-lines.
+struct EventLine {
+    GedcomTagCode tag = UnknownGedcomTag;
+    bool hasType = false;  // a TYPE line names the event (EVEN and FACT only)
+    bool hasDate = false;
+    std::string_view value;
+    std::string_view type;
+    std::string_view date;
+    std::string_view place;   // the first PLAC line's value
+    std::string_view temple;  // the first TEMP line's value
+
+    static EventLine Read(const TGedcomItem& line)
+    {
+        EventLine event;
+        event.tag = line.Tag();
+        event.value = line.Value();
+        if (DescribedEventTags.contains(event.tag)) {
+            if (const TGedcomItem* type = line.FindSub(tag::Type)) {
+                event.hasType = true;
+                event.type = type->Value();
+            }
+        }
+        if (const TGedcomItem* date = line.FindSub(tag::Date)) {
+            event.hasDate = true;
+            event.date = date->Value();
+        }
+        event.place = SubValue(line, tag::Plac);
+        event.temple = SubValue(line, tag::Temp);
+        return event;
+    }
+
+    // The same event with its texts copied into `store`.
+    EventLine storedIn(TextStore& store) const
+    {
+        EventLine stored = *this;
+        for (std::string_view* text : {&stored.value, &stored.type, &stored.date, &stored.place, &stored.temple})
+            *text = store.store(*text);
+        return stored;
+    }
+};
+
+// The families of a file, kept from their records in a compact form until every individual is
+// known: a large file has hundreds of thousands of them, and their records are not kept.
+class FamilyRecords {
+public:
+    struct Family {
+        std::string_view xref;
+        std::optional<std::string_view> husband;  // the first HUSB line's pointer
+        std::optional<std::string_view> wife;
+        std::size_t firstChild = 0;  // in children
+        std::size_t childCount = 0;
+        std::size_t firstEvent = 0;  // in events
+        std::size_t eventCount = 0;
+    };
+
+    void keep(const TGedcomItem& record)
+    {
+        Family family;
+        family.xref = texts_.store(record.XRef());
+        family.firstChild = children_.size();
+        family.firstEvent = events_.size();
+        for (const TGedcomItem* sub : record.Subs()) {
+            const GedcomTagCode code = sub->Tag();
+            if (code == tag::Husb && !family.husband) {
+                family.husband = texts_.store(sub->Pointer());
+            } else if (code == tag::Wife && !family.wife) {
+                family.wife = texts_.store(sub->Pointer());
+            } else if (code == tag::Chil) {
+                children_.push_back(texts_.store(sub->Pointer()));
+            } else if (EventTags.contains(code)) {
+                events_.push_back(EventLine::Read(*sub).storedIn(texts_));
+            }
+        }
+        family.childCount = children_.size() - family.firstChild;
+        family.eventCount = events_.size() - family.firstEvent;
+        families_.push_back(family);
+    }
+
+    const std::deque<Family>& families() const { return families_; }
+    std::string_view child(std::size_t index) const { return children_[index]; }
+    const EventLine& event(std::size_t index) const { return events_[index]; }
+
+private:
+    TextStore texts_;
+    std::deque<Family> families_;
+    std::deque<std::string_view> children_;
+    std::deque<EventLine> events_;
+};
+
 // One import: the indexes from the file's identifiers to the items made from them. Individuals
 // are imported one record at a time, as the file is read or from the kept records; families
 // once every individual is known, since they point at individuals that may come later.
 class GedcomImport {
 public:
-    GedcomImport(TGenReader& reader, const TGedcomFile& file) : reader_(reader), file_(file) { addPredefinedEventTypes(); }
+    GedcomImport(TGenReader& reader, const TGedcomFile& file, const FamilyRecords& families)
+        : reader_(reader), file_(file), familyRecords_(families)
+    {
+        addPredefinedEventTypes();
+    }
 
     // Imports the individuals the file kept and not yet imported.
     void loadKeptIndividuals()
@@ -196,7 +289,7 @@ public:
         for (const TGedcomItem* sub : record.Subs())
             if (sub->Tag() == tag::Famc || sub->Tag() == tag::Fams)
                 addFamilyLink(indiv, sub->Pointer(), sub->Tag() == tag::Famc);
-        addEvents(record, {indiv, nullptr});
+        addEvents(record, indiv);
     }
 
     void addFamilyLink(TGenIndiv* indiv, std::string_view family, bool asChild)
@@ -221,11 +314,6 @@ public:
     }
 
 private:
-    struct Owner {
-        TGenIndiv* indiv = nullptr;
-        TGenFamily* family = nullptr;
-    };
-
     // Looked up by identity, so that an event of one of these types is known for what it is
     // even when a file's EVEN line names another type "Birth".
     struct Predefined {
@@ -258,23 +346,19 @@ private:
 
     void loadFamilies()
     {
-        families_.Reserve(file_.Families().size());
-        for (const TGedcomItem* record : file_.Families()) {
-            TGenIndiv* husband = pointedIndividual(*record, tag::Husb);
-            TGenIndiv* wife = pointedIndividual(*record, tag::Wife);
+        const auto& families = familyRecords_.families();
+        families_.Reserve(families.size());
+        for (const FamilyRecords::Family& kept : families) {
+            TGenIndiv* husband = kept.husband ? individuals_.Find(*kept.husband) : nullptr;
+            TGenIndiv* wife = kept.wife ? individuals_.Find(*kept.wife) : nullptr;
             TGenFamily* family = reader_.AddFamily(0, husband, wife);
-            families_.Add(record->XRef(), family);
-            for (const TGedcomItem* sub : record->Subs())
-                if (sub->Tag() == tag::Chil)
-                    reader_.AddChild(family, individuals_.Find(sub->Pointer()));
-            addEvents(*record, {nullptr, family});
+            families_.Add(kept.xref, family);
+            for (std::size_t i = 0; i < kept.childCount; ++i)
+                reader_.AddChild(family, individuals_.Find(familyRecords_.child(kept.firstChild + i)));
+            family->Events.Reserve(family->Events.GetCount() + kept.eventCount);
+            for (std::size_t i = 0; i < kept.eventCount; ++i)
+                addFamilyEvent(familyRecords_.event(kept.firstEvent + i), family);
         }
-    }
-
-    TGenIndiv* pointedIndividual(const TGedcomItem& record, GedcomTagCode code) const
-    {
-        const TGedcomItem* line = record.FindSub(code);
-        return line == nullptr ? nullptr : individuals_.Find(line->Pointer());
     }
 
     // Links that only the individuals' records state (FAMC, FAMS without a matching CHIL, HUSB
@@ -294,20 +378,19 @@ private:
         }
     }
 
-    TGenEventType* eventTypeFor(const TGedcomItem& line)
+    TGenEventType* eventTypeFor(const EventLine& line)
     {
-        if (DescribedEventTags.contains(line.Tag())) {
-            const TGedcomItem* type = line.FindSub(tag::Type);
-            const std::string_view key = type != nullptr ? type->Value() : line.Value();
+        if (DescribedEventTags.contains(line.tag)) {
+            const std::string_view key = line.hasType ? line.type : line.value;
             if (TGenEventType* known = eventTypes_.Find(key))
                 return known;
             return addEventType(key, key, {});
         }
         // An event named by its tag has the tag's name as its key; the key's type is remembered
         // per tag, so the common events never hash their key.
-        TGenEventType*& byTag = eventTypeByTag_[line.Tag()];
+        TGenEventType*& byTag = eventTypeByTag_[line.tag];
         if (byTag == nullptr) {
-            const std::string_view key = line.GetTagName();
+            const std::string_view key = GedcomTagName(line.tag);
             byTag = eventTypes_.Find(key);
             if (byTag == nullptr) {
                 const EventTypeText* text = FindEventTypeText(key);
@@ -317,15 +400,13 @@ private:
         return byTag;
     }
 
-    TGenPlace* placeFor(const TGedcomItem& line)
+    TGenPlace* placeFor(const EventLine& line)
     {
-        std::string_view text = SubValue(line, tag::Plac);
-        bool isTemple = TempleEventTags.contains(line.Tag());
-        if (text.empty()) {
-            if (const TGedcomItem* temple = line.FindSub(tag::Temp); temple != nullptr && !temple->Value().empty()) {
-                text = temple->Value();
-                isTemple = true;
-            }
+        std::string_view text = line.place;
+        bool isTemple = TempleEventTags.contains(line.tag);
+        if (text.empty() && !line.temple.empty()) {
+            text = line.temple;
+            isTemple = true;
         }
         // The same text always names the same place, so each text is looked up in the
         // database (and its name normalised) only once.
@@ -337,31 +418,47 @@ private:
         return place;
     }
 
-    void addEvents(const TGedcomItem& record, Owner owner)
+    struct EventParts {
+        TGenEventType* type;
+        TFlexDate date;
+        TGenPlace* place;
+        std::string_view description;
+    };
+
+    EventParts partsOf(const EventLine& line)
+    {
+        EventParts parts{eventTypeFor(line), {}, nullptr, {}};
+        ClearFlexDate(parts.date);
+        if (line.hasDate)
+            parts.date = readDate(line.date);
+        parts.place = placeFor(line);
+        parts.description = line.value == parts.type->Name ? std::string_view{} : line.value;
+        return parts;
+    }
+
+    void addEvents(const TGedcomItem& record, TGenIndiv* indiv)
     {
         // The owner's list of events is made to measure: it never regrows, and CleanUp has
         // nothing to trim from it.
         const auto eventCount = static_cast<std::size_t>(std::ranges::count_if(
             record.Subs(), [](const TGedcomItem* line) { return EventTags.contains(line->Tag()); }));
-        TGenEventList& ownerEvents = owner.indiv != nullptr ? owner.indiv->Events : owner.family->Events;
-        ownerEvents.Reserve(ownerEvents.GetCount() + eventCount);
+        indiv->Events.Reserve(indiv->Events.GetCount() + eventCount);
         for (const TGedcomItem* line : record.Subs()) {
             if (!EventTags.contains(line->Tag()))
                 continue;
-            TGenEventType* type = eventTypeFor(*line);
-            TFlexDate date;
-            ClearFlexDate(date);
-            if (const TGedcomItem* dateLine = line->FindSub(tag::Date))
-                date = readDate(dateLine->Value());
-            TGenPlace* place = placeFor(*line);
-            const std::string_view description = line->Value() == type->Name ? std::string_view{} : line->Value();
-            if (owner.indiv != nullptr)
-                reader_.AddIndivEvent(type, owner.indiv, date, place, description, {}, type == predefined_.birth,
-                                      type == predefined_.christening, type == predefined_.death,
-                                      type == predefined_.burial);
-            else
-                reader_.AddFamilyEvent(type, owner.family, date, place, description, {}, type == predefined_.marriage);
+            const EventParts parts = partsOf(EventLine::Read(*line));
+            const TGenEventType* type = parts.type;
+            reader_.AddIndivEvent(parts.type, indiv, parts.date, parts.place, parts.description, {},
+                                  type == predefined_.birth, type == predefined_.christening, type == predefined_.death,
+                                  type == predefined_.burial);
         }
+    }
+
+    void addFamilyEvent(const EventLine& line, TGenFamily* family)
+    {
+        const EventParts parts = partsOf(line);
+        reader_.AddFamilyEvent(parts.type, family, parts.date, parts.place, parts.description, {},
+                               parts.type == predefined_.marriage);
     }
 
     // A date not fully read keeps what was read before the word the parser stopped at; it is
@@ -392,6 +489,7 @@ private:
 
     TGenReader& reader_;
     const TGedcomFile& file_;
+    const FamilyRecords& familyRecords_;
     std::size_t keptLoaded_ = 0;  // how many of the file's kept individuals are imported
     TextStore keys_;
     std::size_t unreadDates_ = 0;
@@ -442,11 +540,13 @@ public:
     {
         if (recordTag == IndividualTag)
             return !(streams_ && headerSeen_);
-        return recordTag == HeadTag || recordTag == FamilyTag;
+        return recordTag == HeadTag;
     }
 
     void Complete(const TGedcomItem& record) override
     {
+        if (record.Tag() == FamilyTag)
+            families_.keep(record);
         if (!streams_)
             return;
         if (record.Tag() == HeadTag && !headerSeen_) {
@@ -459,6 +559,7 @@ public:
 
     void Restart() override
     {
+        families_ = FamilyRecords();
         if (import_) {
             import_.reset();
             TGenDatabase& database = reader_.Database;
@@ -480,7 +581,7 @@ private:
     GedcomImport& import()
     {
         if (!import_)
-            import_.emplace(reader_, file_);
+            import_.emplace(reader_, file_, families_);
         return *import_;
     }
 
@@ -488,6 +589,7 @@ private:
     const TGedcomFile& file_;
     const bool streams_;
     bool headerSeen_ = false;
+    FamilyRecords families_;
     std::optional<GedcomImport> import_;
 };
 

@@ -291,19 +291,21 @@ TEST(GedcomReader, ImportsEveryIndividualOnceWhereverTheReadingTurns)
         const char* name;
         std::string text;
         Strings people;
+        std::size_t events;
         bool warned;  // that the text was read again as windows-1252
     };
     const std::vector<Case> cases = {
         {"RecordsBeforeTheHeaderKeepTheirOrder",
          "0 @I1@ INDI\n1 NAME Ann /Early/\n0 HEAD\n0 @I2@ INDI\n1 NAME Bo /Late/\n1 FAMS @F1@\n"
          "0 @F1@ FAM\n1 WIFE @I1@\n0 TRLR\n",
-         {"Ann Early", "Bo Late"}, false},
+         {"Ann Early", "Bo Late"}, 0, false},
         // A byte that is not UTF-8 in the third record: the first two were imported already and
         // are imported again, once, from the text read as windows-1252.
         {"TextThatIsNotTheUtf8ItClaims",
          "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Smith/\n1 BIRT\n2 PLAC York\n0 @I2@ INDI\n1 NAME Bo /Smith/\n"
+         "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 PLAC Leeds\n"
          "0 @I3@ INDI\n1 NAME Ren\xE9 /M\xFCller/\n1 BIRT\n2 PLAC Z\xFCrich\n0 TRLR\n",
-         {"Ann Smith", "Bo Smith", "Ren\xC3\xA9 M\xC3\xBCller"}, true},
+         {"Ann Smith", "Bo Smith", "Ren\xC3\xA9 M\xC3\xBCller"}, 3, true},
     };
     for (const Case& c : cases) {
         // Into an empty database, and into one that already holds someone.
@@ -319,6 +321,8 @@ TEST(GedcomReader, ImportsEveryIndividualOnceWhereverTheReadingTurns)
             }
             ASSERT_TRUE(ReadText(database, c.text));
             EXPECT_EQ(Names(database.Individuals), expected);
+            EXPECT_EQ(database.Families.GetCount(), 1U);
+            EXPECT_EQ(database.Events.GetCount(), c.events);
             testing_support::expectConsistent(database);
             EXPECT_EQ(std::ranges::count(statuses, std::string("Warning: The file says it is UTF-8 but holds other bytes; its "
                                                                "text was read as windows-1252.")),
