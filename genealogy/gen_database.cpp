@@ -2,9 +2,39 @@
 
 #include "genealogy/gen_reader.h"
 
+#include <cstdlib>
 #include <exception>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace orvane::genealogy {
+
+namespace detail {
+
+void* AllocateItemBlock(std::size_t bytes)
+{
+    constexpr std::size_t HugePage = std::size_t{2} << 20;
+    if (bytes < HugePage / 2) {
+        void* block = std::malloc(bytes);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        return block;
+    }
+    const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+    void* block = std::aligned_alloc(HugePage, rounded);
+    if (block == nullptr)
+        throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: nothing to do when refused
+#endif
+    return block;
+}
+
+void FreeItemBlock(void* block) noexcept { std::free(block); }
+
+}  // namespace detail
+
 namespace {
 
 template <typename Item>

@@ -41,6 +41,16 @@ using TGenDatabaseProgressChangeEvent = std::function<void(const TGenDatabase& s
 using TGenDatabaseWriteItemEvent = std::function<void(const TGenWriter& sender, const TGenItem& item, bool& stop)>;
 using TGenDatabaseErrorEvent = std::function<void(const TGenDatabase& sender, const std::string& message)>;
 
+namespace detail {
+
+// Room for a block of database items, aligned for any item. Blocks of a megabyte or more are
+// offered to the kernel for huge pages: an import of a large file fills hundreds of megabytes,
+// and taking them in 4 KB page faults was a large share of its time.
+void* AllocateItemBlock(std::size_t bytes);
+void FreeItemBlock(void* block) noexcept;
+
+}  // namespace detail
+
 // A database list, which unlike every other list owns its items. Items are made here, never
 // handed in, so that nothing outside can slip an item into a list it does not belong to.
 //
@@ -88,7 +98,7 @@ public:
             std::destroy_at(item);
         List::Clear();
         for (const Block& block : blocks_)
-            std::allocator<Item>().deallocate(block.items, block.capacity);
+            detail::FreeItemBlock(block.items);
         std::vector<Block>().swap(blocks_);
         left_ = 0;
     }
@@ -123,10 +133,11 @@ private:
     // database stays small and a large one takes few allocations.
     Item* make()
     {
+        static_assert(alignof(Item) <= alignof(std::max_align_t));
         if (left_ == 0) {
-            const std::size_t capacity = blocks_.empty() ? 8 : std::min<std::size_t>(blocks_.back().capacity * 2, MaxBlock);
+            const std::size_t capacity = blocks_.empty() ? 8 : std::min(blocks_.back().capacity * 2, MaxBlock);
             blocks_.reserve(blocks_.size() + 1);  // so that keeping the block cannot fail
-            blocks_.push_back({std::allocator<Item>().allocate(capacity), capacity});
+            blocks_.push_back({static_cast<Item*>(detail::AllocateItemBlock(capacity * sizeof(Item))), capacity});
             left_ = capacity;
         }
         const Block& block = blocks_.back();
@@ -135,7 +146,7 @@ private:
         return item;
     }
 
-    static constexpr std::size_t MaxBlock = 4096;
+    static constexpr std::size_t MaxBlock = (std::size_t{2} << 20) / sizeof(Item);  // 2 MB
     std::vector<Block> blocks_;
     std::size_t left_ = 0;  // unused items at the end of the newest block
 };
