@@ -71,6 +71,11 @@ TGenPlaceName* TGenReader::FindOrAddPlaceName(std::string_view text)
 
 void TGenReader::AddGivenNames(std::string_view text, TGenIndiv& indiv)
 {
+    // Room for every name at once: a large import has a list like this for everyone, and
+    // growing it name by name would take an allocation per step and leave room to trim.
+    std::size_t words = 0;
+    forEachPart(text, ' ', false, [&](std::string_view) { ++words; });
+    indiv.GivenNames.Reserve(indiv.GivenNames.GetCount() + words);
     forEachPart(text, ' ', false, [&](std::string_view word) {
         TGenGivenName* name = FindOrAddGivenName(word);
         // A name that occurs twice ("John John") lists the person once.

@@ -353,6 +353,7 @@ private:
             TGenIndiv* wife = kept.wife ? individuals_.Find(*kept.wife) : nullptr;
             TGenFamily* family = reader_.AddFamily(0, husband, wife);
             families_.Add(kept.xref, family);
+            family->Children.Reserve(family->Children.GetCount() + kept.childCount);
             for (std::size_t i = 0; i < kept.childCount; ++i)
                 reader_.AddChild(family, individuals_.Find(familyRecords_.child(kept.firstChild + i)));
             family->Events.Reserve(family->Events.GetCount() + kept.eventCount);
