@@ -463,10 +463,16 @@ private:
     }
 
     // A date not fully read keeps what was read before the word the parser stopped at; it is
-    // counted, and the first few texts are kept for the warning.
+    // counted, and the first few texts are kept for the warning. A file writes the same dates
+    // again and again, so each text is parsed once.
     TFlexDate readDate(std::string_view text)
     {
-        const TGedcomDate date = ReadGedcomDate(text, reader_.Database.ImportDateOrder);
+        const TGedcomDate* known = knownDates_.Find(text);
+        if (known == nullptr) {
+            known = &dates_.emplace_back(ReadGedcomDate(text, reader_.Database.ImportDateOrder));
+            knownDates_.Add(keys_.store(text), known);
+        }
+        const TGedcomDate& date = *known;
         if (!date.FullyRead) {
             ++unreadDates_;
             if (unreadExamples_.size() < kUnreadExamples)
@@ -501,6 +507,8 @@ private:
     std::array<TGenEventType*, 256> eventTypeByTag_{};
     TGedcomIndex<TGenPlace> places_;
     TGedcomIndex<TGenPlace> templePlaces_;
+    std::deque<TGedcomDate> dates_;
+    TGedcomIndex<const TGedcomDate> knownDates_;
     Predefined predefined_;
     // The FAMC and FAMS lines of the individuals, gathered while they are read, so that the
     // records need not be walked a second time.
