@@ -22,12 +22,13 @@
 #include "atlas/core/markers/place_marker_grid_rules.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/core/ui/message_service.h"
+#include "atlas/qt/editors/place_marker_dialog.h"
 #include "atlas/qt/editors/place_markers_model.h"
 #include "atlas/qt/geocode/geocode_match.h"
+#include "atlas/qt/geocode/geocoding_run.h"
 #include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/placetools/place_sources.h"
 #include "atlas/qt/windows/list_window.h"
-#include "atlas/qt/windows/progress_window.h"
 
 namespace orvane::atlas {
 
@@ -85,6 +86,7 @@ void TPlaceMarkersView::mousePressEvent(QMouseEvent* event)
         emit CheckCellClicked(index);
         return;
     }
+    swallowRelease_ = false;
     QTableView::mousePressEvent(event);
 }
 
@@ -96,6 +98,20 @@ void TPlaceMarkersView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QTableView::mouseReleaseEvent(event);
+}
+
+void TPlaceMarkersView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    // The first click of it already toggled a check box; the second must not toggle it back.
+    if (event->button() == Qt::LeftButton && index.isValid() && Model::IsCheckColumn(index.column())) {
+        swallowRelease_ = true;
+        event->accept();
+    } else {
+        QTableView::mouseDoubleClickEvent(event);
+    }
+    if (event->button() == Qt::LeftButton)
+        emit DoubleClicked();
 }
 
 void TPlaceMarkersView::startDrag(Qt::DropActions)
@@ -240,7 +256,7 @@ void TfrmEditPlaceMarkers::BuildControls()
     connect(actGeocode_, &QAction::triggered, this, &TfrmEditPlaceMarkers::actGeocodeExecute);
     connect(actClear_, &QAction::triggered, this, &TfrmEditPlaceMarkers::actClearExecute);
     connect(view_, &TPlaceMarkersView::CheckCellClicked, this, &TfrmEditPlaceMarkers::ViewCellClick);
-    connect(view_, &QTableView::doubleClicked, this, [this] { actEditExecute(); });
+    connect(view_, &TPlaceMarkersView::DoubleClicked, this, &TfrmEditPlaceMarkers::actEditExecute);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmEditPlaceMarkers::ViewFocusedRecordChanged);
     connect(dataSource_, &QAbstractItemModel::modelReset, this, &TfrmEditPlaceMarkers::ViewFocusedRecordChanged);
@@ -293,7 +309,16 @@ void TfrmEditPlaceMarkers::MarkersChanged(int focusRow)
 
 bool TfrmEditPlaceMarkers::EditMarker(TPlaceMarker& marker)
 {
-    return host_.EditPlaceMarker && host_.EditPlaceMarker(marker, this);
+    if (host_.EditPlaceMarker)
+        return host_.EditPlaceMarker(marker, this);
+    return EditPlaceMarker(marker, PlaceSources(), this);
+}
+
+TPlaceSources TfrmEditPlaceMarkers::PlaceSources() const
+{
+    const TPlaceSources global = GlobalPlaceSources();
+    return {host_.Places.PlaceDB ? host_.Places.PlaceDB : global.PlaceDB,
+            host_.Places.PersonalPlaces ? host_.Places.PersonalPlaces : global.PersonalPlaces};
 }
 
 void TfrmEditPlaceMarkers::actAddExecute()
@@ -427,28 +452,15 @@ void TfrmEditPlaceMarkers::actGeocodeExecute()
     TOVPlaceMarkers* set = PlaceMarkers();
     if (set == nullptr)
         return;
-    const TPlaceSources global = GlobalPlaceSources();
+    const TPlaceSources sources = PlaceSources();
     TfrmGeocodeMatch match(this);
-    match.PlaceSearch()->SetPlaceDB(host_.Places.PlaceDB ? host_.Places.PlaceDB : global.PlaceDB);
-    match.PlaceSearch()->SetPersonalPlaces(host_.Places.PersonalPlaces ? host_.Places.PersonalPlaces
-                                                                       : global.PersonalPlaces);
+    match.PlaceSearch()->SetPlaceDB(sources.PlaceDB);
+    match.PlaceSearch()->SetPersonalPlaces(sources.PersonalPlaces);
     TGeocodeCounts counts;
     try {
         const std::vector<TGeocodeTarget> targets = GeocodeTargets(*set);
-        {
-            TfrmProgress progress(this);
-            progress.SetTitle("Geocoding Place Markers");
-            progress.SetMax(static_cast<int>(targets.size()));
-            progress.show();
-            TGeocodingLoopSteps steps;
-            steps.Advance = [&progress](const TGeocodeTarget& target) {
-                progress.SetStatus("Geocoding " + target.SearchText());
-                progress.StepIt();
-            };
-            steps.AddPlace = [&match](const TGeocodeTarget& target) { return match.AddPlace(target); };
-            steps.AfterPlace = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-            counts = RunGeocodingLoop(targets, steps);
-        }
+        counts = RunProgressGeocoding(targets, match, "Geocoding Place Markers",
+                                      [](const TGeocodeTarget& target) { return target.SearchText(); }, this);
         if (match.GetUnmatchedCount() > 0)
             match.exec();
     } catch (const std::exception& error) {

@@ -24,6 +24,7 @@
 #include "atlas/core/export/grid_export.h"
 #include "atlas/qt/editors/map_item_editors.h"
 #include "atlas/qt/placeimport/import_places.h"
+#include "atlas/qt/placetools/place_sources.h"
 
 class QAction;
 class QMenu;
@@ -40,8 +41,8 @@ struct TPlaceMarkersEditorHost {
     // The gazetteer, the personal places (null: the global data module's) and the atlas's
     // modified flag, for the import and the geocoding.
     TPlaceImportHost Places;
-    // The one-marker dialog: edits the marker in place and gives true on OK. Unset, the one the
-    // program has.
+    // The one-marker dialog: edits the marker in place and gives true on OK. Unset, "Edit Place
+    // Marker" over the places above.
     std::function<bool(TPlaceMarker& marker, QWidget* parent)> EditPlaceMarker;
 };
 
@@ -66,10 +67,13 @@ public:
 signals:
     // A click in a check-box column, which selects nothing.
     void CheckCellClicked(const QModelIndex& index);
+    // A double click anywhere in the grid, check-box columns and the empty area too.
+    void DoubleClicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -141,6 +145,8 @@ private:
     void MarkersChanged(int focusRow = -1);
     void ViewFocusedRecordChanged();
     bool EditMarker(TPlaceMarker& marker);
+    // The host's gazetteer and personal places, the global data module's where it gives none.
+    TPlaceSources PlaceSources() const;
 
     TPlaceMarkersEditorHost host_;
     TPlaceMarkersDataSource* dataSource_;

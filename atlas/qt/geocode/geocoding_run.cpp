@@ -2,6 +2,7 @@
 
 #include "atlas/qt/geocode/geocode_match.h"
 #include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/windows/progress_window.h"
 #include "atlas/qt/wizard/wizard_page.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,25 @@ TGeocodeCounts RunWizardGeocoding(std::span<const TGeocodeTarget> targets, TvkWi
     const TGeocodeCounts counts = RunGeocodingLoop(targets, steps);
     pump.Pump(true);
     return counts;
+}
+
+TGeocodeCounts RunProgressGeocoding(std::span<const TGeocodeTarget> targets, TfrmGeocodeMatch& match,
+                                    std::string_view title,
+                                    const std::function<std::string(const TGeocodeTarget&)>& describe,
+                                    QWidget* parent)
+{
+    TfrmProgress progress(parent);
+    progress.SetTitle(title);
+    progress.SetMax(static_cast<int>(targets.size()));
+    progress.show();
+    TGeocodingLoopSteps steps;
+    steps.Advance = [&progress, &describe](const TGeocodeTarget& target) {
+        progress.SetStatus("Geocoding " + describe(target));
+        progress.StepIt();
+    };
+    steps.AddPlace = [&match](const TGeocodeTarget& target) { return match.AddPlace(target); };
+    steps.AfterPlace = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    return RunGeocodingLoop(targets, steps);
 }
 
 }  // namespace orvane::atlas

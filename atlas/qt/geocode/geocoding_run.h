@@ -10,7 +10,12 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <span>
+#include <string>
+#include <string_view>
+
+class QWidget;
 
 namespace orvane::atlas {
 
@@ -32,5 +37,14 @@ private:
 // shows the match window afterwards when it lists places.
 TGeocodeCounts RunWizardGeocoding(std::span<const TGeocodeTarget> targets, TvkWizardProcessPage& page,
                                   TfrmGeocodeMatch& match, TEventPump& pump);
+
+// The loop as the lists run it: under a progress window titled `title` (owned by `parent`), one
+// step and "Geocoding " + `describe` of the target for every target; waiting events, but no user
+// input, go through after each geocoded one. The window is gone when this returns, however it
+// ends. The caller shows the match window afterwards when it lists places.
+TGeocodeCounts RunProgressGeocoding(std::span<const TGeocodeTarget> targets, TfrmGeocodeMatch& match,
+                                    std::string_view title,
+                                    const std::function<std::string(const TGeocodeTarget&)>& describe,
+                                    QWidget* parent);
 
 }  // namespace orvane::atlas

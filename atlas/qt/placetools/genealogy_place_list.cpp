@@ -1,7 +1,6 @@
 #include "atlas/qt/placetools/genealogy_place_list.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +19,7 @@
 #include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/placetools/dialog_layout.h"
 #include "atlas/qt/placetools/place_entry.h"
-#include "atlas/qt/windows/progress_window.h"
+#include "atlas/qt/geocode/geocoding_run.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_items.h"
 
@@ -150,21 +149,10 @@ void TfrmPlaceList::actGeocodeExecute()
     match.PlaceSearch()->SetPersonalPlaces(sources_.PersonalPlaces);
     try {
         const std::vector<TGeocodeTarget> targets = GeocodeTargets(database_);
-        {
-            TfrmProgress progress(this);
-            progress.SetTitle("Geocoding Genealogy Places");
-            progress.SetMax(static_cast<int>(targets.size()));
-            progress.show();
-            TGeocodingLoopSteps steps;
-            steps.Advance = [&progress](const TGeocodeTarget& target) {
-                const genealogy::TGenPlace* place = target.GenealogyPlace();
-                progress.SetStatus("Geocoding " + (place ? place->GetFullName() : target.SearchText()));
-                progress.StepIt();
-            };
-            steps.AddPlace = [&match](const TGeocodeTarget& target) { return match.AddPlace(target); };
-            steps.AfterPlace = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-            RunGeocodingLoop(targets, steps);
-        }
+        RunProgressGeocoding(targets, match, "Geocoding Genealogy Places", [](const TGeocodeTarget& target) {
+            const genealogy::TGenPlace* place = target.GenealogyPlace();
+            return place ? place->GetFullName() : target.SearchText();
+        }, this);
         if (match.GetUnmatchedCount() > 0)
             match.exec();
     } catch (const std::exception& error) {

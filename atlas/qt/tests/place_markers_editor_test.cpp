@@ -34,9 +34,11 @@
 #include "atlas/core/tests/scratch_folder.h"
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/editors/map_item_commands.h"
+#include "atlas/qt/editors/place_marker_dialog.h"
 #include "atlas/qt/editors/place_markers_editor.h"
 #include "atlas/qt/editors/place_markers_model.h"
 #include "atlas/qt/geocode/geocode_match.h"
+#include "atlas/qt/placeimport/import_places.h"
 #include "atlas/qt/render/ov_renderer.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
@@ -55,6 +57,19 @@ using Model = TPlaceMarkersDataSource;
 using testing_support::ScratchFolder;
 using window_tests::SaveGrab;
 using window_tests::WhenShown;
+
+// The synthetic gazetteer and an empty personal place list, handed to an editor's host.
+struct TestPlaces {
+    explicit TestPlaces(TPlaceMarkersEditorHost& host)
+    {
+        personal.LoadFromFile(scratch.path() / "PersonalPlaces.xml");
+        host.Places.PlaceDB = &gazetteer;
+        host.Places.PersonalPlaces = &personal;
+    }
+    const ScratchFolder scratch;
+    const places::TPlaceDB gazetteer{places::testing::syntheticGazetteer()};
+    places::TPersonalPlaceList personal;
+};
 
 struct MarkerRow {
     const char* label;
@@ -379,6 +394,37 @@ TEST_F(PlaceMarkersEditor, AddAndEditGoThroughTheOneMarkerDialog)
     QTest::mouseDClick(dialog.View().viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(set->Places(1).Label, "New");
+    // In a check-box column the first click toggles, the double click only edits.
+    const QPoint box = dialog.View().visualRect(dialog.DataSource().index(2, Model::kVisibleColumn)).center();
+    QTest::mouseClick(dialog.View().viewport(), Qt::LeftButton, {}, box);
+    QTest::mouseDClick(dialog.View().viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(asked, 4);
+    EXPECT_FALSE(set->Places(2).Visible);
+}
+
+TEST_F(PlaceMarkersEditor, AddOpensEditPlaceMarkerAndAppendsOnlyOnOk)
+{
+    FillFive();
+    TfrmEditPlaceMarkers& dialog = Open();
+    WhenShown<TfrmEditPlaceMarker>(owner, [](TfrmEditPlaceMarker& one) {
+        one.LabelEdit().setText(QStringLiteral("Cancelled"));
+        one.reject();
+    });
+    dialog.actAddExecute();
+    EXPECT_EQ(Labels(), "ABCDE");
+    EXPECT_FALSE(dialog.ChangedDirectly());
+
+    WhenShown<TfrmEditPlaceMarker>(owner, [](TfrmEditPlaceMarker& one) {
+        one.LabelEdit().setText(QStringLiteral("  F "));
+        one.LatitudeEdit().setText(QStringLiteral("45"));
+        one.LongitudeEdit().setText(QStringLiteral("5"));
+        SaveGrab(one, QStringLiteral("edit_place_marker_from_grid"));
+        one.OKButton().click();
+    });
+    dialog.actAddExecute();
+    EXPECT_EQ(Labels(), "ABCDEF");
+    EXPECT_EQ(Cell(5, Model::kLatitudeColumn), "45.0000000");
+    EXPECT_TRUE(dialog.ChangedDirectly());
 }
 
 TEST_F(PlaceMarkersEditor, ExportWritesTheGridInEachFormat)
@@ -408,12 +454,7 @@ TEST_F(PlaceMarkersEditor, ExportWritesTheGridInEachFormat)
 
 TEST_F(PlaceMarkersEditor, GeocodeFillsMarkersWithoutCoordinatesAndListsTheUnknown)
 {
-    const ScratchFolder scratch;
-    const places::TPlaceDB gazetteer{places::testing::syntheticGazetteer()};
-    places::TPersonalPlaceList personal;
-    personal.LoadFromFile(scratch.path() / "PersonalPlaces.xml");
-    host.Places.PlaceDB = &gazetteer;
-    host.Places.PersonalPlaces = &personal;
+    const TestPlaces places(host);
     Fill({{"Known", "Chicago, IL", 0, 0}, {"Placed", "Chicago, IL", 10, 20}, {"Lost", "Nowhere Town", 0, 0},
           {"Blank", "", 0, 0}});
     TfrmEditPlaceMarkers& dialog = Open();
@@ -429,6 +470,33 @@ TEST_F(PlaceMarkersEditor, GeocodeFillsMarkersWithoutCoordinatesAndListsTheUnkno
     EXPECT_EQ(listed, QStringList{QStringLiteral("Nowhere Town")});
     EXPECT_FALSE(set->Places(3).IsGeocoded());
     EXPECT_FALSE(Cell(0, Model::kLatitudeColumn).isEmpty());
+    EXPECT_TRUE(dialog.ChangedDirectly());
+}
+
+TEST_F(PlaceMarkersEditor, ImportAddsTheFilesMarkersToThisSet)
+{
+    const TestPlaces places(host);
+    Fill({{"Mine", "York", 53.96, -1.08}});
+    TfrmEditPlaceMarkers& dialog = Open();
+    WhenShown<TfrmImportPlaces>(owner, [](TfrmImportPlaces& wizard) {
+        using enum TvkWizardButtonKind;
+        QTest::mouseClick(wizard.Wizard()->Button(bkNext), Qt::LeftButton);
+        const QList<QListWidgetItem*> csv =
+            wizard.FileTypeList()->findItems(QStringLiteral("Comma-Separated Text File"), Qt::MatchExactly);
+        ASSERT_EQ(csv.size(), 1);
+        QTest::mouseClick(wizard.FileTypeList()->viewport(), Qt::LeftButton, {},
+                          wizard.FileTypeList()->visualItemRect(csv.first()).center());
+        QTest::mouseClick(wizard.Wizard()->Button(bkNext), Qt::LeftButton);
+        wizard.FileNameEdit()->setText(QStringLiteral(ORVANE_SOURCE_DIR "/atlas/core/tests/data/places.csv"));
+        for (int page = 0; page < 3; ++page)
+            QTest::mouseClick(wizard.Wizard()->Button(bkNext), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.Wizard()->ActivePage() == wizard.PageFinish(); }, 10000));
+        QTest::mouseClick(wizard.Wizard()->Button(bkFinish), Qt::LeftButton);
+    });
+    dialog.ImportAction().trigger();
+    EXPECT_EQ(set->PlaceCount(), 5);
+    EXPECT_EQ(dialog.DataSource().rowCount(), 5);
+    EXPECT_EQ(Cell(0, Model::kLabelColumn), "Mine");
     EXPECT_TRUE(dialog.ChangedDirectly());
 }
 
