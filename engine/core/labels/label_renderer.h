@@ -44,7 +44,9 @@ class TGLabelRenderer : public TGComponent {
 public:
     // The titles drawn between two checks for an interrupted render.
     static constexpr int kTitlesPerInterruptCheck = 256;
-    // Title arrays grow by this many entries at a time.
+    // Title arrays grow by a whole number of steps of this many entries: by as many steps as
+    // they hold already, so that queueing n titles moves each queued one a few times at most
+    // rather than n / 512 times.
     static constexpr std::size_t kGrowth = 512;
 
     explicit TGLabelRenderer(TGGlobeContext* globe) : TGComponent(globe) {}
@@ -68,7 +70,12 @@ public:
     const std::vector<TGLayerTitles>& Layers() const { return layers_; }
 
 private:
+    // A title array for a new queue: one emptied by an earlier render, with its room kept, so a
+    // map drawn again and again stops allocating once its queues have grown.
+    std::vector<TGTitleData> freshTitles();
+
     std::vector<TGLayerTitles> layers_;
+    std::vector<std::vector<TGTitleData>> spareTitles_;
 };
 
 // The text with every backslash-n replaced by CR LF.
