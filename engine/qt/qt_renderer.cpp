@@ -97,6 +97,7 @@ void TGQtRenderer::Realize(std::uint8_t attribute)
         height = std::min(height, kLargestTextPixels);
         fontPixels_ = height;
         qfont_ = RealizeFont(Font(), height);
+        ++fontSerial_;
     } else if (attribute == kSelectPen) {
         penWidth_ = std::min(UnitsToPixels(Pen().Width(), Pen().WidthUnit()), kLargestPenPixels);
         qpen_ = RealizePen(Pen(), penWidth_);
@@ -281,19 +282,31 @@ void TGQtRenderer::TextureScanLine(int y, int x1, int x2, double u1, double u2, 
 
 TGTextExtent TGQtRenderer::MeasureText(std::string_view text)
 {
-    const TGWideVectorStateGuard cleanVectorState;
     SelectAttributes(kSelectFont);
     if (fontPixels_ < 1)
         return {};
     QPaintDevice* device = DrawingToBuffer() ? static_cast<QPaintDevice*>(&NowhereImage()) : target_->device();
     if (DrawingToBuffer() && !backBuffer_.Empty())
         device = &image_.Image();
+    const int dpiX = device->logicalDpiX();
+    const int dpiY = device->logicalDpiY();
+    if (extentsSerial_ != fontSerial_ || extentsDpiX_ != dpiX || extentsDpiY_ != dpiY) {
+        extents_.Choose(qfont_, dpiX, dpiY);
+        extentsSerial_ = fontSerial_;
+        extentsDpiX_ = dpiX;
+        extentsDpiY_ = dpiY;
+    }
+    if (const std::optional<TGTextExtent> known = extents_.Find(text))
+        return *known;
+    const TGWideVectorStateGuard cleanVectorState;
     const QFontMetrics metrics(qfont_, device);
     const QStringList lines = TextLines(text);
     int width = 0;
     for (const QString& line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
-    return {width, static_cast<int>(lines.size()) * metrics.height()};
+    const TGTextExtent extent{width, static_cast<int>(lines.size()) * metrics.height()};
+    extents_.Add(text, extent);
+    return extent;
 }
 
 void TGQtRenderer::DrawTextLines(QPainter& painter, const QRect& box, const QStringList& lines, bool halo)

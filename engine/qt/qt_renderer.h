@@ -17,6 +17,7 @@
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
 #include "engine/qt/bitmap_image.h"
+#include "engine/qt/text_extent_cache.h"
 
 namespace orvane::engine {
 
@@ -103,6 +104,13 @@ private:
     QPainterPath path_;
     std::vector<QPoint> linePoints_;  // one chain at a time, reused
     QPolygonF ringPoints_;
+    TGTextExtentCache extents_;
+    // Counts the fonts realised; the extent cache is chosen again when this or the resolution of
+    // the device measured on moved.
+    std::uint64_t fontSerial_ = 0;
+    std::uint64_t extentsSerial_ = 0;
+    int extentsDpiX_ = 0;
+    int extentsDpiY_ = 0;
 };
 
 }  // namespace orvane::engine
