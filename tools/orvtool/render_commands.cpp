@@ -420,6 +420,7 @@ int Bench(const Invocation& call, const RenderOptions& options, const char* proj
         floor.push_back(PainterFloor(keeper, options.width, options.height));
 
     const double projectClip = std::max(0.0, clipped - fetch);
+    const double painterFloor = Median(floor);
     call.out << "frames " << options.bench << "\n";
     call.out << "clock thread_processor_time\n";
     call.out << "frame_ms " << frame << "\n";
@@ -427,8 +428,10 @@ int Bench(const Invocation& call, const RenderOptions& options, const char* proj
     call.out << "project_clip_ms " << projectClip << "\n";
     call.out << "rasterise_ms " << std::max(0.0, untitled - clipped) << "\n";
     call.out << "titles_ms " << std::max(0.0, frame - untitled) << "\n";
-    call.out << "painter_floor_ms " << Median(floor) << "\n";
-    call.out << "frame_over_floor " << (Median(floor) > 0 ? (untitled - fetch) / Median(floor) : 0) << "\n";
+    call.out << "painter_floor_ms " << painterFloor << "\n";
+    call.out << "frame_over_floor " << (painterFloor > 0 ? (untitled - fetch) / painterFloor : 0) << "\n";
+    // The same with the titles counted in, over the same floor, which draws no titles.
+    call.out << "frame_with_titles_over_floor " << (painterFloor > 0 ? (frame - fetch) / painterFloor : 0) << "\n";
     return 0;
 }
 
