@@ -280,6 +280,20 @@ void TGQtRenderer::TextureScanLine(int y, int x1, int x2, double u1, double u2, 
 
 // --- text ---------------------------------------------------------------------------------
 
+template <typename Value>
+void TGQtRenderer::ChooseCacheFont(TGFontTextCache<Value>& cache, std::uint64_t& serial, int (&dpi)[2],
+                                   const QFont& font, const QPaintDevice& device)
+{
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
+    if (serial == fontSerial_ && dpi[0] == dpiX && dpi[1] == dpiY)
+        return;
+    cache.Choose(font, dpiX, dpiY);
+    serial = fontSerial_;
+    dpi[0] = dpiX;
+    dpi[1] = dpiY;
+}
+
 TGTextExtent TGQtRenderer::MeasureText(std::string_view text)
 {
     SelectAttributes(kSelectFont);
@@ -288,15 +302,8 @@ TGTextExtent TGQtRenderer::MeasureText(std::string_view text)
     QPaintDevice* device = DrawingToBuffer() ? static_cast<QPaintDevice*>(&NowhereImage()) : target_->device();
     if (DrawingToBuffer() && !backBuffer_.Empty())
         device = &image_.Image();
-    const int dpiX = device->logicalDpiX();
-    const int dpiY = device->logicalDpiY();
-    if (extentsSerial_ != fontSerial_ || extentsDpiX_ != dpiX || extentsDpiY_ != dpiY) {
-        extents_.Choose(qfont_, dpiX, dpiY);
-        extentsSerial_ = fontSerial_;
-        extentsDpiX_ = dpiX;
-        extentsDpiY_ = dpiY;
-    }
-    if (const std::optional<TGTextExtent> known = extents_.Find(text))
+    ChooseCacheFont(extents_, extentsSerial_, extentsDpi_, qfont_, *device);
+    if (const TGTextExtent* known = extents_.Find(text))
         return *known;
     const TGWideVectorStateGuard cleanVectorState;
     const QFontMetrics metrics(qfont_, device);
@@ -309,25 +316,83 @@ TGTextExtent TGQtRenderer::MeasureText(std::string_view text)
     return extent;
 }
 
-void TGQtRenderer::DrawTextLines(QPainter& painter, const QRect& box, const QStringList& lines, bool halo)
+bool TGQtRenderer::DrawLaidOutLine(QPainter& painter, const QRect& box, std::string_view line)
 {
-    const QFontMetrics metrics(qfont_, painter.device());
-    const int lineHeight = metrics.height();
+    // Tabs, spaces at the ends, the length-variant mark and lines under or through the text take
+    // turns of the painter's own that this does not repeat.
+    const QFont& font = painter.font();
+    if (line.empty() || line.front() == ' ' || line.back() == ' ' || line.find('\t') != std::string_view::npos ||
+        line.find("\xC2\x9C") != std::string_view::npos || font.underline() || font.strikeOut() || font.overline())
+        return false;
+    ChooseCacheFont(lines_, linesSerial_, linesDpi_, font, *painter.device());
+    LaidOutLine* laidOut = lines_.Find(line);
+    if (!laidOut || laidOut->Direction != painter.layoutDirection()) {
+        LaidOutLine fresh;
+        fresh.Direction = painter.layoutDirection();
+        fresh.Layout = std::make_unique<QTextLayout>(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), font);
+        QTextOption option;
+        option.setTextDirection(fresh.Direction);
+        option.setAlignment(Qt::AlignLeft);
+        fresh.Layout->setTextOption(option);
+        fresh.Layout->setCacheEnabled(true);
+        fresh.Layout->beginLayout();
+        QTextLine textLine = fresh.Layout->createLine();
+        if (textLine.isValid()) {
+            textLine.setLineWidth(0x01000000);
+            textLine.setPosition(QPointF(0, 0));
+            fresh.Width = textLine.naturalTextWidth();
+            fresh.Height = textLine.ascent() + textLine.descent();
+        }
+        fresh.Layout->endLayout();
+        if (fresh.Layout->lineCount() != 1)
+            return false;
+        laidOut = &lines_.Add(line, std::move(fresh));
+    }
+    // The painter clips text that overflows its rectangle.
+    const QRectF rect(box);
+    const bool clipped = !rect.contains(QRectF(rect.x(), rect.y(), laidOut->Width, laidOut->Height));
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    laidOut->Layout->lineAt(0).draw(&painter, rect.topLeft());
+    if (clipped)
+        painter.restore();
+    return true;
+}
+
+void TGQtRenderer::DrawTextLines(QPainter& painter, const QRect& box, std::string_view text, bool halo)
+{
+    const std::vector<std::string_view> lines = SplitTextLines(text);
+    const QPaintDevice& device = *painter.device();
+    if (metricsSerial_ != fontSerial_ || metricsDpi_[0] != device.logicalDpiX() || metricsDpi_[1] != device.logicalDpiY()) {
+        const QFontMetrics metrics(qfont_, &device);
+        lineHeight_ = metrics.height();
+        lineAscent_ = metrics.ascent();
+        metricsSerial_ = fontSerial_;
+        metricsDpi_[0] = device.logicalDpiX();
+        metricsDpi_[1] = device.logicalDpiY();
+    }
+    const int lineHeight = lineHeight_;
     const QColor textColor = ToQColor(Font().Color());
     if (halo) {
         // One path for the outline and the letters, so the two cannot sit apart.
         QPainterPath& path = ScratchPath();
         path.setFillRule(Qt::WindingFill);
-        for (int i = 0; i < lines.size(); ++i)
-            path.addText(box.left(), box.top() + i * lineHeight + metrics.ascent(), qfont_, lines[i]);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            path.addText(box.left(), box.top() + static_cast<int>(i) * lineHeight + lineAscent_, qfont_,
+                         QString::fromUtf8(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
         painter.strokePath(path, QPen(ToQColor(Font().BkColor()), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.fillPath(path, textColor);
         return;
     }
     painter.setPen(textColor);
-    for (int i = 0; i < lines.size(); ++i)
-        painter.drawText(QRect(box.left(), box.top() + i * lineHeight, box.width(), lineHeight),
-                         Qt::AlignLeft | Qt::AlignTop, lines[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QRect lineBox(box.left(), box.top() + static_cast<int>(i) * lineHeight, box.width(), lineHeight);
+        if (!DrawLaidOutLine(painter, lineBox, lines[i]))
+            painter.drawText(lineBox, Qt::AlignLeft | Qt::AlignTop,
+                             QString::fromUtf8(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
+    }
 }
 
 void TGQtRenderer::TextOut(const TRect& rect, std::string_view text)
@@ -351,7 +416,7 @@ void TGQtRenderer::TextOut(const TRect& rect, std::string_view text)
     }
     if (HasFontStyle(Font().Style(), gfsOpaque))
         DrawTextBox({box.left(), box.top(), box.left() + box.width(), box.top() + box.height()});
-    DrawTextLines(painter, box, TextLines(text), HasFontStyle(Font().Style(), gfsHalo));
+    DrawTextLines(painter, box, text, HasFontStyle(Font().Style(), gfsHalo));
     painter.restore();
 }
 

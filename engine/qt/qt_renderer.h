@@ -12,12 +12,13 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QTextLayout>
 #include <memory>
 
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
 #include "engine/qt/bitmap_image.h"
-#include "engine/qt/text_extent_cache.h"
+#include "engine/qt/font_text_cache.h"
 
 namespace orvane::engine {
 
@@ -87,7 +88,15 @@ private:
     void EndPainting();
     // The realised pen, and the brush unless `fill` is false (lines draw no fill).
     void ApplyPenAndBrush(QPainter& painter, bool fill = true);
-    void DrawTextLines(QPainter& painter, const QRect& box, const QStringList& lines, bool halo);
+    void DrawTextLines(QPainter& painter, const QRect& box, std::string_view text, bool halo);
+    // Draws one line of text at the top left of the box as the painter's drawText would, from
+    // a layout kept for the line; false when the line needs the painter's own handling.
+    bool DrawLaidOutLine(QPainter& painter, const QRect& box, std::string_view line);
+    // Chooses the caches' font for the resolution of the device; a new font or device resolution
+    // chooses again.
+    template <typename Value>
+    void ChooseCacheFont(TGFontTextCache<Value>& cache, std::uint64_t& serial, int (&dpi)[2], const QFont& font,
+                         const QPaintDevice& device);
     QRect ShapeRect(const TRect& rect) const;
 
     TGBitmap backBuffer_;
@@ -104,13 +113,27 @@ private:
     QPainterPath path_;
     std::vector<QPoint> linePoints_;  // one chain at a time, reused
     QPolygonF ringPoints_;
-    TGTextExtentCache extents_;
-    // Counts the fonts realised; the extent cache is chosen again when this or the resolution of
-    // the device measured on moved.
+    // A line laid out as the painter lays out text for a rectangle, with its natural size.
+    struct LaidOutLine {
+        std::unique_ptr<QTextLayout> Layout;
+        Qt::LayoutDirection Direction = Qt::LayoutDirectionAuto;
+        qreal Width = 0;
+        qreal Height = 0;
+    };
+    // Counts the fonts realised; a cache chooses its font again when this or the resolution of
+    // the device moved.
     std::uint64_t fontSerial_ = 0;
+    TGFontTextCache<TGTextExtent> extents_{1 << 16};
     std::uint64_t extentsSerial_ = 0;
-    int extentsDpiX_ = 0;
-    int extentsDpiY_ = 0;
+    int extentsDpi_[2] = {0, 0};
+    // The line height and ascent of the realised font on the device last drawn on.
+    int lineHeight_ = 0;
+    int lineAscent_ = 0;
+    std::uint64_t metricsSerial_ = 0;
+    int metricsDpi_[2] = {0, 0};
+    TGFontTextCache<LaidOutLine> lines_{1 << 14};
+    std::uint64_t linesSerial_ = 0;
+    int linesDpi_[2] = {0, 0};
 };
 
 }  // namespace orvane::engine
