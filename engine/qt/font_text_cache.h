@@ -4,7 +4,7 @@
 // its laid-out glyphs), kept from render to render. A map draws the same titles frame after
 // frame, and measuring or laying out a text means shaping it glyph by glyph; a font and a device
 // resolution give one result per text, so each is worked out once. The fonts used least
-// recently, and the texts of a font that has met too many, are dropped to bound the memory.
+// recently are dropped, and all texts once too many are kept, to bound the memory.
 
 #include <QFont>
 #include <algorithm>
@@ -24,7 +24,7 @@ class TGFontTextCache {
 public:
     static constexpr std::size_t kFonts = 8;
 
-    explicit TGFontTextCache(std::size_t textsPerFont) : textsPerFont_(textsPerFont) {}
+    explicit TGFontTextCache(std::size_t maxTexts) : maxTexts_(maxTexts) {}
 
     // Later finds and adds are for this font on a device of this resolution.
     void Choose(const QFont& font, int dpiX, int dpiY)
@@ -43,6 +43,7 @@ public:
                 return a->LastChosen < b->LastChosen;
             });
             chosen_ = static_cast<std::size_t>(oldest - fonts_.begin());
+            texts_ -= (*oldest)->Texts.size();
             (*oldest)->Texts.clear();
         }
         FontTexts& entry = *fonts_[chosen_];
@@ -65,10 +66,14 @@ public:
     // Keeps the value for the text in the chosen font (a font must have been chosen).
     Value& Add(std::string_view text, Value value)
     {
-        TextMap& texts = fonts_.at(chosen_)->Texts;
-        if (texts.size() >= textsPerFont_)
-            texts.clear();
-        return texts.insert_or_assign(std::string(text), std::move(value)).first->second;
+        if (texts_ >= maxTexts_) {
+            for (const std::unique_ptr<FontTexts>& font : fonts_)
+                font->Texts.clear();
+            texts_ = 0;
+        }
+        const auto [at, added] = fonts_.at(chosen_)->Texts.insert_or_assign(std::string(text), std::move(value));
+        texts_ += added ? 1 : 0;
+        return at->second;
     }
 
 private:
@@ -85,7 +90,8 @@ private:
         TextMap Texts;
     };
 
-    std::size_t textsPerFont_;
+    std::size_t maxTexts_;
+    std::size_t texts_ = 0;
     std::vector<std::unique_ptr<FontTexts>> fonts_;
     std::size_t chosen_ = 0;
     std::uint64_t choices_ = 0;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPolygon>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "engine/core/base/vector_state.h"
@@ -329,23 +330,23 @@ bool TGQtRenderer::DrawLaidOutLine(QPainter& painter, const QRect& box, std::str
     if (!laidOut || laidOut->Direction != painter.layoutDirection()) {
         LaidOutLine fresh;
         fresh.Direction = painter.layoutDirection();
-        fresh.Layout = std::make_unique<QTextLayout>(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), font);
+        QTextLayout layout(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), font);
         QTextOption option;
         option.setTextDirection(fresh.Direction);
         option.setAlignment(Qt::AlignLeft);
-        fresh.Layout->setTextOption(option);
-        fresh.Layout->setCacheEnabled(true);
-        fresh.Layout->beginLayout();
-        QTextLine textLine = fresh.Layout->createLine();
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine textLine = layout.createLine();
         if (textLine.isValid()) {
             textLine.setLineWidth(0x01000000);
             textLine.setPosition(QPointF(0, 0));
             fresh.Width = textLine.naturalTextWidth();
             fresh.Height = textLine.ascent() + textLine.descent();
         }
-        fresh.Layout->endLayout();
-        if (fresh.Layout->lineCount() != 1)
+        layout.endLayout();
+        if (layout.lineCount() != 1)
             return false;
+        fresh.Runs = layout.glyphRuns();
         laidOut = &lines_.Add(line, std::move(fresh));
     }
     // The painter clips text that overflows its rectangle.
@@ -355,7 +356,8 @@ bool TGQtRenderer::DrawLaidOutLine(QPainter& painter, const QRect& box, std::str
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    laidOut->Layout->lineAt(0).draw(&painter, rect.topLeft());
+    for (const QGlyphRun& run : laidOut->Runs)
+        painter.drawGlyphRun(rect.topLeft(), run);
     if (clipped)
         painter.restore();
     return true;

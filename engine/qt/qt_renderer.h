@@ -12,7 +12,8 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
-#include <QTextLayout>
+#include <QGlyphRun>
+#include <QList>
 #include <memory>
 
 #include "engine/core/render/bitmap.h"
@@ -113,9 +114,10 @@ private:
     QPainterPath path_;
     std::vector<QPoint> linePoints_;  // one chain at a time, reused
     QPolygonF ringPoints_;
-    // A line laid out as the painter lays out text for a rectangle, with its natural size.
+    // A line laid out as the painter lays out text for a rectangle: its glyphs in their places,
+    // and its natural size.
     struct LaidOutLine {
-        std::unique_ptr<QTextLayout> Layout;
+        QList<QGlyphRun> Runs;
         Qt::LayoutDirection Direction = Qt::LayoutDirectionAuto;
         qreal Width = 0;
         qreal Height = 0;
@@ -131,7 +133,7 @@ private:
     int lineAscent_ = 0;
     std::uint64_t metricsSerial_ = 0;
     int metricsDpi_[2] = {0, 0};
-    TGFontTextCache<LaidOutLine> lines_{1 << 14};
+    TGFontTextCache<LaidOutLine> lines_{1 << 15};
     std::uint64_t linesSerial_ = 0;
     int linesDpi_[2] = {0, 0};
 };
