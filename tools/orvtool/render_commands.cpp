@@ -7,6 +7,7 @@
 #include "projection_names.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -42,6 +43,7 @@
 #include "engine/core/globe/feature_layer.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/globe/globe_database_sync.h"
+#include "engine/core/labels/label_renderer.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/object_source.h"
@@ -331,6 +333,41 @@ double PainterFloor(const ClippingOnlyRenderer& clipped, int width, int height)
     return Milliseconds(Clock::now() - start);
 }
 
+// A frame's queued titles as a plain painter draws them.
+struct PlainTitle {
+    QRect Box;
+    QString Text;
+};
+
+std::vector<PlainTitle> QueuedTitles(const TGLabelRenderer& labels)
+{
+    std::vector<PlainTitle> titles;
+    for (const TGLayerTitles& layer : labels.Layers())
+        for (const TGTitleData& title : layer.Titles)
+            titles.push_back({QRect(title.Rect.Left, title.Rect.Top, title.Rect.Right - title.Rect.Left,
+                                    title.Rect.Bottom - title.Rect.Top),
+                              QString::fromStdString(title.Title)});
+    return titles;
+}
+
+// The same titles drawn with nothing but a QPainter, in one font and colour, each with the
+// painter's own text drawing.
+double PainterTitles(const std::vector<PlainTitle>& titles, const TGFont& font, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QFont plain(QString::fromStdString(font.Name()));
+    plain.setPixelSize(std::max(font.Size(), 1));
+    const auto start = Clock::now();
+    QPainter painter(&image);
+    painter.setFont(plain);
+    painter.setPen(Qt::white);
+    for (const PlainTitle& title : titles)
+        painter.drawText(title.Box, Qt::AlignLeft | Qt::AlignTop, title.Text);
+    painter.end();
+    return Milliseconds(Clock::now() - start);
+}
+
 // Puts the fixture on the globe as a layer of map objects in a memory source.
 TGLayer& AddFixtureLayer(TGGlobe& globe, TGFeatureContent& content, bool labels)
 {
@@ -391,6 +428,7 @@ int Bench(const Invocation& call, const RenderOptions& options, const char* proj
     SetUpView(globe, options, projectionClass);
     TGLayer& layer = AddFixtureLayer(globe, content, true);
     const double frame = MedianFrame(globe, options.bench);
+    const std::vector<PlainTitle> titles = QueuedTitles(*globe.LabelRenderer());
     layer.SetShowTitles(false);
     const double untitled = MedianFrame(globe, options.bench);
 
@@ -418,9 +456,13 @@ int Bench(const Invocation& call, const RenderOptions& options, const char* proj
     std::vector<double> floor;
     for (int run = 0; run < options.bench; ++run)
         floor.push_back(PainterFloor(keeper, options.width, options.height));
+    std::vector<double> plainTitles;
+    for (int run = 0; run < options.bench; ++run)
+        plainTitles.push_back(PainterTitles(titles, content.TitleFont(), options.width, options.height));
 
     const double projectClip = std::max(0.0, clipped - fetch);
     const double painterFloor = Median(floor);
+    const double painterTitles = Median(plainTitles);
     call.out << "frames " << options.bench << "\n";
     call.out << "clock thread_processor_time\n";
     call.out << "frame_ms " << frame << "\n";
@@ -429,8 +471,10 @@ int Bench(const Invocation& call, const RenderOptions& options, const char* proj
     call.out << "rasterise_ms " << std::max(0.0, untitled - clipped) << "\n";
     call.out << "titles_ms " << std::max(0.0, frame - untitled) << "\n";
     call.out << "painter_floor_ms " << painterFloor << "\n";
+    // For comparison: the frame's titles drawn by a plain painter, each laid out as it is drawn.
+    call.out << "painter_titles_ms " << painterTitles << "\n";
     call.out << "frame_over_floor " << (painterFloor > 0 ? (untitled - fetch) / painterFloor : 0) << "\n";
-    // The same with the titles counted in, over the same floor, which draws no titles.
+    // The titled frame over the same floor, which draws no titles.
     call.out << "frame_with_titles_over_floor " << (painterFloor > 0 ? (frame - fetch) / painterFloor : 0) << "\n";
     return 0;
 }
