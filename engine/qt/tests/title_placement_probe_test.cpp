@@ -23,6 +23,7 @@
 #include "engine/core/view/spherical_prj.h"
 #include "engine/qt/default_renderer.h"
 #include "fixtures/engine/world_fixtures.h"
+#include "testing/kept_text.h"
 
 namespace orvane::engine {
 namespace {
@@ -81,31 +82,8 @@ std::string PlacedTitles(const PlacementCase& probe)
     return listing.str();
 }
 
-std::string ReadWhole(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The first line where two listings differ, for a message that points at the moved title.
-std::string FirstDifference(const std::string& expected, const std::string& actual)
-{
-    std::istringstream a(expected);
-    std::istringstream b(actual);
-    std::string lineA;
-    std::string lineB;
-    for (int number = 1;; ++number) {
-        const bool moreA = static_cast<bool>(std::getline(a, lineA));
-        const bool moreB = static_cast<bool>(std::getline(b, lineB));
-        if (!moreA && !moreB)
-            return "no line differs";
-        if (!moreA || !moreB || lineA != lineB)
-            return "line " + std::to_string(number) + ": expected \"" + (moreA ? lineA : "(end)") + "\", got \"" +
-                   (moreB ? lineB : "(end)") + "\"";
-    }
-}
+using kept_text::FirstDifference;
+using kept_text::ReadWhole;
 
 TEST(TitlePlacementProbe, EveryTitleKeepsItsRectangleAndText)
 {

@@ -16,6 +16,7 @@
 #include "genealogy/gen_database.h"
 #include "genealogy/gendb_xml.h"
 #include "genealogy/tests/import_test_support.h"
+#include "testing/kept_text.h"
 
 namespace orvane::genealogy {
 namespace {
@@ -30,31 +31,8 @@ std::string ImportedXml(const std::string& fileName)
     return TGenXMLWriter(database).WriteToString();
 }
 
-std::string ReadWhole(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The first line where two texts differ, for a message that points at the change.
-std::string FirstDifference(const std::string& expected, const std::string& actual)
-{
-    std::istringstream a(expected);
-    std::istringstream b(actual);
-    std::string lineA;
-    std::string lineB;
-    for (int number = 1;; ++number) {
-        const bool moreA = static_cast<bool>(std::getline(a, lineA));
-        const bool moreB = static_cast<bool>(std::getline(b, lineB));
-        if (!moreA && !moreB)
-            return "no line differs";
-        if (!moreA || !moreB || lineA != lineB)
-            return "line " + std::to_string(number) + ": expected \"" + (moreA ? lineA : "(end)") + "\", got \"" +
-                   (moreB ? lineB : "(end)") + "\"";
-    }
-}
+using kept_text::FirstDifference;
+using kept_text::ReadWhole;
 
 void ExpectKeptResult(const std::string& imported, const std::string& resultName)
 {
