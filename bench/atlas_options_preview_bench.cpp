@@ -7,11 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "atlas/core/options/atlas_options.h"
 #include "atlas/qt/render/ov_renderer.h"
+#include "bench/shipped_base_map.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/globe/globe_database_sync.h"
 #include "engine/core/sdb/spatial_database.h"
@@ -20,23 +20,15 @@
 namespace {
 
 using namespace orvane;
-namespace fs = std::filesystem;
 
 constexpr int kPreviewPixels = 240;
 
 void BM_OptionsPreviewAfterAColourChange(benchmark::State& state)
 {
-    std::error_code error;
-    const fs::path baseMap = fs::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "app" / "MapData.sdb";
-    if (!fs::is_regular_file(baseMap)) {
-        state.SkipWithError("MapData.sdb not built: run scripts/build-mapdata.sh");
-        return;
-    }
-    engine::EnsureGuiApplication("orvane_bench");
     engine::TGSpatialDatabase database;
-    database.SetReadOnly(true);
-    database.SetDataSourceName(baseMap.string());
-    database.SetActive(true);
+    if (!bench::OpenShippedBaseMap(state, database))
+        return;
+    engine::EnsureGuiApplication("orvane_bench");
 
     engine::TGGlobe globe(std::make_unique<atlas::TOVRenderer>());
     globe.SetClientSize(kPreviewPixels, kPreviewPixels);

@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +18,7 @@
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/options/atlas_options.h"
 #include "atlas/qt/render/ov_renderer.h"
+#include "bench/shipped_base_map.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/globe/globe_database_sync.h"
@@ -32,18 +32,11 @@
 namespace {
 
 using namespace orvane;
-namespace fs = std::filesystem;
 
 constexpr int kSymbols = 10'000;
 constexpr int kFirstYear = 1500;
 constexpr int kLastYear = 2005;
 constexpr int kWindowYears = 50;
-
-fs::path ShippedBaseMap()
-{
-    std::error_code error;
-    return fs::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "app" / "MapData.sdb";
-}
 
 // 10,000 people, each born in a town of their own somewhere in Europe in a year of the scale.
 std::unique_ptr<genealogy::TGenDatabase> TenThousandBirths()
@@ -69,16 +62,10 @@ std::unique_ptr<genealogy::TGenDatabase> TenThousandBirths()
 
 void BM_SliderStepOnTheBaseMap(benchmark::State& state)
 {
-    const fs::path baseMap = ShippedBaseMap();
-    if (!fs::is_regular_file(baseMap)) {
-        state.SkipWithError("MapData.sdb not built: run scripts/build-mapdata.sh");
-        return;
-    }
-    engine::EnsureGuiApplication("orvane_bench");
     engine::TGSpatialDatabase database;
-    database.SetReadOnly(true);
-    database.SetDataSourceName(baseMap.string());
-    database.SetActive(true);
+    if (!bench::OpenShippedBaseMap(state, database))
+        return;
+    engine::EnsureGuiApplication("orvane_bench");
 
     // The globe as the map frame sets it up, on the default atlas options.
     engine::TGGlobe globe(std::make_unique<atlas::TOVRenderer>());
