@@ -124,11 +124,20 @@ void SortLabels(std::vector<TOVLabelData>& labels)
             return RectDescending(a.Rect, b.Rect);
         return CompareTextIgnoringCase(a.Text, b.Text) < 0;
     });
-    std::vector<TOVLabelData> sorted;
-    sorted.reserve(labels.size());
-    for (const std::uint32_t at : order)
-        sorted.push_back(std::move(labels[at]));
-    labels = std::move(sorted);
+    // Each cycle of the order is walked once, in place, so that the array keeps its room.
+    for (std::uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        TOVLabelData first = std::move(labels[start]);
+        std::uint32_t at = start;
+        for (std::uint32_t from = order[at]; from != start; from = order[at]) {
+            labels[at] = std::move(labels[from]);
+            order[at] = at;
+            at = from;
+        }
+        labels[at] = std::move(first);
+        order[at] = at;
+    }
 }
 
 void RemoveDuplicateLabels(std::vector<TOVLabelData>& labels)

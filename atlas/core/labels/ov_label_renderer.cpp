@@ -59,6 +59,8 @@ float TOVLabelRenderer::Scale() const
 void TOVLabelRenderer::Clear()
 {
     TGLabelRenderer::Clear();
+    for (TOVLabelLayer& layer : layers_)
+        spareLabels_.Keep(std::move(layer.Labels));
     layers_.clear();
     symbolRects_.clear();
 }
@@ -66,7 +68,7 @@ void TOVLabelRenderer::Clear()
 void TOVLabelRenderer::BeginLayer(engine::TGLayer& layer)
 {
     if (layers_.empty() || !layers_.back().Labels.empty())
-        layers_.emplace_back();
+        layers_.push_back({.Labels = spareLabels_.Take()});
     TOVLabelLayer& current = layers_.back();
     current.Layer = &layer;
     current.IsSymbolLayer = IsSymbolLayer(layer);
@@ -86,8 +88,7 @@ void TOVLabelRenderer::BeginLayer(engine::TGLayer& layer)
         if (!projector.LLToXY(centre.Longitude, centre.Latitude, at))
             continue;
         const int r = SymbolHalf(*object, scale);
-        if (symbolRects_.size() == symbolRects_.capacity())
-            symbolRects_.reserve(symbolRects_.capacity() + kGrowth);
+        engine::MakeRoomForOneMore(symbolRects_);
         symbolRects_.push_back({at.X - r, at.Y - r, at.X + r, at.Y + r});
     }
 }
@@ -115,7 +116,7 @@ void TOVLabelRenderer::AddTitle(engine::IGMapPoint& object, std::string_view tit
         return;
     // A label given before any layer began keeps a layer of its own, which no click searches.
     if (layers_.empty())
-        layers_.emplace_back();
+        layers_.push_back({.Labels = spareLabels_.Take()});
     TOVLabelLayer& layer = layers_.back();
 
     TOVLabelData label;
@@ -147,8 +148,7 @@ void TOVLabelRenderer::AddTitle(engine::IGMapPoint& object, std::string_view tit
         if (onObject < kPointsOnObject)
             return;
     }
-    if (layer.Labels.size() == layer.Labels.capacity())
-        layer.Labels.reserve(layer.Labels.capacity() + kGrowth);
+    engine::MakeRoomForOneMore(layer.Labels);
     layer.Labels.push_back(std::move(label));
 }
 

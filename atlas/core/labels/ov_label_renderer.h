@@ -8,12 +8,14 @@
 // also answers which object lies under a point of a shown label, so clicks and hints work on
 // labels as on symbols.
 //
-// The labels stay until the next render, or until their layer is cleared or freed.
+// The labels stay until the next render, or until their layer is cleared or freed. Their arrays
+// keep their room from render to render and grow as the engine's title queues do.
 
 #include <vector>
 
 #include "atlas/core/labels/label_placement.h"
 #include "engine/core/labels/label_renderer.h"
+#include "engine/core/labels/title_arrays.h"
 
 namespace orvane::atlas {
 
@@ -47,6 +49,8 @@ private:
     float Scale() const;
 
     std::vector<TOVLabelLayer> layers_;
+    // Emptied label arrays of earlier renders, kept with their room.
+    engine::TGSpareTitleArrays<TOVLabelData> spareLabels_;
     std::vector<engine::TRect> symbolRects_;
     // The print scale, read at the start of each layer.
     float scale_ = 1.0f;

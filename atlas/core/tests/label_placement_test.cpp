@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -294,6 +295,35 @@ TEST_F(LabelsOnTheGlobe, ACountryNameOverAMarkerSymbolIsNotDrawn)
     Render();
     EXPECT_TRUE(Drawn("Freedonia").empty());
     EXPECT_EQ(Drawn("Town").size(), 1u);
+}
+
+TEST_F(LabelsOnTheGlobe, LabelsQueuedOverSeveralGrowthStepsAllComeOutAndKeepTheirRoom)
+{
+    // More labels than the first three steps of the label array hold, at one point: sorted, they
+    // come out in the order of their texts.
+    constexpr int kCount = 1300;
+    std::vector<std::string> expected;
+    for (int i = kCount - 1; i >= 0; --i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "M%04d", i);
+        Add(text, 10, 20);
+        expected.insert(expected.begin(), text);
+    }
+    set.Rebuild();
+    Render();
+    const auto texts = [this] {
+        std::vector<std::string> queued;
+        for (const TOVLabelData& label : Labels().LabelLayers().back().Labels)
+            queued.push_back(label.Text);
+        return queued;
+    };
+    EXPECT_EQ(texts(), expected);
+    const TOVLabelData* room = Labels().LabelLayers().back().Labels.data();
+
+    // Drawn again, the labels go into the array of the render before.
+    Render();
+    EXPECT_EQ(texts(), expected);
+    EXPECT_EQ(Labels().LabelLayers().back().Labels.data(), room);
 }
 
 TEST_F(LabelsOnTheGlobe, LabelsAnswerClicksOnlyWhileTheirSetIsShownAndExists)

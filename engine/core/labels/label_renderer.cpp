@@ -27,28 +27,15 @@ std::string ExpandTitleLineBreaks(std::string_view title)
 
 void TGLabelRenderer::Clear()
 {
-    for (TGLayerTitles& layer : layers_) {
-        if (layer.Titles.capacity() == 0)
-            continue;
-        layer.Titles.clear();
-        spareTitles_.push_back(std::move(layer.Titles));
-    }
+    for (TGLayerTitles& layer : layers_)
+        spareTitles_.Keep(std::move(layer.Titles));
     layers_.clear();
-}
-
-std::vector<TGTitleData> TGLabelRenderer::freshTitles()
-{
-    if (spareTitles_.empty())
-        return {};
-    std::vector<TGTitleData> titles = std::move(spareTitles_.back());
-    spareTitles_.pop_back();
-    return titles;
 }
 
 void TGLabelRenderer::BeginLayer(TGLayer& layer)
 {
     if (layers_.empty() || !layers_.back().Titles.empty())
-        layers_.push_back({nullptr, freshTitles()});
+        layers_.push_back({nullptr, spareTitles_.Take()});
     layers_.back().Layer = &layer;
 }
 
@@ -69,10 +56,9 @@ void TGLabelRenderer::AddTitle(IGMapPoint& object, std::string_view title, const
         return;
     // A title queued before any layer began keeps a queue of its own, which no click searches.
     if (layers_.empty())
-        layers_.push_back({nullptr, freshTitles()});
+        layers_.push_back({nullptr, spareTitles_.Take()});
     std::vector<TGTitleData>& titles = layers_.back().Titles;
-    if (titles.size() == titles.capacity())
-        titles.reserve(titles.capacity() + std::max(titles.capacity() / kGrowth, std::size_t{1}) * kGrowth);
+    MakeRoomForOneMore(titles);
     TGTitleData& entry = titles.emplace_back();
     entry.ObjectID = object.GetObjectID();
     entry.Centroid = centroid;

@@ -16,6 +16,7 @@
 #include "engine/core/geometry/mer.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/screen_point.h"
+#include "engine/core/labels/title_arrays.h"
 #include "engine/core/objects/map_object.h"
 #include "engine/core/render/render_types.h"
 
@@ -44,10 +45,6 @@ class TGLabelRenderer : public TGComponent {
 public:
     // The titles drawn between two checks for an interrupted render.
     static constexpr int kTitlesPerInterruptCheck = 256;
-    // Title arrays grow by a whole number of steps of this many entries: by as many steps as
-    // they hold already, so that queueing n titles moves each queued one a few times at most
-    // rather than n / 512 times.
-    static constexpr std::size_t kGrowth = 512;
 
     explicit TGLabelRenderer(TGGlobeContext* globe) : TGComponent(globe) {}
     std::string_view ClassName() const override { return "TGLabelRenderer"; }
@@ -70,12 +67,10 @@ public:
     const std::vector<TGLayerTitles>& Layers() const { return layers_; }
 
 private:
-    // A title array for a new queue: one emptied by an earlier render, with its room kept, so a
-    // map drawn again and again stops allocating once its queues have grown.
-    std::vector<TGTitleData> freshTitles();
-
     std::vector<TGLayerTitles> layers_;
-    std::vector<std::vector<TGTitleData>> spareTitles_;
+    // Emptied queues of earlier renders, so a map drawn again and again stops allocating once
+    // its queues have grown.
+    TGSpareTitleArrays<TGTitleData> spareTitles_;
 };
 
 // The text with every backslash-n replaced by CR LF.
