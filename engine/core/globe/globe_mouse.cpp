@@ -110,6 +110,11 @@ void TGGlobe::MouseUp(TGMouseButton button, TGShiftState /*shift*/, int x, int y
     }
     mouse_.Rotating = false;
     const bool selects = !(options_ & goMultiSelect) && ButtonMatches(button, mouse_.SelectButton);
+    const bool clickHandled = button == mzbLeft && (events_.OnObjectClick || events_.OnContentClick);
+    // The end of a drag or zoom box with a button that neither selects nor clicks: whatever lies
+    // under the mouse would go unused, so it is not looked for.
+    if (!selects && !clickHandled)
+        return;
     if (const TGMapObjectRef found = rootLayer_->ObjectAtXY(x, y)) {
         if (selects) {
             rootLayer_->ClearSelection();
