@@ -145,10 +145,10 @@ TGLYRFileReader::PresenterReader TGLYRFileReader::presenterReaderFor(std::string
     static constexpr std::array<TagEntry<PresenterReader>, 8> table{{
         {"TGPointPresenter", &TGLYRFileReader::readPointPresenter},
         {"TPointPresenter", &TGLYRFileReader::readPointPresenter},
-        {"TGPolyPresenter", &TGLYRFileReader::readPolyPresenter},
-        {"TPolyPresenter", &TGLYRFileReader::readPolyPresenter},
-        {"TGPolygonPresenter", &TGLYRFileReader::readPolygonPresenter},
-        {"TPolygonPresenter", &TGLYRFileReader::readPolygonPresenter},
+        {"TGPolyPresenter", &TGLYRFileReader::readFilledPresenter<TGPolyPresenter>},
+        {"TPolyPresenter", &TGLYRFileReader::readFilledPresenter<TGPolyPresenter>},
+        {"TGPolygonPresenter", &TGLYRFileReader::readFilledPresenter<TGPolygonPresenter>},
+        {"TPolygonPresenter", &TGLYRFileReader::readFilledPresenter<TGPolygonPresenter>},
         {"TGPolylinePresenter", &TGLYRFileReader::readPolylinePresenter},
         {"TPolylinePresenter", &TGLYRFileReader::readPolylinePresenter},
     }};
@@ -339,18 +339,10 @@ std::unique_ptr<TGPresenter> TGLYRFileReader::readPointPresenter()
     return presenter;
 }
 
-std::unique_ptr<TGPresenter> TGLYRFileReader::readPolyPresenter()
+template <class FilledPresenter>
+std::unique_ptr<TGPresenter> TGLYRFileReader::readFilledPresenter()
 {
-    auto presenter = std::make_unique<TGPolyPresenter>(Globe());
-    readPresenterHeader(*presenter);
-    readPen(presenter->PolyPen());
-    readBrush(presenter->PolyBrush());
-    return presenter;
-}
-
-std::unique_ptr<TGPresenter> TGLYRFileReader::readPolygonPresenter()
-{
-    auto presenter = std::make_unique<TGPolygonPresenter>(Globe());
+    auto presenter = std::make_unique<FilledPresenter>(Globe());
     readPresenterHeader(*presenter);
     readPen(presenter->PolyPen());
     readBrush(presenter->PolyBrush());

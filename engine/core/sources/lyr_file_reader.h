@@ -62,8 +62,9 @@ private:
     static ObjectReader objectReaderFor(std::string_view tag);
 
     std::unique_ptr<TGPresenter> readPointPresenter();
-    std::unique_ptr<TGPresenter> readPolyPresenter();
-    std::unique_ptr<TGPresenter> readPolygonPresenter();
+    // A poly or polygon presenter: both store a header, a pen and a brush.
+    template <class FilledPresenter>
+    std::unique_ptr<TGPresenter> readFilledPresenter();
     std::unique_ptr<TGPresenter> readPolylinePresenter();
     TGMapObjectRef readMapPoint();
     TGMapObjectRef readMapPoly();
