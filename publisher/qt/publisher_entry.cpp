@@ -1,6 +1,5 @@
 #include "publisher/qt/publisher_entry.h"
 
-#include "publisher/core/dtp_shape_registry.h"
 #include "publisher/qt/publish_map_dialog.h"
 #include "publisher/qt/publisher_window.h"
 
@@ -8,7 +7,6 @@ namespace orvane::publisher {
 
 void ShowPublisher(QWidget* owner, const QString& fileName)
 {
-    RegisterPublisherShapes();
     TfrmPublisher publisher(owner);
     publisher.OpenDocument(fileName);
     publisher.ShowModal();
@@ -16,7 +14,6 @@ void ShowPublisher(QWidget* owner, const QString& fileName)
 
 bool ShowPublishMap(QWidget* owner, atlas::TfrmMap& map, const atlas::TOVMapItemList* items)
 {
-    RegisterPublisherShapes();
     TfrmPublishMap dialog(map, items, owner);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -10,8 +10,8 @@
 //                                        when a page was published (the Publisher has closed).
 //   IsPublisherFile(name)                whether a file name is a Publisher map (".orvm").
 //
-// Start-up calls RegisterPublisherShapes() (publisher/core/dtp_shape_registry.h) once; the
-// Publisher's windows call it too, so a missing call loses nothing.
+// The program calls RegisterPublisherShapes() (publisher/core/dtp_shape_registry.h) once at
+// start-up, before any of these, so that documents holding the program's own shapes load.
 
 #include <QString>
 

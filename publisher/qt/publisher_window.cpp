@@ -27,7 +27,6 @@
 #include "publisher/core/dtp_group_shape.h"
 #include "publisher/core/dtp_polygon_shape.h"
 #include "publisher/core/dtp_speech_bubble.h"
-#include "publisher/core/dtp_shape_registry.h"
 #include "publisher/core/publish_page.h"
 #include "publisher/qt/document_file.h"
 #include "publisher/qt/page_output.h"
@@ -81,7 +80,6 @@ TRulerUnit RulerUnitOfPreferences()
 
 TfrmPublisher::TfrmPublisher(QWidget* owner) : QMainWindow(owner, Qt::Window)
 {
-    RegisterPublisherShapes();
     setObjectName(QStringLiteral("frmPublisher"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     view_ = new TdtpDocumentView(this);

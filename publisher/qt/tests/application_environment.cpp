@@ -1,9 +1,12 @@
-// One widget application on the offscreen platform serves the whole test program.
+// One widget application on the offscreen platform serves the whole test program, which
+// registers the program's own shapes first, as the program does at start-up.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
+
+#include "publisher/core/dtp_shape_registry.h"
 
 namespace {
 
@@ -11,6 +14,7 @@ class PublisherApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        orvane::publisher::RegisterPublisherShapes();
         if (QCoreApplication::instance() != nullptr)
             return;
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
