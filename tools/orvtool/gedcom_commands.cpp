@@ -1,6 +1,5 @@
 // Genealogy import commands: importing a file with the registered reader for it, and a
 // synthetic tree as GEDCOM or in a foreign format, for benchmarks and tests.
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "command.h"
+#include "number_arguments.h"
 #include "fixtures/genealogy/fixture_formats.h"
 #include "fixtures/genealogy/synthetic_tree.h"
 #include "genealogy/gedcom/gedcom_synthetic.h"
@@ -19,15 +19,7 @@
 
 namespace {
 
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
+using orvtool::ParseNumber;
 
 // The options of the commands that make a synthetic tree: --people, --seed, --out and, where
 // `format` is given, --format.

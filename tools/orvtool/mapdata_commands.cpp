@@ -2,13 +2,13 @@
 // listing the layers of a file and counting the objects in a window.
 
 #include "tools/orvtool/command.h"
+#include "tools/orvtool/number_arguments.h"
 
 #include "engine/core/basemap/map_data_builder.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/sdb/sdb_data_link.h"
 #include "engine/core/sdb/spatial_database.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +19,7 @@ namespace {
 
 using orvtool::CommandRegistration;
 using orvtool::Invocation;
+using orvtool::ParseNumber;
 namespace fs = std::filesystem;
 namespace engine = orvane::engine;
 
@@ -30,16 +31,6 @@ fs::path defaultDataFolder()
     if (error)
         return "mapdata/node_modules";
     return executable.parent_path().parent_path().parent_path() / "mapdata" / "node_modules";
-}
-
-std::optional<double> parseNumber(const std::string& text)
-{
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, problem] = std::from_chars(text.data(), end, value);
-    if (problem != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
 }
 
 std::string degrees(double value)
@@ -144,7 +135,7 @@ int queryLayer(const Invocation& call)
     }
     double edges[4];
     for (int i = 0; i < 4; ++i) {
-        const auto value = parseNumber(args[static_cast<std::size_t>(2 + i)]);
+        const auto value = ParseNumber<double>(args[static_cast<std::size_t>(2 + i)]);
         if (!value) {
             call.err << "sdb-query: not a number: " << args[static_cast<std::size_t>(2 + i)] << "\n";
             return 2;

@@ -1,9 +1,9 @@
 // orvtool nearby-report: the nearby places report around a point, as the program builds it, one
 // row a line, tab-separated, sorted by distance and then bearing.
 #include "command.h"
+#include "number_arguments.h"
 #include "genealogy_files.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -104,14 +104,12 @@ NearbyArguments ParseArguments(const std::vector<std::string>& args)
     const auto longitude = places::StrToLongitude(positional[1], '.');
     if (!latitude || !longitude)
         throw std::invalid_argument("LAT and LON must be a latitude and a longitude in degrees");
-    int distance = 0;
-    const std::string& text = positional[2];
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), distance);
-    if (error != std::errc{} || end != text.data() + text.size() || distance < 1 || distance > 100)
+    const std::optional<int> distance = ParseNumber<int>(positional[2]);
+    if (!distance || *distance < 1 || *distance > 100)
         throw std::invalid_argument("DISTANCE must be a whole number from 1 to 100");
     parsed.settings.OriginLatitude = *latitude;
     parsed.settings.OriginLongitude = *longitude;
-    parsed.settings.Distance = static_cast<std::uint8_t>(distance);
+    parsed.settings.Distance = static_cast<std::uint8_t>(*distance);
     return parsed;
 }
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command.h"
+#include "number_arguments.h"
 #include "places/place_db.h"
 #include "places/place_db_builder.h"
 #include "places/place_db_check.h"
@@ -24,6 +25,7 @@ namespace {
 
 using orvtool::CommandRegistration;
 using orvtool::Invocation;
+using orvtool::ParseNumber;
 namespace fs = std::filesystem;
 namespace places = orvane::places;
 
@@ -164,18 +166,6 @@ int searchPlaceDB(const Invocation& call)
     return 0;
 }
 
-std::optional<double> parseNumber(const std::string& text)
-{
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used == text.size() && std::isfinite(value))
-            return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
-
 int nearbyPlaceDB(const Invocation& call)
 {
     const auto usage = [&call] {
@@ -184,9 +174,9 @@ int nearbyPlaceDB(const Invocation& call)
     };
     if (call.args.size() != 4)
         return usage();
-    const auto latitude = parseNumber(call.args[1]);
-    const auto longitude = parseNumber(call.args[2]);
-    const auto radius = parseNumber(call.args[3]);
+    const auto latitude = ParseNumber<double>(call.args[1]);
+    const auto longitude = ParseNumber<double>(call.args[2]);
+    const auto radius = ParseNumber<double>(call.args[3]);
     if (!latitude || !longitude || !radius)
         return usage();
     const double kilometres = *radius;

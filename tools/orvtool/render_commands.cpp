@@ -4,6 +4,7 @@
 // With an atlas options file the database is drawn as the map frame draws it: the options
 // applied (colours, fonts, layers and their fading) and the scale legend after each render.
 #include "command.h"
+#include "number_arguments.h"
 #include "projection_names.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -104,24 +104,12 @@ struct RenderOptions {
     std::optional<std::array<double, 4>> morph;  // west and south (degrees), degrees per pixel across and up
 };
 
-bool ParseInt(std::string_view text, int& value)
-{
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size();
-}
-
 // Two integers joined by `separator`, as in "1000x700" or "1800:1900".
 bool ParseIntPair(std::string_view text, char separator, int& first, int& second)
 {
     const auto at = text.find(separator);
-    return at != std::string_view::npos && ParseInt(text.substr(0, at), first) && ParseInt(text.substr(at + 1), second);
-}
-
-bool ParseDouble(const std::string& text, double& value)
-{
-    // from_chars for doubles never looks at the locale.
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() && std::isfinite(value);
+    return at != std::string_view::npos && ReadNumber(text.substr(0, at), first) &&
+           ReadNumber(text.substr(at + 1), second);
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, RenderOptions& options)
@@ -146,7 +134,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
             std::size_t from = 0;
             for (std::size_t part = 0; part < morph.size(); ++part) {
                 const std::size_t comma = part + 1 < morph.size() ? value.find(',', from) : value.size();
-                if (comma == std::string::npos || !ParseDouble(value.substr(from, comma - from), morph[part]))
+                if (comma == std::string::npos || !ReadNumber(value.substr(from, comma - from), morph[part]))
                     return "--morph must be OFFSETX,OFFSETY,SCALEX,SCALEY in degrees and degrees per pixel";
                 from = comma + 1;
             }
@@ -162,12 +150,12 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
         } else if (name == "--center") {
             const auto comma = value.find(',');
             double latitude = 0, longitude = 0;
-            if (comma == std::string::npos || !ParseDouble(value.substr(0, comma), latitude) ||
-                !ParseDouble(value.substr(comma + 1), longitude) || std::fabs(latitude) > 90 || std::fabs(longitude) > 180)
+            if (comma == std::string::npos || !ReadNumber(value.substr(0, comma), latitude) ||
+                !ReadNumber(value.substr(comma + 1), longitude) || std::fabs(latitude) > 90 || std::fabs(longitude) > 180)
                 return "--center must be LAT,LON in degrees";
             options.center = {latitude, longitude};
         } else if (name == "--graticule") {
-            if (!ParseInt(value, options.graticule) || options.graticule < 1 || options.graticule > 90)
+            if (!ReadNumber(value, options.graticule) || options.graticule < 1 || options.graticule > 90)
                 return "--graticule must be a step from 1 to 90 degrees";
         } else if (name == "--out") {
             options.out = value;
@@ -183,17 +171,17 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Re
                 return "--years must be FROM:TO with FROM not after TO";
             options.years = {from, to};
         } else if (name == "--connectors") {
-            if (!ParseInt(value, options.connectors) || options.connectors < 0 || options.connectors > 100)
+            if (!ReadNumber(value, options.connectors) || options.connectors < 0 || options.connectors > 100)
                 return "--connectors must be a line width from 0 to 100 pixels";
         } else if (name == "--distance") {
             int kilometres = 0;
-            if (!ParseInt(value, kilometres) || kilometres < 1 || kilometres > 1000000)
+            if (!ReadNumber(value, kilometres) || kilometres < 1 || kilometres > 1000000)
                 return "--distance must be a viewing distance from 1 to 1000000 km";
             options.distance = kilometres;
         } else if (name == "--options") {
             options.atlasOptions = value;
         } else if (name == "--bench") {
-            if (!ParseInt(value, options.bench) || options.bench < 1 || options.bench > 10000)
+            if (!ReadNumber(value, options.bench) || options.bench < 1 || options.bench > 10000)
                 return "--bench must be a frame count from 1 to 10000";
         } else {
             return "unknown option " + name;

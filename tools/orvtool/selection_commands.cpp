@@ -1,6 +1,7 @@
 // orvtool select: one group selection of the marker editor (a person's families, ancestors or
 // descendants, or a surname) applied to an imported genealogy, printing whom it marks.
 #include "command.h"
+#include "number_arguments.h"
 #include "genealogy_files.h"
 
 #include "atlas/core/selection/family_choices.h"
@@ -9,7 +10,6 @@
 #include "atlas/core/selection/surname_matches.h"
 #include "genealogy/gen_database.h"
 
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,15 +24,6 @@ constexpr const char* kUsage =
     "usage: orvtool select FILE --person ID --family|--ancestors|--descendants [--generations N] [--no-spouses] "
     "[--siblings]\n"
     "       orvtool select FILE --surname TEXT [--similar]\n";
-
-std::optional<int> parseInt(const std::string& text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 struct Request {
     std::string file;
@@ -54,11 +45,11 @@ std::optional<Request> parse(const std::vector<std::string>& args)
         if (arg == "--family" || arg == "--ancestors" || arg == "--descendants") {
             request.group = arg.substr(2);
         } else if (arg == "--person" && hasValue) {
-            request.person = parseInt(args[++i]);
+            request.person = ParseNumber<int>(args[++i]);
             if (!request.person)
                 return std::nullopt;
         } else if (arg == "--generations" && hasValue) {
-            const auto generations = parseInt(args[++i]);
+            const auto generations = ParseNumber<int>(args[++i]);
             if (!generations || *generations < 1)
                 return std::nullopt;
             request.generations = *generations;

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "command.h"
+#include "number_arguments.h"
 #include "projection_names.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/base/number_text.h"
@@ -26,28 +26,20 @@
 namespace {
 
 using namespace orvane::engine;
+using orvtool::ParseNumber;
 
 struct Size {
     int width = 0;
     int height = 0;
 };
 
-std::optional<int> ParseInt(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::optional<Size> ParseSize(std::string_view text)
 {
     const auto cross = text.find('x');
     if (cross == std::string_view::npos)
         return std::nullopt;
-    const auto width = ParseInt(text.substr(0, cross));
-    const auto height = ParseInt(text.substr(cross + 1));
+    const auto width = ParseNumber<int>(text.substr(0, cross));
+    const auto height = ParseNumber<int>(text.substr(cross + 1));
     constexpr int kLargest = 100000;
     if (!width || !height || *width < 1 || *height < 1 || *width > kLargest || *height > kLargest)
         return std::nullopt;
