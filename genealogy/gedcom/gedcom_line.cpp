@@ -39,9 +39,9 @@ std::string_view TakeWord(std::string_view& rest)
 
 }  // namespace
 
-std::optional<TGedcomLine> ParseGedcomLine(std::string_view line)
+std::optional<TGedcomLine> ParseGedcomLineHead(std::string_view line, std::string_view& rest)
 {
-    std::string_view rest = Trim(line);
+    rest = Trim(line);
     if (rest.empty() || !IsDigit(rest.front()))
         return std::nullopt;
 
@@ -60,15 +60,21 @@ std::optional<TGedcomLine> ParseGedcomLine(std::string_view line)
 
     if (!rest.empty() && rest.front() == '@') {
         const std::size_t close = rest.find('@', 1);
-        if (close == std::string_view::npos)
+        if (close == std::string_view::npos) {
+            rest = {};
             return fields;  // the tag stays unknown
+        }
         fields.xref = rest.substr(1, close - 1);
         rest = SkipBlanks(rest.substr(close + 1));
     }
 
     fields.tagText = TakeWord(rest);
     fields.tag = TagCode(fields.tagText);
+    return fields;
+}
 
+void ParseGedcomLineValue(std::string_view rest, TGedcomLine& fields)
+{
     const std::string_view value = Trim(rest);
     if (value.size() >= 2 && value.front() == '@' && value.back() == '@') {
         fields.pointer = value.substr(1, value.size() - 2);
@@ -76,6 +82,14 @@ std::optional<TGedcomLine> ParseGedcomLine(std::string_view line)
     } else {
         fields.value = value;
     }
+}
+
+std::optional<TGedcomLine> ParseGedcomLine(std::string_view line)
+{
+    std::string_view rest;
+    auto fields = ParseGedcomLineHead(line, rest);
+    if (fields)
+        ParseGedcomLineValue(rest, *fields);
     return fields;
 }
 

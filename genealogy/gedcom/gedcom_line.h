@@ -30,4 +30,10 @@ struct TGedcomLine {
 // line is dropped like any line with an unknown tag.
 std::optional<TGedcomLine> ParseGedcomLine(std::string_view line);
 
+// The same in two steps, for a reader that drops most lines by their level or tag alone: the
+// first splits the level, identifier and tag and leaves the value fields empty, with `rest` set
+// to what follows the tag; the second fills the value fields from `rest`.
+std::optional<TGedcomLine> ParseGedcomLineHead(std::string_view line, std::string_view& rest);
+void ParseGedcomLineValue(std::string_view rest, TGedcomLine& fields);
+
 }  // namespace orvane::genealogy

@@ -1,6 +1,6 @@
 #include "genealogy/gedcom/gedcom_line_reader.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <cstdint>
 
@@ -13,6 +13,11 @@ namespace {
 constexpr std::size_t ChunkSize = 1 << 18;
 
 constexpr bool IsLeadSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+constexpr std::uint64_t EveryByte(std::uint8_t byte) { return 0x0101010101010101ULL * byte; }
+
+// Non-zero exactly when some byte of the word is zero (which byte it does not reliably say).
+constexpr std::uint64_t HasZeroByte(std::uint64_t word) { return (word - EveryByte(1)) & ~word & EveryByte(0x80); }
 
 }  // namespace
 
@@ -40,7 +45,6 @@ bool TGedcomLineReader::refill()
         chunk_ = converted_;
     }
     position_ = 0;
-    nextLf_ = nextCr_ = NotSearched;
     return !chunk_.empty() || !endOfInput_;
 }
 
@@ -66,25 +70,42 @@ void TGedcomLineReader::appendUtf16(std::string_view raw, bool atEnd)
     rawUnits_.erase(0, convertible);
 }
 
-// The next CR or LF at or after the read position, or the chunk's size. The last positions found
-// of each are kept, so that every byte is searched at most once for each (a CR-only file would
-// otherwise search the whole chunk for an LF at every line).
-std::size_t TGedcomLineReader::nextBreak()
+// The next CR or LF at or after the read position, or the chunk's size; `ascii` tells whether
+// the bytes before it are all below 0x80. Eight bytes are tested at a time: a line is read once,
+// for its breaks and its character range together.
+std::size_t TGedcomLineReader::nextBreak(bool& ascii) const
 {
-    const auto search = [&](std::size_t& cached, char wanted) {
-        if (cached < position_ || cached == NotSearched) {
-            const void* at = std::memchr(chunk_.data() + position_, wanted, chunk_.size() - position_);
-            cached = at == nullptr ? chunk_.size() : static_cast<std::size_t>(static_cast<const char*>(at) - chunk_.data());
+    const char* const data = chunk_.data();
+    const std::size_t size = chunk_.size();
+    std::size_t at = position_;
+    std::uint64_t bytesSeen = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + at, sizeof word);
+            const std::uint64_t breaks = HasZeroByte(word ^ EveryByte('\n')) | HasZeroByte(word ^ EveryByte('\r'));
+            if (breaks != 0) {
+                // The lowest flagged byte is a break for certain (only bytes above a zero byte
+                // can be flagged wrongly); the bytes below it belong to the line.
+                const int breakBit = std::countr_zero(breaks);
+                bytesSeen |= word & ((std::uint64_t{1} << (breakBit - 7)) - 1);
+                ascii = (bytesSeen & EveryByte(0x80)) == 0;
+                return at + static_cast<std::size_t>(breakBit / 8);
+            }
+            bytesSeen |= word;
         }
-        return cached;
-    };
-    return std::min(search(nextLf_, '\n'), search(nextCr_, '\r'));
+    }
+    for (; at < size && data[at] != '\n' && data[at] != '\r'; ++at)
+        bytesSeen |= static_cast<unsigned char>(data[at]);
+    ascii = (bytesSeen & EveryByte(0x80)) == 0;
+    return at;
 }
 
 bool TGedcomLineReader::next(std::string_view& line)
 {
     if (carriedReturned_) {
         carried_.clear();
+        carriedAscii_ = true;
         carriedReturned_ = false;
     }
     for (;;) {
@@ -95,6 +116,7 @@ bool TGedcomLineReader::next(std::string_view& line)
                 line = carried_;
                 carriedReturned_ = true;
                 lastTerminated_ = false;
+                lastAscii_ = carriedAscii_;
                 return true;
             }
             continue;
@@ -105,10 +127,12 @@ bool TGedcomLineReader::next(std::string_view& line)
             breakPartner_ = 0;
             continue;
         }
-        const std::size_t found = nextBreak();
+        bool ascii = true;
+        const std::size_t found = nextBreak(ascii);
         const std::string_view piece(chunk_.data() + position_, found - position_);
         if (found == chunk_.size()) {
             carried_.append(piece);
+            carriedAscii_ = carriedAscii_ && ascii;
             position_ = chunk_.size();
             continue;
         }
@@ -117,9 +141,11 @@ bool TGedcomLineReader::next(std::string_view& line)
         lastTerminated_ = true;
         if (carried_.empty()) {
             line = piece;
+            lastAscii_ = ascii;
         } else {
             carried_.append(piece);
             line = carried_;
+            lastAscii_ = carriedAscii_ && ascii;
             carriedReturned_ = true;
         }
         return true;

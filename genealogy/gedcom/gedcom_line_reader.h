@@ -26,10 +26,12 @@ public:
 
     // Whether the line last returned ended with a line break (a cut-off file ends without one).
     bool lastLineTerminated() const { return lastTerminated_; }
+    // Whether the line last returned is plain ASCII, which every character set reads as it is.
+    bool lastLineAscii() const { return lastAscii_; }
 
 private:
     bool refill();
-    std::size_t nextBreak();
+    std::size_t nextBreak(bool& ascii) const;
     void appendUtf16(std::string_view raw, bool atEnd);
 
     std::istream& input_;
@@ -41,11 +43,10 @@ private:
     std::string rawUnits_;     // UTF-16 bytes read but not yet converted (an odd byte, a lone lead surrogate)
     std::string carried_;      // the start of a line that continues in the next chunk
     bool carriedReturned_ = false;
-    static constexpr std::size_t NotSearched = static_cast<std::size_t>(-1);
-    std::size_t nextLf_ = NotSearched;  // where the next LF and CR of chunk_ are, once searched
-    std::size_t nextCr_ = NotSearched;
+    bool carriedAscii_ = true;
     char breakPartner_ = 0;    // after CR, a following LF belongs to the same break (and the other way round)
     bool lastTerminated_ = true;
+    bool lastAscii_ = true;
     bool endOfInput_ = false;
 };
 

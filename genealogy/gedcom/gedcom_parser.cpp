@@ -277,10 +277,13 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
     };
 
     // The fields are split on the undecoded line (level, at signs, blanks and tags are ASCII in
-    // every character set), so that only the texts of kept lines are ever decoded.
+    // every character set), so that only the texts of kept lines are ever decoded; a line of
+    // plain ASCII reads the same in every character set and is not decoded at all. The value is
+    // split off only for lines that are kept.
     std::string_view raw;
+    std::string_view rest;
     while (reader.next(raw)) {
-        const auto fields = ParseGedcomLine(raw);
+        auto fields = ParseGedcomLineHead(raw, rest);
         if (!fields)
             continue;  // blank, or no level to place the line by
         if (!reader.lastLineTerminated() && fields->tag != TrailerTag) {
@@ -306,16 +309,21 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
             if (isRecord)
                 recordPool = handler == nullptr || handler->Keeps(fields->tag) ? pool_.get() : scratch_.get();
             ItemPool& pool = *recordPool;
+            ParseGedcomLineValue(rest, *fields);
+            const bool ascii = reader.lastLineAscii();
+            const auto decoded = [&](std::string_view text) {
+                return ascii ? std::optional<std::string_view>(text) : decoder.decode(text);
+            };
             TGedcomItem& item = pool.make();
             item.tag_ = fields->tag;
             item.level_ = static_cast<std::uint8_t>(fields->level);
             item.isPointer_ = fields->isPointer;
-            const auto xref = decoder.decode(fields->xref);
+            const auto xref = decoded(fields->xref);
             if (!xref)
                 return false;
             item.xref_ = pool.store(*xref);
             item.xrefSize_ = TextSize(*xref);
-            const auto value = decoder.decode(fields->isPointer ? fields->pointer : fields->value);
+            const auto value = decoded(fields->isPointer ? fields->pointer : fields->value);
             if (!value)
                 return false;
             item.value_ = pool.store(*value);

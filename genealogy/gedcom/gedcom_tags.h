@@ -16,8 +16,8 @@ using GedcomTagCode = std::uint8_t;
 
 inline constexpr GedcomTagCode UnknownGedcomTag = 0;
 
-// Sorted in ordinal order: `TagCode` finds a tag by binary search, and a static check in the
-// source keeps the order from decaying when a tag is added.
+// Sorted in ordinal order, so that codes follow the names' order; a static check in the source
+// keeps the order from decaying when a tag is added.
 inline constexpr std::array<std::string_view, 137> GedcomTagNames = {
     "ABBR", "ADDR", "ADOP", "ADR1", "ADR2", "AFN",  "AGE",  "AGNC", "ALIA", "ANCE", "ANCI", "ANUL",
     "ASSO", "AUTH", "BAPL", "BAPM", "BARM", "BASM", "BIRT", "BLES", "BURI", "CALN", "CAST", "CAUS",
@@ -58,6 +58,35 @@ inline constexpr auto PackedTagNames = [] {
 
 }  // namespace detail
 
+namespace detail {
+
+// The tags by their packed names in an open-addressing hash table, so that finding the tag of a
+// line (millions of times in a large file) takes one or two probes of a table held in cache.
+struct TagSlot {
+    std::uint32_t packed = 0;
+    GedcomTagCode code = 0;  // 0: a free slot
+};
+
+inline constexpr std::size_t TagSlotBits = 9;  // 512 slots for 137 tags
+
+constexpr std::size_t TagSlotOf(std::uint32_t packed)
+{
+    return static_cast<std::uint32_t>(packed * 0x9E3779B1U) >> (32 - TagSlotBits);
+}
+
+inline constexpr auto TagSlots = [] {
+    std::array<TagSlot, std::size_t{1} << TagSlotBits> slots{};
+    for (std::size_t i = 0; i < PackedTagNames.size(); ++i) {
+        std::size_t at = TagSlotOf(PackedTagNames[i]);
+        while (slots[at].code != 0)
+            at = (at + 1) % slots.size();
+        slots[at] = {PackedTagNames[i], static_cast<GedcomTagCode>(i + 1)};
+    }
+    return slots;
+}();
+
+}  // namespace detail
+
 // The code of a tag, ignoring ASCII case; 0 when the table does not hold it. Every table name
 // has three or four characters.
 constexpr GedcomTagCode TagCode(std::string_view text)
@@ -65,18 +94,11 @@ constexpr GedcomTagCode TagCode(std::string_view text)
     if (text.size() < 3 || text.size() > 4)
         return UnknownGedcomTag;
     const std::uint32_t key = detail::PackTag(text);
-    std::size_t low = 0;
-    std::size_t high = detail::PackedTagNames.size();
-    while (low < high) {
-        const std::size_t mid = (low + high) / 2;
-        if (detail::PackedTagNames[mid] == key)
-            return static_cast<GedcomTagCode>(mid + 1);
-        if (key < detail::PackedTagNames[mid])
-            high = mid;
-        else
-            low = mid + 1;
+    for (std::size_t at = detail::TagSlotOf(key);; at = (at + 1) % detail::TagSlots.size()) {
+        const detail::TagSlot& slot = detail::TagSlots[at];
+        if (slot.code == UnknownGedcomTag || slot.packed == key)
+            return slot.code;
     }
-    return UnknownGedcomTag;
 }
 
 // The table name of a code; empty for 0 and for codes beyond the table.

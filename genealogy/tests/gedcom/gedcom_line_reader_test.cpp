@@ -4,6 +4,7 @@
 
 #include "testing/case_names.h"
 
+#include <array>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +77,44 @@ TEST(GedcomLineReader, KeepsABreakPairAndALineWholeAcrossChunks)
     const std::string first(ReaderChunk - 1, 'x');
     const std::string second(ReaderChunk + 10, 'y');
     EXPECT_EQ(ReadLines(first + "\r\n" + second + "\nz"), (Lines{first, second, "z"}));
+}
+
+// Lines of every length from 0 to 40 with their one upper byte (or none) at every position, each
+// ended by one of the four breaks, make a text that puts breaks and upper bytes at every offset
+// within the words the reader tests at once. Repeated until it crosses a chunk boundary, the
+// lines and their ASCII flags must come out as a byte-by-byte split gives them.
+TEST(GedcomLineReader, FindsEveryBreakAndUpperByteWhereverTheyFallInAWordOrChunk)
+{
+    const std::array<std::string_view, 4> breaks = {"\n", "\r\n", "\r", "\n\r"};
+    std::string text;
+    Lines expected;
+    std::vector<bool> expectedAscii;
+    std::size_t breakIndex = 0;
+    while (text.size() < ReaderChunk + 5000) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            for (std::size_t upper = 0; upper <= length; ++upper) {
+                std::string line(length, 'a');
+                if (upper < length)
+                    line[upper] = '\xE9';
+                text += line;
+                // An empty line after a lone CR or LF would make one break with its own.
+                text += line.empty() ? std::string_view("\r\n") : breaks[breakIndex++ % breaks.size()];
+                expected.push_back(line);
+                expectedAscii.push_back(upper == length);
+            }
+        }
+    }
+    std::istringstream input(text);
+    TGedcomLineReader reader(input, GedcomCodeUnits::Bytes);
+    std::string_view line;
+    std::size_t index = 0;
+    while (reader.next(line)) {
+        ASSERT_LT(index, expected.size());
+        ASSERT_EQ(line, expected[index]) << "line " << index;
+        ASSERT_EQ(reader.lastLineAscii(), expectedAscii[index]) << "line " << index;
+        ++index;
+    }
+    EXPECT_EQ(index, expected.size());
 }
 
 TEST(GedcomLineReader, SkipsAByteOrderMark)
