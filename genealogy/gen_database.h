@@ -94,7 +94,7 @@ public:
     // Frees every item, then clears the list.
     void FreeItems()
     {
-        for (Item* item : this->items_)
+        for (Item* item : *this)
             std::destroy_at(item);
         List::Clear();
         for (const Block& block : blocks_)
@@ -108,7 +108,7 @@ public:
     void FreeItemsWhere(Predicate doomed)
     {
         std::vector<Item*> freed;
-        std::erase_if(this->items_, [&](Item* item) {
+        this->removeIf([&](Item* item) {
             if (!doomed(*item))
                 return false;
             freed.push_back(item);

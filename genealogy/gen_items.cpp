@@ -148,7 +148,7 @@ TGenFindResult TGenPlaceList::FindFullName(std::string_view name)
 TGenPlace* TGenPlaceList::FindByFullName(std::string_view name)
 {
     const TGenFindResult result = FindFullName(name);
-    return result.Found ? items_[result.Index] : nullptr;
+    return result.Found ? data()[result.Index] : nullptr;
 }
 
 void TGenPlaceList::SortByName()
@@ -159,7 +159,7 @@ void TGenPlaceList::SortByName()
 
 void TGenEventList::SortByDate()
 {
-    std::stable_sort(items_.begin(), items_.end(), [](const TGenEvent* a, const TGenEvent* b) {
+    std::stable_sort(data(), mutableEnd(), [](const TGenEvent* a, const TGenEvent* b) {
         if (const int byDate = CompareFlexDates(a->Date, b->Date); byDate != 0)
             return byDate < 0;
         return a->GetTypeName() < b->GetTypeName();

@@ -6,6 +6,7 @@
 // (gen_reader.h).
 
 #include "genealogy/flex_date.h"
+#include "genealogy/gen_compact_text.h"
 #include "genealogy/gen_list.h"
 
 #include <array>
@@ -158,13 +159,15 @@ public:
 // be null) and the pronoun chosen so far, which it may replace.
 using TGenNameProc = std::function<void(const TGenIndiv* principal, const TGenIndiv* second, std::string& nameText)>;
 
+// A large file has millions of events, so an event is kept small: the date fills the room the
+// base leaves, and the description, which few events have, takes one pointer.
 class TGenEvent final : public TGenItem {
 public:
+    TFlexDate Date;
     TGenEventType* EventType = nullptr;
     TGenIDItem* Owner = nullptr;  // the individual or family it belongs to, or null
-    TFlexDate Date;
     TGenPlace* Place = nullptr;
-    std::string Description;
+    TGenCompactText Description;
 
     TGenIndiv* OwnerIndiv() const;
     TGenFamily* OwnerFamily() const;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,49 +29,80 @@ struct TGenFindResult {
     bool Found = false;
 };
 
+namespace detail {
+
+// The blocks of lists with more items than a list holds in itself. Large blocks are mapped
+// apart from the heap, so that a list of hundreds of thousands of items grows in place,
+// without copying or touching fresh memory for every doubling.
+void* AllocateListBlock(std::size_t bytes);
+void* ResizeListBlock(void* block, std::size_t oldBytes, std::size_t newBytes);
+void FreeListBlock(void* block, std::size_t bytes) noexcept;
+
+}  // namespace detail
+
 template <typename T>
 class TGenList {
 public:
     using ItemType = T;
-    using const_iterator = typename std::vector<T*>::const_iterator;
+    using const_iterator = T* const*;
 
-    TGenList() = default;
+    TGenList() noexcept = default;
     TGenList(const TGenList&) = delete;
     TGenList& operator=(const TGenList&) = delete;
-    TGenList(TGenList&&) noexcept = default;
-    TGenList& operator=(TGenList&&) noexcept = default;
-    ~TGenList() = default;
+    TGenList(TGenList&& other) noexcept { take(other); }
+    TGenList& operator=(TGenList&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ~TGenList() { release(); }
 
     std::size_t Add(T* item)
     {
-        items_.push_back(item);
+        if (size_ == capacity())
+            grow(size_ + 1);
+        data()[size_] = item;
         sortedBy_ = TGenSortOrder::Unsorted;
-        return items_.size() - 1;
+        return size_++;
     }
 
     // Room for `count` items in all, for a reader that knows how many links an item will get:
     // the list then grows once instead of doubling its way there.
-    void Reserve(std::size_t count) { items_.reserve(count); }
+    void Reserve(std::size_t count)
+    {
+        if (count > capacity())
+            reallocate(count);
+    }
 
     // An index past the end appends.
     void Insert(std::size_t index, T* item)
     {
-        index = std::min(index, items_.size());
-        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
+        index = std::min<std::size_t>(index, size_);
+        if (size_ == capacity())
+            grow(size_ + 1);
+        T** items = data();
+        std::move_backward(items + index, items + size_, items + size_ + 1);
+        items[index] = item;
+        ++size_;
         sortedBy_ = TGenSortOrder::Unsorted;
     }
 
     void Delete(std::size_t index)
     {
         checkIndex(index);
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+        T** items = data();
+        std::move(items + index + 1, items + size_, items + index);
+        --size_;
     }
 
     // -1 when the item is not in the list.
     std::ptrdiff_t IndexOf(const T* item) const
     {
-        const auto found = std::find(items_.begin(), items_.end(), item);
-        return found == items_.end() ? -1 : found - items_.begin();
+        const auto found = std::find(begin(), end(), item);
+        return found == end() ? -1 : found - begin();
     }
 
     bool Contains(const T* item) const { return IndexOf(item) >= 0; }
@@ -78,58 +110,78 @@ public:
     T* GetItem(std::size_t index) const
     {
         checkIndex(index);
-        return items_[index];
+        return data()[index];
     }
 
-    std::size_t GetCount() const { return items_.size(); }
-    bool IsEmpty() const { return items_.empty(); }
+    std::size_t GetCount() const { return size_; }
+    bool IsEmpty() const { return size_ == 0; }
 
     // Drops every reference and the storage with them.
     void Clear()
     {
-        std::vector<T*>().swap(items_);
+        release();
         sortedBy_ = TGenSortOrder::Unsorted;
     }
 
     void ClearTags()
     {
-        for (T* item : items_)
+        for (T* item : *this)
             item->SelectionTag = false;
     }
 
+    // Gives back the room no item uses.
     void Pack()
     {
-        if (items_.empty())
-            std::vector<T*>().swap(items_);
-        else
-            items_.shrink_to_fit();
+        if (!onHeap_ || size_ == capacity())
+            return;
+        if (size_ <= kInline) {
+            const HeapItems heap = storage_.heap;
+            std::copy(heap.items, heap.items + size_, storage_.inline_);
+            detail::FreeListBlock(heap.items, heap.capacity * sizeof(T*));
+            onHeap_ = false;
+        } else {
+            reallocate(size_);
+        }
     }
 
-    void CopyTo(std::vector<T*>& target) const { target.assign(items_.begin(), items_.end()); }
+    void CopyTo(std::vector<T*>& target) const { target.assign(begin(), end()); }
 
     TGenSortOrder SortedBy() const { return sortedBy_; }
     void SetSortedBy(TGenSortOrder order) { sortedBy_ = order; }
 
-    const_iterator begin() const { return items_.begin(); }
-    const_iterator end() const { return items_.end(); }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
 
 protected:
     void checkIndex(std::size_t index) const
     {
-        if (index >= items_.size())
+        if (index >= size_)
             throw std::out_of_range("TGenList: index " + std::to_string(index) + " out of range");
+    }
+
+    T** data() { return onHeap_ ? storage_.heap.items : storage_.inline_; }
+    T* const* data() const { return onHeap_ ? storage_.heap.items : storage_.inline_; }
+    T** mutableEnd() { return data() + size_; }
+
+    // Removes the items for which `doomed` holds, keeping the order of the rest.
+    template <typename Predicate>
+    void removeIf(Predicate doomed)
+    {
+        T** items = data();
+        size_ = static_cast<std::uint32_t>(std::remove_if(items, items + size_, doomed) - items);
     }
 
     // The first position whose key is not below `wanted`, and whether it holds `wanted`.
     template <typename KeyOf, typename Key>
     TGenFindResult binarySearch(KeyOf keyOf, const Key& wanted) const
     {
+        T* const* items = data();
         std::ptrdiff_t low = 0;
-        std::ptrdiff_t high = static_cast<std::ptrdiff_t>(items_.size()) - 1;
+        std::ptrdiff_t high = static_cast<std::ptrdiff_t>(size_) - 1;
         bool found = false;
         while (high >= low) {
             const std::ptrdiff_t middle = low + (high - low) / 2;
-            const auto key = keyOf(items_[static_cast<std::size_t>(middle)]);
+            const auto key = keyOf(items[static_cast<std::size_t>(middle)]);
             if (key < wanted) {
                 low = middle + 1;
             } else {
@@ -147,18 +199,76 @@ protected:
     template <typename KeyOf>
     void sortByKey(KeyOf keyOf)
     {
-        using Key = decltype(keyOf(items_.front()));
+        using Key = decltype(keyOf(std::declval<T*>()));
         std::vector<std::pair<Key, T*>> keyed;
-        keyed.reserve(items_.size());
-        for (T* item : items_)
+        keyed.reserve(size_);
+        for (T* item : *this)
             keyed.emplace_back(keyOf(item), item);
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        T** items = data();
         for (std::size_t i = 0; i < keyed.size(); ++i)
-            items_[i] = keyed[i].second;
+            items[i] = keyed[i].second;
     }
 
-    std::vector<T*> items_;
+private:
+    // Most lists of a person or family hold one to three items, so that many live in the list
+    // itself; a longer list takes one block (gen_list.cpp). Lists are as large as a vector with
+    // its sort order, and most of them never allocate.
+    static constexpr std::size_t kInline = 3;
+
+    std::size_t capacity() const { return onHeap_ ? storage_.heap.capacity : kInline; }
+
+    void grow(std::size_t needed) { reallocate(std::max(needed, capacity() * 2)); }
+
+    // Moves the items to a block with room for `count`, which is at least the size.
+    void reallocate(std::size_t count)
+    {
+        if (count > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("TGenList: too many items");
+        if (onHeap_) {
+            storage_.heap.items = static_cast<T**>(detail::ResizeListBlock(
+                storage_.heap.items, storage_.heap.capacity * sizeof(T*), count * sizeof(T*)));
+        } else {
+            auto* items = static_cast<T**>(detail::AllocateListBlock(count * sizeof(T*)));
+            std::copy(storage_.inline_, storage_.inline_ + size_, items);
+            storage_.heap.items = items;
+            onHeap_ = true;
+        }
+        storage_.heap.capacity = count;
+    }
+
+    void release() noexcept
+    {
+        if (onHeap_)
+            detail::FreeListBlock(storage_.heap.items, storage_.heap.capacity * sizeof(T*));
+        onHeap_ = false;
+        size_ = 0;
+    }
+
+    void take(TGenList& other) noexcept
+    {
+        storage_ = other.storage_;
+        size_ = other.size_;
+        onHeap_ = other.onHeap_;
+        sortedBy_ = other.sortedBy_;
+        other.onHeap_ = false;
+        other.size_ = 0;
+        other.sortedBy_ = TGenSortOrder::Unsorted;
+    }
+
+    struct HeapItems {
+        T** items;
+        std::size_t capacity;
+    };
+    union Storage {
+        T* inline_[kInline];
+        HeapItems heap;
+    } storage_{};
+    std::uint32_t size_ = 0;
+    bool onHeap_ = false;
+
+protected:
     TGenSortOrder sortedBy_ = TGenSortOrder::Unsorted;
 };
 
@@ -176,14 +286,14 @@ public:
     T* FindByID(std::int32_t id)
     {
         const TGenFindResult result = Find(id);
-        return result.Found ? this->items_[result.Index] : nullptr;
+        return result.Found ? this->data()[result.Index] : nullptr;
     }
 
     // IDs 1..n in list order, which leaves the list in order of ID.
     void Renumber()
     {
         std::int32_t next = 0;
-        for (T* item : this->items_)
+        for (T* item : *this)
             item->ID = ++next;
         this->sortedBy_ = TGenSortOrder::ByID;
     }
@@ -210,7 +320,7 @@ public:
     T* FindName(std::string_view text)
     {
         const TGenFindResult result = Find(text);
-        return result.Found ? this->items_[result.Index] : nullptr;
+        return result.Found ? this->data()[result.Index] : nullptr;
     }
 
     void SortByText()

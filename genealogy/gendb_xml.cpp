@@ -104,7 +104,7 @@ private:
         writeReference(node, "type", event.EventType);
         writeText(node, "date", FlexDateToStr(event.Date, false, false));
         writeReference(node, "place", event.Place);
-        writeText(node, "desc", event.Description);
+        writeText(node, "desc", event.Description.str());
     }
 
     void writeIndiv(pugi::xml_node node, const TGenIndiv& indiv) const
