@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -332,6 +333,67 @@ TEST(GenLists, EventsSortByDateThenTypeName)
     indiv->Events.SortByDate();
     EXPECT_EQ(std::vector<TGenEvent*>(indiv->Events.begin(), indiv->Events.end()),
               (std::vector<TGenEvent*>{undated, burialEvent, deathEvent, late}));
+}
+
+// A list keeps a few items in itself, more in a heap block, and many in a block of its own
+// mapped apart; every change must keep the items and their order whichever storage it moves
+// between.
+TEST(GenLists, KeepTheirItemsInOrderAcrossEveryStorageChange)
+{
+    std::vector<TGenPlaceName> names(40'000);
+    std::vector<TGenPlaceName*> expected;
+    TGenPlaceNameList list;
+    const auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(list.GetCount(), expected.size());
+        EXPECT_TRUE(std::equal(list.begin(), list.end(), expected.begin(), expected.end()));
+    };
+    for (std::size_t i = 0; i < 5; ++i) {
+        list.Add(&names[i]);
+        expected.push_back(&names[i]);
+        expectSame("a few added");
+    }
+    list.Insert(0, &names[5]);
+    expected.insert(expected.begin(), &names[5]);
+    list.Insert(99, &names[6]);  // past the end: appended
+    expected.push_back(&names[6]);
+    expectSame("inserted");
+    while (expected.size() > 2) {
+        list.Delete(1);
+        expected.erase(expected.begin() + 1);
+    }
+    expectSame("deleted down to two");
+    list.Pack();  // back into the list itself
+    expectSame("packed small");
+    EXPECT_EQ(list.IndexOf(&names[6]), 1);
+    EXPECT_FALSE(list.Contains(&names[1]));
+
+    list.Reserve(10);
+    expectSame("reserved");
+    for (std::size_t i = 7; i < names.size(); ++i) {
+        list.Add(&names[i]);
+        expected.push_back(&names[i]);
+    }
+    expectSame("grown past the mapped size");
+    list.Insert(20'000, &names[0]);
+    expected.insert(expected.begin() + 20'000, &names[0]);
+    expectSame("inserted in a mapped block");
+    for (int i = 0; i < 35'000; ++i) {
+        list.Delete(list.GetCount() - 1);
+        expected.pop_back();
+    }
+    list.Pack();  // from a mapped block to a heap block
+    expectSame("packed to a heap block");
+
+    TGenPlaceNameList moved(std::move(list));
+    EXPECT_TRUE(list.IsEmpty());  // NOLINT(bugprone-use-after-move): a moved-from list is empty
+    list = std::move(moved);
+    expectSame("moved away and back");
+    list.Clear();
+    expected.clear();
+    expectSame("cleared");
+    list.Add(&names[1]);
+    EXPECT_EQ(list.GetItem(0), &names[1]);
 }
 
 TEST(GenReaderRegistry, ListsImportersByNameWithTheirFilters)
