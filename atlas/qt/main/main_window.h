@@ -61,7 +61,9 @@ class TfrmMain : public QMainWindow {
 
 public:
     static constexpr int kHelpContext = 1070;
-    static constexpr int kDefaultSideBarWidth = 200;
+    // Wide enough for every column of the Family Explorer's lists of individuals (name, birth
+    // year and place, death year and place) beside a vertical scroll bar.
+    static constexpr int kDefaultSideBarWidth = 320;
     static constexpr int kDefaultMapItemListHeight = 200;
 
     explicit TfrmMain(TMainWindowSetup setup, QWidget* parent = nullptr);

@@ -20,9 +20,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextTable>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
@@ -186,6 +189,29 @@ protected:
         ADD_FAILURE() << "no link " << text.toStdString() << " on " << Page().toStdString();
     }
 
+    // Fails unless the last column of the page's first table, its header included, shows wholly in
+    // the Explorer without a sideways scroll.
+    void ExpectTheTablesLastColumnShows(const QString& header)
+    {
+        TExplorerBrowser& browser = Explorer().Browser();
+        QTextTable* table = nullptr;
+        for (QTextFrame* frame : browser.document()->rootFrame()->childFrames())
+            if ((table = qobject_cast<QTextTable*>(frame)))
+                break;
+        ASSERT_NE(table, nullptr) << Page().toStdString();
+        const QTextTableCell last = table->cellAt(0, table->columns() - 1);
+        QTextCursor cursor = last.firstCursorPosition();
+        cursor.setPosition(last.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        EXPECT_EQ(cursor.selectedText(), header);
+        const int shown = browser.viewport()->width();
+        EXPECT_EQ(browser.horizontalScrollBar()->maximum(), 0)
+            << "the table is " << browser.document()->documentLayout()->frameBoundingRect(table).width()
+            << " px wide; the Explorer shows " << shown;
+        const QRect headerEnd = browser.cursorRect(last.lastCursorPosition());
+        EXPECT_GE(headerEnd.left(), 0);
+        EXPECT_LE(headerEnd.right(), shown);
+    }
+
     TfrmMap& Map() { return program.MainWindow()->Map(); }
 
     // Where a place shows in the map's window; fails when it is on the far side.
@@ -256,6 +282,9 @@ TEST_F(EndToEnd, AGenealogyFileOpensAsPeopleOnTheGlobe)
     FollowLink(QStringLiteral("Individuals"));
     EXPECT_TRUE(Page().startsWith(QStringLiteral("Individuals"))) << Page().toStdString();
     EXPECT_TRUE(Page().contains(QStringLiteral("Kowalski, Walter"))) << Page().toStdString();
+    // At the side bar's first width every column shows, the last one too.
+    EXPECT_EQ(window.SideBarWidth(), TfrmMain::kDefaultSideBarWidth);
+    ExpectTheTablesLastColumnShows(QStringLiteral("Died"));
     SaveStepGrab(window, QStringLiteral("2-individuals"));
     window.Action(QStringLiteral("actExplorerHome"))->trigger();
 
