@@ -253,6 +253,7 @@ public:
     // Fits the current view into a target size; false for an empty size.
     bool ScaleView(int width, int height);
     // The globe rectangle seen through a screen rectangle; empty when ten or fewer samples hit.
+    // The last answer is kept until the view or the rectangle changes.
     TGMER ScreenRectToMER(const TRect& rect) const;
 
     void BeginUpdate() override { ++updateCount_; }
@@ -352,6 +353,8 @@ private:
     void SetViewExtent(const TGMER& extent) override { viewExtent_ = extent; }
     void ZoomToViewExtent() override { ZoomToMER(viewExtent_); }
     bool Loading() const override { return loading_; }
+    // ScreenRectToMER worked out afresh: samples the rectangle and searches the map's edge.
+    TGMER SampleScreenRect(const TRect& rect) const;
 
     void Invalidate();
     void Fire(const std::function<void()>& handler) const
@@ -389,6 +392,15 @@ private:
     std::filesystem::path environmentFile_;
 
     TGMER viewExtent_{};
+    // ScreenRectToMER's last answer: thousands of inverse projections, the same for every frame
+    // of an unchanged view.
+    struct VisibleAreaAnswer {
+        bool Known = false;
+        TGProjectorViewKey View;
+        TRect Rect{};
+        TGMER Area{};
+    };
+    mutable VisibleAreaAnswer lastVisibleArea_;
     std::uint8_t options_ = 0;
     TColor color_ = clBlack;
     TColor surfaceColor_ = clAqua;

@@ -86,6 +86,16 @@ bool TGGlobe::ScaleView(int width, int height)
 
 TGMER TGGlobe::ScreenRectToMER(const TRect& rect) const
 {
+    const TGProjectorViewKey view = Projector().ViewKey();
+    if (lastVisibleArea_.Known && lastVisibleArea_.View == view && lastVisibleArea_.Rect == rect)
+        return lastVisibleArea_.Area;
+    const TGMER area = SampleScreenRect(rect);
+    lastVisibleArea_ = {true, view, rect, area};
+    return area;
+}
+
+TGMER TGGlobe::SampleScreenRect(const TRect& rect) const
+{
     const TRect r = NormalizeRect(rect);
     const long double width = static_cast<long double>(r.Right) - r.Left;
     const long double height = static_cast<long double>(r.Bottom) - r.Top;

@@ -55,6 +55,7 @@ void TGProjector::Assign(const TGProjector& source)
     xAxisChanges_ = source.xAxisChanges_;
     yAxisChanges_ = source.yAxisChanges_;
     model_ = source.model_->Clone(*this);
+    ForgetProjection();
 }
 
 // --- conversions ------------------------------------------------------------------------
@@ -70,15 +71,23 @@ bool TGProjector::XYToPointLL(std::int32_t x, std::int32_t y, TGPointLL& point) 
     return true;
 }
 
-bool TGProjector::LLToXY(std::int32_t longitude, std::int32_t latitude, TPoint& screen) const
+bool TGProjector::ProjectPoint(const TGPointLL& point, TPoint& screen) const
 {
-    return model_->LLToXY(longitude, latitude, screen);
+    if (lastProjection_.Known && lastProjection_.Point == point) {
+        screen = lastProjection_.Screen;
+        return lastProjection_.Visible;
+    }
+    const bool visible = model_->PointLLToXY(point, screen);
+    lastProjection_ = {true, visible, point, screen};
+    return visible;
 }
 
-bool TGProjector::PointLLToXY(const TGPointLL& point, TPoint& screen) const
+bool TGProjector::LLToXY(std::int32_t longitude, std::int32_t latitude, TPoint& screen) const
 {
-    return model_->PointLLToXY(point, screen);
+    return ProjectPoint({longitude, latitude, 0}, screen);
 }
+
+bool TGProjector::PointLLToXY(const TGPointLL& point, TPoint& screen) const { return ProjectPoint(point, screen); }
 
 bool TGProjector::TriangleToXY(const std::array<TGPointLL, 3>& points, std::array<TPoint, 3>& screen) const
 {
@@ -98,9 +107,29 @@ std::int32_t TGProjector::GUPerInch() const
     return scaleFactor_ > 0 ? RoundToInt32(host_.RendererDPI() / static_cast<long double>(scaleFactor_)) : INT32_MAX;
 }
 
+TGProjectorViewKey TGProjector::ViewKey() const
+{
+    return {model_.get(),
+            model_->ClassName(),
+            xOrigin_,
+            yOrigin_,
+            viewDistance_,
+            {xRotation_, yRotation_, zRotation_, scaleFactor_, centralMeridian_, centralParallel_, firstParallel_,
+             secondParallel_, maxLatitude_, minLatitude_, maxLongitude_, minLongitude_, maxZoom_, minZoom_},
+            fieldOfViewAngle_,
+            spheroid_,
+            static_cast<std::uint8_t>(xAxisChanges_ * 4 + yAxisChanges_),
+            useMinMaxLimits_};
+}
+
 // --- writers ------------------------------------------------------------------------------
 
-void TGProjector::NotifyModel(TGProjectorProperty kind) { model_->PropertyChanged(kind); }
+void TGProjector::NotifyModel(TGProjectorProperty kind)
+{
+    ForgetProjection();
+    model_->PropertyChanged(kind);
+    ForgetProjection();
+}
 
 double TGProjector::ShapeDegree(TGProjectorProperty index, double value)
 {
@@ -202,8 +231,10 @@ void TGProjector::SetScaleFactor(double value)
             value = 1;
     }
     // A projector made before its renderer had a size has no scale to zoom from yet.
-    if (scaleFactor_ <= 0)
+    if (scaleFactor_ <= 0) {
         scaleFactor_ = std::clamp(value, kMinScale, kMaxScale);
+        ForgetProjection();
+    }
     ZoomAt({width / 2, height / 2}, value / scaleFactor_);
 }
 
@@ -237,6 +268,7 @@ void TGProjector::SetFieldOfViewAngle(double degrees)
     if (!std::isfinite(degrees))
         return;
     fieldOfViewAngle_ = std::clamp(degrees, 1.0, 89.0);
+    ForgetProjection();
 }
 
 void TGProjector::SetXAxisChanges(TGXAxisChanges value)
@@ -254,6 +286,7 @@ void TGProjector::SetYAxisChanges(TGYAxisChanges value)
 void TGProjector::SetUseMinMaxLimits(bool value)
 {
     useMinMaxLimits_ = value;
+    ForgetProjection();
     if (!value)
         return;
     SetYAxisChanges(yaXOrigin);
@@ -272,12 +305,13 @@ void TGProjector::SetProjectionClass(std::string_view name)
         throw EGException("Class " + std::string(name) + " does not inherit from TProjectionModel");
     SetProjectionModel(std::move(model));
     if (useMinMaxLimits_ && !EqualsIgnoringAsciiCase(name, TGCartesianPrj::kClassName))
-        useMinMaxLimits_ = false;
+        SetUseMinMaxLimits(false);
 }
 
 void TGProjector::InstallModel(std::unique_ptr<TGProjectionModel> model)
 {
     model_ = model ? std::move(model) : std::make_unique<TGSphericalPrj>(*this);
+    ForgetProjection();
     centralMeridian_ = 0;
     // Every index up to the last, the unused 10 included, as the model has always been told.
     for (int kind = 0; kind <= kLastProjectorProperty; ++kind)

@@ -6,6 +6,7 @@
 // model, and zooms about a screen point. It reaches its owner only through TGProjectorHost, so
 // it works and can be tested without any window.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +65,23 @@ private:
 enum TGXAxisChanges : std::uint8_t { xaYOrigin, xaCentralParallel, xaNoAction };
 enum TGYAxisChanges : std::uint8_t { yaXOrigin, yaCentralMeridian, yaNoAction };
 
+// Every value the conversions between screen and globe are worked out from: the models keep
+// nothing else that they read. Equal keys convert every point alike, so what was worked out
+// from screen points for one key holds for the other.
+struct TGProjectorViewKey {
+    const TGProjectionModel* Model = nullptr;
+    std::string_view ModelClass;
+    std::int32_t XOrigin = 0;
+    std::int32_t YOrigin = 0;
+    std::int32_t ViewDistance = 0;
+    std::array<double, 14> Degrees{};
+    double FieldOfView = 0;
+    std::uint8_t Spheroid = 0;
+    std::uint8_t AxisChanges = 0;
+    bool UseMinMaxLimits = false;
+    bool operator==(const TGProjectorViewKey&) const = default;
+};
+
 class TGProjector : public TGENVPersistent {
 public:
     // The position XYToPointLL reports for a screen point off the map.
@@ -104,6 +122,7 @@ public:
     // Two pixels in globe units, the base of hit-test tolerances.
     std::int32_t PixelTolerance() const;
     std::int32_t GUPerInch() const;
+    TGProjectorViewKey ViewKey() const;
 
     // --- view parameters --------------------------------------------------------------------
     std::int32_t XOrigin() const { return xOrigin_; }
@@ -146,7 +165,11 @@ public:
     void SetFieldOfViewAngle(double degrees);
 
     std::uint8_t Spheroid() const { return spheroid_; }
-    void SetSpheroid(std::uint8_t value) { spheroid_ = value; }
+    void SetSpheroid(std::uint8_t value)
+    {
+        spheroid_ = value;
+        ForgetProjection();
+    }
     TGXAxisChanges XAxisChanges() const { return xAxisChanges_; }
     TGYAxisChanges YAxisChanges() const { return yAxisChanges_; }
     void SetXAxisChanges(TGXAxisChanges value);
@@ -176,6 +199,8 @@ private:
     void SetOriginValue(TGProjectorProperty index, std::int32_t value);
     void NotifyModel(TGProjectorProperty kind);
     void InstallModel(std::unique_ptr<TGProjectionModel> model);
+    bool ProjectPoint(const TGPointLL& point, TPoint& screen) const;
+    void ForgetProjection() const { lastProjection_.Known = false; }
 
     TGProjectorHost& host_;
     std::int32_t xOrigin_ = 0;
@@ -201,6 +226,16 @@ private:
     std::unique_ptr<TGProjectionModel> model_;
     bool useMinMaxLimits_ = false;
     double fieldOfViewAngle_ = 50;
+    // The last point projected and where it went, forgotten at every change of the view: an
+    // object is projected by the layer that decides it shows, by its presenter and for its
+    // title, one after the other.
+    struct LastProjection {
+        bool Known = false;
+        bool Visible = false;
+        TGPointLL Point;
+        TPoint Screen;
+    };
+    mutable LastProjection lastProjection_;
 };
 
 }  // namespace orvane::engine

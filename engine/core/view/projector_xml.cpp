@@ -62,7 +62,7 @@ void TGProjector::LoadEnvironment(const TGXML_Element* element)
         model = CreateProjectionModel(modelElement->GetAttribute("Class"), *this);
     SetProjectionModel(model ? std::move(model) : std::make_unique<TGSphericalPrj>(*this));
 
-    spheroid_ = static_cast<std::uint8_t>(LoadRanged(*element, "Spheroid", kDefaultSpheroid, 0, 255));
+    SetSpheroid(static_cast<std::uint8_t>(LoadRanged(*element, "Spheroid", kDefaultSpheroid, 0, 255)));
     SetYAxisChanges(static_cast<TGYAxisChanges>(LoadRanged(*element, "YAxisChanges", yaCentralMeridian, 0, yaNoAction)));
     SetXAxisChanges(static_cast<TGXAxisChanges>(LoadRanged(*element, "XAxisChanges", xaYOrigin, 0, xaNoAction)));
     const double scale = LoadFinite(*element, "ScaleFactor", 0);

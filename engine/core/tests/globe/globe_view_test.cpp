@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/spherical_prj.h"
 #include "engine/core/xml/xml_document.h"
 
@@ -125,6 +128,55 @@ TEST_F(GlobeViewTest, VisibleRectangle)
     // ... and the render still draws the whole world.
     globe_.Redraw();
     EXPECT_TRUE(globe_.Paint());
+}
+
+// The visible rectangle and projected points are kept between calls: after every kind of view
+// change they must equal what a projector that never answered before works out.
+TEST_F(GlobeViewTest, KeptAnswersFollowEveryViewChange)
+{
+    const TRect screen{0, 0, 400, 300};
+    const TGPointLL point = DegreesToPointLL(10, 20);
+    auto expectFreshAnswers = [&](const char* change) {
+        SCOPED_TRACE(change);
+        TGFixedSizeHost host(400, 300);
+        TGProjector fresh(host);
+        fresh.Assign(globe_.Projector());
+        TPoint kept;
+        TPoint unkept;
+        EXPECT_EQ(globe_.Projector().PointLLToXY(point, kept), fresh.PointLLToXY(point, unkept));
+        EXPECT_EQ(kept, unkept);
+        EXPECT_EQ(globe_.Projector().LLToXY(point.Longitude, point.Latitude, kept),
+                  fresh.LLToXY(point.Longitude, point.Latitude, unkept));
+        EXPECT_EQ(kept, unkept);
+        TGGlobe other(std::make_unique<TGRecordingRenderer>());
+        other.SetClientSize(400, 300);
+        other.Projector().Assign(globe_.Projector());
+        EXPECT_EQ(globe_.ScreenRectToMER(screen), other.ScreenRectToMER(screen));
+    };
+    TGProjector& view = globe_.Projector();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"first view", [] {}},
+        {"zoomed", [&] { view.ZoomAt({120, 80}, 3); }},
+        {"panned", [&] { view.SetOrigin({view.XOrigin() + 37, view.YOrigin() - 21}); }},
+        {"rotated", [&] { view.SetYRotation(45); }},
+        {"tilted", [&] { view.SetXRotation(-30); }},
+        {"flat", [&] { view.SetProjectionClass(TGCartesianPrj::kClassName); }},
+        {"other meridian", [&] { view.SetCentralMeridian(100); }},
+        {"Mercator", [&] { view.SetProjectionClass(TGMercatorPrj::kClassName); }},
+        {"scaled", [&] { view.SetScaleFactor(view.ScaleFactor() * 0.5); }},
+        {"sphere again", [&] { view.SetProjectionClass(TGSphericalPrj::kClassName); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        expectFreshAnswers(name);
+        // Asked twice: the kept answer is the same as the first.
+        expectFreshAnswers(name);
+    }
+    // Another rectangle of the same view is worked out for itself.
+    TGGlobe other(std::make_unique<TGRecordingRenderer>());
+    other.SetClientSize(400, 300);
+    other.Projector().Assign(view);
+    EXPECT_EQ(globe_.ScreenRectToMER({0, 0, 100, 100}), other.ScreenRectToMER({0, 0, 100, 100}));
 }
 
 TEST_F(GlobeViewTest, ScrollBarsWithAnEmptySpanNeitherDivideByZeroNorRecurse)
