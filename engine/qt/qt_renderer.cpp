@@ -1,6 +1,8 @@
 #include "engine/qt/qt_renderer.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPolygon>
 #include <QStringList>
 #include <QTextLayout>
@@ -44,6 +46,7 @@ void TGQtRenderer::Assign(const TGRenderer& source)
 
 void TGQtRenderer::EndPainting()
 {
+    EndTextBatch();
     if (painter_) {
         painter_->end();
         painter_.reset();
@@ -317,7 +320,7 @@ TGTextExtent TGQtRenderer::MeasureText(std::string_view text)
     return extent;
 }
 
-bool TGQtRenderer::DrawLaidOutLine(QPainter& painter, const QRect& box, std::string_view line)
+bool TGQtRenderer::DrawLaidOutLine(QPainter& painter, const QRect& box, std::string_view line, const QColor& color)
 {
     // Tabs, spaces at the ends, the length-variant mark and lines under or through the text take
     // turns of the painter's own that this does not repeat.
@@ -352,15 +355,87 @@ bool TGQtRenderer::DrawLaidOutLine(QPainter& painter, const QRect& box, std::str
     // The painter clips text that overflows its rectangle.
     const QRectF rect(box);
     const bool clipped = !rect.contains(QRectF(rect.x(), rect.y(), laidOut->Width, laidOut->Height));
+    if (batch_.Adding && !clipped) {
+        BatchGlyphs(rect.topLeft(), laidOut->Runs, color);
+        return true;
+    }
+    FlushTextBatch();
     if (clipped) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
+    painter.setPen(color);
     for (const QGlyphRun& run : laidOut->Runs)
         painter.drawGlyphRun(rect.topLeft(), run);
     if (clipped)
         painter.restore();
     return true;
+}
+
+void TGQtRenderer::BatchGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const QColor& color)
+{
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        if (run.overline() || run.underline() || run.strikeOut() || !font.isValid()) {
+            // Lines over, under or through the text are drawn for each run: no batch for them.
+            FlushTextBatch();
+            batch_.Painter->setPen(color);
+            batch_.Painter->drawGlyphRun(origin, run);
+            continue;
+        }
+        if (!batch_.Glyphs.isEmpty() && (batch_.Color != color || !(batch_.Font == font)))
+            FlushTextBatch();
+        if (batch_.Glyphs.isEmpty()) {
+            batch_.Font = font;
+            batch_.Color = color;
+        }
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const qsizetype count = std::min(glyphs.size(), positions.size());
+        for (qsizetype i = 0; i < count; ++i) {
+            batch_.Glyphs.append(glyphs[i]);
+            // The painter adds the run's position to each glyph's in this order too.
+            batch_.Positions.append(origin + positions[i]);
+        }
+    }
+}
+
+void TGQtRenderer::FlushTextBatch()
+{
+    if (!batch_.Painter || batch_.Glyphs.isEmpty())
+        return;
+    {
+        QGlyphRun run;
+        run.setRawFont(batch_.Font);
+        run.setGlyphIndexes(batch_.Glyphs);
+        run.setPositions(batch_.Positions);
+        batch_.Painter->setPen(batch_.Color);
+        batch_.Painter->drawGlyphRun(QPointF(0, 0), run);
+    }
+    // The run shared the lists and is gone: clearing keeps their room for the next glyphs.
+    batch_.Glyphs.clear();
+    batch_.Positions.clear();
+}
+
+void TGQtRenderer::BeginTextBatch()
+{
+    if (batch_.Painter)
+        return;
+    QPainter& painter = Painter();
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    batch_.Painter = &painter;
+    batch_.FontSerial = 0;
+}
+
+void TGQtRenderer::EndTextBatch()
+{
+    if (!batch_.Painter)
+        return;
+    FlushTextBatch();
+    batch_.Painter->restore();
+    batch_.Painter = nullptr;
 }
 
 void TGQtRenderer::DrawTextLines(QPainter& painter, const QRect& box, std::string_view text, bool halo)
@@ -388,12 +463,14 @@ void TGQtRenderer::DrawTextLines(QPainter& painter, const QRect& box, std::strin
         painter.fillPath(path, textColor);
         return;
     }
-    painter.setPen(textColor);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const QRect lineBox(box.left(), box.top() + static_cast<int>(i) * lineHeight, box.width(), lineHeight);
-        if (!DrawLaidOutLine(painter, lineBox, lines[i]))
-            painter.drawText(lineBox, Qt::AlignLeft | Qt::AlignTop,
-                             QString::fromUtf8(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
+        if (DrawLaidOutLine(painter, lineBox, lines[i], textColor))
+            continue;
+        FlushTextBatch();
+        painter.setPen(textColor);
+        painter.drawText(lineBox, Qt::AlignLeft | Qt::AlignTop,
+                         QString::fromUtf8(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
     }
 }
 
@@ -404,12 +481,25 @@ void TGQtRenderer::TextOut(const TRect& rect, std::string_view text)
     if (fontPixels_ < 1)
         return;
     QPainter& painter = Painter();
+    const TRect normal = NormalizeRect(rect);
+    QRect box(normal.Left, normal.Top, normal.Right - normal.Left, normal.Bottom - normal.Top);
+    const bool halo = HasFontStyle(Font().Style(), gfsHalo);
+    if (batch_.Painter == &painter && Font().Angle() == 0 && !halo && !HasFontStyle(Font().Style(), gfsOpaque)) {
+        // The batch saved the painter's state and set what text needs; only the font changes.
+        if (batch_.FontSerial != fontSerial_) {
+            painter.setFont(qfont_);
+            batch_.FontSerial = fontSerial_;
+        }
+        batch_.Adding = true;
+        DrawTextLines(painter, box, text, false);
+        batch_.Adding = false;
+        return;
+    }
+    FlushTextBatch();
     painter.save();
     painter.setFont(qfont_);
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const TRect normal = NormalizeRect(rect);
-    QRect box(normal.Left, normal.Top, normal.Right - normal.Left, normal.Bottom - normal.Top);
     if (Font().Angle() != 0) {
         // The desktop turns text counter-clockwise about its top-left corner.
         painter.translate(box.topLeft());
@@ -418,7 +508,7 @@ void TGQtRenderer::TextOut(const TRect& rect, std::string_view text)
     }
     if (HasFontStyle(Font().Style(), gfsOpaque))
         DrawTextBox({box.left(), box.top(), box.left() + box.width(), box.top() + box.height()});
-    DrawTextLines(painter, box, text, HasFontStyle(Font().Style(), gfsHalo));
+    DrawTextLines(painter, box, text, halo);
     painter.restore();
 }
 

@@ -14,6 +14,7 @@
 #include <QPolygonF>
 #include <QGlyphRun>
 #include <QList>
+#include <QRawFont>
 #include <memory>
 
 #include "engine/core/render/bitmap.h"
@@ -53,6 +54,10 @@ public:
     void SetPixel(int x, int y, TColor color, std::uint8_t alpha) override;
     void TextOut(const TRect& rect, std::string_view text) override;
     TGTextExtent MeasureText(std::string_view text) override;
+    // Lines of text in a batch that follow each other in one font and colour are drawn by one
+    // call of the painter: glyph for glyph what drawing each line by itself gives.
+    void BeginTextBatch() override;
+    void EndTextBatch() override;
     void TextureScanLine(int y, int x1, int x2, double u1, double u2, double v1, double v2,
                          const TGBitmap& bitmap) override;
     // Fills the viewport with copies of an image, from the top-left corner.
@@ -91,8 +96,13 @@ private:
     void ApplyPenAndBrush(QPainter& painter, bool fill = true);
     void DrawTextLines(QPainter& painter, const QRect& box, std::string_view text, bool halo);
     // Draws one line of text at the top left of the box as the painter's drawText would, from
-    // a layout kept for the line; false when the line needs the painter's own handling.
-    bool DrawLaidOutLine(QPainter& painter, const QRect& box, std::string_view line);
+    // a layout kept for the line; false when the line needs the painter's own handling. In a
+    // batch the painter's pen may be another colour: the line is drawn in `color`.
+    bool DrawLaidOutLine(QPainter& painter, const QRect& box, std::string_view line, const QColor& color);
+    // Adds a line's glyphs, placed at `origin`, to the batch.
+    void BatchGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const QColor& color);
+    // Draws the glyphs the batch holds.
+    void FlushTextBatch();
     // Chooses the caches' font for the resolution of the device; a new font or device resolution
     // chooses again.
     template <typename Value>
@@ -136,6 +146,18 @@ private:
     TGFontTextCache<LaidOutLine> lines_{1 << 15};
     std::uint64_t linesSerial_ = 0;
     int linesDpi_[2] = {0, 0};
+    // The text batch: the painter's state is saved at its start and given back at its end;
+    // glyphs wait in one run while their font and colour stay the same.
+    struct TextBatch {
+        QPainter* Painter = nullptr;  // null when no batch is open
+        std::uint64_t FontSerial = 0;  // the realised font the painter holds, 0 for none yet
+        QRawFont Font;
+        QColor Color;
+        QList<quint32> Glyphs;
+        QList<QPointF> Positions;
+        bool Adding = false;  // the lines being drawn may join the batch
+    };
+    TextBatch batch_;
 };
 
 }  // namespace orvane::engine

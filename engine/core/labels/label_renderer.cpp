@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/base/scope_exit.h"
 #include "engine/core/context/globe_context.h"
 #include "engine/core/objects/object_source.h"
 #include "engine/core/render/renderer.h"
@@ -76,6 +77,8 @@ void TGLabelRenderer::RenderTitles()
     if (!context)
         return;
     TGRenderer& renderer = context->Renderer();
+    renderer.BeginTextBatch();
+    const TGScopeExit endBatch([&renderer] { renderer.EndTextBatch(); });
     int drawn = 0;
     for (const TGLayerTitles& layer : layers_) {
         for (const TGTitleData& title : layer.Titles) {
@@ -84,9 +87,12 @@ void TGLabelRenderer::RenderTitles()
                 renderer.Font().SetColor(renderer.SelectedPen().Color());
             renderer.TextOut(title.Rect, title.Title);
             if (++drawn % kTitlesPerInterruptCheck == 0 && context->PeriodicUpdateTime() > 0) {
+                // A periodic update shows the picture so far: the titles held back go in first.
+                renderer.EndTextBatch();
                 context->CheckPeriodicUpdate();
                 if (context->RenderInterrupted() || context->Terminating())
                     return;
+                renderer.BeginTextBatch();
             }
         }
     }

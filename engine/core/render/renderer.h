@@ -189,6 +189,10 @@ public:
     virtual void TextOut(const TRect& rect, std::string_view text) = 0;
     // Width of the widest line and height of all lines, with the current font on this device.
     virtual TGTextExtent MeasureText(std::string_view text) = 0;
+    // Between the two only text is drawn (SetFont and TextOut). A renderer may hold the text
+    // back and draw it, in the same order and with the same pixels, at the latest at the end.
+    virtual void BeginTextBatch() {}
+    virtual void EndTextBatch() {}
 
     // The rectangle a title takes when placed by alignment about (x, y), `offset` pixels away.
     // Renderers that draw text larger than its font says measure it that large here.

@@ -15,6 +15,7 @@
 #include "engine/qt/default_renderer.h"
 #include "engine/qt/qt_attributes.h"
 #include "engine/qt/qt_color.h"
+#include "engine/qt/renderer32.h"
 
 namespace orvane::engine {
 namespace {
@@ -83,6 +84,83 @@ TEST(KeptText, EveryFrameDrawsThePaintersPixels)
             renderer->TextOut(rect, probe.Text);
             EXPECT_TRUE(renderer->Image() == expected) << "frame " << frame;
         }
+    }
+}
+
+// One text of a batch: where, in which font, and what.
+struct BatchedText {
+    const char* Name;
+    TGFontStyles Style;
+    TColor Color;
+    std::int32_t Size;
+    std::int32_t Angle;
+    TRect Rect;
+    std::string Text;
+};
+
+// Draws the texts one after the other, in a batch or each by itself, and gives the picture.
+template <typename Renderer>
+QImage DrawTexts(Renderer& renderer, const std::vector<BatchedText>& texts, bool batched)
+{
+    renderer.Clear();
+    if (batched)
+        renderer.BeginTextBatch();
+    for (const BatchedText& text : texts) {
+        TGFont font;
+        font.Define("Liberation Sans", text.Color, clYellow, text.Size, guPixel, text.Angle, text.Style, 255);
+        renderer.SetFont(&font);
+        renderer.TextOut(text.Rect, text.Text);
+    }
+    if (batched)
+        renderer.EndTextBatch();
+    return renderer.Image().copy();
+}
+
+template <typename Renderer>
+void ExpectBatchesDrawLikeSingleTexts()
+{
+    // Overlapping texts in turns of colour and font, so that any change of order shows, and
+    // every kind of text that cannot join a batch between them.
+    const std::vector<BatchedText> texts = {
+        {"first", 0, clNavy, 13, 0, {10, 5, 70, 20}, "WMWMW"},
+        {"over it, another colour", 0, clRed, 13, 0, {12, 7, 72, 22}, "MWMWM"},
+        {"over both, first colour", 0, clNavy, 13, 0, {14, 9, 74, 24}, "WWMMW"},
+        {"bigger", gfsBold, clNavy, 17, 0, {16, 4, 90, 24}, "Bold W"},
+        {"two lines", 0, clGreen, 11, 0, {5, 25, 80, 55}, "Upper\r\nLower"},
+        {"clipped", 0, clNavy, 13, 0, {60, 10, 80, 25}, "Wolverhampton"},
+        {"tab", 0, clNavy, 13, 0, {70, 30, 150, 45}, "Ely\tWells"},
+        {"underlined", gfsUnderline, clMaroon, 13, 0, {90, 5, 150, 20}, "Truro"},
+        {"opaque", gfsOpaque, clBlack, 12, 0, {95, 40, 150, 55}, "Box"},
+        {"halo", gfsHalo, clBlack, 12, 0, {40, 35, 90, 50}, "Halo"},
+        {"turned", 0, clFuchsia, 12, 300, {100, 20, 150, 35}, "Turn"},
+        {"after them", 0, clNavy, 13, 0, {12, 30, 70, 45}, "WMWMW"},
+    };
+    auto single = std::make_unique<Renderer>();
+    auto batch = std::make_unique<Renderer>();
+    for (Renderer* renderer : {single.get(), batch.get()}) {
+        renderer->Resize(kWidth, kHeight);
+        renderer->SetBackgroundColor(clWhite);
+        renderer->ResetAttributes();
+    }
+    const QImage expected = DrawTexts(*single, texts, false);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_TRUE(DrawTexts(*batch, texts, true) == expected) << "frame " << frame;
+    // Every text by itself in a batch, too.
+    for (const BatchedText& text : texts) {
+        SCOPED_TRACE(text.Name);
+        EXPECT_TRUE(DrawTexts(*batch, {text}, true) == DrawTexts(*single, {text}, false));
+    }
+}
+
+TEST(KeptText, BatchesDrawWhatEachTextDrawsByItself)
+{
+    {
+        SCOPED_TRACE("default renderer");
+        ExpectBatchesDrawLikeSingleTexts<TGDefaultRenderer>();
+    }
+    {
+        SCOPED_TRACE("32-bit renderer");
+        ExpectBatchesDrawLikeSingleTexts<TGRenderer32>();
     }
 }
 
