@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/base/vector_state.h"
 #include "engine/core/render/recording_renderer.h"
@@ -354,7 +355,8 @@ bool TGQtRenderer::DrawLaidOutLine(QPainter& painter, const QRect& box, std::str
     }
     // The painter clips text that overflows its rectangle.
     const QRectF rect(box);
-    const bool clipped = !rect.contains(QRectF(rect.x(), rect.y(), laidOut->Width, laidOut->Height));
+    const bool clipped = !rect.contains(QRectF(rect.x(), rect.y(), laidOut->Width, laidOut->Height)) &&
+                         !ClipChangesNothing(painter, *laidOut, box);
     if (batch_.Adding && !clipped) {
         BatchGlyphs(rect.topLeft(), laidOut->Runs, color);
         return true;
@@ -370,6 +372,54 @@ bool TGQtRenderer::DrawLaidOutLine(QPainter& painter, const QRect& box, std::str
     if (clipped)
         painter.restore();
     return true;
+}
+
+bool TGQtRenderer::ClipChangesNothing(QPainter& painter, LaidOutLine& line, const QRect& box)
+{
+    // Glyphs near the picture's edge are cut by the painter another way; a turned, clipped or
+    // translucent painter is not worth the check.
+    constexpr int kEdge = 8;
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.deviceTransform().isIdentity() ||
+        painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    if (!line.InkMeasured) {
+        line.InkMeasured = true;
+        // Drawn black on white at a whole-pixel offset, every glyph sits on the same sub-pixel
+        // place as wherever the line is drawn, and every pixel it covers at all turns darker.
+        const int pad = std::max(kEdge, static_cast<int>(std::ceil(line.Height)));
+        const QSize size(static_cast<int>(std::ceil(line.Width)) + 2 * pad,
+                         static_cast<int>(std::ceil(line.Height)) + 2 * pad);
+        if (inkScratch_.width() < size.width() || inkScratch_.height() < size.height())
+            inkScratch_ = QImage(size.expandedTo(inkScratch_.size()), QImage::Format_RGB32);
+        inkScratch_.fill(Qt::white);
+        {
+            QPainter scratch(&inkScratch_);
+            scratch.setRenderHints(painter.renderHints());
+            scratch.setPen(Qt::black);
+            for (const QGlyphRun& run : line.Runs)
+                scratch.drawGlyphRun(QPointF(pad, pad), run);
+        }
+        int left = size.width(), top = size.height(), right = -1, bottom = -1;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(inkScratch_.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                if (row[x] != 0xFFFFFFFFu) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        }
+        const bool inside = right >= 0 && left > 0 && top > 0 && right < size.width() - 1 && bottom < size.height() - 1;
+        line.Ink = inside ? QRect(QPoint(left - pad, top - pad), QPoint(right - pad, bottom - pad)) : QRect();
+    }
+    if (line.Ink.isEmpty())
+        return false;
+    const QRect ink = line.Ink.translated(box.topLeft());
+    const QRect room = QRect(0, 0, device->width(), device->height()).adjusted(kEdge, kEdge, -kEdge, -kEdge);
+    return box.contains(ink) && room.contains(ink);
 }
 
 void TGQtRenderer::BatchGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const QColor& color)

@@ -91,6 +91,7 @@ protected:
     bool DrawingToBuffer() const { return DoubleBuffer() || target_ == nullptr; }
 
 private:
+    struct LaidOutLine;
     void EndPainting();
     // The realised pen, and the brush unless `fill` is false (lines draw no fill).
     void ApplyPenAndBrush(QPainter& painter, bool fill = true);
@@ -99,6 +100,9 @@ private:
     // a layout kept for the line; false when the line needs the painter's own handling. In a
     // batch the painter's pen may be another colour: the line is drawn in `color`.
     bool DrawLaidOutLine(QPainter& painter, const QRect& box, std::string_view line, const QColor& color);
+    // Whether clipping the line to the box would leave every pixel as it is: the painter's
+    // clip costs a pass over every row of the picture.
+    bool ClipChangesNothing(QPainter& painter, LaidOutLine& line, const QRect& box);
     // Adds a line's glyphs, placed at `origin`, to the batch.
     void BatchGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const QColor& color);
     // Draws the glyphs the batch holds.
@@ -131,6 +135,10 @@ private:
         Qt::LayoutDirection Direction = Qt::LayoutDirectionAuto;
         qreal Width = 0;
         qreal Height = 0;
+        // The pixels the glyphs cover, from the line's top left, once a placement was clipped;
+        // empty when unknown or too far out to tell.
+        bool InkMeasured = false;
+        QRect Ink;
     };
     // Counts the fonts realised; a cache chooses its font again when this or the resolution of
     // the device moved.
@@ -158,6 +166,7 @@ private:
         bool Adding = false;  // the lines being drawn may join the batch
     };
     TextBatch batch_;
+    QImage inkScratch_;  // where lines are drawn once to find the pixels they cover
 };
 
 }  // namespace orvane::engine

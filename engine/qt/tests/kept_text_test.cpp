@@ -64,6 +64,10 @@ TEST(KeptText, EveryFrameDrawsThePaintersPixels)
         {"one line", "Ayr", 0, 0},
         {"two lines", "Upper\r\nLower town", 0, 0},
         {"clipped", "Wolverhampton", 0, 9},
+        // Boxes a pixel or two narrower than the text: the clip cuts some letters and not others.
+        {"a pixel narrower", "P1234", 0, 1},
+        {"two pixels narrower", "Wells", 0, 2},
+        {"italic, a pixel narrower", "Ayr", gfsItalic, 1},
         {"spaces at the ends", " Ely ", 0, 0},
         {"tab", "Ely\tWells", 0, 0},
         {"bold italic", "Sligo", gfsBold | gfsItalic, 0},
