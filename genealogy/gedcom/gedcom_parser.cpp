@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -12,7 +11,6 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include <sys/mman.h>
 
 #include "genealogy/gedcom/gedcom_line.h"
 #include "genealogy/gedcom/gedcom_line_reader.h"
@@ -42,94 +40,13 @@ void Rewind(std::istream& input)
 
 }  // namespace
 
-// Items and their texts are made in large blocks whose storage never moves, so the links and
-// views between them stay valid while the file grows, and a whole tree is freed without walking it.
-// Items are never destroyed one by one: they hold nothing that needs it.
-//
-// Blocks grow with the file, so a small file stays small. From 2 MB on they are aligned to 2 MB
-// and offered to the kernel for huge pages: a large file then takes one page fault per 2 MB
-// instead of one per 4 KB, and faulting in fresh pages was a large share of reading a large file.
-class TGedcomFile::ItemPool {
-public:
-    ItemPool() = default;
-    ItemPool(const ItemPool&) = delete;
-    ItemPool& operator=(const ItemPool&) = delete;
-    ~ItemPool()
-    {
-        for (void* block : blocks_)
-            std::free(block);
-    }
-
-    TGedcomItem& make()
-    {
-        static_assert(std::is_trivially_destructible_v<TGedcomItem>, "items are freed with their blocks");
-        return *new (allocate(sizeof(TGedcomItem), alignof(TGedcomItem))) TGedcomItem();
-    }
-
-    // A copy of the text in the pool; null for an empty text.
-    const char* store(std::string_view text)
-    {
-        if (text.empty())
-            return nullptr;
-        void* at = text.size() > LongText ? allocateBlock(text.size(), false) : allocate(text.size(), 1);
-        return static_cast<const char*>(std::memcpy(at, text.data(), text.size()));
-    }
-
-    // Forgets everything made so far, keeping the newest (largest) block for what comes next,
-    // so that a pool that holds one record at a time settles on one block.
-    void rewind()
-    {
-        if (current_ == nullptr)
-            return;
-        for (void* block : blocks_)
-            if (block != current_)
-                std::free(block);
-        blocks_.assign(1, current_);
-        next_ = static_cast<std::byte*>(current_);
-        left_ = blockSize_;
-    }
-
-private:
-    void* allocate(std::size_t bytes, std::size_t alignment)
-    {
-        std::size_t padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
-        if (next_ == nullptr || padding + bytes > left_) {
-            blockSize_ = std::min(blockSize_ * 2, HugeBlockSize);
-            current_ = allocateBlock(blockSize_, blockSize_ == HugeBlockSize);
-            next_ = static_cast<std::byte*>(current_);
-            left_ = blockSize_;
-            padding = 0;
-        }
-        std::byte* at = next_ + padding;
-        next_ = at + bytes;
-        left_ -= padding + bytes;
-        return at;
-    }
-
-    void* allocateBlock(std::size_t size, bool huge)
-    {
-        const std::size_t alignment = huge ? HugeBlockSize : alignof(std::max_align_t);
-        const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-        blocks_.reserve(blocks_.size() + 1);  // so that keeping the block cannot fail
-        void* block = std::aligned_alloc(alignment, rounded);
-        if (block == nullptr)
-            throw std::bad_alloc();
-        blocks_.push_back(block);
-#if defined(MADV_HUGEPAGE)
-        if (huge)
-            ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: nothing to do when refused
-#endif
-        return block;
-    }
-
-    static constexpr std::size_t HugeBlockSize = std::size_t{2} << 20;
-    static constexpr std::size_t LongText = 1 << 10;  // gets a block of its own
-    std::vector<void*> blocks_;
-    void* current_ = nullptr;    // the block items are made in now
-    std::byte* next_ = nullptr;  // free space at the end of that block
-    std::size_t left_ = 0;
-    std::size_t blockSize_ = 1 << 11;
-};
+// Items are made in the file's arena and never destroyed one by one: they hold nothing that
+// needs it, and the arena frees a whole tree without walking it.
+TGedcomItem& TGedcomFile::makeItem(TGedcomArena& arena)
+{
+    static_assert(std::is_trivially_destructible_v<TGedcomItem>, "items are freed with their blocks");
+    return *new (arena.allocate(sizeof(TGedcomItem), alignof(TGedcomItem))) TGedcomItem();
+}
 
 void TGedcomItem::addSub(TGedcomItem& sub, TGedcomItem* lastSub)
 {
@@ -157,7 +74,7 @@ std::vector<const TGedcomItem*> TGedcomItem::SubItemsInSet(const TGedcomTagSet& 
     return found;
 }
 
-TGedcomFile::TGedcomFile() : pool_(std::make_unique<ItemPool>()), scratch_(std::make_unique<ItemPool>()) {}
+TGedcomFile::TGedcomFile() : pool_(std::make_unique<TGedcomArena>()), scratch_(std::make_unique<TGedcomArena>()) {}
 TGedcomFile::~TGedcomFile() = default;
 TGedcomFile::TGedcomFile(TGedcomFile&&) noexcept = default;
 TGedcomFile& TGedcomFile::operator=(TGedcomFile&&) noexcept = default;
@@ -165,8 +82,8 @@ TGedcomFile& TGedcomFile::operator=(TGedcomFile&&) noexcept = default;
 void TGedcomFile::Clear()
 {
     fileName_.clear();
-    pool_ = std::make_unique<ItemPool>();
-    scratch_ = std::make_unique<ItemPool>();
+    pool_ = std::make_unique<TGedcomArena>();
+    scratch_ = std::make_unique<TGedcomArena>();
     header_ = nullptr;
     trailer_ = nullptr;
     for (TGedcomList* list : {&individuals_, &families_, &objects_, &notes_, &repositories_, &sources_, &submitters_})
@@ -268,7 +185,7 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
     bool cutOff = false;
     // The record being read and the pool its lines go to.
     const TGedcomItem* record = nullptr;
-    ItemPool* recordPool = pool_.get();
+    TGedcomArena* recordPool = pool_.get();
     const auto completeRecord = [&] {
         if (record != nullptr && handler != nullptr)
             handler->Complete(*record);
@@ -308,13 +225,13 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
         } else {
             if (isRecord)
                 recordPool = handler == nullptr || handler->Keeps(fields->tag) ? pool_.get() : scratch_.get();
-            ItemPool& pool = *recordPool;
+            TGedcomArena& pool = *recordPool;
             ParseGedcomLineValue(rest, *fields);
             const bool ascii = reader.lastLineAscii();
             const auto decoded = [&](std::string_view text) {
                 return ascii ? std::optional<std::string_view>(text) : decoder.decode(text);
             };
-            TGedcomItem& item = pool.make();
+            TGedcomItem& item = makeItem(pool);
             item.tag_ = fields->tag;
             item.level_ = static_cast<std::uint8_t>(fields->level);
             item.isPointer_ = fields->isPointer;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "genealogy/gedcom/gedcom_arena.h"
 #include "genealogy/gedcom/gedcom_charset.h"
 #include "genealogy/gedcom/gedcom_tags.h"
 
@@ -73,8 +74,8 @@ private:
     // loader keeps so that items need not.
     void addSub(TGedcomItem& sub, TGedcomItem* lastSub);
 
-    // Items and their texts live in their file's pool and link to each other without owning:
-    // the pool frees them all at once, so no tree walk (and no deep recursion) is ever needed,
+    // Items and their texts live in their file's arena and link to each other without owning:
+    // the arena frees them all at once, so no tree walk (and no deep recursion) is ever needed,
     // and a file of a million lines costs a few large allocations instead of millions. A large
     // file holds millions of items, so they are kept small: texts as a start and a 32-bit size.
     const char* xref_ = nullptr;
@@ -144,16 +145,15 @@ public:
     const std::vector<std::string>& Warnings() const { return warnings_; }
 
 private:
-    class ItemPool;
-
+    static TGedcomItem& makeItem(TGedcomArena& arena);
     void load(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler* handler);
     bool loadLines(std::istream& input, const TGedcomEncoding& encoding, GedcomCharset charset,
                    const TGedcomTagSet& tags, TGedcomRecordHandler* handler);
     void addRecord(TGedcomItem& record);
 
     std::filesystem::path fileName_;
-    std::unique_ptr<ItemPool> pool_;     // the kept records
-    std::unique_ptr<ItemPool> scratch_;  // the record being read when it is not kept
+    std::unique_ptr<TGedcomArena> pool_;     // the kept records
+    std::unique_ptr<TGedcomArena> scratch_;  // the record being read when it is not kept
     const TGedcomItem* header_ = nullptr;
     const TGedcomItem* trailer_ = nullptr;
     TGedcomList individuals_, families_, objects_, notes_, repositories_, sources_, submitters_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "genealogy/flex_date.h"
+#include "genealogy/gedcom/gedcom_arena.h"
 #include "genealogy/gedcom/gedcom_date.h"
 #include "genealogy/gen_text.h"
 #include "genealogy/gedcom/gedcom_parser.h"
@@ -145,31 +146,28 @@ TGenSex SexOf(const TGedcomItem& record)
 }
 
 // Copies of texts that must outlive the lines they came from: a record that is not kept is
-// forgotten once it has been imported, but the index keys taken from it stay in use.
+// forgotten once it has been imported, but the index keys taken from it stay in use. The lists
+// that hold such texts take their storage from the same arena.
 class TextStore {
 public:
-    std::string_view store(std::string_view text)
-    {
-        if (text.size() > left_) {
-            const std::size_t size = std::max(BlockSize, text.size());
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-            next_ = blocks_.back().get();
-            left_ = size;
-        }
-        if (!text.empty())
-            std::memcpy(next_, text.data(), text.size());
-        const std::string_view stored(next_, text.size());
-        next_ += text.size();
-        left_ -= text.size();
-        return stored;
-    }
+    std::string_view store(std::string_view text) { return {arena_.store(text), text.size()}; }
+    TGedcomArena& arena() { return arena_; }
 
 private:
-    static constexpr std::size_t BlockSize = std::size_t{1} << 16;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    char* next_ = nullptr;
-    std::size_t left_ = 0;
+    // Several stores grow side by side while the database grows too; huge pages measured
+    // 2% more memory at the peak of a large import for few page faults saved.
+    TGedcomArena arena_{TGedcomArena::Pages::Small};
 };
+
+// A list that only grows, in a text store's arena.
+template <typename T>
+using StoredList = std::deque<T, TGedcomArenaAllocator<T>>;
+
+template <typename T>
+StoredList<T> MakeStoredList(TextStore& store)
+{
+    return StoredList<T>(TGedcomArenaAllocator<T>(store.arena()));
+}
 
 // What the reader takes from an event line and its sub-lines.
 struct EventLine {
@@ -216,6 +214,11 @@ struct EventLine {
 // known: a large file has hundreds of thousands of them, and their records are not kept.
 class FamilyRecords {
 public:
+    FamilyRecords() = default;
+    // Its lists live in its own arena.
+    FamilyRecords(const FamilyRecords&) = delete;
+    FamilyRecords& operator=(const FamilyRecords&) = delete;
+
     struct Family {
         std::string_view xref;
         std::optional<std::string_view> husband;  // the first HUSB line's pointer
@@ -249,15 +252,15 @@ public:
         families_.push_back(family);
     }
 
-    const std::deque<Family>& families() const { return families_; }
+    const StoredList<Family>& families() const { return families_; }
     std::string_view child(std::size_t index) const { return children_[index]; }
     const EventLine& event(std::size_t index) const { return events_[index]; }
 
 private:
     TextStore texts_;
-    std::deque<Family> families_;
-    std::deque<std::string_view> children_;
-    std::deque<EventLine> events_;
+    StoredList<Family> families_ = MakeStoredList<Family>(texts_);
+    StoredList<std::string_view> children_ = MakeStoredList<std::string_view>(texts_);
+    StoredList<EventLine> events_ = MakeStoredList<EventLine>(texts_);
 };
 
 // One import: the indexes from the file's identifiers to the items made from them. Individuals
@@ -507,7 +510,7 @@ private:
     std::array<TGenEventType*, 256> eventTypeByTag_{};
     TGedcomIndex<TGenPlace> places_;
     TGedcomIndex<TGenPlace> templePlaces_;
-    std::deque<TGedcomDate> dates_;
+    StoredList<TGedcomDate> dates_ = MakeStoredList<TGedcomDate>(keys_);
     TGedcomIndex<const TGedcomDate> knownDates_;
     Predefined predefined_;
     // The FAMC and FAMS lines of the individuals, gathered while they are read, so that the
@@ -519,7 +522,7 @@ private:
         std::uint32_t familySize;
         bool asChild;
     };
-    std::deque<FamilyLink> familyLinks_;
+    StoredList<FamilyLink> familyLinks_ = MakeStoredList<FamilyLink>(keys_);
 };
 
 constexpr GedcomTagCode HeadTag = TagCode("HEAD");
@@ -541,7 +544,7 @@ bool IsEmpty(const TGenDatabase& database)
 class StreamedImport final : public TGedcomRecordHandler {
 public:
     StreamedImport(TGenReader& reader, const TGedcomFile& file)
-        : reader_(reader), file_(file), streams_(IsEmpty(reader.Database))
+        : reader_(reader), file_(file), streams_(IsEmpty(reader.Database)), families_(std::make_unique<FamilyRecords>())
     {
     }
 
@@ -555,7 +558,7 @@ public:
     void Complete(const TGedcomItem& record) override
     {
         if (record.Tag() == FamilyTag)
-            families_.keep(record);
+            families_->keep(record);
         if (!streams_)
             return;
         if (record.Tag() == HeadTag && !headerSeen_) {
@@ -568,7 +571,6 @@ public:
 
     void Restart() override
     {
-        families_ = FamilyRecords();
         if (import_) {
             import_.reset();
             TGenDatabase& database = reader_.Database;
@@ -581,6 +583,7 @@ public:
             database.Places.FreeItems();
             database.PlaceNames.FreeItems();
         }
+        families_ = std::make_unique<FamilyRecords>();
         headerSeen_ = false;
     }
 
@@ -590,7 +593,7 @@ private:
     GedcomImport& import()
     {
         if (!import_)
-            import_.emplace(reader_, file_, families_);
+            import_.emplace(reader_, file_, *families_);
         return *import_;
     }
 
@@ -598,7 +601,7 @@ private:
     const TGedcomFile& file_;
     const bool streams_;
     bool headerSeen_ = false;
-    FamilyRecords families_;
+    std::unique_ptr<FamilyRecords> families_;
     std::optional<GedcomImport> import_;
 };
 

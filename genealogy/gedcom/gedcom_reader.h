@@ -6,14 +6,18 @@
 // get their coordinates from geocoding.
 
 #include <cstdint>
+#include <cstdlib>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "genealogy/gedcom/gedcom_arena.h"
 #include "genealogy/gen_reader.h"
 
 namespace orvane::genealogy {
@@ -84,15 +88,43 @@ private:
         }
     }
 
+    // The slots, free when made. A large file's tables take megabytes, which are offered for huge
+    // pages: filling them page by page was a large share of indexing a large file.
+    class SlotTable {
+    public:
+        SlotTable() = default;
+        explicit SlotTable(std::size_t size)
+            : slots_(static_cast<Slot*>(AllocateGedcomBlock(size * sizeof(Slot), size * sizeof(Slot) >= TGedcomArena::HugeBlockSize))),
+              size_(size)
+        {
+            std::uninitialized_value_construct_n(slots_.get(), size);
+        }
+
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        Slot& operator[](std::size_t at) { return slots_.get()[at]; }
+        const Slot& operator[](std::size_t at) const { return slots_.get()[at]; }
+        const Slot* begin() const { return slots_.get(); }
+        const Slot* end() const { return slots_.get() + size_; }
+
+    private:
+        struct Free {
+            void operator()(Slot* table) const { std::free(table); }
+        };
+        static_assert(std::is_trivially_destructible_v<Slot>, "slots are freed without being destroyed");
+        std::unique_ptr<Slot, Free> slots_;
+        std::size_t size_ = 0;
+    };
+
     void grow()
     {
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 16 : slots_.size() * 2));
+        SlotTable old = std::exchange(slots_, SlotTable(slots_.empty() ? 16 : slots_.size() * 2));
         for (const Slot& slot : old)
             if (slot.item != nullptr)
                 SlotFor(slots_, std::string_view(slot.key, slot.keySize), slot.hash) = slot;
     }
 
-    std::vector<Slot> slots_;
+    SlotTable slots_;
     std::size_t count_ = 0;
 };
 

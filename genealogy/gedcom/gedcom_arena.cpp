@@ -1,0 +1,78 @@
+#include "genealogy/gedcom/gedcom_arena.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace orvane::genealogy {
+
+TGedcomArena::~TGedcomArena()
+{
+    for (void* block : blocks_)
+        std::free(block);
+}
+
+void* TGedcomArena::allocate(std::size_t bytes, std::size_t alignment)
+{
+    std::size_t padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    if (next_ == nullptr || padding + bytes > left_) {
+        if (bytes > LongText)
+            return allocateBlock(bytes, false);
+        blockSize_ = std::min(blockSize_ * 2, HugeBlockSize);
+        current_ = allocateBlock(blockSize_, hugePages_ && blockSize_ == HugeBlockSize);
+        next_ = static_cast<std::byte*>(current_);
+        left_ = blockSize_;
+        padding = 0;
+    }
+    std::byte* at = next_ + padding;
+    next_ = at + bytes;
+    left_ -= padding + bytes;
+    return at;
+}
+
+const char* TGedcomArena::store(std::string_view text)
+{
+    if (text.empty())
+        return nullptr;
+    return static_cast<const char*>(std::memcpy(allocate(text.size(), 1), text.data(), text.size()));
+}
+
+void TGedcomArena::rewind()
+{
+    if (current_ == nullptr)
+        return;
+    for (void* block : blocks_)
+        if (block != current_)
+            std::free(block);
+    blocks_.assign(1, current_);
+    next_ = static_cast<std::byte*>(current_);
+    left_ = blockSize_;
+}
+
+void* TGedcomArena::allocateBlock(std::size_t size, bool huge)
+{
+    blocks_.reserve(blocks_.size() + 1);  // so that keeping the block cannot fail
+    void* block = AllocateGedcomBlock(size, huge);
+    blocks_.push_back(block);
+    return block;
+}
+
+void* AllocateGedcomBlock(std::size_t bytes, bool huge)
+{
+    const std::size_t alignment = huge ? TGedcomArena::HugeBlockSize : alignof(std::max_align_t);
+    const std::size_t rounded = (bytes + alignment - 1) / alignment * alignment;
+    void* block = std::aligned_alloc(alignment, rounded);
+    if (block == nullptr)
+        throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    if (huge)
+        ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: nothing to do when refused
+#endif
+    return block;
+}
+
+}  // namespace orvane::genealogy

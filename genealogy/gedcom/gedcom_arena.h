@@ -1,0 +1,86 @@
+#pragma once
+
+// Memory for what a GEDCOM import makes by the million and frees all at once: parsed lines,
+// their texts, the reader's copies of identifiers and the lists it keeps until the end.
+//
+// Blocks grow with what is asked of them, so a small file stays small. From 2 MB on they are
+// aligned to 2 MB and offered to the kernel for huge pages: a large file then takes one page
+// fault per 2 MB instead of one per 4 KB, and faulting in fresh pages is a large share of reading
+// a large file. Nothing is freed one by one; storage never moves, so pointers into it stay valid.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace orvane::genealogy {
+
+// A block of at least `bytes` for storage that large files fill by the megabyte; from 2 MB on it
+// is aligned to 2 MB and offered for huge pages. Freed with std::free.
+void* AllocateGedcomBlock(std::size_t bytes, bool huge);
+
+class TGedcomArena {
+public:
+    // Whether blocks of 2 MB are offered for huge pages. Huge pages are made resident whole, so
+    // an arena that grows alongside many others (and whose last block is mostly empty) may
+    // cost more memory than its page faults are worth.
+    enum class Pages { Huge, Small };
+
+    explicit TGedcomArena(Pages pages = Pages::Huge) : hugePages_(pages == Pages::Huge) {}
+    TGedcomArena(const TGedcomArena&) = delete;
+    TGedcomArena& operator=(const TGedcomArena&) = delete;
+    ~TGedcomArena();
+
+    void* allocate(std::size_t bytes, std::size_t alignment);
+
+    // A copy of the text in the arena; null for an empty text.
+    const char* store(std::string_view text);
+
+    // Forgets everything made so far, keeping the newest (largest) block for what comes next,
+    // so that an arena that holds one record at a time settles on one block.
+    void rewind();
+
+    static constexpr std::size_t HugeBlockSize = std::size_t{2} << 20;
+
+private:
+    void* allocateBlock(std::size_t size, bool huge);
+
+    static constexpr std::size_t LongText = 1 << 10;  // gets a block of its own
+    std::vector<void*> blocks_;
+    void* current_ = nullptr;    // the block things are made in now
+    std::byte* next_ = nullptr;  // free space at the end of that block
+    std::size_t left_ = 0;
+    std::size_t blockSize_ = 1 << 11;
+    bool hugePages_;
+};
+
+// Lets a standard container take its storage from an arena; freeing is left to the arena.
+template <typename T>
+class TGedcomArenaAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    explicit TGedcomArenaAllocator(TGedcomArena& arena) : arena_(&arena) {}
+    template <typename U>
+    TGedcomArenaAllocator(const TGedcomArenaAllocator<U>& other) : arena_(other.arena())
+    {
+    }
+
+    T* allocate(std::size_t count) { return static_cast<T*>(arena_->allocate(count * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) noexcept {}
+
+    TGedcomArena* arena() const { return arena_; }
+    template <typename U>
+    bool operator==(const TGedcomArenaAllocator<U>& other) const
+    {
+        return arena_ == other.arena();
+    }
+
+private:
+    TGedcomArena* arena_;
+};
+
+}  // namespace orvane::genealogy
