@@ -75,14 +75,15 @@ constexpr std::size_t TagSlotOf(std::uint32_t packed)
 }
 
 inline constexpr auto TagSlots = [] {
-    std::array<TagSlot, std::size_t{1} << TagSlotBits> slots{};
+    // (The table is not called "slots": Qt defines that word as a macro.)
+    std::array<TagSlot, std::size_t{1} << TagSlotBits> table{};
     for (std::size_t i = 0; i < PackedTagNames.size(); ++i) {
         std::size_t at = TagSlotOf(PackedTagNames[i]);
-        while (slots[at].code != 0)
-            at = (at + 1) % slots.size();
-        slots[at] = {PackedTagNames[i], static_cast<GedcomTagCode>(i + 1)};
+        while (table[at].code != 0)
+            at = (at + 1) % table.size();
+        table[at] = {PackedTagNames[i], static_cast<GedcomTagCode>(i + 1)};
     }
-    return slots;
+    return table;
 }();
 
 }  // namespace detail
