@@ -115,6 +115,7 @@ void TGPointStore::Assign(const TGPointStore& source)
     coordinates_ = source.coordinates_;
     points3D_.clear();
     northings_.clear();
+    vectors3D_.clear();
     markStale();
 }
 
@@ -151,17 +152,27 @@ const TGPoint3DArray& TGPointStore::GetPoints3D() const
     return points3D_;
 }
 
-const std::vector<double>& TGPointStore::GetMercatorNorthings() const
+void TGPointStore::rebuildNorthings() const
 {
-    if (northingsStale_ || northings_.size() != static_cast<std::size_t>(Count())) {
-        const std::size_t step = stride();
-        northings_.clear();
-        northings_.reserve(coordinates_.size() / step);
-        for (std::size_t at = 1; at < coordinates_.size(); at += step)
-            northings_.push_back(MercatorNorthing(coordinates_[at]));
-        northingsStale_ = false;
+    const std::size_t step = stride();
+    northings_.clear();
+    northings_.reserve(coordinates_.size() / step);
+    for (std::size_t at = 1; at < coordinates_.size(); at += step)
+        northings_.push_back(MercatorNorthing(coordinates_[at]));
+    northingsStale_ = false;
+}
+
+void TGPointStore::rebuildVectors3D() const
+{
+    const std::int32_t count = Count();
+    vectors3D_.clear();
+    vectors3D_.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const TGPoint3D vector = PointLLToPoint3D(GetPoint(i));
+        vectors3D_.push_back(
+            {static_cast<double>(vector.X), static_cast<double>(vector.Y), static_cast<double>(vector.Z)});
     }
-    return northings_;
+    vectorsStale_ = false;
 }
 
 std::int64_t TGPointStore::MemorySize() const
@@ -170,7 +181,8 @@ std::int64_t TGPointStore::MemorySize() const
     if (hasBlock_)
         size += blockHeaderBytes + static_cast<std::int64_t>(coordinates_.size()) * 4;
     return size + static_cast<std::int64_t>(points3D_.size()) * bytesPerCachedVector +
-           static_cast<std::int64_t>(northings_.size() * sizeof(double));
+           static_cast<std::int64_t>(northings_.size() * sizeof(double)) +
+           static_cast<std::int64_t>(vectors3D_.size() * sizeof(TGVector3));
 }
 
 }  // namespace orvane::engine

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,13 @@ inline constexpr std::uint8_t LayerFile = 0x04;    // only while reading layer f
 inline constexpr std::uint8_t StoreHeight = 0x08;  // points carry a height
 inline constexpr std::uint8_t Hidden = 0x10;       // the chain is not drawn and not hit-tested
 }  // namespace PointStoreFlags
+
+// A point's 3D vector in double precision, as the spherical projection rotates it.
+struct TGVector3 {
+    double X = 0;
+    double Y = 0;
+    double Z = 0;
+};
 
 struct PointStoreCentroid {
     TGPointLL point;
@@ -55,6 +63,11 @@ public:
     void SetPoint(std::int32_t index, const TGPointLL& point);
     // Appends the point and returns its index.
     std::int32_t Add(const TGPointLL& point);
+
+    // The coordinates as kept, Stride() of them a point: longitude, latitude and, when heights
+    // are stored, height. For readers of many small chains, without a call per point.
+    std::span<const std::int32_t> Coordinates() const { return coordinates_; }
+    std::size_t Stride() const { return stride(); }
 
     bool StoreHeight() const { return (flags_ & PointStoreFlags::StoreHeight) != 0; }
     // Switching keeps longitudes and latitudes; new heights are 0, dropped heights are lost.
@@ -94,7 +107,21 @@ public:
     const TGPoint3DArray& GetPoints3D() const;
     // The points' Mercator northings (MercatorNorthing of each latitude), cached the same way:
     // a Mercator map would otherwise compute a logarithm for every point of every frame.
-    const std::vector<double>& GetMercatorNorthings() const;
+    // Drawing reads these for every chain of every frame: the check stays inline.
+    const std::vector<double>& GetMercatorNorthings() const
+    {
+        if (northingsStale_ || northings_.size() * stride() != coordinates_.size())
+            rebuildNorthings();
+        return northings_;
+    }
+    // The vectors of GetPoints3D in double precision, cached the same way: what the spherical
+    // projection reads, at half the memory and without converting on every frame.
+    const std::vector<TGVector3>& GetVectors3D() const
+    {
+        if (vectorsStale_ || vectors3D_.size() * stride() != coordinates_.size())
+            rebuildVectors3D();
+        return vectors3D_;
+    }
 
     // An estimate of the memory held, for the object cache.
     std::int64_t MemorySize() const;
@@ -128,7 +155,10 @@ private:
     {
         stale_ = true;
         northingsStale_ = true;
+        vectorsStale_ = true;
     }
+    void rebuildNorthings() const;
+    void rebuildVectors3D() const;
 
     std::uint8_t flags_ = 0;
     bool hasBlock_ = false;                 // no point block until the count is first set
@@ -137,6 +167,8 @@ private:
     mutable bool stale_ = true;
     mutable std::vector<double> northings_;
     mutable bool northingsStale_ = true;
+    mutable std::vector<TGVector3> vectors3D_;
+    mutable bool vectorsStale_ = true;
 };
 
 }  // namespace orvane::engine

@@ -80,15 +80,23 @@ int TGGlobeDrawing::ClipMargin() const
     return renderer_.UnitsToPixels(renderer_.Pen().Width(), renderer_.Pen().WidthUnit());
 }
 
+TPoint* TGGlobeDrawing::ProjectIntoRenderer(std::span<const TGPointLL> points, const TGPointStore* source)
+{
+    renderer_.EnsurePointCapacity(points.size());
+    front_.resize(points.size());
+    TPoint* screen = renderer_.PointBuffer().data();
+    projector_.Model().ProjectPoints(points, screen, front_.data(), source);
+    return screen;
+}
+
 void TGGlobeDrawing::AddRing(std::span<const TGPointLL> ring, const TGPointStore* source, int margin)
 {
-    // Flat maps drop the points they do not show.
-    ProjectAll(ring, source);
-    renderer_.EnsurePointCapacity(ring.size());
+    // Flat maps drop the points they do not show; the shown ones close up in place.
+    TPoint* screen = ProjectIntoRenderer(ring, source);
     std::size_t count = 0;
     for (std::size_t i = 0; i < ring.size(); ++i)
         if (front_[i])
-            renderer_.SetPoint(count++, screen_[i]);
+            screen[count++] = screen[i];
     renderer_.AddPoly(count, margin);
 }
 
@@ -152,12 +160,13 @@ void TGGlobeDrawing::AddSphereRing(std::span<const TGPointLL> ring, const TGPoin
 
 void TGGlobeDrawing::AddVisibleRuns(std::span<const TGPointLL> part, const TGPointStore* source, int margin)
 {
-    ProjectAll(part, source);
-    renderer_.EnsurePointCapacity(part.size());
+    // Each run moves to the start of the buffer, where AddPoly takes it from; a run never
+    // overtakes the points still to be read.
+    TPoint* screen = ProjectIntoRenderer(part, source);
     std::size_t run = 0;
     for (std::size_t i = 0; i < part.size(); ++i) {
         if (front_[i]) {
-            renderer_.SetPoint(run++, screen_[i]);
+            screen[run++] = screen[i];
             continue;
         }
         renderer_.AddPoly(run, margin);

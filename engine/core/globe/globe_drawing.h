@@ -59,6 +59,9 @@ private:
     void AddRing(std::span<const TGPointLL> ring, const TGPointStore* source, int margin);
     // Projects every point into screen_ and front_; `source` is the store they were read from.
     void ProjectAll(std::span<const TGPointLL> points, const TGPointStore* source);
+    // Projects every point into the start of the renderer's point buffer, visibility into
+    // front_, and returns the buffer.
+    TPoint* ProjectIntoRenderer(std::span<const TGPointLL> points, const TGPointStore* source);
     void AddSphereRing(std::span<const TGPointLL> ring, const TGPointStore* source, int margin);
     void AddVisibleRuns(std::span<const TGPointLL> part, const TGPointStore* source, int margin);
     // What every chain of one poly-polygon is drawn with.

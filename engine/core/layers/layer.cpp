@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_set>
 
 #include "engine/core/base/ascii_text.h"
@@ -362,13 +363,16 @@ public:
             few_[count_++] = id;
             return true;
         }
-        return more_.insert(id).second;
+        if (!more_)
+            more_ = std::make_unique<std::unordered_set<std::int32_t>>();
+        return more_->insert(id).second;
     }
 
 private:
     std::array<std::int32_t, 8> few_{};
     std::size_t count_ = 0;
-    std::unordered_set<std::int32_t> more_;
+    // Only for chains longer than `few_`: nothing to make or free for each object drawn.
+    std::unique_ptr<std::unordered_set<std::int32_t>> more_;
 };
 
 }  // namespace

@@ -97,7 +97,7 @@ private:
 
 class ClipPipeline {
 public:
-    ClipPipeline(const TRect& window, std::vector<TPoint>& out) : out_(out)
+    ClipPipeline(const TRect& window, std::vector<TPoint>& out) : out_(out), start_(out.size())
     {
         stages_[0].Reset(Side::Left, window.Left);
         stages_[1].Reset(Side::Right, window.Right);
@@ -126,28 +126,32 @@ private:
     void Write(const Vertex& point)
     {
         const TPoint rounded{RoundToPixel(point.x), RoundToPixel(point.y)};
-        if (out_.empty() || out_.back() != rounded)
+        if (out_.size() == start_ || out_.back() != rounded)
             out_.push_back(rounded);
     }
 
     std::array<EdgeStage, 4> stages_;
     std::vector<TPoint>& out_;
+    std::size_t start_;
 };
 
-bool CopyInside(std::span<const TPoint> chain, bool closed, const TRect& window, std::vector<TPoint>& out)
+bool AllInside(std::span<const TPoint> chain, const TRect& window)
 {
-    out.resize(chain.size() + 1);
-    std::size_t written = 0;
-    for (const TPoint& point : chain) {
+    for (const TPoint& point : chain)
         if (point.X < window.Left || point.X > window.Right || point.Y < window.Top || point.Y > window.Bottom)
             return false;
-        if (written == 0 || out[written - 1] != point)
-            out[written++] = point;
-    }
-    if (closed && written > 1 && out[0] != out[written - 1])
-        out[written++] = out[0];
-    out.resize(written);
     return true;
+}
+
+// Appends the chain without repeats, closed when asked.
+void AppendUnchanged(std::span<const TPoint> chain, bool closed, std::vector<TPoint>& out)
+{
+    const std::size_t start = out.size();
+    for (const TPoint& point : chain)
+        if (out.size() == start || out.back() != point)
+            out.push_back(point);
+    if (closed && out.size() - start > 1 && out[start] != out.back())
+        out.push_back(out[start]);
 }
 
 }  // namespace
@@ -156,20 +160,32 @@ std::size_t TGPolyClipper::Clip(std::span<const TPoint> chain, bool closed, cons
                                 std::vector<TPoint>& out)
 {
     out.clear();
-    // Most chains lie wholly inside the window: they pass unchanged, without repeats, in one
-    // pass that gives up at the first point outside.
-    if (CopyInside(chain, closed, window, out))
-        return out.size();
-    out.clear();
-    ClipPipeline pipeline(window, out);
-    for (const TPoint& point : chain)
-        pipeline.Feed({static_cast<double>(point.X), static_cast<double>(point.Y)});
-    if (closed) {
-        pipeline.CloseAll();
-        if (out.size() > 1 && out.front() != out.back())
-            out.push_back(out.front());
+    return ClipAppend(chain, closed, window, out);
+}
+
+std::size_t TGPolyClipper::ClipAppend(std::span<const TPoint> chain, bool closed, const TRect& window,
+                                      std::vector<TPoint>& out, std::size_t least)
+{
+    const std::size_t start = out.size();
+    // Most chains lie wholly inside the window: they pass unchanged, without repeats.
+    if (AllInside(chain, window)) {
+        AppendUnchanged(chain, closed, out);
+    } else {
+        ClipPipeline pipeline(window, out);
+        for (const TPoint& point : chain)
+            pipeline.Feed({static_cast<double>(point.X), static_cast<double>(point.Y)});
+        if (closed) {
+            pipeline.CloseAll();
+            if (out.size() - start > 1 && out[start] != out.back())
+                out.push_back(out[start]);
+        }
     }
-    return out.size();
+    const std::size_t appended = out.size() - start;
+    if (appended < least) {
+        out.resize(start);
+        return 0;
+    }
+    return appended;
 }
 
 }  // namespace orvane::engine

@@ -25,6 +25,10 @@ public:
     // before it is not written again. `window` includes its right and bottom edges here.
     std::size_t Clip(std::span<const TPoint> chain, bool closed, const TRect& window,
                      std::vector<TPoint>& out);
+    // The same, appending the clipped chain to what `out` holds; returns the number of points
+    // appended. A chain that clips to fewer than `least` points leaves `out` as it was.
+    std::size_t ClipAppend(std::span<const TPoint> chain, bool closed, const TRect& window,
+                           std::vector<TPoint>& out, std::size_t least = 0);
 };
 
 }  // namespace orvane::engine

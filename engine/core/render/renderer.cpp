@@ -216,11 +216,13 @@ void TGRenderer::AddPoly(std::size_t count, int margin)
 {
     if (count < 2)
         return;
-    const std::size_t clipped = ClipPoly(count, chainsClosed_, margin);
-    if (clipped < 2)
-        return;
-    chains_.Points.insert(chains_.Points.end(), clipBuffer_.begin(), clipBuffer_.end());
-    chains_.Counts.push_back(static_cast<int>(clipped));
+    SetClipMargin(margin == 0 ? 2 : SaturateToInt32(std::int64_t{2} * margin));
+    count = std::min(count, pointBuffer_.size());
+    // Straight into the collected chains: no copy through the clip buffer.
+    const std::size_t clipped = clipper_.ClipAppend(std::span<const TPoint>(pointBuffer_.data(), count),
+                                                    chainsClosed_, clipWindow_, chains_.Points, 2);
+    if (clipped >= 2)
+        chains_.Counts.push_back(static_cast<int>(clipped));
 }
 
 void TGRenderer::EndPolyPoly()

@@ -68,7 +68,8 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
         northings = nullptr;
     // Without a cache, neighbours often share a latitude (the corners of a rectangle do).
     std::int32_t lastLatitude = 0;
-    double lastNorthing = ProjectedLatitude(0);
+    double lastNorthing = 0;
+    bool haveNorthing = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TGPointLL& point = points[i];
         std::int64_t relative = std::int64_t{point.Longitude} - centralMeridian;
@@ -80,9 +81,10 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
         if (northings) {
             northing = (*northings)[i];
         } else {
-            if (point.Latitude != lastLatitude) {
+            if (!haveNorthing || point.Latitude != lastLatitude) {
                 lastLatitude = point.Latitude;
                 lastNorthing = ProjectedLatitude(lastLatitude);
+                haveNorthing = true;
             }
             northing = lastNorthing;
         }
@@ -140,8 +142,10 @@ TGProjectionModel::TGQuickVisibility TGCartesianPrj::QuickMERVisible(const TGMER
     std::optional<double> bottomNorthing;
     std::optional<double> highest;
     std::int32_t highestLatitude = bottom;
+    const std::span<const std::int32_t> coordinates = chain.Coordinates();
+    const std::size_t stride = chain.Stride();
     for (std::int32_t i = 0; i < count && northings; ++i) {
-        const std::int32_t latitude = chain.GetPoint(i).Latitude;
+        const std::int32_t latitude = coordinates[static_cast<std::size_t>(i) * stride + 1];
         const double northing = (*northings)[static_cast<std::size_t>(i)];
         if (latitude == bottom)
             bottomNorthing = northing;

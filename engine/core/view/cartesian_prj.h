@@ -35,12 +35,20 @@ protected:
     virtual const std::vector<double>* CachedNorthings(const TGPointStore&) const { return nullptr; }
     // The latitude under a screen Y, or nothing when it cannot be computed.
     virtual long double LatitudeAt(long double dy) const { return dy; }
-    virtual bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const
+    // Whether a longitude lies on the map: the right edge shows only on maps that say so. Asked
+    // for every point projected, so it is a flag and not a virtual call.
+    bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const
     {
-        return extent.Left <= longitude && longitude < extent.Right;
+        return extent.Left <= longitude && (longitude < extent.Right || (rightEdgeShows_ && longitude == extent.Right));
+    }
+    TGCartesianPrj(TGGlobeContext* globe, bool rightEdgeShows) : TGProjectionModel(globe), rightEdgeShows_(rightEdgeShows) {}
+    TGCartesianPrj(TGProjector& projector, bool rightEdgeShows)
+        : TGProjectionModel(projector), rightEdgeShows_(rightEdgeShows)
+    {
     }
 
 private:
+    bool rightEdgeShows_ = false;
     double lastXRotation_ = 0;
     double lastYRotation_ = 0;
 };

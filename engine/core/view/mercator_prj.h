@@ -10,8 +10,8 @@ namespace orvane::engine {
 class TGMercatorPrj : public TGCartesianPrj {
 public:
     static constexpr const char* kClassName = "TGMercatorPrj";
-    explicit TGMercatorPrj(TGGlobeContext* globe) : TGCartesianPrj(globe) {}
-    explicit TGMercatorPrj(TGProjector& projector) : TGCartesianPrj(projector) {}
+    explicit TGMercatorPrj(TGGlobeContext* globe) : TGCartesianPrj(globe, true) {}
+    explicit TGMercatorPrj(TGProjector& projector) : TGCartesianPrj(projector, true) {}
 
     std::string_view ClassName() const override { return kClassName; }
     std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
@@ -20,10 +20,6 @@ protected:
     double ProjectedLatitude(std::int32_t latitude) const override;
     const std::vector<double>* CachedNorthings(const TGPointStore& store) const override;
     long double LatitudeAt(long double dy) const override;
-    bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const override
-    {
-        return extent.Left <= longitude && longitude <= extent.Right;
-    }
 };
 
 }  // namespace orvane::engine

@@ -182,7 +182,7 @@ private:
 void TGSphericalPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                                    const TGPointStore* source) const
 {
-    const TGPoint3DArray* vectors = source ? &source->GetPoints3D() : nullptr;
+    const std::vector<TGVector3>* vectors = source ? &source->GetVectors3D() : nullptr;
     Project(points, screen, visible, vectors != nullptr && vectors->size() == points.size() ? vectors : nullptr,
             false);
 }
@@ -204,11 +204,12 @@ TGProjectionModel::TGQuickVisibility TGSphericalPrj::QuickMERVisible(const TGMER
     const std::int64_t bottom = mer.Bottom;
     if (chain.StoreHeight() || chain.Count() == 0 || mer.Width > GU180Degrees || left + mer.Width > GU180Degrees)
         return TGQuickVisibility::Undecided;
-    const TGPointLL anchor = chain.GetPoint(0);
-    if (anchor.Longitude < left || anchor.Longitude > left + mer.Width || anchor.Latitude < bottom ||
-        anchor.Latitude > bottom + mer.Height)
+    const std::int32_t anchorLongitude = chain.Coordinates()[0];
+    const std::int32_t anchorLatitude = chain.Coordinates()[1];
+    if (anchorLongitude < left || anchorLongitude > left + mer.Width || anchorLatitude < bottom ||
+        anchorLatitude > bottom + mer.Height)
         return TGQuickVisibility::Undecided;
-    const Screen3D s = Rotate(chain.GetPoints3D()[0]);
+    const Screen3D s = Rotate(chain.GetVectors3D()[0]);
     // One pixel more covers the rounding of the probes and their faster sines.
     const double reach =
         static_cast<double>(radius_) * (static_cast<double>(mer.Width) + mer.Height) / static_cast<double>(GUPerRadian) +
@@ -227,7 +228,7 @@ TGProjectionModel::TGQuickVisibility TGSphericalPrj::QuickMERVisible(const TGMER
 }
 
 void TGSphericalPrj::Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
-                             const TGPoint3DArray* vectors, bool deriveNearby) const
+                             const std::vector<TGVector3>* vectors, bool deriveNearby) const
 {
     constexpr double kEarthRadius = static_cast<double>(GUEarthRadius);
     const std::int64_t xOrigin = Projector().XOrigin();
@@ -307,8 +308,8 @@ std::size_t TGSphericalPrj::PointsToXY(std::span<const TGPointLL> points, TGRend
 
 std::size_t TGSphericalPrj::PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const
 {
-    const TGPoint3DArray& vectors = store.GetPoints3D();
-    return RimProject(vectors.size(), [&](std::size_t i) -> const TGPoint3D& { return vectors[i]; }, renderer, start);
+    const std::vector<TGVector3>& vectors = store.GetVectors3D();
+    return RimProject(vectors.size(), [&](std::size_t i) -> const TGVector3& { return vectors[i]; }, renderer, start);
 }
 
 TRect TGSphericalPrj::GetWorldExtent() const

@@ -2,6 +2,7 @@
 
 // TGSphericalPrj: the globe seen as a sphere, orthographically.
 
+#include "engine/core/geometry/point_store.h"
 #include "engine/core/view/projection_model.h"
 
 namespace orvane::engine {
@@ -45,9 +46,10 @@ private:
     TGQuickVisibility QuickMERVisible(const TGMER& mer, const TGPointStore& chain, int viewWidth,
                                       int viewHeight) const override;
     void Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
-                 const TGPoint3DArray* vectors, bool deriveNearby) const;
+                 const std::vector<TGVector3>* vectors, bool deriveNearby) const;
     Screen3D Rotate(double x, double y, double z) const;
     Screen3D Rotate(const TGPoint3D& v) const;
+    Screen3D Rotate(const TGVector3& v) const { return Rotate(v.X, v.Y, v.Z); }
     bool Visible(const Screen3D& s, std::int32_t height) const;
     // Appends the rotated points, far-side ones moved out to the rim, skipping repeats.
     template <typename VectorAt>
