@@ -13,6 +13,17 @@
 
 namespace orvane::engine {
 
+// RoundToPixel for a value the caller knows to be a number well inside 32 bits: one
+// instruction, nothing to check.
+inline std::int32_t RoundInRangeToPixel(double value)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
+    return static_cast<std::int32_t>(std::lrint(value));
+#endif
+}
+
 inline std::int32_t RoundToPixel(double value)
 {
     if (std::isnan(value))
@@ -21,13 +32,9 @@ inline std::int32_t RoundToPixel(double value)
         return INT32_MAX;
     if (!(value > -2147483648.5))
         return INT32_MIN;
-#if defined(__SSE2__)
     // The conversion instruction rounds as lrint does (to nearest, halves to even) but stays
     // inline: the library call cannot be, as it may have to set errno.
-    return _mm_cvtsd_si32(_mm_set_sd(value));
-#else
-    return static_cast<std::int32_t>(std::lrint(value));
-#endif
+    return RoundInRangeToPixel(value);
 }
 
 }  // namespace orvane::engine

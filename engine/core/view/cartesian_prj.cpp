@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <limits>
 #include <optional>
 
 #include "engine/core/base/ascii_text.h"
@@ -70,7 +71,7 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
     std::int32_t lastLatitude = 0;
     double lastNorthing = 0;
     bool haveNorthing = false;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    auto project = [&](std::size_t i, auto toPixels) {
         const TGPointLL& point = points[i];
         std::int64_t relative = std::int64_t{point.Longitude} - centralMeridian;
         if (relative > GU180Degrees)
@@ -88,13 +89,42 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
             }
             northing = lastNorthing;
         }
-        screen[i] = {SaturateToInt32(xOrigin + RoundToPixel(static_cast<double>(relative) * scale)),
-                     SaturateToInt32(yOrigin - RoundToPixel(northing * scale))};
+        screen[i] = toPixels(static_cast<double>(relative) * scale, northing * scale);
         visible[i] = LongitudeVisible(point.Longitude, extent) && extent.Top <= point.Latitude &&
                              point.Latitude <= extent.Bottom
                          ? 1
                          : 0;
+    };
+    // When no coordinate can leave 32 bits, the checks of the rounding and the saturation cannot
+    // change a result.
+    if (InsideInt32Range(scale, xOrigin, yOrigin)) {
+        for (std::size_t i = 0; i < points.size(); ++i)
+            project(i, [&](double dx, double dy) {
+                return TPoint{static_cast<std::int32_t>(xOrigin + RoundInRangeToPixel(dx)),
+                              static_cast<std::int32_t>(yOrigin - RoundInRangeToPixel(dy))};
+            });
+        return;
     }
+    for (std::size_t i = 0; i < points.size(); ++i)
+        project(i, [&](double dx, double dy) {
+            return TPoint{SaturateToInt32(xOrigin + RoundToPixel(dx)), SaturateToInt32(yOrigin - RoundToPixel(dy))};
+        });
+}
+
+bool TGCartesianPrj::InsideInt32Range(double scale, std::int64_t xOrigin, std::int64_t yOrigin) const
+{
+    if (!std::isfinite(scale))
+        return false;
+    if (!largestNorthing_) {
+        // Northings grow with the latitude, so the extreme latitudes bound them all.
+        largestNorthing_ = std::max(std::fabs(ProjectedLatitude(std::numeric_limits<std::int32_t>::min())),
+                                    std::fabs(ProjectedLatitude(std::numeric_limits<std::int32_t>::max())));
+    }
+    // A longitude relative to the central meridian, wrapped once, stays within 2^31 + 180 degrees.
+    constexpr double kLargestRelative = 2147483648.0 + GU180Degrees;
+    constexpr double kLimit = 2147483647.0 - 2;
+    return kLargestRelative * std::fabs(scale) + std::fabs(static_cast<double>(xOrigin)) < kLimit &&
+           *largestNorthing_ * std::fabs(scale) + std::fabs(static_cast<double>(yOrigin)) < kLimit;
 }
 
 TGProjectionModel::TGQuickVisibility TGCartesianPrj::QuickMERVisible(const TGMER& mer, const TGPointStore& chain,

@@ -2,6 +2,8 @@
 
 // TGCartesianPrj: the flat map whose x and y are longitude and latitude.
 
+#include <optional>
+
 #include "engine/core/view/projection_model.h"
 
 namespace orvane::engine {
@@ -48,7 +50,11 @@ protected:
     }
 
 private:
+    // Whether every point projected at this scale and origin lands inside 32 bits.
+    bool InsideInt32Range(double scale, std::int64_t xOrigin, std::int64_t yOrigin) const;
+
     bool rightEdgeShows_ = false;
+    mutable std::optional<double> largestNorthing_;  // the largest northing's size, found once
     double lastXRotation_ = 0;
     double lastYRotation_ = 0;
 };
