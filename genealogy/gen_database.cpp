@@ -1,12 +1,11 @@
 #include "genealogy/gen_database.h"
 
 #include "genealogy/gen_reader.h"
+#include "genealogy/huge_page_block.h"
 
 #include <cstdlib>
 #include <exception>
 #include <new>
-
-#include <sys/mman.h>
 
 namespace orvane::genealogy {
 
@@ -14,20 +13,11 @@ namespace detail {
 
 void* AllocateItemBlock(std::size_t bytes)
 {
-    constexpr std::size_t HugePage = std::size_t{2} << 20;
-    if (bytes < HugePage / 2) {
-        void* block = std::malloc(bytes);
-        if (block == nullptr)
-            throw std::bad_alloc();
-        return block;
-    }
-    const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
-    void* block = std::aligned_alloc(HugePage, rounded);
+    if (bytes >= kHugePageSize / 2)
+        return AllocateHugePageBlock(bytes);
+    void* block = std::malloc(bytes);
     if (block == nullptr)
         throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: nothing to do when refused
-#endif
     return block;
 }
 

@@ -8,6 +8,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "genealogy/huge_page_block.h"
+
 namespace orvane::genealogy::detail {
 namespace {
 
@@ -15,7 +17,6 @@ namespace {
 // grow instead of the allocator copying them to fresh memory (the name lists, the event lists of
 // event types and the database's own lists reach megabytes in a large import).
 constexpr std::size_t MappedFrom = std::size_t{256} << 10;
-constexpr std::size_t HugePage = std::size_t{2} << 20;
 
 bool isMapped(std::size_t bytes) { return bytes >= MappedFrom; }
 
@@ -25,21 +26,13 @@ std::size_t pageRounded(std::size_t bytes)
     return (bytes + page - 1) / page * page;
 }
 
-void adviseHugePages([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes)
-{
-#if defined(MADV_HUGEPAGE)
-    if (bytes >= HugePage)
-        ::madvise(block, bytes, MADV_HUGEPAGE);  // only advice: nothing to do when refused
-#endif
-}
-
 void* mapBlock(std::size_t bytes)
 {
     const std::size_t rounded = pageRounded(bytes);
     void* block = ::mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         throw std::bad_alloc();
-    adviseHugePages(block, rounded);
+    AdviseHugePages(block, rounded);
     return block;
 }
 
@@ -62,7 +55,7 @@ void* ResizeListBlock(void* block, std::size_t oldBytes, std::size_t newBytes)
         void* moved = ::mremap(block, pageRounded(oldBytes), rounded, MREMAP_MAYMOVE);
         if (moved == MAP_FAILED)
             throw std::bad_alloc();
-        adviseHugePages(moved, rounded);
+        AdviseHugePages(moved, rounded);
         return moved;
     }
     if (!isMapped(oldBytes) && !isMapped(newBytes)) {

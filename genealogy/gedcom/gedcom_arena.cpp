@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
+#include "genealogy/huge_page_block.h"
 
 namespace orvane::genealogy {
 
@@ -63,15 +63,12 @@ void* TGedcomArena::allocateBlock(std::size_t size, bool huge)
 
 void* AllocateGedcomBlock(std::size_t bytes, bool huge)
 {
-    const std::size_t alignment = huge ? TGedcomArena::HugeBlockSize : alignof(std::max_align_t);
-    const std::size_t rounded = (bytes + alignment - 1) / alignment * alignment;
-    void* block = std::aligned_alloc(alignment, rounded);
+    if (huge)
+        return AllocateHugePageBlock(bytes);
+    constexpr std::size_t alignment = alignof(std::max_align_t);
+    void* block = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
     if (block == nullptr)
         throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    if (huge)
-        ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: nothing to do when refused
-#endif
     return block;
 }
 

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "genealogy/huge_page_block.h"
+
 namespace orvane::genealogy {
 
 // A block of at least `bytes` for storage that large files fill by the megabyte; from 2 MB on it
@@ -41,7 +43,7 @@ public:
     // so that an arena that holds one record at a time settles on one block.
     void rewind();
 
-    static constexpr std::size_t HugeBlockSize = std::size_t{2} << 20;
+    static constexpr std::size_t HugeBlockSize = kHugePageSize;
 
 private:
     void* allocateBlock(std::size_t size, bool huge);
