@@ -16,29 +16,17 @@ TGedcomArena::~TGedcomArena()
         std::free(block);
 }
 
-void* TGedcomArena::allocate(std::size_t bytes, std::size_t alignment)
+// A new block is aligned for anything, so what did not fit in the last one needs no padding.
+void* TGedcomArena::allocateInNewBlock(std::size_t bytes)
 {
-    std::size_t padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
-    if (next_ == nullptr || padding + bytes > left_) {
-        if (bytes > LongText)
-            return allocateBlock(bytes, false);
-        blockSize_ = std::min(blockSize_ * 2, HugeBlockSize);
-        current_ = allocateBlock(blockSize_, hugePages_ && blockSize_ == HugeBlockSize);
-        next_ = static_cast<std::byte*>(current_);
-        left_ = blockSize_;
-        padding = 0;
-    }
-    std::byte* at = next_ + padding;
+    if (bytes > LongText)
+        return allocateBlock(bytes, false);
+    blockSize_ = std::min(blockSize_ * 2, HugeBlockSize);
+    current_ = allocateBlock(blockSize_, hugePages_ && blockSize_ == HugeBlockSize);
+    std::byte* const at = static_cast<std::byte*>(current_);
     next_ = at + bytes;
-    left_ -= padding + bytes;
+    left_ = blockSize_ - bytes;
     return at;
-}
-
-const char* TGedcomArena::store(std::string_view text)
-{
-    if (text.empty())
-        return nullptr;
-    return static_cast<const char*>(std::memcpy(allocate(text.size(), 1), text.data(), text.size()));
 }
 
 void TGedcomArena::rewind()

@@ -9,6 +9,8 @@
 // a large file. Nothing is freed one by one; storage never moves, so pointers into it stay valid.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -34,10 +36,26 @@ public:
     TGedcomArena& operator=(const TGedcomArena&) = delete;
     ~TGedcomArena();
 
-    void* allocate(std::size_t bytes, std::size_t alignment);
+    // Inline: a large file makes millions of small things here, nearly all of them in the
+    // current block.
+    void* allocate(std::size_t bytes, std::size_t alignment)
+    {
+        const std::size_t padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+        if (next_ == nullptr || padding + bytes > left_)
+            return allocateInNewBlock(bytes);
+        std::byte* const at = next_ + padding;
+        next_ = at + bytes;
+        left_ -= padding + bytes;
+        return at;
+    }
 
     // A copy of the text in the arena; null for an empty text.
-    const char* store(std::string_view text);
+    const char* store(std::string_view text)
+    {
+        if (text.empty())
+            return nullptr;
+        return static_cast<const char*>(std::memcpy(allocate(text.size(), 1), text.data(), text.size()));
+    }
 
     // Forgets everything made so far, keeping the newest (largest) block for what comes next,
     // so that an arena that holds one record at a time settles on one block.
@@ -46,6 +64,7 @@ public:
     static constexpr std::size_t HugeBlockSize = kHugePageSize;
 
 private:
+    void* allocateInNewBlock(std::size_t bytes);
     void* allocateBlock(std::size_t size, bool huge);
 
     static constexpr std::size_t LongText = 1 << 10;  // gets a block of its own

@@ -30,10 +30,16 @@ struct TGedcomLine {
 // line is dropped like any line with an unknown tag.
 std::optional<TGedcomLine> ParseGedcomLine(std::string_view line);
 
-// The same in two steps, for a reader that drops most lines by their level or tag alone: the
-// first splits the level, identifier and tag and leaves the value fields empty, with `rest` set
-// to what follows the tag; the second fills the value fields from `rest`.
-std::optional<TGedcomLine> ParseGedcomLineHead(std::string_view line, std::string_view& rest);
+// The same in three steps, for a reader that drops most lines by their level or tag alone, so
+// that a dropped line is read no further than needed. The level step gives NoGedcomLevel exactly
+// where ParseGedcomLine gives nothing (a plain number, as a returned optional costs a stall in
+// the hot loop) and sets `rest` to the trimmed text after the level; the tag step splits the
+// identifier and tag off `rest` and leaves the value's text in it; the value step fills the
+// value fields from that text. Each step sets every field it reads, so one TGedcomLine can serve
+// line after line.
+inline constexpr int NoGedcomLevel = -1;
+int ParseGedcomLineLevel(std::string_view line, std::string_view& rest);
+void ParseGedcomLineTag(std::string_view& rest, TGedcomLine& fields);
 void ParseGedcomLineValue(std::string_view rest, TGedcomLine& fields);
 
 }  // namespace orvane::genealogy

@@ -4,6 +4,11 @@
 #include <cstring>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "genealogy/gedcom/gedcom_byte_words.h"
 #include "text/utf16.h"
 
 namespace orvane::genealogy {
@@ -14,10 +19,8 @@ constexpr std::size_t ChunkSize = 1 << 18;
 
 constexpr bool IsLeadSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
-constexpr std::uint64_t EveryByte(std::uint8_t byte) { return 0x0101010101010101ULL * byte; }
-
-// Non-zero exactly when some byte of the word is zero (which byte it does not reliably say).
-constexpr std::uint64_t HasZeroByte(std::uint64_t word) { return (word - EveryByte(1)) & ~word & EveryByte(0x80); }
+using byte_words::EveryByte;
+using byte_words::HasByte;
 
 }  // namespace
 
@@ -71,26 +74,58 @@ void TGedcomLineReader::appendUtf16(std::string_view raw, bool atEnd)
 }
 
 // The next CR or LF at or after the read position, or the chunk's size; `ascii` tells whether
-// the bytes before it are all below 0x80. Eight bytes are tested at a time: a line is read once,
-// for its breaks and its character range together.
+// the bytes before it are all below 0x80. A line is read once, for its breaks and its character
+// range together: sixteen bytes at a time where the processor has vector registers (every x86-64
+// has), then eight bytes at a time, then byte by byte at the end of the chunk.
 std::size_t TGedcomLineReader::nextBreak(bool& ascii) const
 {
     const char* const data = chunk_.data();
     const std::size_t size = chunk_.size();
     std::size_t at = position_;
-    std::uint64_t bytesSeen = 0;
+#if defined(__SSE2__)
+    {
+        const __m128i lineFeeds = _mm_set1_epi8('\n');
+        const __m128i returns = _mm_set1_epi8('\r');
+        unsigned upperBytesSeen = 0;
+        for (; at + sizeof(__m128i) <= size; at += sizeof(__m128i)) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            const auto breaks = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeeds), _mm_cmpeq_epi8(bytes, returns))));
+            const auto upperBytes = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+            if (breaks != 0) {
+                const int breakAt = std::countr_zero(breaks);
+                upperBytesSeen |= upperBytes & ((1U << breakAt) - 1);
+                ascii = upperBytesSeen == 0;
+                return at + static_cast<std::size_t>(breakAt);
+            }
+            upperBytesSeen |= upperBytes;
+        }
+        // What is left is shorter than sixteen bytes; an upper byte seen so far stays seen.
+        return breakFrom(at, upperBytesSeen != 0 ? EveryByte(0x80) : 0, ascii);
+    }
+#else
+    return breakFrom(at, 0, ascii);
+#endif
+}
+
+// nextBreak's search from `at` on, eight bytes at a time while they last; `bytesSeen` holds the
+// line's bytes seen before `at` (only their top bits matter).
+std::size_t TGedcomLineReader::breakFrom(std::size_t at, std::uint64_t bytesSeen, bool& ascii) const
+{
+    const char* const data = chunk_.data();
+    const std::size_t size = chunk_.size();
     if constexpr (std::endian::native == std::endian::little) {
         for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
             std::uint64_t word = 0;
             std::memcpy(&word, data + at, sizeof word);
-            const std::uint64_t breaks = HasZeroByte(word ^ EveryByte('\n')) | HasZeroByte(word ^ EveryByte('\r'));
+            const std::uint64_t breaks = HasByte(word, '\n') | HasByte(word, '\r');
             if (breaks != 0) {
                 // The lowest flagged byte is a break for certain (only bytes above a zero byte
                 // can be flagged wrongly); the bytes below it belong to the line.
                 const int breakBit = std::countr_zero(breaks);
                 bytesSeen |= word & ((std::uint64_t{1} << (breakBit - 7)) - 1);
                 ascii = (bytesSeen & EveryByte(0x80)) == 0;
-                return at + static_cast<std::size_t>(breakBit / 8);
+                return at + static_cast<std::size_t>(byte_words::FirstFlaggedByte(breaks));
             }
             bytesSeen |= word;
         }
@@ -136,8 +171,14 @@ bool TGedcomLineReader::next(std::string_view& line)
             position_ = chunk_.size();
             continue;
         }
-        breakPartner_ = chunk_[found] == '\r' ? '\n' : '\r';
+        // After CR a following LF belongs to the same break, and the other way round; a break
+        // at the end of the chunk leaves its partner to be looked for in the next chunk.
+        const char partner = chunk_[found] == '\r' ? '\n' : '\r';
         position_ = found + 1;
+        if (position_ == chunk_.size())
+            breakPartner_ = partner;
+        else if (chunk_[position_] == partner)
+            ++position_;
         lastTerminated_ = true;
         if (carried_.empty()) {
             line = piece;

@@ -6,6 +6,7 @@
 // decoded line by line by the caller.
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ public:
 private:
     bool refill();
     std::size_t nextBreak(bool& ascii) const;
+    std::size_t breakFrom(std::size_t at, std::uint64_t bytesSeen, bool& ascii) const;
     void appendUtf16(std::string_view raw, bool atEnd);
 
     std::istream& input_;
@@ -44,7 +46,7 @@ private:
     std::string carried_;      // the start of a line that continues in the next chunk
     bool carriedReturned_ = false;
     bool carriedAscii_ = true;
-    char breakPartner_ = 0;    // after CR, a following LF belongs to the same break (and the other way round)
+    char breakPartner_ = 0;    // a break ended the last chunk: its partner, skipped if it begins this one
     bool lastTerminated_ = true;
     bool lastAscii_ = true;
     bool endOfInput_ = false;

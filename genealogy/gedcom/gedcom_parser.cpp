@@ -180,7 +180,9 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
         TGedcomItem* lastSub;  // the last of its sub-lines so far
     };
     std::vector<OpenItem> open;
-    std::optional<int> droppedLevel;  // lines deeper than this belong to a dropped line
+    // Lines deeper than this belong to a dropped line; no line is deeper than MaxGedcomLevel.
+    constexpr int NothingDropped = MaxGedcomLevel + 1;
+    int droppedLevel = NothingDropped;
     bool sawTrailer = false;
     bool cutOff = false;
     // The record being read and the pool its lines go to.
@@ -195,52 +197,59 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
 
     // The fields are split on the undecoded line (level, at signs, blanks and tags are ASCII in
     // every character set), so that only the texts of kept lines are ever decoded; a line of
-    // plain ASCII reads the same in every character set and is not decoded at all. The value is
-    // split off only for lines that are kept.
+    // plain ASCII reads the same in every character set and is not decoded at all. A line below
+    // a dropped one is read no further than its level, and the value is split off only for lines
+    // that are kept.
     std::string_view raw;
     std::string_view rest;
+    TGedcomLine fields;
     while (reader.next(raw)) {
-        auto fields = ParseGedcomLineHead(raw, rest);
-        if (!fields)
+        const int level = ParseGedcomLineLevel(raw, rest);
+        if (level == NoGedcomLevel)
             continue;  // blank, or no level to place the line by
-        if (!reader.lastLineTerminated() && fields->tag != TrailerTag) {
+        const bool terminated = reader.lastLineTerminated();
+        if (level > droppedLevel && terminated)
+            continue;
+        fields.level = level;
+        ParseGedcomLineTag(rest, fields);
+        if (!terminated && fields.tag != TrailerTag) {
             // The last line of a file without its trailer may have been cut off mid-line.
             cutOff = true;
             break;
         }
-        if (droppedLevel && fields->level > *droppedLevel)
+        if (fields.level > droppedLevel)
             continue;
-        droppedLevel.reset();
+        droppedLevel = NothingDropped;
 
-        while (!open.empty() && open.back().item->level_ >= fields->level)
+        while (!open.empty() && open.back().item->level_ >= fields.level)
             open.pop_back();
-        if (fields->level == 0)
+        if (fields.level == 0)
             completeRecord();
-        const bool isRecord = fields->level == 0;
-        if (isRecord && fields->tag == TrailerTag)
+        const bool isRecord = fields.level == 0;
+        if (isRecord && fields.tag == TrailerTag)
             sawTrailer = true;
-        const bool keep = tags.contains(fields->tag) && (isRecord ? IsRecordTag(fields->tag) : !open.empty());
+        const bool keep = tags.contains(fields.tag) && (isRecord ? IsRecordTag(fields.tag) : !open.empty());
         if (!keep) {
-            droppedLevel = fields->level;
+            droppedLevel = fields.level;
         } else {
             if (isRecord)
-                recordPool = handler == nullptr || handler->Keeps(fields->tag) ? pool_.get() : scratch_.get();
+                recordPool = handler == nullptr || handler->Keeps(fields.tag) ? pool_.get() : scratch_.get();
             TGedcomArena& pool = *recordPool;
-            ParseGedcomLineValue(rest, *fields);
+            ParseGedcomLineValue(rest, fields);
             const bool ascii = reader.lastLineAscii();
             const auto decoded = [&](std::string_view text) {
                 return ascii ? std::optional<std::string_view>(text) : decoder.decode(text);
             };
             TGedcomItem& item = makeItem(pool);
-            item.tag_ = fields->tag;
-            item.level_ = static_cast<std::uint8_t>(fields->level);
-            item.isPointer_ = fields->isPointer;
-            const auto xref = decoded(fields->xref);
+            item.tag_ = fields.tag;
+            item.level_ = static_cast<std::uint8_t>(fields.level);
+            item.isPointer_ = fields.isPointer;
+            const auto xref = decoded(fields.xref);
             if (!xref)
                 return false;
             item.xref_ = pool.store(*xref);
             item.xrefSize_ = TextSize(*xref);
-            const auto value = decoded(fields->isPointer ? fields->pointer : fields->value);
+            const auto value = decoded(fields.isPointer ? fields.pointer : fields.value);
             if (!value)
                 return false;
             item.value_ = pool.store(*value);

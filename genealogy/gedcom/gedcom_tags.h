@@ -35,18 +35,28 @@ inline constexpr std::array<std::string_view, 137> GedcomTagNames = {
 
 namespace detail {
 
-// A tag of at most four characters packed into one number, first character highest. Packed
-// names sort as the names do, so the table can be searched by numbers instead of texts.
+// Turns the lower-case ASCII letters among four packed bytes into capitals, all four at once:
+// a byte's top bit is set where it is at least 'a' and not past 'z' (bytes of 0x80 and above
+// are left as they are, and no sum carries into the next byte).
+constexpr std::uint32_t InCapitals(std::uint32_t packed)
+{
+    constexpr std::uint32_t eachByte = 0x01010101U;
+    const std::uint32_t lowBits = packed & (eachByte * 0x7F);
+    const std::uint32_t fromA = lowBits + eachByte * (0x80 - 'a');
+    const std::uint32_t pastZ = lowBits + eachByte * (0x80 - 'z' - 1);
+    const std::uint32_t lowerCase = fromA & ~pastZ & ~packed & (eachByte * 0x80);
+    return packed - (lowerCase >> 2);  // 0x80 >> 2 is 'a' - 'A'
+}
+
+// A tag of at most four characters packed into one number, first character highest, in
+// capitals. Packed names sort as the names do, so the table can be searched by numbers instead
+// of texts.
 constexpr std::uint32_t PackTag(std::string_view name)
 {
     std::uint32_t packed = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = i < name.size() ? name[i] : '\0';
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        packed = (packed << 8) | static_cast<unsigned char>(c);
-    }
-    return packed;
+    for (std::size_t i = 0; i < 4; ++i)
+        packed = (packed << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0U);
+    return InCapitals(packed);
 }
 
 inline constexpr auto PackedTagNames = [] {
@@ -88,18 +98,27 @@ inline constexpr auto TagSlots = [] {
 
 }  // namespace detail
 
+namespace detail {
+
+// The code of a packed tag name (in capitals); 0 when the table does not hold it.
+constexpr GedcomTagCode FindPackedTag(std::uint32_t key)
+{
+    for (std::size_t at = TagSlotOf(key);; at = (at + 1) % TagSlots.size()) {
+        const TagSlot& slot = TagSlots[at];
+        if (slot.code == UnknownGedcomTag || slot.packed == key)
+            return slot.code;
+    }
+}
+
+}  // namespace detail
+
 // The code of a tag, ignoring ASCII case; 0 when the table does not hold it. Every table name
 // has three or four characters.
 constexpr GedcomTagCode TagCode(std::string_view text)
 {
     if (text.size() < 3 || text.size() > 4)
         return UnknownGedcomTag;
-    const std::uint32_t key = detail::PackTag(text);
-    for (std::size_t at = detail::TagSlotOf(key);; at = (at + 1) % detail::TagSlots.size()) {
-        const detail::TagSlot& slot = detail::TagSlots[at];
-        if (slot.code == UnknownGedcomTag || slot.packed == key)
-            return slot.code;
-    }
+    return detail::FindPackedTag(detail::PackTag(text));
 }
 
 // The table name of a code; empty for 0 and for codes beyond the table.
