@@ -1,11 +1,8 @@
-// orvtool for the atlas's own routines: comma-separated lines, the user's preferences and the
-// grid exports.
+// orvtool for the atlas's own routines: comma-separated lines and the grid exports.
 #include "command.h"
 
 #include "atlas/core/export/grid_export.h"
-#include "atlas/core/settings/preferences.h"
 #include "atlas/core/util/csv_line.h"
-#include "atlas/qt/settings/ini_settings_hive.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,29 +22,6 @@ int runCsvSplit(const Invocation& call)
         throw std::invalid_argument("usage: orvtool csv-split LINE");
     for (const std::string& field : orvane::atlas::SplitCSVLine(call.args[0]))
         call.out << field << '\n';
-    return 0;
-}
-
-// The preferences as the program reads them at start-up (a first run stores them too).
-int runSettingsDump(const Invocation& call)
-{
-    if (!call.args.empty())
-        throw std::invalid_argument("usage: orvtool settings-dump");
-    using orvane::atlas::StoredWord;
-    const orvane::atlas::TPreferences preferences(std::make_shared<orvane::atlas::IniSettingsHive>());
-    const auto line = [&](std::string_view name, std::string_view value) { call.out << name << '\t' << value << '\n'; };
-    line("LatLongStringFormat", StoredWord(preferences.LatLongStringFormat));
-    line("LatLongDirectionFormat", StoredWord(preferences.LatLongDirectionFormat));
-    line("BearingFormat", StoredWord(preferences.BearingFormat));
-    line("DistanceUnits", StoredWord(preferences.DistanceUnits));
-    line("SizeUnits", StoredWord(preferences.SizeUnits));
-    line("DefaultAtlasFolder", preferences.DefaultAtlasFolder);
-    line("DefaultMapFolder", preferences.DefaultMapFolder);
-    line("DefaultGenealogyFolder", preferences.DefaultGenealogyFolder);
-    line("DefaultPictureFolder", preferences.DefaultPictureFolder);
-    line("AnimationSpeed", std::to_string(preferences.AnimationSpeed));
-    line("AnimationRepeat", StoredWord(preferences.AnimationRepeat));
-    line("TimeShowNoDates", preferences.TimeShowNoDates ? "true" : "false");
     return 0;
 }
 
@@ -94,9 +68,6 @@ const CommandRegistration csvSplit{
 const CommandRegistration gridExport{
     {"export", "--format xls|txt|html|xml IN.tsv OUT", "a tab-separated table written as a spreadsheet, text, HTML or XML",
      runExport}};
-
-const CommandRegistration settingsDump{
-    {"settings-dump", "", "the user's preferences as the program reads them, name<TAB>value a line", runSettingsDump}};
 
 }  // namespace
 }  // namespace orvtool

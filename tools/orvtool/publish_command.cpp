@@ -12,7 +12,7 @@
 
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/qt/map/map_frame.h"
-#include "command.h"
+#include "qt_commands.h"
 #include "engine/core/sdb/spatial_database.h"
 #include "genealogy/gen_database.h"
 #include "genealogy_files.h"
@@ -177,12 +177,6 @@ int Publish(const orvtool::Invocation& call)
     }
 }
 
-const orvtool::CommandRegistration publish{
-    {"publish",
-     "--mapitems MapItems.xml [--genealogy FILE] [--sdb MapData.sdb] [--paper NAME] [--portrait] "
-     "[--legend none|top|bottom|left|right] [--title T] [--subtitle S] [--quality 0|1|2] --out F.orvm",
-     "publishes the map of the marker sets (over the base map when --sdb is given) onto a Publisher page as the "
-     "Publish Map dialog does, and saves it",
-     Publish}};
+const orvtool::CommandRegistration publish{orvtool::QtCommand("publish", Publish)};
 
 }  // namespace

@@ -1,6 +1,6 @@
 // orvtool publish-layout, publisher-sample, publisher-info and publisher-export: the publisher's
 // page layout, its map files and its exports from the command line.
-#include "command.h"
+#include "qt_commands.h"
 
 #include <QString>
 #include <cstdio>
@@ -212,17 +212,10 @@ int PublisherExport(const Invocation& call)
     return 0;
 }
 
-const CommandRegistration publishLayout{
-    {"publish-layout",
-     "[--paper NAME] [--portrait] [--legend none|top|bottom|left|right] [--title T] [--subtitle S] [--dpi N]",
-     "prints where publishing puts the title, subtitle, legend and map (mm from the top left)", PublishLayout}};
-const CommandRegistration publisherSample{
-    {"publisher-sample", "--out FILE.orvm", "writes a publisher map with every shape kind", PublisherSample}};
-const CommandRegistration publisherInfo{
-    {"publisher-info", "FILE.orvm", "prints the pages and one line per shape of a publisher map", PublisherInfo}};
-const CommandRegistration publisherExport{
-    {"publisher-export", "FILE.orvm --out FILE.pdf|png|jpg|gif|bmp", "exports the first page of a publisher map",
-     PublisherExport}};
+const CommandRegistration publishLayout{QtCommand("publish-layout", PublishLayout)};
+const CommandRegistration publisherSample{QtCommand("publisher-sample", PublisherSample)};
+const CommandRegistration publisherInfo{QtCommand("publisher-info", PublisherInfo)};
+const CommandRegistration publisherExport{QtCommand("publisher-export", PublisherExport)};
 
 }  // namespace
 }  // namespace orvtool

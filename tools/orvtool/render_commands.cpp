@@ -3,7 +3,7 @@
 // people's events as a marker set over the map, with the program's renderer and label placement.
 // With an atlas options file the database is drawn as the map frame draws it: the options
 // applied (colours, fonts, layers and their fading) and the scale legend after each render.
-#include "command.h"
+#include "qt_commands.h"
 #include "number_arguments.h"
 #include "projection_names.h"
 
@@ -710,19 +710,7 @@ int Render(const Invocation& call)
     }
 }
 
-const CommandRegistration renderCommand{
-    {"render",
-     "(--fixture world-test|bench-polygons|bench-lines|bench-symbols | --sdb FILE) --projection "
-     "spherical|mercator|cartesian --size WxH [--center LAT,LON] [--distance KM] [--graticule DEG] [--labels] "
-     "[--options ATLASOPTIONS.xml] [--genealogy FILE [--placedb FILE] [--years FROM:TO] [--connectors PX] | --atlas FILE.orvl] "
-     "[--layer-file FILE.lyr] [--raster FILE [--morph WEST,SOUTH,DEGX,DEGY]] (--out FILE.png | --bench N)",
-     "draws a map through the globe into a PNG, or times N frames; a genealogy is drawn over it as one marker set "
-     "of everyone's events, its places geocoded by the gazetteer's clear best match; an atlas file is drawn with "
-     "its marker sets in its own view and options; --options draws a database with an atlas options file applied "
-     "as the map frame does (colours, layers faded by altitude, scale legend; the projection from its shape unless "
-     "--projection is given); a layer file and a raster image (its bottom-left corner at WEST,SOUTH, DEGX and DEGY "
-     "degrees a pixel) are drawn over the fixture",
-     Render}};
+const CommandRegistration renderCommand{QtCommand("render", Render)};
 
 }  // namespace
 }  // namespace orvtool
