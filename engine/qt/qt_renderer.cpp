@@ -131,7 +131,10 @@ void TGQtRenderer::ApplyPenAndBrush(QPainter& painter, bool fill)
     painter.setPen(qpen_);
     painter.setBrush(fill ? qbrush_ : QBrush());
     // The gaps of dashed cosmetic lines take the brush's background colour in opaque mode.
-    painter.setBackgroundMode(opaqueBackground_ ? Qt::OpaqueMode : Qt::TransparentMode);
+    // Without a fill only a dashed pen shows it, and the painter draws every line through a
+    // slower emulating route while it is on: plain lines leave it off.
+    const bool backgroundShows = fill || qpen_.style() > Qt::SolidLine;
+    painter.setBackgroundMode(opaqueBackground_ && backgroundShows ? Qt::OpaqueMode : Qt::TransparentMode);
     painter.setBackground(qbackground_);
 }
 
@@ -142,11 +145,11 @@ QPainterPath& TGQtRenderer::ScratchPath()
     return path_;
 }
 
-const QPoint* TGQtRenderer::LinePoints(const TGChainList& chains, std::size_t at, int count)
+const QPoint* TGQtRenderer::LinePoints(const TGChainList& chains)
 {
-    linePoints_.resize(static_cast<std::size_t>(std::max(count, 0)));
-    for (std::size_t i = 0; i < linePoints_.size(); ++i)
-        linePoints_[i] = {chains.Points[at + i].X, chains.Points[at + i].Y};
+    linePoints_.resize(chains.Points.size());
+    std::transform(chains.Points.begin(), chains.Points.end(), linePoints_.begin(),
+                   [](const TPoint& point) { return QPoint(point.X, point.Y); });
     return linePoints_.data();
 }
 
@@ -176,7 +179,7 @@ void TGQtRenderer::SystemPolyPolygon(const TGChainList& chains)
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (chains.Counts.size() == 1) {
         // One ring (most shapes): no path to build.
-        painter.drawPolygon(LinePoints(chains, 0, chains.Counts[0]), chains.Counts[0], Qt::OddEvenFill);
+        painter.drawPolygon(LinePoints(chains), chains.Counts[0], Qt::OddEvenFill);
         return;
     }
     painter.drawPath(ChainPath(chains, true));
@@ -189,10 +192,10 @@ void TGQtRenderer::SystemPolyPolyline(const TGChainList& chains)
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Chains of a polyline are never joined to each other, so each goes straight to the
     // painter: no path to build, and the painter's fast route for thin lines.
-    std::size_t at = 0;
+    const QPoint* points = LinePoints(chains);
     for (const int count : chains.Counts) {
-        painter.drawPolyline(LinePoints(chains, at, count), count);
-        at += static_cast<std::size_t>(count);
+        painter.drawPolyline(points, count);
+        points += count;
     }
 }
 

@@ -80,8 +80,9 @@ protected:
     QPainterPath& ScratchPath();
     // The scratch path holding every chain; `closeEach` closes each chain as a ring.
     QPainterPath& ChainPath(const TGChainList& chains, bool closeEach = false);
-    // One chain of the list as painter points, valid until the next call.
-    const QPoint* LinePoints(const TGChainList& chains, std::size_t at, int count);
+    // The points of every chain of the list as painter points, in one run, valid until the
+    // next call.
+    const QPoint* LinePoints(const TGChainList& chains);
 
     // The opaque box behind text, per renderer.
     virtual void DrawTextBox(const TRect& rect) = 0;
@@ -126,7 +127,7 @@ private:
     int fontPixels_ = 9;
     bool opaqueBackground_ = false;
     QPainterPath path_;
-    std::vector<QPoint> linePoints_;  // one chain at a time, reused
+    std::vector<QPoint> linePoints_;  // the chains being drawn, reused
     QPolygonF ringPoints_;
     // A line laid out as the painter lays out text for a rectangle: its glyphs in their places,
     // and its natural size.

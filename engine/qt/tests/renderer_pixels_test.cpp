@@ -222,6 +222,65 @@ TEST(QtRenderers, DashedOutlineOverABlendedFill)
     EXPECT_LT(red, 36);
 }
 
+TEST(QtRenderers, OnlyDashedLinesShowTheBrushBackgroundInTheirGaps)
+{
+    // The desktop's lines fill the gaps of dashes with the brush's background colour when it
+    // differs from the brush colour; a solid line has no gaps, whatever the brush.
+    struct Case {
+        TGPenStyle Style;
+        TColor BrushColor;
+        TColor BrushBackground;
+        bool GapsShowBackground;
+    };
+    const Case cases[] = {
+        {gpsDash, clYellow, clBlue, true}, {gpsDot, clYellow, clBlue, true}, {gpsDash, clBlue, clBlue, false},
+        {gpsSolid, clYellow, clBlue, false}, {gpsSolid, clBlue, clBlue, false},
+    };
+    for (const Case& c : cases) {
+        auto renderer = MakeRenderer<TGDefaultRenderer>();
+        TGBrush brush;
+        brush.Define(c.BrushColor, c.BrushBackground, gbsSolid);
+        TGPen pen;
+        pen.Define(clRed, c.Style, 1, guPixel);
+        renderer->SetBrush(&brush);
+        renderer->SetPen(&pen);
+        // Two chains in one call: each of them as the painter draws a polyline by itself.
+        renderer->BeginPolyPoly(false);
+        const std::vector<std::vector<TPoint>> chains{{{2, 10}, {38, 10}}, {{2, 20}, {20, 20}, {38, 22}}};
+        for (const auto& chain : chains) {
+            for (std::size_t i = 0; i < chain.size(); ++i)
+                renderer->SetPoint(i, chain[i]);
+            renderer->AddPoly(chain.size(), 1);
+        }
+        renderer->EndPolyPoly();
+        int red = 0, blue = 0;
+        for (int x = 2; x < 38; ++x) {
+            red += SameColour(At(*renderer, x, 10), clRed);
+            blue += SameColour(At(*renderer, x, 10), clBlue);
+        }
+        SCOPED_TRACE(static_cast<int>(c.Style));
+        EXPECT_EQ(red == 36, c.Style == gpsSolid);
+        EXPECT_EQ(blue > 0, c.GapsShowBackground);
+        EXPECT_EQ(red + blue == 36, c.Style == gpsSolid || c.GapsShowBackground);
+
+        QImage expected(40, 30, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            QPen plain(QColor(255, 0, 0), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            plain.setCosmetic(true);
+            painter.setPen(plain);
+            const QPoint first[] = {{2, 10}, {38, 10}};
+            const QPoint second[] = {{2, 20}, {20, 20}, {38, 22}};
+            painter.drawPolyline(first, 2);
+            painter.drawPolyline(second, 3);
+        }
+        if (c.Style == gpsSolid) {
+            EXPECT_EQ(renderer->Image(), expected);
+        }
+    }
+}
+
 TEST(QtRenderers, OddEvenFillLeavesHolesOpen)
 {
     auto renderer = MakeRenderer<TGRenderer32>();
