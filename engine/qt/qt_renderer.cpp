@@ -191,10 +191,17 @@ void TGQtRenderer::SystemPolyPolyline(const TGChainList& chains)
     ApplyPenAndBrush(painter, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Chains of a polyline are never joined to each other, so each goes straight to the
-    // painter: no path to build, and the painter's fast route for thin lines.
+    // painter: no path to build, and the painter's fast route for thin lines. A thin solid
+    // chain of two distinct points is the painter's own line, the same pixels with less
+    // set-up. Only one line a call: within one call the painter carries the end of a line
+    // into the next, which moves pixels.
+    const bool thinSolid = qpen_.isCosmetic() && qpen_.style() == Qt::SolidLine;
     const QPoint* points = LinePoints(chains);
     for (const int count : chains.Counts) {
-        painter.drawPolyline(points, count);
+        if (count == 2 && thinSolid && points[0] != points[1])
+            painter.drawLine(points[0], points[1]);
+        else
+            painter.drawPolyline(points, count);
         points += count;
     }
 }
