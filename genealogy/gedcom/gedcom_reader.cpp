@@ -154,9 +154,9 @@ public:
     TGedcomArena& arena() { return arena_; }
 
 private:
-    // Several stores grow side by side while the database grows too; huge pages measured
-    // 2% more memory at the peak of a large import for few page faults saved.
-    TGedcomArena arena_{TGedcomArena::Pages::Small};
+    // Offered for huge pages: the identifiers, family records and event texts of a large file
+    // fill megabytes, and took about a quarter of an import's page faults on small pages.
+    TGedcomArena arena_{TGedcomArena::Pages::Huge};
 };
 
 // A list that only grows, in a text store's arena.
