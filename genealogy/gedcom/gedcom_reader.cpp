@@ -12,6 +12,7 @@
 #include "genealogy/flex_date.h"
 #include "genealogy/gedcom/gedcom_arena.h"
 #include "genealogy/gedcom/gedcom_date.h"
+#include "genealogy/gedcom/gedcom_date_cache.h"
 #include "genealogy/gen_text.h"
 #include "genealogy/gedcom/gedcom_parser.h"
 #include "genealogy/reader_registry.h"
@@ -470,12 +471,7 @@ private:
     // again and again, so each text is parsed once.
     TFlexDate readDate(std::string_view text)
     {
-        const TGedcomDate* known = knownDates_.Find(text);
-        if (known == nullptr) {
-            known = &dates_.emplace_back(ReadGedcomDate(text, reader_.Database.ImportDateOrder));
-            knownDates_.Add(keys_.store(text), known);
-        }
-        const TGedcomDate& date = *known;
+        const TGedcomDate date = dates_.Find(text);
         if (!date.FullyRead) {
             ++unreadDates_;
             if (unreadExamples_.size() < kUnreadExamples)
@@ -510,8 +506,7 @@ private:
     std::array<TGenEventType*, 256> eventTypeByTag_{};
     TGedcomIndex<TGenPlace> places_;
     TGedcomIndex<TGenPlace> templePlaces_;
-    StoredList<TGedcomDate> dates_ = MakeStoredList<TGedcomDate>(keys_);
-    TGedcomIndex<const TGedcomDate> knownDates_;
+    TGedcomDateCache dates_{reader_.Database.ImportDateOrder};
     Predefined predefined_;
     // The FAMC and FAMS lines of the individuals, gathered while they are read, so that the
     // records need not be walked a second time.
