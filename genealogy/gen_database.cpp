@@ -3,6 +3,7 @@
 #include "genealogy/gen_reader.h"
 #include "genealogy/huge_page_block.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -57,6 +58,7 @@ void TGenDatabase::Clear()
     GivenNames.FreeItems();
     Places.FreeItems();
     PlaceNames.FreeItems();
+    deferredLinksFrom_.reset();
 }
 
 void TGenDatabase::RenumberIDs()
@@ -75,8 +77,41 @@ void TGenDatabase::ClearTags()
     Places.ClearTags();
 }
 
+void TGenDatabase::DeferEventLinks()
+{
+    // A restarted reading may have freed the events since; it starts from what is left.
+    if (!deferredLinksFrom_ || *deferredLinksFrom_ > Events.GetCount())
+        deferredLinksFrom_ = Events.GetCount();
+}
+
+void TGenDatabase::LinkDeferredEvents()
+{
+    if (!deferredLinksFrom_)
+        return;
+    // Event by event, each either in both its lists or in neither, and the index kept on the
+    // first one left: should a list fail to grow, what is linked stays linked and what is not
+    // stays deferred, and no later CleanUp frees a type or place that an event still names.
+    for (std::size_t at = std::min(*deferredLinksFrom_, Events.GetCount()); at < Events.GetCount(); ++at) {
+        TGenEvent* event = Events.GetItem(at);
+        if (event->EventType)
+            event->EventType->Events.Add(event);
+        if (event->Place) {
+            try {
+                event->Place->Events.Add(event);
+            } catch (...) {
+                if (event->EventType)
+                    event->EventType->Events.Delete(event->EventType->Events.GetCount() - 1);
+                deferredLinksFrom_ = at;
+                throw;
+            }
+        }
+    }
+    deferredLinksFrom_.reset();
+}
+
 void TGenDatabase::CleanUp()
 {
+    LinkDeferredEvents();
     EventTypes.FreeItemsWhere([](const TGenEventType& type) { return type.Events.IsEmpty(); });
     packEach(EventTypes, [](TGenEventType& type) { type.Events.Pack(); });
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -187,8 +188,19 @@ public:
     // IDs 1..n in list order for individuals, families, event types and places.
     void RenumberIDs();
     void ClearTags();
-    // Drops event types, places and name parts that nothing refers to, and trims storage.
+    // Drops event types, places and name parts that nothing refers to, and trims storage. Links
+    // deferred events first, so that it never frees a type or place an event names, however the
+    // reading that added them ended.
     void CleanUp();
+
+    // An import of a large file may leave the events it adds out of the event lists of their
+    // types and places until it has read them all: linking them then in one pass touches the
+    // lists one after another rather than at random while the file is read. Events added from
+    // now on are not linked until LinkDeferredEvents (or CleanUp), which links them in the order
+    // they were added, as adding them one by one does.
+    void DeferEventLinks();
+    bool DefersEventLinks() const { return deferredLinksFrom_.has_value(); }
+    void LinkDeferredEvents();
 
     // Reads a file with a reader made by `readerClass`, then cleans up. On failure the reason is
     // in LastError (and told to OnError); what was read before the failure stays.
@@ -205,6 +217,9 @@ private:
     void fail(std::string message);
 
     std::string lastError_;
+    // While links are deferred: the events from this index of Events on are in no event list of
+    // a type or place.
+    std::optional<std::size_t> deferredLinksFrom_;
 };
 
 }  // namespace orvane::genealogy

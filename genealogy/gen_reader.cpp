@@ -209,6 +209,8 @@ TGenEvent* TGenReader::AddEvent(TGenEventType* eventType, TGenIDItem* owner, con
     event->Date = date;
     event->Place = place;
     event->Description = std::string(description);
+    if (Database.DefersEventLinks())
+        return event;
     if (eventType)
         eventType->Events.Add(event);
     if (place)

@@ -49,7 +49,8 @@ public:
     void AddSpouse(TGenFamily* family, TGenIndiv* indiv);
     // An empty sentence becomes "[Name]: [Event]".
     TGenEventType* AddEventType(std::int32_t id, std::string_view name, std::string_view sentence);
-    // The note is not kept.
+    // The note is not kept. While the database defers event links (TGenDatabase::DeferEventLinks)
+    // the event joins the lists of its type and place only when they are linked.
     TGenEvent* AddEvent(TGenEventType* eventType, TGenIDItem* owner, const TFlexDate& date, TGenPlace* place,
                         std::string_view description, std::string_view note);
     TGenEvent* AddIndivEvent(TGenEventType* eventType, TGenIndiv* indiv, const TFlexDate& date, TGenPlace* place,

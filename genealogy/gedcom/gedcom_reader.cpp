@@ -272,6 +272,9 @@ public:
     GedcomImport(TGenReader& reader, const TGedcomFile& file, const FamilyRecords& families)
         : reader_(reader), file_(file), familyRecords_(families)
     {
+        // A large file names a few thousand places millions of times at random: their event
+        // lists are filled after the reading, in one pass over the events.
+        reader_.Database.DeferEventLinks();
         addPredefinedEventTypes();
     }
 
@@ -313,6 +316,7 @@ public:
         reader_.SetProgress(3);
         reader_.SetStatus("Indexing Records");
         linkFamiliesFromIndividuals();
+        reader_.Database.LinkDeferredEvents();
         reader_.Database.RenumberIDs();
         warnOfUnreadDates();
     }

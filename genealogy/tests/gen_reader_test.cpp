@@ -256,6 +256,67 @@ TEST(GenDatabaseOpen, ReportsProgressCleansUpAndKeepsWhatAFailedReaderAdded)
     }
 }
 
+// Adds the same events as an eager reader would, with their links to types and places
+// deferred, and ends as its file name says: well, by an exception or by a failure.
+class DeferringReader : public TGenReader {
+public:
+    using TGenReader::TGenReader;
+    bool Read(const std::string& fileName) override
+    {
+        AddEventType(1, "Unused", "");
+        TGenEventType* birth = AddEventType(2, "Birth", "");
+        TGenEventType* death = AddEventType(3, "Death", "");
+        TGenPlace* here = AddPlace(1, "Here", false, true);
+        TGenPlace* there = AddPlace(2, "There", false, true);
+        AddPlace(3, "Nowhere", false, true);
+        Database.DeferEventLinks();
+        for (int i = 0; i < 40; ++i) {
+            TGenIndiv* indiv = AddIndividual(0, "Ann", "Lee", TGenSex::Female);
+            AddIndivEvent(birth, indiv, {}, i % 3 == 0 ? there : here, "", "", true, false, false, false);
+            AddIndivEvent(death, indiv, {}, i % 5 == 0 ? nullptr : there, "", "", false, false, true, false);
+        }
+        if (fileName == "throws")
+            throw std::runtime_error("Unexpected end of file");
+        if (fileName == "fails")
+            return Fail("Not a family file");
+        Database.LinkDeferredEvents();
+        return true;
+    }
+};
+
+TEST(GenDatabaseOpen, LinksDeferredEventsInTheirOrderHoweverTheReaderEnds)
+{
+    for (const char* file : {"good", "throws", "fails"}) {
+        SCOPED_TRACE(file);
+        TGenDatabase db;
+        db.Open(file, GenReaderClass<DeferringReader>());
+        EXPECT_FALSE(db.DefersEventLinks());
+        // Only what no event names is gone, and every list holds its events in the order they
+        // were added, as linking each event when it is added gives.
+        ASSERT_EQ(db.EventTypes.GetCount(), 2u);
+        ASSERT_EQ(db.Places.GetCount(), 2u);
+        EXPECT_EQ(db.Places.FindByFullName("Nowhere"), nullptr);
+        std::vector<const TGenEvent*> typeOrder;
+        for (const TGenEventType* type : db.EventTypes)
+            for (const TGenEvent* event : type->Events)
+                typeOrder.push_back(event);
+        std::vector<const TGenEvent*> expected;
+        for (const TGenEventType* type : db.EventTypes)
+            for (const TGenEvent* event : db.Events)
+                if (event->EventType == type)
+                    expected.push_back(event);
+        EXPECT_EQ(typeOrder, expected);
+        for (const TGenPlace* place : db.Places) {
+            std::vector<const TGenEvent*> named;
+            for (const TGenEvent* event : db.Events)
+                if (event->Place == place)
+                    named.push_back(event);
+            EXPECT_EQ(std::vector<const TGenEvent*>(place->Events.begin(), place->Events.end()), named);
+        }
+        expectConsistent(db);
+    }
+}
+
 TEST(GenDatabaseOpen, TheBaseReaderAndWriterRefuse)
 {
     TGenDatabase db;
