@@ -66,6 +66,11 @@ int ParseGedcomLineLevel(std::string_view line, std::string_view& rest)
 {
     const char* at = line.data();
     const char* end = at + line.size();
+    // Nearly every line is "N TAG...": one digit, one blank, nothing to trim at either end.
+    if (line.size() >= 3 && IsDigit(at[0]) && at[1] == ' ' && !IsTrimmed(at[2]) && !IsTrimmed(end[-1])) {
+        rest = Between(at + 2, end);
+        return at[0] - '0';
+    }
     while (at != end && IsTrimmed(*at))
         ++at;
     if (at == end || !IsDigit(*at))
