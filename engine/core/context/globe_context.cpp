@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/geometry/chain_batch.h"
 #include "engine/core/geometry/chain_store.h"
 #include "engine/core/render/renderer.h"
 #include "engine/core/view/projector.h"
@@ -35,6 +36,23 @@ void TGGlobeContext::RenderChainStore(const TGChainStore& chains, bool closed, T
         renderer.AddPoly(count, 0);
     }
     renderer.EndPolyPoly();
+}
+
+void TGGlobeContext::RenderOpenChainBatch(const TGChainBatch& batch, const std::function<void()>& beforeFirstShown)
+{
+    const TGRenderer& renderer = Renderer();
+    const TGProjectionModel& model = Projector().Model();
+    bool prepared = false;
+    for (const TGChainBatch::Entry& entry : batch.Entries()) {
+        TGRenderStateSet state;
+        if (!model.MERVisible(entry.MER, entry.Chain, state, renderer.Width(), renderer.Height()))
+            continue;
+        if (!prepared) {
+            beforeFirstShown();
+            prepared = true;
+        }
+        RenderChainStore(*entry.Chains, false, state);
+    }
 }
 
 void TGGlobeContext::RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners,

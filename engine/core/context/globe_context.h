@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ namespace orvane::engine {
 
 class IGMapPoint;
 class TGBitmap;
+class TGChainBatch;
 class TGChainStore;
 class TGLabelRenderer;
 class TGLayer;
@@ -75,6 +77,11 @@ public:
     // --- drawing the globe does for others -------------------------------------------------------
     // Draws chains as polygons or polylines across the map's edges.
     virtual void RenderChainStore(const TGChainStore& chains, bool closed, TGRenderStateSet state);
+    // Draws the open chain of each object of the batch whose rectangle shows (MERVisible), as
+    // RenderChainStore draws it with the state MERVisible gives, one object after the other.
+    // `beforeFirstShown` runs once, before the first chain that shows is drawn: it sets up the
+    // renderer for all of them.
+    virtual void RenderOpenChainBatch(const TGChainBatch& batch, const std::function<void()>& beforeFirstShown);
     // Maps a triangle of the bitmap (texture points) onto a triangle of the globe; the globe
     // control cuts it at the map's edge, and marks the vertices with `showVertices`.
     virtual void RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners,

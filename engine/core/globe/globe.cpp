@@ -95,6 +95,11 @@ void TGGlobe::RenderChainStore(const TGChainStore& chains, bool closed, TGRender
     Drawing().RenderChainStore(chains, state);
 }
 
+void TGGlobe::RenderOpenChainBatch(const TGChainBatch& batch, const std::function<void()>& beforeFirstShown)
+{
+    Drawing().RenderOpenChainBatch(batch, beforeFirstShown);
+}
+
 void TGGlobe::RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners,
                                     const TGBitmap& bitmap, bool showVertices)
 {

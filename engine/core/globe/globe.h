@@ -276,6 +276,7 @@ public:
     std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units) const override;
     // Chains of the layers' objects, cut at the map's edge.
     void RenderChainStore(const TGChainStore& chains, bool closed, TGRenderStateSet state) override;
+    void RenderOpenChainBatch(const TGChainBatch& batch, const std::function<void()>& beforeFirstShown) override;
     // Textured triangles of raster objects, cut at the map's edge.
     void RenderTextureTriangle(const TGTriangle& texture, const std::array<TGPointLL, 3>& corners,
                                const TGBitmap& bitmap, bool showVertices) override;

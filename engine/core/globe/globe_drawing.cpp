@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/geometry/chain_batch.h"
 #include "engine/core/geometry/chain_store.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/globe_vectors.h"
@@ -175,6 +176,24 @@ void TGGlobeDrawing::AddVisibleRuns(std::span<const TGPointLL> part, const TGPoi
     renderer_.AddPoly(run, margin);
 }
 
+void TGGlobeDrawing::AddProjectedRuns(std::span<const TPoint> screen, const std::uint8_t* visible, int margin)
+{
+    // AddVisibleRuns for points projected before: each run is copied to the start of the
+    // renderer's buffer, where AddPoly takes it from.
+    renderer_.EnsurePointCapacity(screen.size());
+    TPoint* out = renderer_.PointBuffer().data();
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (visible[i]) {
+            out[run++] = screen[i];
+            continue;
+        }
+        renderer_.AddPoly(run, margin);
+        run = 0;
+    }
+    renderer_.AddPoly(run, margin);
+}
+
 void TGGlobeDrawing::AddChain(std::span<const TGPointLL> points, const TGPointStore* source, const ChainPass& pass)
 {
     if (pass.Sphere && pass.Closed) {
@@ -228,6 +247,46 @@ void TGGlobeDrawing::RenderChainStore(const TGChainStore& chains, TGRenderStateS
         AddChain(scratch_, &chain, pass);
     }
     renderer_.EndPolyPoly();
+}
+
+void TGGlobeDrawing::RenderOpenChainBatch(const TGChainBatch& batch, const std::function<void()>& beforeFirstShown)
+{
+    const std::span<const TGPointLL> points = batch.Points();
+    const std::span<const TGChainBatch::Entry> entries = batch.Entries();
+    const TGProjectionModel& model = projector_.Model();
+    screen_.resize(points.size());
+    front_.resize(points.size());
+    shown_.resize(entries.size());
+    model.ProjectChainBatch(batch, screen_.data(), front_.data());
+    const int width = renderer_.Width();
+    const int height = renderer_.Height();
+    model.MarkShownChains(batch, screen_.data(), shown_.data(), width, height);
+    ChainPass pass{};
+    bool begun = false;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const TGChainBatch::Entry& entry = entries[k];
+        TGRenderStateSet state;
+        if (!shown_[k] && !model.MERVisible(entry.MER, entry.Chain, state, width, height))
+            continue;
+        if (!begun) {
+            beforeFirstShown();
+            pass = BeginChains(TGRenderStateSet{});
+            begun = true;
+        }
+        // As RenderChainStore: a hidden chain or one of fewer than two points draws nothing.
+        if (entry.Chain->Hidden() || entry.Count < 2)
+            continue;
+        const std::span<const TGPointLL> chain = batch.PointsOf(entry);
+        if (!pass.Sphere && CrossesMapEdge(chain, false, centralMeridian_)) {
+            AddChain(chain, entry.Chain, pass);
+            continue;
+        }
+        AddProjectedRuns(std::span<const TPoint>(screen_).subspan(entry.First, entry.Count),
+                         front_.data() + entry.First, pass.Margin);
+    }
+    // With open chains held, as the layer holds them for these, ending draws nothing yet.
+    if (begun)
+        renderer_.EndPolyPoly();
 }
 
 void TGGlobeDrawing::RenderChains(std::span<const TGPointLLList> chains, TGRenderStateSet state)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,7 @@
 namespace orvane::engine {
 
 class TGBitmap;
+class TGChainBatch;
 class TGChainStore;
 class TGPointStore;
 class TGProjector;
@@ -35,6 +37,11 @@ public:
     void RenderChainStore(const TGChainStore& chains, TGRenderStateSet state);
     // The same for chains given as point lists.
     void RenderChains(std::span<const TGPointLLList> chains, TGRenderStateSet state);
+    // The open chain of each object of the batch whose rectangle shows, each drawn as
+    // RenderChainStore draws it, with all points projected in one call; `beforeFirstShown` runs
+    // before the first chain that shows. Meant for many small objects drawn one after another
+    // with the same attributes while the renderer holds open chains.
+    void RenderOpenChainBatch(const TGChainBatch& batch, const std::function<void()>& beforeFirstShown);
 
     // A line straight in longitude and latitude in `segments` pieces, across 180 degrees the
     // short way.
@@ -64,6 +71,8 @@ private:
     TPoint* ProjectIntoRenderer(std::span<const TGPointLL> points, const TGPointStore* source);
     void AddSphereRing(std::span<const TGPointLL> ring, const TGPointStore* source, int margin);
     void AddVisibleRuns(std::span<const TGPointLL> part, const TGPointStore* source, int margin);
+    // Hands the runs of visible points of a projected chain to the renderer.
+    void AddProjectedRuns(std::span<const TPoint> screen, const std::uint8_t* visible, int margin);
     // What every chain of one poly-polygon is drawn with.
     struct ChainPass {
         bool Closed;
@@ -82,6 +91,7 @@ private:
     TGPointLLList dense_;
     std::vector<TPoint> screen_;
     std::vector<std::uint8_t> front_;
+    std::vector<std::uint8_t> shown_;
     // The map's central meridian in globe units, worked out once for each call that draws chains.
     std::int32_t centralMeridian_ = 0;
 };

@@ -270,6 +270,10 @@ void TGLayer::Render(bool firstPass, const TGMER& visible)
     lastChecked_ = nullptr;
     lastPlainPoly_ = nullptr;
     presenterLoopLogged_ = false;
+    openChains_.Clear();
+    batchedObjects_.clear();
+    batchPresenter_ = nullptr;
+    unbatchedPresenterID_ = 0;
     {
         // Open chains collected across objects are drawn before the pass goes on, however it ends.
         struct ReleaseHeldChains {
@@ -277,6 +281,7 @@ void TGLayer::Render(bool firstPass, const TGMER& visible)
             ~ReleaseHeldChains() { renderer.HoldOpenChains(false); }
         } release{context->Renderer()};
         source.ForEachInMER(visible, [this, context](TGObjectID id, bool& stop) { renderObject(*context, id, stop); });
+        flushOpenChains(*context);
     }
     if (StopRender())
         return;
@@ -302,10 +307,25 @@ const TGPointStore* firstLoadedChain(IGMapPoint& object)
 
 void TGLayer::renderObject(TGGlobeContext& context, TGObjectID id, bool& stop)
 {
-    const TGMapObjectRef object = GetObjectSource().ObjectByID(id);
+    TGMapObjectRef object = GetObjectSource().ObjectByID(id);
     if (!object || object->GetHidden())
         return;
     const TGMER mer = object->GetMER();
+    if (!batchOpenChain(context, object, mer)) {
+        // What was batched before is drawn before this object.
+        flushOpenChains(context);
+        renderShownObject(context, *object, mer);
+    }
+    if (++renderCount_ % kObjectsPerInterruptCheck == 0) {
+        // A periodic update shows what is drawn so far.
+        if (!NoInterrupt() && context.PeriodicUpdateTime() > 0)
+            flushOpenChains(context);
+        stop = CheckInterrupt();
+    }
+}
+
+void TGLayer::renderShownObject(TGGlobeContext& context, IGMapPoint& object, const TGMER& mer)
+{
     TGRenderStateSet state;
     const TGProjector& projector = context.Projector();
     TPoint corner;
@@ -313,12 +333,12 @@ void TGLayer::renderObject(TGGlobeContext& context, TGObjectID id, bool& stop)
     if (mer.Width == 1 && mer.Height == 1) {
         drawn = projector.LLToXY(mer.Left, mer.Bottom, corner);
         if (drawn)
-            renderThroughPresenters(context, *object, state);
+            renderThroughPresenters(context, object, state);
     } else if (minObjectSize_ < mer.Width || minObjectSize_ < mer.Height) {
         TGRenderer& renderer = context.Renderer();
-        drawn = projector.Model().MERVisible(mer, firstLoadedChain(*object), state, renderer.Width(), renderer.Height());
+        drawn = projector.Model().MERVisible(mer, firstLoadedChain(object), state, renderer.Width(), renderer.Height());
         if (drawn)
-            renderThroughPresenters(context, *object, state);
+            renderThroughPresenters(context, object, state);
     } else if (projector.LLToXY(mer.Left, mer.Bottom, corner)) {
         context.Renderer().HoldOpenChains(false);
         context.Renderer().SetPixel(corner.X, corner.Y, context.MinObjectColor(), 255);
@@ -326,10 +346,84 @@ void TGLayer::renderObject(TGGlobeContext& context, TGObjectID id, bool& stop)
     }
     if (drawn && context.NotifiesObjectRender()) {
         context.Renderer().HoldOpenChains(false);
-        context.ObjectRender(*this, *object, state);
+        context.ObjectRender(*this, object, state);
     }
-    if (++renderCount_ % kObjectsPerInterruptCheck == 0)
-        stop = CheckInterrupt();
+}
+
+bool TGLayer::batchOpenChain(TGGlobeContext& context, TGMapObjectRef& object, const TGMER& mer)
+{
+    // Chains of up to this many points are short enough that their objects' own work would
+    // cost more than drawing them.
+    constexpr std::int32_t kMostBatchedPoints = 16;
+    constexpr std::size_t kMostBatchedObjects = 512;
+    if ((mer.Width == 1 && mer.Height == 1) || !(minObjectSize_ < mer.Width || minObjectSize_ < mer.Height))
+        return false;
+    IGMapPoly* poly = object->AsMapPoly();
+    const TGChainStore* chains = poly ? poly->LoadedChains() : nullptr;
+    if (!chains || chains->Count() != 1)
+        return false;
+    const TGPointStore& chain = chains->Chain(0);
+    if (chain.Hidden() || chain.Count() < 2 || chain.Count() > kMostBatchedPoints)
+        return false;
+    const std::int32_t id = object->GetPresenterID();
+    if (id == 0 || id == unbatchedPresenterID_ || object->GetSelected() || context.NotifiesObjectRender())
+        return false;
+    const TGPolyPresenter* presenter = batchingPresenter(id);
+    if (!presenter || presenter->IsClosed(object.get()))
+        return false;
+    if (presenter != batchPresenter_ || openChains_.Size() >= kMostBatchedObjects)
+        flushOpenChains(context);
+    batchPresenter_ = presenter;
+    openChains_.Add(*chains, chain, mer);
+    batchedObjects_.push_back(std::move(object));
+    return true;
+}
+
+const TGPolyPresenter* TGLayer::batchingPresenter(std::int32_t id)
+{
+    if (batchPresenter_ && batchPresenter_->PresenterID() == id)
+        return batchPresenter_;
+    TGPresenter* found = nullptr;
+    if (lastPresenter_ && lastPresenter_->PresenterID() == id)
+        found = lastPresenter_;
+    for (std::size_t i = 0; !found && i < usedPresenters_.size(); ++i)
+        if (usedPresenters_[i]->PresenterID() == id)
+            found = usedPresenters_[i];
+    if (!found)
+        found = FindPresenter(id);
+    // A presenter with events is begun only when an object of it shows, as drawing one by one
+    // begins it; one that chains further presenters draws more than the chain.
+    const TGPolyPresenter* plain =
+        found && !found->Hidden() && found->NextPresenterID() == 0 && found->Context() != nullptr
+            ? plainPolyPresenter(found)
+            : nullptr;
+    if (plain && !plain->TellsNoEvents())
+        plain = nullptr;
+    if (plain) {
+        presenterForPass(id);
+        // Titles are queued object by object.
+        if (ShowTitles() && found->TitleVisible())
+            plain = nullptr;
+    }
+    if (!plain)
+        unbatchedPresenterID_ = id;
+    return plain;
+}
+
+void TGLayer::flushOpenChains(TGGlobeContext& context)
+{
+    if (openChains_.Empty())
+        return;
+    TGRenderer& renderer = context.Renderer();
+    const TGPolyPresenter& presenter = *batchPresenter_;
+    // What the presenter sets before drawing each object's chain; the same for all of them.
+    context.RenderOpenChainBatch(openChains_, [&renderer, &presenter] {
+        renderer.HoldOpenChains(true);
+        renderer.SetAlpha(static_cast<std::uint8_t>(presenter.EffectiveAlpha()));
+        renderer.SetPen(&presenter.PolyPen());
+    });
+    openChains_.Clear();
+    batchedObjects_.clear();
 }
 
 TGPresenter* TGLayer::presenterForPass(std::int32_t id)

@@ -12,6 +12,7 @@
 
 #include "engine/core/xml/component.h"
 #include "engine/core/drawing/color.h"
+#include "engine/core/geometry/chain_batch.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/geometry/units.h"
 #include "engine/core/objects/guid.h"
@@ -142,6 +143,16 @@ private:
 
     void redraw() const;
     void renderObject(TGGlobeContext& context, TGObjectID id, bool& stop);
+    // Draws one object: as a pixel when it is that small, else through its presenters when its
+    // rectangle shows.
+    void renderShownObject(TGGlobeContext& context, IGMapPoint& object, const TGMER& mer);
+    // Takes the object into the batch of small open chains when its presenter draws nothing but
+    // its one short open chain, with nothing to tell anyone; false leaves it to be drawn alone.
+    bool batchOpenChain(TGGlobeContext& context, TGMapObjectRef& object, const TGMER& mer);
+    // The presenter of that id when it may draw its objects' chains in a batch, begun for the pass.
+    const TGPolyPresenter* batchingPresenter(std::int32_t id);
+    // Draws the batched chains, as their objects would have been drawn one by one, and empties it.
+    void flushOpenChains(TGGlobeContext& context);
     // Draws the object through its presenter chain, or by default when no presenter answers.
     void renderThroughPresenters(TGGlobeContext& context, IGMapPoint& object, TGRenderStateSet state);
     TGPresenter* presenterForPass(std::int32_t id);
@@ -159,6 +170,13 @@ private:
     TGPresenter* lastPresenter_ = nullptr;
     TGPresenter* lastChecked_ = nullptr;
     const TGPolyPresenter* lastPlainPoly_ = nullptr;
+    // The batch of small open chains, all of objects of `batchPresenter_`, with the objects kept
+    // alive until they are drawn.
+    TGChainBatch openChains_;
+    std::vector<TGMapObjectRef> batchedObjects_;
+    const TGPolyPresenter* batchPresenter_ = nullptr;
+    // A presenter id found unfit for batching in this pass (0 for none).
+    std::int32_t unbatchedPresenterID_ = 0;
     TGLayerSelection selection_;
     std::uint8_t flags_ = 0;
     int renderCount_ = 0;

@@ -34,8 +34,10 @@ public:
     // tell, not selected, not closed.
     bool DrawsPlainOpenChains(IGMapPoint& object, TGRenderStateSet state) const
     {
-        return !HasEvents() && !state.Contains(rsSelected) && !IsClosed(&object);
+        return TellsNoEvents() && !state.Contains(rsSelected) && !IsClosed(&object);
     }
+    // No events are told of what it draws.
+    bool TellsNoEvents() const { return !HasEvents(); }
 
     TGPen& PolyPen() { return polyPen_; }
     TGBrush& PolyBrush() { return polyBrush_; }

@@ -10,6 +10,7 @@
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/class_registry.h"
 #include "engine/core/base/log.h"
+#include "engine/core/geometry/chain_batch.h"
 #include "engine/core/geometry/float_math.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/globe_vectors.h"
@@ -54,16 +55,43 @@ bool TGCartesianPrj::PointLLToXY(const TGPointLL& point, TPoint& screen) const
     return LongitudeVisible(point.Longitude, extent) && extent.Top <= point.Latitude && point.Latitude <= extent.Bottom;
 }
 
+TGCartesianPrj::FlatView TGCartesianPrj::CurrentFlatView() const
+{
+    const TGProjector& view = Projector();
+    FlatView flat;
+    flat.CentralMeridian = DegreesToGU(view.CentralMeridian());
+    flat.XOrigin = view.XOrigin();
+    flat.YOrigin = view.YOrigin();
+    flat.Scale = view.ScaleFactor();
+    flat.Extent = GetWorldExtent();
+    // When no coordinate can leave 32 bits, the checks of the rounding and the saturation cannot
+    // change a result.
+    flat.InsideInt32 = InsideInt32Range(flat.Scale, flat.XOrigin, flat.YOrigin);
+    return flat;
+}
+
 void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                                    const TGPointStore* source) const
 {
+    ProjectFlat(CurrentFlatView(), points, source, screen, visible);
+}
+
+void TGCartesianPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible) const
+{
+    const FlatView flat = CurrentFlatView();
+    for (const TGChainBatch::Entry& entry : batch.Entries())
+        ProjectFlat(flat, batch.PointsOf(entry), entry.Chain, screen + entry.First, visible + entry.First);
+}
+
+void TGCartesianPrj::ProjectFlat(const FlatView& flat, std::span<const TGPointLL> points, const TGPointStore* source,
+                                 TPoint* screen, std::uint8_t* visible) const
+{
     // PointLLToXY with everything that does not change between points worked out once.
-    const TGProjector& view = Projector();
-    const std::int64_t centralMeridian = DegreesToGU(view.CentralMeridian());
-    const std::int64_t xOrigin = view.XOrigin();
-    const std::int64_t yOrigin = view.YOrigin();
-    const double scale = view.ScaleFactor();
-    const TRect extent = GetWorldExtent();
+    const std::int64_t centralMeridian = flat.CentralMeridian;
+    const std::int64_t xOrigin = flat.XOrigin;
+    const std::int64_t yOrigin = flat.YOrigin;
+    const double scale = flat.Scale;
+    const TRect& extent = flat.Extent;
     const std::vector<double>* northings = source ? CachedNorthings(*source) : nullptr;
     if (northings && northings->size() != points.size())
         northings = nullptr;
@@ -95,9 +123,7 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
                          ? 1
                          : 0;
     };
-    // When no coordinate can leave 32 bits, the checks of the rounding and the saturation cannot
-    // change a result.
-    if (InsideInt32Range(scale, xOrigin, yOrigin)) {
+    if (flat.InsideInt32) {
         for (std::size_t i = 0; i < points.size(); ++i)
             project(i, [&](double dx, double dy) {
                 return TPoint{static_cast<std::int32_t>(xOrigin + RoundInRangeToPixel(dx)),
@@ -109,6 +135,57 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
         project(i, [&](double dx, double dy) {
             return TPoint{SaturateToInt32(xOrigin + RoundToPixel(dx)), SaturateToInt32(yOrigin - RoundToPixel(dy))};
         });
+}
+
+void TGCartesianPrj::MarkShownChains(const TGChainBatch& batch, const TPoint* screen, std::uint8_t* shown,
+                                     int viewWidth, int viewHeight) const
+{
+    // MERVisible probes the rectangle's corners (and points between them). When the rectangle
+    // keeps to one side of the map's edge, the screen column grows with the longitude and the
+    // row with the latitude, so the probes' screen box holds the box of the projected points of
+    // any chain inside the rectangle: when the points' box meets the view, so does the probes'.
+    // Rows of Mercator come through a logarithm: a pixel of margin covers its last bit.
+    const TGProjector& view = Projector();
+    const std::int64_t centralMeridian = DegreesToGU(view.CentralMeridian());
+    const TRect extent = GetWorldExtent();
+    const bool finite = std::isfinite(view.ScaleFactor());
+    auto relative = [centralMeridian](std::int64_t longitude) {
+        std::int64_t value = longitude - centralMeridian;
+        if (value > GU180Degrees)
+            value -= GU360Degrees;
+        else if (value < -(GU180Degrees - 1))
+            value += GU360Degrees;
+        return value;
+    };
+    const std::span<const TGChainBatch::Entry> entries = batch.Entries();
+    const std::span<const TGPointLL> points = batch.Points();
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const TGChainBatch::Entry& entry = entries[k];
+        shown[k] = 0;
+        const std::int64_t left = entry.MER.Left;
+        const std::int64_t right = left + entry.MER.Width;
+        const std::int64_t bottom = entry.MER.Bottom;
+        const std::int64_t top = bottom + entry.MER.Height;
+        if (!finite || entry.Count == 0 || entry.MER.Width > GU180Degrees || right > GU180Degrees ||
+            !LongitudeVisible(static_cast<std::int32_t>(left), extent) ||
+            !LongitudeVisible(static_cast<std::int32_t>(right), extent) || bottom < extent.Top ||
+            top > extent.Bottom || relative(right) - relative(left) != right - left)
+            continue;
+        bool inside = true;
+        std::int32_t minX = screen[entry.First].X, maxX = minX;
+        std::int32_t minY = screen[entry.First].Y, maxY = minY;
+        for (std::size_t i = entry.First; i < entry.First + entry.Count; ++i) {
+            const TGPointLL& point = points[i];
+            inside = inside && left <= point.Longitude && point.Longitude <= right && bottom <= point.Latitude &&
+                     point.Latitude <= top;
+            minX = std::min(minX, screen[i].X);
+            maxX = std::max(maxX, screen[i].X);
+            minY = std::min(minY, screen[i].Y);
+            maxY = std::max(maxY, screen[i].Y);
+        }
+        if (inside && maxX >= 1 && minX <= viewWidth - 1 && maxY >= 1 && minY <= viewHeight - 1)
+            shown[k] = 1;
+    }
 }
 
 bool TGCartesianPrj::InsideInt32Range(double scale, std::int64_t xOrigin, std::int64_t yOrigin) const

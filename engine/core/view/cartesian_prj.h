@@ -21,6 +21,9 @@ public:
     bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
     void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                        const TGPointStore* source) const override;
+    void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible) const override;
+    void MarkShownChains(const TGChainBatch& batch, const TPoint* screen, std::uint8_t* shown, int viewWidth,
+                         int viewHeight) const override;
     TGViewState SaveView(int clientWidth, int clientHeight) const override;
     void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
     void PropertyChanged(TGProjectorProperty kind) override;
@@ -50,6 +53,19 @@ protected:
     }
 
 private:
+    // What projecting a point reads of the view, taken once for many points.
+    struct FlatView {
+        std::int64_t CentralMeridian = 0;
+        std::int64_t XOrigin = 0;
+        std::int64_t YOrigin = 0;
+        double Scale = 0;
+        TRect Extent;
+        bool InsideInt32 = false;
+    };
+    FlatView CurrentFlatView() const;
+    // ProjectPoints for a view taken before.
+    void ProjectFlat(const FlatView& flat, std::span<const TGPointLL> points, const TGPointStore* source,
+                     TPoint* screen, std::uint8_t* visible) const;
     // Whether every point projected at this scale and origin lands inside 32 bits.
     bool InsideInt32Range(double scale, std::int64_t xOrigin, std::int64_t yOrigin) const;
 

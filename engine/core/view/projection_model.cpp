@@ -8,6 +8,7 @@
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/class_registry.h"
 #include "engine/core/base/log.h"
+#include "engine/core/geometry/chain_batch.h"
 #include "engine/core/geometry/float_math.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/globe_vectors.h"
@@ -37,6 +38,18 @@ void TGProjectionModel::ProjectPoints(std::span<const TGPointLL> points, TPoint*
 {
     for (std::size_t i = 0; i < points.size(); ++i)
         visible[i] = PointLLToXY(points[i], screen[i]) ? 1 : 0;
+}
+
+void TGProjectionModel::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible) const
+{
+    for (const TGChainBatch::Entry& entry : batch.Entries())
+        ProjectPoints(batch.PointsOf(entry), screen + entry.First, visible + entry.First, entry.Chain);
+}
+
+void TGProjectionModel::MarkShownChains(const TGChainBatch& batch, const TPoint*, std::uint8_t* shown, int,
+                                        int) const
+{
+    std::fill_n(shown, batch.Size(), std::uint8_t{0});
 }
 
 void TGProjectionModel::ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const

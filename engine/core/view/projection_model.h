@@ -23,6 +23,7 @@
 namespace orvane::engine {
 
 class TGBitmap;
+class TGChainBatch;
 class TGPointStore;
 class TGProjector;
 class TGRenderer;
@@ -107,6 +108,16 @@ public:
     // northings) instead of computing the same sines and logarithms on every frame.
     virtual void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                                const TGPointStore* source) const;
+    // Projects the points of every chain of a batch, one chain after the other from `screen[0]`
+    // and `visible[0]`, each point exactly as ProjectPoints projects it with its chain as the
+    // source; a model may do its set-up once for the whole batch.
+    virtual void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible) const;
+    // Sets `shown[k]` to 1 for each chain k of the batch whose object's rectangle certainly
+    // shows with every probe visible, told from the chain's projected points (`screen`, as
+    // ProjectChainBatch wrote it); 0 leaves the answer to MERVisible. A 1 stands for MERVisible
+    // returning true with rsFace and without rsBackFace.
+    virtual void MarkShownChains(const TGChainBatch& batch, const TPoint* screen, std::uint8_t* shown, int viewWidth,
+                                 int viewHeight) const;
 
     // Projects a chain into the renderer's point buffer from index `start` and returns the
     // index after the last point written. Flat maps drop invisible points; the sphere moves

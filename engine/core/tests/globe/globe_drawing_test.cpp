@@ -5,13 +5,19 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/edge_split.h"
+#include "engine/core/globe/feature_layer.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/globe/globe_drawing.h"
 #include "fixtures/engine/world_fixtures.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_store.h"
+#include "engine/core/objects/object_source.h"
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/mercator_prj.h"
@@ -236,6 +242,82 @@ TEST(GlobeTextureTriangles, ACornerOnTheFlatMapsEdgeKeepsTheTriangleOnItsSide)
                 EXPECT_GT(drawn.left, 950);
             } else if (c.Where == East) {
                 EXPECT_LT(drawn.right, 50);
+            }
+        }
+    }
+}
+
+// Small lines of one style are drawn in batches; the renderer must be handed what drawing them
+// object by object hands it (the globe draws object by object while it tells of each object
+// drawn): the same chains in the same order, with the same pens and opacities. Between the lines
+// lie what ends a batch or is left out of it: other styles, polygons, selected, hidden and
+// one-pixel objects, long chains, and chains across the flat maps' edge.
+TEST_F(GlobeDrawingTest, SmallLinesDrawnInBatchesGiveTheChainsOfDrawingObjectByObject)
+{
+    std::mt19937 random(2027);
+    std::uniform_real_distribution<double> longitude(-180, 180);
+    std::uniform_real_distribution<double> latitude(-85, 85);
+    std::uniform_int_distribution<int> kind(0, 19);
+    std::vector<TGFeature> features;
+    for (std::uint32_t id = 1; id <= 4000; ++id) {
+        const double x = longitude(random), y = latitude(random);
+        const int k = kind(random);
+        TGFeature feature;
+        feature.Id = id;
+        feature.FeatureKind = k == 0 ? TGFeature::Kind::Polygon : TGFeature::Kind::Polyline;
+        TGPointLLList chain{Deg(x, y), Deg(x + 0.5, y + 0.3)};
+        if (k == 1)  // across the flat maps' edge
+            chain = {Deg(179.5, y), Deg(-179.5, y + 0.2)};
+        if (k == 2 || k == 0)
+            chain = {Deg(x, y), Deg(x + 2, y), Deg(x + 2, y + 1), Deg(x + 1, y + 3)};
+        if (k == 3)  // too long for a batch
+            for (int i = 0; i < 20; ++i)
+                chain.push_back(Deg(x + 0.1 * i, y - 0.05 * i));
+        if (k == 4)  // a pixel or less
+            chain = {Deg(x, y), Deg(x + 0.0001, y)};
+        feature.Chains = {chain};
+        feature.Pen.Define(k == 5 ? clBlue : clRed, gpsSolid, k == 6 ? 3 : 1, guPixel);
+        feature.Brush.Define(clGreen, clGreen, gbsSolid);
+        features.push_back(feature);
+    }
+    std::unique_ptr<TGLayer> made = MakeFeatureLayer(globe_, features, TGFont());
+    TGLayer& layer = *made;
+    globe_.RootLayer()->Layers().Add(std::move(made));
+    for (TGObjectID id = 7; id <= 4000; id += 97)
+        layer.Selection().Add(id);
+    for (TGObjectID id = 11; id <= 4000; id += 89)
+        layer.GetObjectSource().ObjectByID(id)->SetHidden(true);
+
+    auto draw = [&] {
+        Recorder().Forget();
+        globe_.Redraw();
+        globe_.Render();
+        return Recorder().Chains();
+    };
+    for (const char* projection : {TGSphericalPrj::kClassName, TGMercatorPrj::kClassName, TGCartesianPrj::kClassName}) {
+        for (const bool zoomed : {false, true}) {
+            SCOPED_TRACE(std::string(projection) + (zoomed ? " zoomed" : " whole"));
+            Use(projection);
+            if (zoomed) {
+                globe_.Projector().SetScaleFactor(globe_.Projector().ScaleFactor() * 4);
+                globe_.Projector().SetYRotation(150);
+                globe_.Projector().SetCentralMeridian(150);
+            }
+            const std::vector<TGRecordingRenderer::Chain> batched = draw();
+            globe_.Events().OnObjectRender = [](TGLayer&, IGMapPoint&, TGRenderStateSet) {};
+            const std::vector<TGRecordingRenderer::Chain> single = draw();
+            globe_.Events().OnObjectRender = nullptr;
+            ASSERT_GT(single.size(), 100u);
+            ASSERT_EQ(batched.size(), single.size());
+            int differences = 0;
+            for (std::size_t i = 0; i < single.size() && differences < 5; ++i) {
+                const bool same = batched[i].Points == single[i].Points && batched[i].Closed == single[i].Closed &&
+                                  batched[i].Pen.Color() == single[i].Pen.Color() &&
+                                  batched[i].Pen.Width() == single[i].Pen.Width() && batched[i].Alpha == single[i].Alpha;
+                if (!same) {
+                    ++differences;
+                    ADD_FAILURE() << "chain " << i << " differs";
+                }
             }
         }
     }

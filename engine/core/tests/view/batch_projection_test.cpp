@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/geometry/chain_batch.h"
+#include "engine/core/geometry/chain_store.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/mercator.h"
 #include "engine/core/geometry/point_ll.h"
@@ -219,6 +221,81 @@ TEST(BatchProjection, RectangleTestsWithAChainAtHandAgreeWithTheProbes)
                     ADD_FAILURE() << "rectangle " << mer.Left << " " << mer.Bottom << " " << mer.Width << " "
                                   << mer.Height << " drawn as " << visible << ", probes say " << expected;
                 }
+            }
+        }
+    }
+}
+
+// Many small chains are projected in one call and most are decided from their projected points:
+// every point lands where projecting its chain alone puts it, and a chain marked as shown is one
+// whose rectangle the probes show with every probe visible. Chains lie anywhere, also across the
+// edges of the view and of the map, raised, and in rectangles that do not hold them.
+TEST(BatchProjection, ChainBatchesProjectAndShowAsChainByChain)
+{
+    std::mt19937 random(35);
+    std::uniform_int_distribution<std::int32_t> longitude(-GU180Degrees, GU180Degrees - 1);
+    std::uniform_int_distribution<std::int32_t> latitude(-GU90Degrees, GU90Degrees - 3 * GUPerDegree);
+    std::uniform_int_distribution<std::int32_t> step(-GUPerDegree / 2, GUPerDegree / 2);
+    std::uniform_int_distribution<int> points(1, 16);
+    std::uniform_int_distribution<int> form(0, 9);
+    for (const char* projection : {"TGSphericalPrj", "TGMercatorPrj", "TGCartesianPrj"}) {
+        for (const ViewKind kind : {ViewKind::Default, ViewKind::Meridian150, ViewKind::Turned, ViewKind::Zoomed}) {
+            SCOPED_TRACE(std::string(projection) + " " + testing_support::ViewKindName(kind));
+            View view(projection, kind);
+            const TGProjectionModel& model = view.projector.Model();
+            TGChainStore stores;
+            std::vector<TGMER> rectangles;
+            for (int i = 0; i < 3000; ++i) {
+                const int f = form(random);
+                TGPointStore& chain = stores.GetChain(i);
+                chain.SetStoreHeight(f == 1);
+                std::int32_t lon = longitude(random), lat = latitude(random);
+                for (int n = points(random); n > 0; --n) {
+                    chain.Add({lon, lat, f == 1 ? 30'000 : 0});
+                    lon = WrapLongitude(SaturateToInt32(std::int64_t{lon} + step(random)));
+                    lat += step(random);
+                }
+                TGMER mer = chain.GetMER();
+                if (f == 2)  // a rectangle beside the chain
+                    mer.Left = WrapLongitude(SaturateToInt32(std::int64_t{mer.Left} + 3 * GUPerDegree));
+                rectangles.push_back(mer);
+            }
+            TGChainBatch batch;
+            for (std::int32_t i = 0; i < stores.Count(); ++i)
+                batch.Add(stores, stores.Chain(i), rectangles[static_cast<std::size_t>(i)]);
+            std::vector<TPoint> screen(batch.Points().size());
+            std::vector<std::uint8_t> visible(batch.Points().size());
+            model.ProjectChainBatch(batch, screen.data(), visible.data());
+            std::vector<std::uint8_t> shown(batch.Size());
+            model.MarkShownChains(batch, screen.data(), shown.data(), 800, 600);
+            int mismatches = 0;
+            std::size_t marked = 0;
+            std::size_t probedWhole = 0;  // shown with every probe visible
+            for (std::size_t k = 0; k < batch.Size() && mismatches < 5; ++k) {
+                const TGChainBatch::Entry& entry = batch.Entries()[k];
+                std::vector<TGPointLL> alone;
+                entry.Chain->CopyPoints(alone);
+                std::vector<TPoint> aloneScreen(alone.size());
+                std::vector<std::uint8_t> aloneVisible(alone.size());
+                model.ProjectPoints(alone, aloneScreen.data(), aloneVisible.data(), entry.Chain);
+                const bool sameProjection =
+                    std::equal(aloneScreen.begin(), aloneScreen.end(), screen.begin() + static_cast<std::ptrdiff_t>(entry.First)) &&
+                    std::equal(aloneVisible.begin(), aloneVisible.end(), visible.begin() + static_cast<std::ptrdiff_t>(entry.First));
+                TGRenderStateSet state;
+                const bool probed = model.MERVisible(entry.MER, state, 800, 600);
+                const bool shownRight = !shown[k] || (probed && state.Contains(rsFace) && !state.Contains(rsBackFace));
+                marked += shown[k];
+                probedWhole += probed && !state.Contains(rsBackFace) ? 1 : 0;
+                if (!sameProjection || !shownRight) {
+                    ++mismatches;
+                    ADD_FAILURE() << "chain " << k << (sameProjection ? "" : " projects elsewhere")
+                                  << (shownRight ? "" : " is marked shown against the probes");
+                }
+            }
+            // Flat maps tell most chains in the picture from their points.
+            if (std::string(projection) != "TGSphericalPrj") {
+                EXPECT_GE(2 * marked, probedWhole);
+                EXPECT_GT(marked, 0u);
             }
         }
     }
