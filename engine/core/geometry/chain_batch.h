@@ -34,10 +34,8 @@ public:
         const std::size_t stride = chain.Stride();
         const std::size_t first = points_.size();
         const std::size_t count = coordinates.size() / stride;
-        points_.resize(first + count);
-        TGPointLL* out = points_.data() + first;
-        for (std::size_t i = 0, at = 0; i < count; ++i, at += stride)
-            out[i] = {coordinates[at], coordinates[at + 1], stride == 3 ? coordinates[at + 2] : 0};
+        for (std::size_t at = 0; at < coordinates.size(); at += stride)
+            points_.push_back({coordinates[at], coordinates[at + 1], stride == 3 ? coordinates[at + 2] : 0});
         entries_.push_back({&chains, &chain, mer, first, count});
     }
     void Clear()

@@ -257,16 +257,17 @@ void TGGlobeDrawing::RenderOpenChainBatch(const TGChainBatch& batch, const std::
     screen_.resize(points.size());
     front_.resize(points.size());
     shown_.resize(entries.size());
-    model.ProjectChainBatch(batch, screen_.data(), front_.data());
     const int width = renderer_.Width();
     const int height = renderer_.Height();
-    model.MarkShownChains(batch, screen_.data(), shown_.data(), width, height);
+    model.ProjectChainBatch(batch, screen_.data(), front_.data(), shown_.data(), width, height);
     ChainPass pass{};
     bool begun = false;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const TGChainBatch::Entry& entry = entries[k];
         TGRenderStateSet state;
-        if (!shown_[k] && !model.MERVisible(entry.MER, entry.Chain, state, width, height))
+        if (shown_[k] == TGProjectionModel::kChainHidden ||
+            (shown_[k] != TGProjectionModel::kChainShown &&
+             !model.MERVisible(entry.MER, entry.Chain, state, width, height)))
             continue;
         if (!begun) {
             beforeFirstShown();

@@ -354,7 +354,7 @@ bool TGLayer::batchOpenChain(TGGlobeContext& context, TGMapObjectRef& object, co
 {
     // Chains of up to this many points are short enough that their objects' own work would
     // cost more than drawing them.
-    constexpr std::int32_t kMostBatchedPoints = 16;
+    constexpr std::size_t kMostBatchedPoints = 16;
     constexpr std::size_t kMostBatchedObjects = 512;
     if ((mer.Width == 1 && mer.Height == 1) || !(minObjectSize_ < mer.Width || minObjectSize_ < mer.Height))
         return false;
@@ -363,7 +363,8 @@ bool TGLayer::batchOpenChain(TGGlobeContext& context, TGMapObjectRef& object, co
     if (!chains || chains->Count() != 1)
         return false;
     const TGPointStore& chain = chains->Chain(0);
-    if (chain.Hidden() || chain.Count() < 2 || chain.Count() > kMostBatchedPoints)
+    const std::size_t points = chain.Coordinates().size() / chain.Stride();
+    if (chain.Hidden() || points < 2 || points > kMostBatchedPoints)
         return false;
     const std::int32_t id = object->GetPresenterID();
     if (id == 0 || id == unbatchedPresenterID_ || object->GetSelected() || context.NotifiesObjectRender())

@@ -76,11 +76,61 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
     ProjectFlat(CurrentFlatView(), points, source, screen, visible);
 }
 
-void TGCartesianPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible) const
+void TGCartesianPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
+                                       std::uint8_t* shown, int viewWidth, int viewHeight) const
 {
     const FlatView flat = CurrentFlatView();
-    for (const TGChainBatch::Entry& entry : batch.Entries())
-        ProjectFlat(flat, batch.PointsOf(entry), entry.Chain, screen + entry.First, visible + entry.First);
+    const bool finite = std::isfinite(flat.Scale);
+    const std::span<const TGPointLL> points = batch.Points();
+    const std::span<const TGChainBatch::Entry> entries = batch.Entries();
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const TGChainBatch::Entry& entry = entries[k];
+        ProjectFlat(flat, points.subspan(entry.First, entry.Count), entry.Chain, screen + entry.First,
+                    visible + entry.First);
+        shown[k] = finite && ShownFromPoints(flat, entry, points, screen, viewWidth, viewHeight) ? kChainShown : 0;
+    }
+}
+
+bool TGCartesianPrj::ShownFromPoints(const FlatView& flat, const TGChainBatch::Entry& entry,
+                                     std::span<const TGPointLL> points, const TPoint* screen, int viewWidth,
+                                     int viewHeight) const
+{
+    // MERVisible probes the rectangle's corners (and points between them). When the rectangle
+    // keeps to one side of the map's edge, the screen column grows with the longitude and the
+    // row with the latitude, so the probes' screen box holds the box of the projected points of
+    // any chain inside the rectangle: when the points' box meets the view, so does the probes'.
+    // Rows of Mercator come through a logarithm: a pixel of margin covers its last bit.
+    const std::int64_t left = entry.MER.Left;
+    const std::int64_t right = left + entry.MER.Width;
+    const std::int64_t bottom = entry.MER.Bottom;
+    const std::int64_t top = bottom + entry.MER.Height;
+    const TRect& extent = flat.Extent;
+    auto relative = [&flat](std::int64_t longitude) {
+        std::int64_t value = longitude - flat.CentralMeridian;
+        if (value > GU180Degrees)
+            value -= GU360Degrees;
+        else if (value < -(GU180Degrees - 1))
+            value += GU360Degrees;
+        return value;
+    };
+    if (entry.Count == 0 || entry.MER.Width > GU180Degrees || right > GU180Degrees ||
+        !LongitudeVisible(static_cast<std::int32_t>(left), extent) ||
+        !LongitudeVisible(static_cast<std::int32_t>(right), extent) || bottom < extent.Top || top > extent.Bottom ||
+        relative(right) - relative(left) != right - left)
+        return false;
+    bool inside = true;
+    std::int32_t minX = screen[entry.First].X, maxX = minX;
+    std::int32_t minY = screen[entry.First].Y, maxY = minY;
+    for (std::size_t i = entry.First; i < entry.First + entry.Count; ++i) {
+        const TGPointLL& point = points[i];
+        inside = inside && left <= point.Longitude && point.Longitude <= right && bottom <= point.Latitude &&
+                 point.Latitude <= top;
+        minX = std::min(minX, screen[i].X);
+        maxX = std::max(maxX, screen[i].X);
+        minY = std::min(minY, screen[i].Y);
+        maxY = std::max(maxY, screen[i].Y);
+    }
+    return inside && maxX >= 1 && minX <= viewWidth - 1 && maxY >= 1 && minY <= viewHeight - 1;
 }
 
 void TGCartesianPrj::ProjectFlat(const FlatView& flat, std::span<const TGPointLL> points, const TGPointStore* source,
@@ -135,57 +185,6 @@ void TGCartesianPrj::ProjectFlat(const FlatView& flat, std::span<const TGPointLL
         project(i, [&](double dx, double dy) {
             return TPoint{SaturateToInt32(xOrigin + RoundToPixel(dx)), SaturateToInt32(yOrigin - RoundToPixel(dy))};
         });
-}
-
-void TGCartesianPrj::MarkShownChains(const TGChainBatch& batch, const TPoint* screen, std::uint8_t* shown,
-                                     int viewWidth, int viewHeight) const
-{
-    // MERVisible probes the rectangle's corners (and points between them). When the rectangle
-    // keeps to one side of the map's edge, the screen column grows with the longitude and the
-    // row with the latitude, so the probes' screen box holds the box of the projected points of
-    // any chain inside the rectangle: when the points' box meets the view, so does the probes'.
-    // Rows of Mercator come through a logarithm: a pixel of margin covers its last bit.
-    const TGProjector& view = Projector();
-    const std::int64_t centralMeridian = DegreesToGU(view.CentralMeridian());
-    const TRect extent = GetWorldExtent();
-    const bool finite = std::isfinite(view.ScaleFactor());
-    auto relative = [centralMeridian](std::int64_t longitude) {
-        std::int64_t value = longitude - centralMeridian;
-        if (value > GU180Degrees)
-            value -= GU360Degrees;
-        else if (value < -(GU180Degrees - 1))
-            value += GU360Degrees;
-        return value;
-    };
-    const std::span<const TGChainBatch::Entry> entries = batch.Entries();
-    const std::span<const TGPointLL> points = batch.Points();
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const TGChainBatch::Entry& entry = entries[k];
-        shown[k] = 0;
-        const std::int64_t left = entry.MER.Left;
-        const std::int64_t right = left + entry.MER.Width;
-        const std::int64_t bottom = entry.MER.Bottom;
-        const std::int64_t top = bottom + entry.MER.Height;
-        if (!finite || entry.Count == 0 || entry.MER.Width > GU180Degrees || right > GU180Degrees ||
-            !LongitudeVisible(static_cast<std::int32_t>(left), extent) ||
-            !LongitudeVisible(static_cast<std::int32_t>(right), extent) || bottom < extent.Top ||
-            top > extent.Bottom || relative(right) - relative(left) != right - left)
-            continue;
-        bool inside = true;
-        std::int32_t minX = screen[entry.First].X, maxX = minX;
-        std::int32_t minY = screen[entry.First].Y, maxY = minY;
-        for (std::size_t i = entry.First; i < entry.First + entry.Count; ++i) {
-            const TGPointLL& point = points[i];
-            inside = inside && left <= point.Longitude && point.Longitude <= right && bottom <= point.Latitude &&
-                     point.Latitude <= top;
-            minX = std::min(minX, screen[i].X);
-            maxX = std::max(maxX, screen[i].X);
-            minY = std::min(minY, screen[i].Y);
-            maxY = std::max(maxY, screen[i].Y);
-        }
-        if (inside && maxX >= 1 && minX <= viewWidth - 1 && maxY >= 1 && minY <= viewHeight - 1)
-            shown[k] = 1;
-    }
 }
 
 bool TGCartesianPrj::InsideInt32Range(double scale, std::int64_t xOrigin, std::int64_t yOrigin) const

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "engine/core/geometry/chain_batch.h"
+#include "engine/core/geometry/point_store.h"
 #include "engine/core/view/projection_model.h"
 
 namespace orvane::engine {
@@ -21,9 +23,8 @@ public:
     bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
     void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                        const TGPointStore* source) const override;
-    void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible) const override;
-    void MarkShownChains(const TGChainBatch& batch, const TPoint* screen, std::uint8_t* shown, int viewWidth,
-                         int viewHeight) const override;
+    void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible, std::uint8_t* shown,
+                           int viewWidth, int viewHeight) const override;
     TGViewState SaveView(int clientWidth, int clientHeight) const override;
     void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
     void PropertyChanged(TGProjectorProperty kind) override;
@@ -36,8 +37,12 @@ protected:
     // The screen X of a longitude relative to the central meridian, and the latitude's Y.
     std::int32_t ScreenX(std::int32_t longitude) const;
     virtual double ProjectedLatitude(std::int32_t latitude) const { return latitude; }
-    // The projected latitudes a store keeps for this model, or null when it keeps none.
-    virtual const std::vector<double>* CachedNorthings(const TGPointStore&) const { return nullptr; }
+    // The projected latitudes a store keeps for this model, or null when it keeps none. Asked
+    // for every chain drawn, so it is a flag and not a virtual call.
+    const std::vector<double>* CachedNorthings(const TGPointStore& store) const
+    {
+        return mercatorNorthings_ ? &store.GetMercatorNorthings() : nullptr;
+    }
     // The latitude under a screen Y, or nothing when it cannot be computed.
     virtual long double LatitudeAt(long double dy) const { return dy; }
     // Whether a longitude lies on the map: the right edge shows only on maps that say so. Asked
@@ -46,9 +51,14 @@ protected:
     {
         return extent.Left <= longitude && (longitude < extent.Right || (rightEdgeShows_ && longitude == extent.Right));
     }
-    TGCartesianPrj(TGGlobeContext* globe, bool rightEdgeShows) : TGProjectionModel(globe), rightEdgeShows_(rightEdgeShows) {}
-    TGCartesianPrj(TGProjector& projector, bool rightEdgeShows)
-        : TGProjectionModel(projector), rightEdgeShows_(rightEdgeShows)
+    // For Mercator: the right edge shows, and stores cache the northings of ProjectedLatitude.
+    struct MercatorKind {};
+    TGCartesianPrj(TGGlobeContext* globe, MercatorKind)
+        : TGProjectionModel(globe), rightEdgeShows_(true), mercatorNorthings_(true)
+    {
+    }
+    TGCartesianPrj(TGProjector& projector, MercatorKind)
+        : TGProjectionModel(projector), rightEdgeShows_(true), mercatorNorthings_(true)
     {
     }
 
@@ -66,10 +76,15 @@ private:
     // ProjectPoints for a view taken before.
     void ProjectFlat(const FlatView& flat, std::span<const TGPointLL> points, const TGPointStore* source,
                      TPoint* screen, std::uint8_t* visible) const;
+    // Whether the rectangle of a chain of the batch certainly shows, every probe visible, told
+    // from the chain's projected points.
+    bool ShownFromPoints(const FlatView& flat, const TGChainBatch::Entry& entry, std::span<const TGPointLL> points,
+                         const TPoint* screen, int viewWidth, int viewHeight) const;
     // Whether every point projected at this scale and origin lands inside 32 bits.
     bool InsideInt32Range(double scale, std::int64_t xOrigin, std::int64_t yOrigin) const;
 
     bool rightEdgeShows_ = false;
+    bool mercatorNorthings_ = false;
     mutable std::optional<double> largestNorthing_;  // the largest northing's size, found once
     double lastXRotation_ = 0;
     double lastYRotation_ = 0;

@@ -32,11 +32,6 @@ double TGMercatorPrj::ProjectedLatitude(std::int32_t latitude) const
     return MercatorNorthing(latitude);
 }
 
-const std::vector<double>* TGMercatorPrj::CachedNorthings(const TGPointStore& store) const
-{
-    return &store.GetMercatorNorthings();
-}
-
 long double TGMercatorPrj::LatitudeAt(long double dy) const
 {
     return (2 * std::atan(std::exp(dy / GUPerRadian)) - std::numbers::pi_v<long double> / 2) * GUPerRadian;

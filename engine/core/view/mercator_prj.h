@@ -10,15 +10,14 @@ namespace orvane::engine {
 class TGMercatorPrj : public TGCartesianPrj {
 public:
     static constexpr const char* kClassName = "TGMercatorPrj";
-    explicit TGMercatorPrj(TGGlobeContext* globe) : TGCartesianPrj(globe, true) {}
-    explicit TGMercatorPrj(TGProjector& projector) : TGCartesianPrj(projector, true) {}
+    explicit TGMercatorPrj(TGGlobeContext* globe) : TGCartesianPrj(globe, MercatorKind{}) {}
+    explicit TGMercatorPrj(TGProjector& projector) : TGCartesianPrj(projector, MercatorKind{}) {}
 
     std::string_view ClassName() const override { return kClassName; }
     std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
 
 protected:
     double ProjectedLatitude(std::int32_t latitude) const override;
-    const std::vector<double>* CachedNorthings(const TGPointStore& store) const override;
     long double LatitudeAt(long double dy) const override;
 };
 

@@ -40,15 +40,11 @@ void TGProjectionModel::ProjectPoints(std::span<const TGPointLL> points, TPoint*
         visible[i] = PointLLToXY(points[i], screen[i]) ? 1 : 0;
 }
 
-void TGProjectionModel::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible) const
+void TGProjectionModel::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
+                                          std::uint8_t* shown, int, int) const
 {
     for (const TGChainBatch::Entry& entry : batch.Entries())
         ProjectPoints(batch.PointsOf(entry), screen + entry.First, visible + entry.First, entry.Chain);
-}
-
-void TGProjectionModel::MarkShownChains(const TGChainBatch& batch, const TPoint*, std::uint8_t* shown, int,
-                                        int) const
-{
     std::fill_n(shown, batch.Size(), std::uint8_t{0});
 }
 

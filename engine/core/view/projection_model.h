@@ -110,14 +110,14 @@ public:
                                const TGPointStore* source) const;
     // Projects the points of every chain of a batch, one chain after the other from `screen[0]`
     // and `visible[0]`, each point exactly as ProjectPoints projects it with its chain as the
-    // source; a model may do its set-up once for the whole batch.
-    virtual void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible) const;
-    // Sets `shown[k]` to 1 for each chain k of the batch whose object's rectangle certainly
-    // shows with every probe visible, told from the chain's projected points (`screen`, as
-    // ProjectChainBatch wrote it); 0 leaves the answer to MERVisible. A 1 stands for MERVisible
-    // returning true with rsFace and without rsBackFace.
-    virtual void MarkShownChains(const TGChainBatch& batch, const TPoint* screen, std::uint8_t* shown, int viewWidth,
-                                 int viewHeight) const;
+    // source, and tells in `shown[k]` what MERVisible answers for the rectangle of chain k when
+    // that is certain without probing: kChainShown for true with rsFace and without rsBackFace,
+    // kChainHidden for false (the chain's points may then be left unprojected), 0 when only
+    // MERVisible can tell. A model may do its set-up once for the whole batch.
+    virtual void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
+                                   std::uint8_t* shown, int viewWidth, int viewHeight) const;
+    static constexpr std::uint8_t kChainShown = 1;
+    static constexpr std::uint8_t kChainHidden = 2;
 
     // Projects a chain into the renderer's point buffer from index `start` and returns the
     // index after the last point written. Flat maps drop invisible points; the sphere moves

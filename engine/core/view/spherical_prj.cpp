@@ -8,6 +8,7 @@
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/class_registry.h"
 #include "engine/core/base/log.h"
+#include "engine/core/geometry/chain_batch.h"
 #include "engine/core/geometry/float_math.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/globe_vectors.h"
@@ -185,6 +186,25 @@ void TGSphericalPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
     const std::vector<TGVector3>* vectors = source ? &source->GetVectors3D() : nullptr;
     Project(points, screen, visible, vectors != nullptr && vectors->size() == points.size() ? vectors : nullptr,
             false);
+}
+
+void TGSphericalPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
+                                       std::uint8_t* shown, int viewWidth, int viewHeight) const
+{
+    const std::span<const TGChainBatch::Entry> entries = batch.Entries();
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const TGChainBatch::Entry& entry = entries[k];
+        // What MERVisible decides first with the chain at hand.
+        const TGQuickVisibility quick = entry.MER.Width < GU360Degrees
+                                            ? QuickMERVisible(entry.MER, *entry.Chain, viewWidth, viewHeight)
+                                            : TGQuickVisibility::Undecided;
+        if (quick == TGQuickVisibility::Hidden) {
+            shown[k] = kChainHidden;
+            continue;
+        }
+        ProjectPoints(batch.PointsOf(entry), screen + entry.First, visible + entry.First, entry.Chain);
+        shown[k] = quick == TGQuickVisibility::Shown ? kChainShown : 0;
+    }
 }
 
 void TGSphericalPrj::ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const

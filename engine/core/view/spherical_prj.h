@@ -23,6 +23,10 @@ public:
     bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
     void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                        const TGPointStore* source) const override;
+    // Rectangles the chain's cached point puts wholly behind the globe or beside the view are
+    // decided before their points are projected: half the globe is at the back.
+    void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible, std::uint8_t* shown,
+                           int viewWidth, int viewHeight) const override;
     std::size_t PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer, std::size_t start) const override;
     std::size_t PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const override;
     TRect GetWorldExtent() const override;

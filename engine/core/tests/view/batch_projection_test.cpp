@@ -265,9 +265,8 @@ TEST(BatchProjection, ChainBatchesProjectAndShowAsChainByChain)
                 batch.Add(stores, stores.Chain(i), rectangles[static_cast<std::size_t>(i)]);
             std::vector<TPoint> screen(batch.Points().size());
             std::vector<std::uint8_t> visible(batch.Points().size());
-            model.ProjectChainBatch(batch, screen.data(), visible.data());
             std::vector<std::uint8_t> shown(batch.Size());
-            model.MarkShownChains(batch, screen.data(), shown.data(), 800, 600);
+            model.ProjectChainBatch(batch, screen.data(), visible.data(), shown.data(), 800, 600);
             int mismatches = 0;
             std::size_t marked = 0;
             std::size_t probedWhole = 0;  // shown with every probe visible
@@ -278,25 +277,28 @@ TEST(BatchProjection, ChainBatchesProjectAndShowAsChainByChain)
                 std::vector<TPoint> aloneScreen(alone.size());
                 std::vector<std::uint8_t> aloneVisible(alone.size());
                 model.ProjectPoints(alone, aloneScreen.data(), aloneVisible.data(), entry.Chain);
+                // The points of a chain decided hidden need not be projected.
                 const bool sameProjection =
-                    std::equal(aloneScreen.begin(), aloneScreen.end(), screen.begin() + static_cast<std::ptrdiff_t>(entry.First)) &&
-                    std::equal(aloneVisible.begin(), aloneVisible.end(), visible.begin() + static_cast<std::ptrdiff_t>(entry.First));
+                    shown[k] == TGProjectionModel::kChainHidden ||
+                    (std::equal(aloneScreen.begin(), aloneScreen.end(), screen.begin() + static_cast<std::ptrdiff_t>(entry.First)) &&
+                     std::equal(aloneVisible.begin(), aloneVisible.end(), visible.begin() + static_cast<std::ptrdiff_t>(entry.First)));
                 TGRenderStateSet state;
                 const bool probed = model.MERVisible(entry.MER, state, 800, 600);
-                const bool shownRight = !shown[k] || (probed && state.Contains(rsFace) && !state.Contains(rsBackFace));
-                marked += shown[k];
+                const bool shownRight =
+                    shown[k] == 0 ||
+                    (shown[k] == TGProjectionModel::kChainShown && probed && state.Contains(rsFace) &&
+                     !state.Contains(rsBackFace)) ||
+                    (shown[k] == TGProjectionModel::kChainHidden && !probed);
+                marked += shown[k] == TGProjectionModel::kChainShown ? 1 : 0;
                 probedWhole += probed && !state.Contains(rsBackFace) ? 1 : 0;
                 if (!sameProjection || !shownRight) {
                     ++mismatches;
                     ADD_FAILURE() << "chain " << k << (sameProjection ? "" : " projects elsewhere")
-                                  << (shownRight ? "" : " is marked shown against the probes");
+                                  << (shownRight ? "" : " is decided against the probes");
                 }
             }
-            // Flat maps tell most chains in the picture from their points.
-            if (std::string(projection) != "TGSphericalPrj") {
-                EXPECT_GE(2 * marked, probedWhole);
-                EXPECT_GT(marked, 0u);
-            }
+            // Most chains in the picture are told without probing.
+            EXPECT_GE(2 * marked, probedWhole);
         }
     }
 }
