@@ -161,25 +161,14 @@ void TGGlobeDrawing::AddSphereRing(std::span<const TGPointLL> ring, const TGPoin
 
 void TGGlobeDrawing::AddVisibleRuns(std::span<const TGPointLL> part, const TGPointStore* source, int margin)
 {
-    // Each run moves to the start of the buffer, where AddPoly takes it from; a run never
-    // overtakes the points still to be read.
     TPoint* screen = ProjectIntoRenderer(part, source);
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        if (front_[i]) {
-            screen[run++] = screen[i];
-            continue;
-        }
-        renderer_.AddPoly(run, margin);
-        run = 0;
-    }
-    renderer_.AddPoly(run, margin);
+    AddProjectedRuns(std::span<const TPoint>(screen, part.size()), front_.data(), margin);
 }
 
 void TGGlobeDrawing::AddProjectedRuns(std::span<const TPoint> screen, const std::uint8_t* visible, int margin)
 {
-    // AddVisibleRuns for points projected before: each run is copied to the start of the
-    // renderer's buffer, where AddPoly takes it from.
+    // Each run moves to the start of the renderer's buffer, where AddPoly takes it from. The
+    // points may lie in that buffer already: a run never overtakes the points still to be read.
     renderer_.EnsurePointCapacity(screen.size());
     TPoint* out = renderer_.PointBuffer().data();
     std::size_t run = 0;
