@@ -208,7 +208,7 @@ TGenEvent* TGenReader::AddEvent(TGenEventType* eventType, TGenIDItem* owner, con
     event->Owner = owner;
     event->Date = date;
     event->Place = place;
-    event->Description = std::string(description);
+    event->Description = description;
     if (Database.DefersEventLinks())
         return event;
     if (eventType)

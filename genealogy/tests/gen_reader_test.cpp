@@ -1,4 +1,5 @@
 #include "genealogy/gen_reader.h"
+#include "genealogy/huge_page_block.h"
 #include "genealogy/reader_registry.h"
 #include "genealogy/temples.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -455,6 +457,57 @@ TEST(GenLists, KeepTheirItemsInOrderAcrossEveryStorageChange)
     expectSame("cleared");
     list.Add(&names[1]);
     EXPECT_EQ(list.GetItem(0), &names[1]);
+}
+
+TEST(GenLists, KeepTheirItemsInBlocksForHugePagesAsTheyGrowAndShrink)
+{
+    // Far past the size from which a block takes whole huge pages (a megabyte of pointers),
+    // through reserves that land on and beside the block sizes, and back down.
+    std::vector<TGenPlaceName> names(1'000);  // listed again and again
+    std::vector<TGenPlaceName*> expected;
+    TGenPlaceNameList list;
+    const auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(list.GetCount(), expected.size());
+        EXPECT_TRUE(std::equal(list.begin(), list.end(), expected.begin(), expected.end()));
+    };
+    const auto isHugePageAligned = [&] { return reinterpret_cast<std::uintptr_t>(list.begin()) % kHugePageSize == 0; };
+    const auto addUpTo = [&](std::size_t count) {
+        while (expected.size() < count) {
+            TGenPlaceName* name = &names[expected.size() % names.size()];
+            list.Add(name);
+            expected.push_back(name);
+        }
+    };
+    addUpTo(100'000);
+    expectSame("mapped on small pages");
+    addUpTo(140'000);
+    expectSame("grown past a megabyte");
+    EXPECT_TRUE(isHugePageAligned());
+    list.Reserve(262'144);  // exactly two huge pages
+    list.Reserve(262'145);
+    addUpTo(600'000);
+    expectSame("grown over several huge pages");
+    EXPECT_TRUE(isHugePageAligned());
+    list.Insert(300'000, &names[1]);
+    expected.insert(expected.begin() + 300'000, &names[1]);
+    expectSame("inserted");
+    while (expected.size() > 200'000) {
+        list.Delete(list.GetCount() - 1);
+        expected.pop_back();
+    }
+    list.Pack();
+    expectSame("packed to fewer huge pages");
+    EXPECT_TRUE(isHugePageAligned());
+    while (expected.size() > 50'000) {
+        list.Delete(list.GetCount() - 1);
+        expected.pop_back();
+    }
+    list.Pack();
+    expectSame("packed to small pages");
+    addUpTo(300'000);
+    expectSame("grown again");
+    EXPECT_TRUE(isHugePageAligned());
 }
 
 TEST(GenReaderRegistry, ListsImportersByNameWithTheirFilters)
