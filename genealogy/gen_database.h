@@ -136,7 +136,7 @@ private:
     {
         static_assert(alignof(Item) <= alignof(std::max_align_t));
         if (left_ == 0) {
-            const std::size_t capacity = blocks_.empty() ? 8 : std::min(blocks_.back().capacity * 2, MaxBlock);
+            const std::size_t capacity = blocks_.empty() ? 8 : nextCapacity(blocks_.back().capacity);
             blocks_.reserve(blocks_.size() + 1);  // so that keeping the block cannot fail
             blocks_.push_back({static_cast<Item*>(detail::AllocateItemBlock(capacity * sizeof(Item))), capacity});
             left_ = capacity;
@@ -147,6 +147,15 @@ private:
         return item;
     }
 
+    // Blocks double up to SmallBlock bytes; a list that outgrows that is a large one, and its
+    // blocks are then as large as they get, which are offered for huge pages: doubling on through
+    // the sizes between would fault in another megabyte and more page by page.
+    static std::size_t nextCapacity(std::size_t last)
+    {
+        return (last * 2 * sizeof(Item) <= SmallBlock) ? last * 2 : MaxBlock;
+    }
+
+    static constexpr std::size_t SmallBlock = std::size_t{128} << 10;
     static constexpr std::size_t MaxBlock = (std::size_t{2} << 20) / sizeof(Item);  // 2 MB
     std::vector<Block> blocks_;
     std::size_t left_ = 0;  // unused items at the end of the newest block

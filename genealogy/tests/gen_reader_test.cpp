@@ -510,6 +510,33 @@ TEST(GenLists, KeepTheirItemsInBlocksForHugePagesAsTheyGrowAndShrink)
     EXPECT_TRUE(isHugePageAligned());
 }
 
+TEST(GenDatabaseItems, KeepTheirOwnRoomThroughEveryBlockSizeAndAreFreedInOrder)
+{
+    // Enough events for the small blocks and several of the largest; each event carries its
+    // number, so that two events sharing room would show.
+    TGenDatabase db;
+    TGenReader reader(db);
+    constexpr int count = 100'000;
+    std::vector<TGenEvent*> made;
+    for (int i = 0; i < count; ++i) {
+        made.push_back(reader.AddEvent(nullptr, nullptr, {}, nullptr, "", ""));
+        made.back()->Date.Date1.Year = static_cast<std::int16_t>(i % 30'000);
+        made.back()->Description = std::to_string(i);
+    }
+    ASSERT_EQ(db.Events.GetCount(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(db.Events.GetItem(static_cast<std::size_t>(i)), made[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(made[static_cast<std::size_t>(i)]->Date.Date1.Year, i % 30'000);
+        ASSERT_EQ(made[static_cast<std::size_t>(i)]->Description, std::to_string(i));
+    }
+    db.Events.FreeItemsWhere([](const TGenEvent& event) { return event.Description.view().back() % 2 == 1; });
+    ASSERT_EQ(db.Events.GetCount(), static_cast<std::size_t>(count / 2));
+    for (std::size_t i = 0; i < db.Events.GetCount(); ++i)
+        ASSERT_EQ(db.Events.GetItem(i)->Description, std::to_string(2 * i));
+    db.Clear();
+    EXPECT_TRUE(db.Events.IsEmpty());
+}
+
 TEST(GenReaderRegistry, ListsImportersByNameWithTheirFilters)
 {
     TGenReaderList list;
