@@ -84,6 +84,21 @@ void TGenDatabase::DeferEventLinks()
         deferredLinksFrom_ = Events.GetCount();
 }
 
+void TGenDatabase::linkEvent(TGenEvent& event)
+{
+    if (event.EventType)
+        event.EventType->Events.Add(&event);
+    if (!event.Place)
+        return;
+    try {
+        event.Place->Events.Add(&event);
+    } catch (...) {
+        if (event.EventType)
+            event.EventType->Events.Delete(event.EventType->Events.GetCount() - 1);
+        throw;
+    }
+}
+
 void TGenDatabase::LinkDeferredEvents()
 {
     if (!deferredLinksFrom_)
@@ -91,20 +106,13 @@ void TGenDatabase::LinkDeferredEvents()
     // Event by event, each either in both its lists or in neither, and the index kept on the
     // first one left: should a list fail to grow, what is linked stays linked and what is not
     // stays deferred, and no later CleanUp frees a type or place that an event still names.
-    for (std::size_t at = std::min(*deferredLinksFrom_, Events.GetCount()); at < Events.GetCount(); ++at) {
-        TGenEvent* event = Events.GetItem(at);
-        if (event->EventType)
-            event->EventType->Events.Add(event);
-        if (event->Place) {
-            try {
-                event->Place->Events.Add(event);
-            } catch (...) {
-                if (event->EventType)
-                    event->EventType->Events.Delete(event->EventType->Events.GetCount() - 1);
-                deferredLinksFrom_ = at;
-                throw;
-            }
-        }
+    std::size_t at = std::min(*deferredLinksFrom_, Events.GetCount());
+    try {
+        for (; at < Events.GetCount(); ++at)
+            linkEvent(*Events.GetItem(at));
+    } catch (...) {
+        deferredLinksFrom_ = at;
+        throw;
     }
     deferredLinksFrom_.reset();
 }

@@ -224,6 +224,9 @@ public:
 
 private:
     void fail(std::string message);
+    // Adds the event to the lists of its type and place: to both or, when a list cannot grow,
+    // to neither (and throws).
+    void linkEvent(TGenEvent& event);
 
     std::string lastError_;
     // While links are deferred: the events from this index of Events on are in no event list of
