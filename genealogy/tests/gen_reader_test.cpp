@@ -353,7 +353,21 @@ TEST(GenDatabaseCleanUp, RemovesWhatNothingRefersTo)
     EXPECT_EQ(db.GivenNames.GetCount(), 0u);
 }
 
-TEST(GenLists, SortLazilyByTheKeyOfEachSearch)
+// A list under test beside a plain vector of what it should hold, compared after each step.
+class GenLists : public testing::Test {
+protected:
+    void expectSame(const char* step) const
+    {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(list.GetCount(), expected.size());
+        EXPECT_TRUE(std::equal(list.begin(), list.end(), expected.begin(), expected.end()));
+    }
+
+    TGenPlaceNameList list;
+    std::vector<TGenPlaceName*> expected;
+};
+
+TEST_F(GenLists, SortLazilyByTheKeyOfEachSearch)
 {
     TGenDatabase db;
     TGenReader reader(db);
@@ -379,7 +393,7 @@ TEST(GenLists, SortLazilyByTheKeyOfEachSearch)
     EXPECT_THROW((void)db.Places.GetItem(3), std::out_of_range);
 }
 
-TEST(GenLists, EventsSortByDateThenTypeName)
+TEST_F(GenLists, EventsSortByDateThenTypeName)
 {
     TGenDatabase db;
     TGenReader reader(db);
@@ -401,16 +415,9 @@ TEST(GenLists, EventsSortByDateThenTypeName)
 // A list keeps a few items in itself, more in a heap block, and many in a block of its own
 // mapped apart; every change must keep the items and their order whichever storage it moves
 // between.
-TEST(GenLists, KeepTheirItemsInOrderAcrossEveryStorageChange)
+TEST_F(GenLists, KeepTheirItemsInOrderAcrossEveryStorageChange)
 {
     std::vector<TGenPlaceName> names(40'000);
-    std::vector<TGenPlaceName*> expected;
-    TGenPlaceNameList list;
-    const auto expectSame = [&](const char* step) {
-        SCOPED_TRACE(step);
-        ASSERT_EQ(list.GetCount(), expected.size());
-        EXPECT_TRUE(std::equal(list.begin(), list.end(), expected.begin(), expected.end()));
-    };
     for (std::size_t i = 0; i < 5; ++i) {
         list.Add(&names[i]);
         expected.push_back(&names[i]);
@@ -459,18 +466,11 @@ TEST(GenLists, KeepTheirItemsInOrderAcrossEveryStorageChange)
     EXPECT_EQ(list.GetItem(0), &names[1]);
 }
 
-TEST(GenLists, KeepTheirItemsInBlocksForHugePagesAsTheyGrowAndShrink)
+TEST_F(GenLists, KeepTheirItemsInBlocksForHugePagesAsTheyGrowAndShrink)
 {
     // Far past the size from which a block takes whole huge pages (a megabyte of pointers),
     // through reserves that land on and beside the block sizes, and back down.
     std::vector<TGenPlaceName> names(1'000);  // listed again and again
-    std::vector<TGenPlaceName*> expected;
-    TGenPlaceNameList list;
-    const auto expectSame = [&](const char* step) {
-        SCOPED_TRACE(step);
-        ASSERT_EQ(list.GetCount(), expected.size());
-        EXPECT_TRUE(std::equal(list.begin(), list.end(), expected.begin(), expected.end()));
-    };
     const auto isHugePageAligned = [&] { return reinterpret_cast<std::uintptr_t>(list.begin()) % kHugePageSize == 0; };
     const auto addUpTo = [&](std::size_t count) {
         while (expected.size() < count) {
