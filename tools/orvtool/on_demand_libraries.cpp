@@ -1,0 +1,148 @@
+// orvtool loads the libraries that only a few of its commands call when one of them is first
+// called, not at start-up: libzip (atlas files; it brings libcrypto), libgsf (spreadsheet exports
+// and the compound files the test-file writers make; it brings gobject, gio, libxml2, libmount,
+// libselinux and more) and FreeXL (spreadsheet imports). Mapping and relocating them took more
+// than a third of the start-up of every command, a genealogy import included, which never calls
+// them.
+//
+// The functions orvtool's code calls are defined here, under their own names and with the
+// declarations of the libraries' own headers (a mismatch does not compile). The linker binds
+// orvtool's calls to these definitions, so with --as-needed the libraries are not loaded at
+// start-up; each definition loads its library at its first call and passes every call on to the
+// library's own function. orvtool-qt does not build this file: it loads Qt anyway.
+//
+// A function that orvtool starts calling without an entry here makes the linker record its
+// library again; the test orvtool.LoadsTheLibrariesOfFewCommandsWhenCalled then fails.
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <freexl.h>
+#include <glib-object.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output.h>
+#include <gsf/gsf-utils.h>
+#include <zip.h>
+
+namespace {
+
+struct OnDemandLibrary {
+    const char* soname;
+    void* handle = nullptr;
+};
+
+OnDemandLibrary zipLibrary{ORVTOOL_SONAME_ZIP};
+OnDemandLibrary gsfLibrary{ORVTOOL_SONAME_GSF};
+OnDemandLibrary gobjectLibrary{ORVTOOL_SONAME_GOBJECT};
+OnDemandLibrary freexlLibrary{ORVTOOL_SONAME_FREEXL};
+
+// The library's own function of that name. A library or function that cannot be found ends the
+// program, as a library missing at start-up did before.
+void* LibraryFunction(OnDemandLibrary& library, const char* name)
+{
+    if (library.handle == nullptr) {
+        library.handle = dlopen(library.soname, RTLD_NOW | RTLD_LOCAL);
+        if (library.handle == nullptr) {
+            std::fprintf(stderr, "orvtool: cannot load %s: %s\n", library.soname, dlerror());
+            std::exit(EXIT_FAILURE);
+        }
+    }
+    void* const function = dlsym(library.handle, name);
+    if (function == nullptr) {
+        std::fprintf(stderr, "orvtool: %s has no function %s: %s\n", library.soname, name, dlerror());
+        std::exit(EXIT_FAILURE);
+    }
+    return function;
+}
+
+}  // namespace
+
+// Defines `name` as a function with the given result and parameters that calls the library's
+// own function of that name; `arguments` names the parameters again, to pass them on. The library
+// function is looked up once (a function-local static: thread-safe).
+#define ORVTOOL_ON_DEMAND(library, result, name, parameters, arguments)                               \
+    extern "C" result name parameters                                                                 \
+    {                                                                                                 \
+        using Function = result(*) parameters;                                                        \
+        static const auto function = reinterpret_cast<Function>(LibraryFunction(library, #name));     \
+        return function arguments;                                                                    \
+    }
+
+ORVTOOL_ON_DEMAND(zipLibrary, int, zip_close, (zip_t* archive), (archive))
+ORVTOOL_ON_DEMAND(zipLibrary, void, zip_discard, (zip_t* archive), (archive))
+ORVTOOL_ON_DEMAND(zipLibrary, void, zip_error_fini, (zip_error_t* error), (error))
+ORVTOOL_ON_DEMAND(zipLibrary, void, zip_error_init, (zip_error_t* error), (error))
+ORVTOOL_ON_DEMAND(zipLibrary, void, zip_error_init_with_code, (zip_error_t* error, int code), (error, code))
+ORVTOOL_ON_DEMAND(zipLibrary, const char*, zip_error_strerror, (zip_error_t* error), (error))
+ORVTOOL_ON_DEMAND(zipLibrary, int, zip_fclose, (zip_file_t* file), (file))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_int64_t, zip_file_add,
+                  (zip_t* archive, const char* name, zip_source_t* source, zip_flags_t flags),
+                  (archive, name, source, flags))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_error_t*, zip_file_get_error, (zip_file_t* file), (file))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_file_t*, zip_fopen_index, (zip_t* archive, zip_uint64_t index, zip_flags_t flags),
+                  (archive, index, flags))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_int64_t, zip_fread, (zip_file_t* file, void* buffer, zip_uint64_t size),
+                  (file, buffer, size))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_error_t*, zip_get_error, (zip_t* archive), (archive))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_int64_t, zip_get_num_entries, (zip_t* archive, zip_flags_t flags), (archive, flags))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_t*, zip_open, (const char* path, int flags, int* error), (path, flags, error))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_t*, zip_open_from_source, (zip_source_t* source, int flags, zip_error_t* error),
+                  (source, flags, error))
+ORVTOOL_ON_DEMAND(zipLibrary, int, zip_set_file_compression,
+                  (zip_t* archive, zip_uint64_t index, zip_int32_t method, zip_uint32_t level),
+                  (archive, index, method, level))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_source_t*, zip_source_buffer,
+                  (zip_t* archive, const void* data, zip_uint64_t size, int freeWhenDone),
+                  (archive, data, size, freeWhenDone))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_source_t*, zip_source_buffer_create,
+                  (const void* data, zip_uint64_t size, int freeWhenDone, zip_error_t* error),
+                  (data, size, freeWhenDone, error))
+ORVTOOL_ON_DEMAND(zipLibrary, int, zip_source_close, (zip_source_t* source), (source))
+ORVTOOL_ON_DEMAND(zipLibrary, void, zip_source_free, (zip_source_t* source), (source))
+ORVTOOL_ON_DEMAND(zipLibrary, void, zip_source_keep, (zip_source_t* source), (source))
+ORVTOOL_ON_DEMAND(zipLibrary, int, zip_source_open, (zip_source_t* source), (source))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_int64_t, zip_source_read, (zip_source_t* source, void* buffer, zip_uint64_t size),
+                  (source, buffer, size))
+ORVTOOL_ON_DEMAND(zipLibrary, int, zip_source_stat, (zip_source_t* source, zip_stat_t* stat), (source, stat))
+ORVTOOL_ON_DEMAND(zipLibrary, int, zip_stat_index,
+                  (zip_t* archive, zip_uint64_t index, zip_flags_t flags, zip_stat_t* stat),
+                  (archive, index, flags, stat))
+ORVTOOL_ON_DEMAND(zipLibrary, void, zip_stat_init, (zip_stat_t* stat), (stat))
+
+ORVTOOL_ON_DEMAND(gsfLibrary, void, gsf_init, (void), ())
+ORVTOOL_ON_DEMAND(gsfLibrary, GType, gsf_outfile_get_type, (void), ())
+ORVTOOL_ON_DEMAND(gsfLibrary, GsfOutfile*, gsf_outfile_msole_new, (GsfOutput* sink), (sink))
+ORVTOOL_ON_DEMAND(gsfLibrary, GsfOutfile*, gsf_outfile_msole_new_full, (GsfOutput* sink, guint bigBlock, guint smallBlock),
+                  (sink, bigBlock, smallBlock))
+ORVTOOL_ON_DEMAND(gsfLibrary, GsfOutput*, gsf_outfile_new_child, (GsfOutfile* outfile, char const* name, gboolean isDirectory),
+                  (outfile, name, isDirectory))
+ORVTOOL_ON_DEMAND(gsfLibrary, gboolean, gsf_output_close, (GsfOutput* output), (output))
+ORVTOOL_ON_DEMAND(gsfLibrary, GError const*, gsf_output_error, (GsfOutput const* output), (output))
+ORVTOOL_ON_DEMAND(gsfLibrary, GType, gsf_output_get_type, (void), ())
+ORVTOOL_ON_DEMAND(gsfLibrary, gboolean, gsf_output_is_closed, (GsfOutput const* output), (output))
+ORVTOOL_ON_DEMAND(gsfLibrary, const guint8*, gsf_output_memory_get_bytes, (GsfOutputMemory* memory), (memory))
+ORVTOOL_ON_DEMAND(gsfLibrary, GType, gsf_output_memory_get_type, (void), ())
+ORVTOOL_ON_DEMAND(gsfLibrary, GsfOutput*, gsf_output_memory_new, (void), ())
+ORVTOOL_ON_DEMAND(gsfLibrary, gsf_off_t, gsf_output_size, (GsfOutput* output), (output))
+ORVTOOL_ON_DEMAND(gsfLibrary, GsfOutput*, gsf_output_stdio_new, (char const* fileName, GError** error), (fileName, error))
+ORVTOOL_ON_DEMAND(gsfLibrary, gboolean, gsf_output_write, (GsfOutput* output, size_t size, guint8 const* data),
+                  (output, size, data))
+
+ORVTOOL_ON_DEMAND(gobjectLibrary, void, g_object_unref, (gpointer object), (object))
+ORVTOOL_ON_DEMAND(gobjectLibrary, GTypeInstance*, g_type_check_instance_cast, (GTypeInstance* instance, GType type),
+                  (instance, type))
+
+ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_close, (const void* workbook), (workbook))
+ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_get_cell_value,
+                  (const void* workbook, unsigned int row, unsigned short column, FreeXL_CellValue* value),
+                  (workbook, row, column, value))
+ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_open, (const char* path, const void** workbook), (path, workbook))
+ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_select_active_worksheet, (const void* workbook, unsigned short sheet),
+                  (workbook, sheet))
+ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_worksheet_dimensions,
+                  (const void* workbook, unsigned int* rows, unsigned short* columns), (workbook, rows, columns))
