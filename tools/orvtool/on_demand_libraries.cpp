@@ -1,9 +1,10 @@
 // orvtool loads the libraries that only a few of its commands call when one of them is first
 // called, not at start-up: libzip (atlas files; it brings libcrypto), libgsf (spreadsheet exports
 // and the compound files the test-file writers make; it brings gobject, gio, libxml2, libmount,
-// libselinux and more) and FreeXL (spreadsheet imports). Mapping and relocating them took more
-// than a third of the start-up of every command, a genealogy import included, which never calls
-// them.
+// libselinux and more), FreeXL (spreadsheet imports), SQLite and ICU (the genealogy formats kept
+// in SQLite databases, and the map database), libmdb with glib (the genealogy format kept in
+// Access databases) and libjpeg (raster images). Mapping and relocating them took most of the
+// start-up of every command, a GEDCOM import included, which calls none of them.
 //
 // The functions orvtool's code calls are defined here, under their own names and with the
 // declarations of the libraries' own headers (a mismatch does not compile). The linker binds
@@ -21,12 +22,19 @@
 
 #include <freexl.h>
 #include <glib-object.h>
+#include <glib.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
+#include <jpeglib.h>
+#include <mdbtools.h>
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
+#include <unicode/utypes.h>
 #include <zip.h>
 
 namespace {
@@ -40,6 +48,12 @@ OnDemandLibrary zipLibrary{ORVTOOL_SONAME_ZIP};
 OnDemandLibrary gsfLibrary{ORVTOOL_SONAME_GSF};
 OnDemandLibrary gobjectLibrary{ORVTOOL_SONAME_GOBJECT};
 OnDemandLibrary freexlLibrary{ORVTOOL_SONAME_FREEXL};
+OnDemandLibrary sqliteLibrary{ORVTOOL_SONAME_SQLITE};
+OnDemandLibrary mdbLibrary{ORVTOOL_SONAME_MDB};
+OnDemandLibrary glibLibrary{ORVTOOL_SONAME_GLIB};
+OnDemandLibrary jpegLibrary{ORVTOOL_SONAME_JPEG};
+OnDemandLibrary icuCommonLibrary{ORVTOOL_SONAME_ICUUC};
+OnDemandLibrary icuCollationLibrary{ORVTOOL_SONAME_ICUI18N};
 
 // The library's own function of that name. A library or function that cannot be found ends the
 // program, as a library missing at start-up did before.
@@ -64,8 +78,11 @@ void* LibraryFunction(OnDemandLibrary& library, const char* name)
 
 // Defines `name` as a function with the given result and parameters that calls the library's
 // own function of that name; `arguments` names the parameters again, to pass them on. The library
-// function is looked up once (a function-local static: thread-safe).
-#define ORVTOOL_ON_DEMAND(library, result, name, parameters, arguments)                               \
+// function is looked up once (a function-local static: thread-safe). The name is looked up as the
+// header makes it (ICU's headers rename every function after the library's version).
+#define ORVTOOL_ON_DEMAND(library, result, name, parameters, arguments) \
+    ORVTOOL_ON_DEMAND_NAMED(library, result, name, parameters, arguments)
+#define ORVTOOL_ON_DEMAND_NAMED(library, result, name, parameters, arguments)                         \
     extern "C" result name parameters                                                                 \
     {                                                                                                 \
         using Function = result(*) parameters;                                                        \
@@ -146,3 +163,87 @@ ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_select_active_worksheet, (const voi
                   (workbook, sheet))
 ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_worksheet_dimensions,
                   (const void* workbook, unsigned int* rows, unsigned short* columns), (workbook, rows, columns))
+
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_bind_int64, (sqlite3_stmt* statement, int index, sqlite3_int64 value),
+                  (statement, index, value))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_bind_text,
+                  (sqlite3_stmt* statement, int index, const char* text, int size, void (*destroy)(void*)),
+                  (statement, index, text, size, destroy))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_close_v2, (sqlite3* database), (database))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_column_bytes, (sqlite3_stmt* statement, int column), (statement, column))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_column_int, (sqlite3_stmt* statement, int column), (statement, column))
+ORVTOOL_ON_DEMAND(sqliteLibrary, sqlite3_int64, sqlite3_column_int64, (sqlite3_stmt* statement, int column),
+                  (statement, column))
+ORVTOOL_ON_DEMAND(sqliteLibrary, const unsigned char*, sqlite3_column_text, (sqlite3_stmt* statement, int column),
+                  (statement, column))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_create_collation_v2,
+                  (sqlite3* database, const char* name, int textForm, void* argument,
+                   int (*compare)(void*, int, const void*, int, const void*), void (*destroy)(void*)),
+                  (database, name, textForm, argument, compare, destroy))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_errcode, (sqlite3* database), (database))
+ORVTOOL_ON_DEMAND(sqliteLibrary, const char*, sqlite3_errmsg, (sqlite3* database), (database))
+ORVTOOL_ON_DEMAND(sqliteLibrary, const char*, sqlite3_errstr, (int code), (code))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_exec,
+                  (sqlite3* database, const char* sql, int (*callback)(void*, int, char**, char**), void* argument,
+                   char** error),
+                  (database, sql, callback, argument, error))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_extended_errcode, (sqlite3* database), (database))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_extended_result_codes, (sqlite3* database, int on), (database, on))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_finalize, (sqlite3_stmt* statement), (statement))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_open_v2,
+                  (const char* fileName, sqlite3** database, int flags, const char* fileSystem),
+                  (fileName, database, flags, fileSystem))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_prepare_v2,
+                  (sqlite3* database, const char* sql, int size, sqlite3_stmt** statement, const char** rest),
+                  (database, sql, size, statement, rest))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_step, (sqlite3_stmt* statement), (statement))
+
+ORVTOOL_ON_DEMAND(mdbLibrary, int, mdb_bind_column_by_name,
+                  (MdbTableDef* table, gchar* column, void* bound, int* size), (table, column, bound, size))
+ORVTOOL_ON_DEMAND(mdbLibrary, void, mdb_close, (MdbHandle* database), (database))
+ORVTOOL_ON_DEMAND(mdbLibrary, int, mdb_fetch_row, (MdbTableDef* table), (table))
+ORVTOOL_ON_DEMAND(mdbLibrary, void, mdb_free_tabledef, (MdbTableDef* table), (table))
+ORVTOOL_ON_DEMAND(mdbLibrary, MdbHandle*, mdb_open, (const char* fileName, MdbFileFlags flags), (fileName, flags))
+ORVTOOL_ON_DEMAND(mdbLibrary, MdbHandle*, mdb_open_buffer, (void* buffer, size_t size, MdbFileFlags flags),
+                  (buffer, size, flags))
+ORVTOOL_ON_DEMAND(mdbLibrary, GPtrArray*, mdb_read_catalog, (MdbHandle* database, int type), (database, type))
+ORVTOOL_ON_DEMAND(mdbLibrary, GPtrArray*, mdb_read_columns, (MdbTableDef* table), (table))
+ORVTOOL_ON_DEMAND(mdbLibrary, MdbTableDef*, mdb_read_table_by_name, (MdbHandle* database, gchar* name, int type),
+                  (database, name, type))
+ORVTOOL_ON_DEMAND(mdbLibrary, int, mdb_rewind_table, (MdbTableDef* table), (table))
+ORVTOOL_ON_DEMAND(glibLibrary, void, g_clear_error, (GError** error), (error))
+
+ORVTOOL_ON_DEMAND(jpegLibrary, void, jpeg_CreateCompress, (j_compress_ptr image, int version, size_t size),
+                  (image, version, size))
+ORVTOOL_ON_DEMAND(jpegLibrary, void, jpeg_CreateDecompress, (j_decompress_ptr image, int version, size_t size),
+                  (image, version, size))
+ORVTOOL_ON_DEMAND(jpegLibrary, void, jpeg_destroy_compress, (j_compress_ptr image), (image))
+ORVTOOL_ON_DEMAND(jpegLibrary, void, jpeg_destroy_decompress, (j_decompress_ptr image), (image))
+ORVTOOL_ON_DEMAND(jpegLibrary, void, jpeg_finish_compress, (j_compress_ptr image), (image))
+ORVTOOL_ON_DEMAND(jpegLibrary, void, jpeg_mem_dest, (j_compress_ptr image, unsigned char** bytes, unsigned long* size),
+                  (image, bytes, size))
+ORVTOOL_ON_DEMAND(jpegLibrary, void, jpeg_mem_src, (j_decompress_ptr image, const unsigned char* bytes, unsigned long size),
+                  (image, bytes, size))
+ORVTOOL_ON_DEMAND(jpegLibrary, int, jpeg_read_header, (j_decompress_ptr image, boolean requireImage),
+                  (image, requireImage))
+ORVTOOL_ON_DEMAND(jpegLibrary, JDIMENSION, jpeg_read_scanlines,
+                  (j_decompress_ptr image, JSAMPARRAY lines, JDIMENSION count), (image, lines, count))
+ORVTOOL_ON_DEMAND(jpegLibrary, void, jpeg_set_defaults, (j_compress_ptr image), (image))
+ORVTOOL_ON_DEMAND(jpegLibrary, void, jpeg_set_quality, (j_compress_ptr image, int quality, boolean baseline),
+                  (image, quality, baseline))
+ORVTOOL_ON_DEMAND(jpegLibrary, void, jpeg_start_compress, (j_compress_ptr image, boolean allTables), (image, allTables))
+ORVTOOL_ON_DEMAND(jpegLibrary, boolean, jpeg_start_decompress, (j_decompress_ptr image), (image))
+ORVTOOL_ON_DEMAND(jpegLibrary, struct jpeg_error_mgr*, jpeg_std_error, (struct jpeg_error_mgr * errors), (errors))
+ORVTOOL_ON_DEMAND(jpegLibrary, JDIMENSION, jpeg_write_scanlines,
+                  (j_compress_ptr image, JSAMPARRAY lines, JDIMENSION count), (image, lines, count))
+
+ORVTOOL_ON_DEMAND(icuCommonLibrary, const char*, u_errorName, (UErrorCode code), (code))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, const char*, uloc_getDefault, (void), ())
+ORVTOOL_ON_DEMAND(icuCollationLibrary, void, ucol_close, (UCollator* collator), (collator))
+ORVTOOL_ON_DEMAND(icuCollationLibrary, UCollator*, ucol_open, (const char* locale, UErrorCode* status), (locale, status))
+ORVTOOL_ON_DEMAND(icuCollationLibrary, void, ucol_setStrength, (UCollator* collator, UCollationStrength strength),
+                  (collator, strength))
+ORVTOOL_ON_DEMAND(icuCollationLibrary, UCollationResult, ucol_strcoll,
+                  (const UCollator* collator, const UChar* source, int32_t sourceSize, const UChar* target,
+                   int32_t targetSize),
+                  (collator, source, sourceSize, target, targetSize))
