@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,97 @@ std::string laterDualYear(std::string_view token)
     return later - year <= 1 ? std::to_string(later) : std::string();
 }
 
+// Three capitals as one number, so that a word is matched in one comparison.
+constexpr std::uint32_t WordCode(std::string_view word)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(word[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(word[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(word[2])) << 16;
+}
+
+// 1 to 12, or 0 when the three letters name no month.
+int PlainMonth(std::string_view word)
+{
+    switch (WordCode(word)) {
+    case WordCode("JAN"): return 1;
+    case WordCode("FEB"): return 2;
+    case WordCode("MAR"): return 3;
+    case WordCode("APR"): return 4;
+    case WordCode("MAY"): return 5;
+    case WordCode("JUN"): return 6;
+    case WordCode("JUL"): return 7;
+    case WordCode("AUG"): return 8;
+    case WordCode("SEP"): return 9;
+    case WordCode("OCT"): return 10;
+    case WordCode("NOV"): return 11;
+    case WordCode("DEC"): return 12;
+    default: return 0;
+    }
+}
+
+std::optional<TDateQualifier> PlainQualifier(std::string_view word)
+{
+    switch (WordCode(word)) {
+    case WordCode("ABT"): return TDateQualifier::About;
+    case WordCode("AFT"): return TDateQualifier::After;
+    case WordCode("BEF"): return TDateQualifier::Before;
+    case WordCode("CAL"): return TDateQualifier::Calculated;
+    case WordCode("EST"): return TDateQualifier::Estimated;
+    default: return std::nullopt;
+    }
+}
+
+// The value of a word of `minDigits` to `maxDigits` digits, or -1.
+int PlainNumber(std::string_view word, std::size_t minDigits, std::size_t maxDigits)
+{
+    if (word.size() < minDigits || word.size() > maxDigits)
+        return -1;
+    int value = 0;
+    for (const char c : word) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 }  // namespace
+
+// Read from the end: the year is the last word, the month the three letters before it, the day
+// whatever is left.
+std::optional<TGedcomDate> ReadPlainGedcomDate(std::string_view text)
+{
+    TGedcomDate result;
+    TFlexDatePart& part = result.Date.Date1;
+    part.Qualifier = TDateQualifier::None;
+    if (text.size() > 4 && text[3] == ' ') {
+        if (const auto qualifier = PlainQualifier(text)) {
+            part.Qualifier = *qualifier;
+            text.remove_prefix(4);
+        }
+    }
+    const std::size_t yearAt = text.rfind(' ') + 1;  // 0 when there is no blank
+    // A year below 100 would be read as a day or moved into another century.
+    const int year = PlainNumber(text.substr(yearAt), 3, 4);
+    if (year < 100 || year > 3000)
+        return std::nullopt;
+    part.Year = static_cast<std::int16_t>(year);
+    if (yearAt == 0)
+        return result;
+    if (yearAt < 4 || (yearAt > 4 && text[yearAt - 5] != ' '))
+        return std::nullopt;
+    const int month = PlainMonth(text.substr(yearAt - 4, 3));
+    if (month == 0)
+        return std::nullopt;
+    part.Month = static_cast<std::uint8_t>(month);
+    if (yearAt == 4)
+        return result;
+    const int day = PlainNumber(text.substr(0, yearAt - 5), 1, 2);
+    if (day < 1 || day > FlexDaysInMonth(part.Month, part.Year))
+        return std::nullopt;
+    part.Day = static_cast<std::uint8_t>(day);
+    return result;
+}
 
 TGedcomDate ReadGedcomDate(std::string_view text, DateOrder order)
 {

@@ -14,6 +14,7 @@
 // Anything else goes to the parser as it stands, which keeps what it read before a word it did
 // not understand.
 
+#include <optional>
 #include <string_view>
 
 #include "genealogy/flex_date.h"
@@ -26,5 +27,12 @@ struct TGedcomDate {
 };
 
 TGedcomDate ReadGedcomDate(std::string_view text, DateOrder order);
+
+// The date of a text in the form that nearly every date of nearly every file takes, read without
+// the general parser: "[ABT |AFT |BEF |CAL |EST ][[D ]MON ]YEAR" in capitals with single blanks,
+// a day of one or two digits that the month has, a month of three letters and a year of three
+// or four digits from 100 to 3000. Nothing for any other text. What it reads, ReadGedcomDate
+// reads the same, in either order of day and month.
+std::optional<TGedcomDate> ReadPlainGedcomDate(std::string_view text);
 
 }  // namespace orvane::genealogy

@@ -21,6 +21,9 @@ std::uint32_t HashOf(std::string_view text)
 
 TGedcomDate TGedcomDateCache::Find(std::string_view text)
 {
+    // Reading a plain date costs less than the cache miss of looking it up.
+    if (const auto plain = ReadPlainGedcomDate(text))
+        return *plain;
     if (text.size() > InlineText)
         return findLong(text);
     // At most half full, so that a search ends soon at a free slot.

@@ -2,7 +2,8 @@
 
 // The dates of a GEDCOM import by their text, each text read once. A large file writes a few
 // hundred thousand date texts millions of times, in no useful order, so every lookup would miss
-// the cache: short texts (nearly every date) therefore live in the table's slot together with
+// the cache: dates in the plain form most files use are therefore read again each time, which
+// costs less, and only the others are kept. Short texts live in the table's slot together with
 // their date, and a lookup reads one cache line. Longer texts are kept apart.
 
 #include <cstddef>

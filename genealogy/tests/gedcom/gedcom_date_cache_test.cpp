@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +49,29 @@ TEST(GedcomDateCache, GivesEveryTextTheDateItsReadingGives)
         std::shuffle(texts.begin(), texts.end(), std::mt19937(7));
         for (const std::string& text : texts)
             ExpectSameDate(cache.Find(text), ReadGedcomDate(text, order), text);
+    }
+}
+
+// Plain dates are read without the table; texts in other forms fill it, through many growths.
+TEST(GedcomDateCache, KeepsDatesOfEveryOtherFormThroughItsGrowth)
+{
+    std::vector<std::string> texts;
+    for (int year = 1700; year < 1720; ++year)
+        for (const char* form : {"abt %d", "%d-%d", "BET %d AND 1800", "1 Jan %d", "Abt. %d", "%d/01"}) {
+            char text[64];
+            std::snprintf(text, sizeof text, form, year, year + 3);
+            texts.emplace_back(text);
+        }
+    for (int day = 1; day <= 31; ++day)
+        for (const char* month : {"jan", "Mar", "JUNE", "September"})
+            texts.push_back(std::to_string(day) + " " + month + " 1900");
+    for (const std::string& text : texts)
+        EXPECT_FALSE(ReadPlainGedcomDate(text).has_value()) << text;
+    TGedcomDateCache cache(DateOrder::DayMonth);
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& text : texts)
+            ExpectSameDate(cache.Find(text), ReadGedcomDate(text, DateOrder::DayMonth), text);
+        std::shuffle(texts.begin(), texts.end(), std::mt19937(11));
     }
 }
 

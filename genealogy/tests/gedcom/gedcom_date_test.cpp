@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "testing/case_names.h"
 
@@ -62,6 +64,52 @@ TEST(GedcomDateOrder, AllNumericDatesFollowTheOrderGiven)
 {
     EXPECT_EQ(FlexDateToStr(ReadGedcomDate("5/1/1900", DateOrder::DayMonth).Date, false, false), "5 Jan 1900");
     EXPECT_EQ(FlexDateToStr(ReadGedcomDate("5/1/1900", DateOrder::MonthDay).Date, false, false), "1 May 1900");
+}
+
+// Every combination of words near the plain form: qualifiers, days and months as files write
+// them, right and wrong, and years on both sides of every limit the general reading has.
+std::vector<std::string> NearlyPlainDates()
+{
+    const std::vector<std::string> qualifiers{"", "ABT ", "AFT ", "BEF ", "CAL ", "EST ", "abt ", "Abt. ",
+                                              "INT ", "c. ", "BET ", "FROM ", "TO ", "WFT "};
+    const std::vector<std::string> days{"", "0 ", "00 ", "1 ", "01 ", "9 ", "12 ", "13 ", "28 ", "29 ",
+                                        "30 ", "31 ", "32 ", "99 ", "1st ", "1  ", "001 "};
+    const std::vector<std::string> months{"", "JAN ", "FEB ", "MAR ", "APR ", "JUN ", "SEP ", "DEC ", "jan ",
+                                          "Feb ", "JUNE ", "SEPT ", "XYZ ", "MON ", "1/", "JAN-"};
+    const std::vector<std::string> years{"0",    "5",    "10",   "11",   "31",   "32",   "99",   "099",
+                                         "100",  "0999", "999",  "1000", "1600", "1700", "1752", "1753",
+                                         "1900", "2000", "2999", "3000", "3001", "9999", "01900", "1750/51",
+                                         "1900 ", "1900?", "1900 AND 1910", "1900-1910", "19OO"};
+    std::vector<std::string> texts;
+    for (const std::string& qualifier : qualifiers)
+        for (const std::string& day : days)
+            for (const std::string& month : months)
+                for (const std::string& year : years)
+                    texts.push_back(qualifier + day + month + year);
+    return texts;
+}
+
+TEST(GedcomPlainDates, AreReadAsTheGeneralReadingReadsThem)
+{
+    int read = 0;
+    for (const std::string& text : NearlyPlainDates()) {
+        const std::optional<TGedcomDate> plain = ReadPlainGedcomDate(text);
+        if (!plain)
+            continue;
+        ++read;
+        for (const DateOrder order : {DateOrder::DayMonth, DateOrder::MonthDay}) {
+            const TGedcomDate general = ReadGedcomDate(text, order);
+            EXPECT_EQ(plain->Date, general.Date) << '"' << text << '"';
+            EXPECT_TRUE(general.FullyRead) << '"' << text << '"';
+            EXPECT_TRUE(plain->FullyRead) << '"' << text << '"';
+        }
+    }
+    // Every plain one among them is read: 6 qualifiers (none included) x 12 years x (the year
+    // alone, 7 months alone, 57 days of 9 in those months, once more in the 6 leap years).
+    EXPECT_EQ(read, 6 * (12 * (1 + 7 + 57) + 6));
+    for (const char* text : {"25 MAR 2019", "1 JAN 100", "31 DEC 3000", "29 FEB 1700", "ABT 1850", "EST MAY 1901",
+                             "BEF 9 NOV 1999", "AFT 2000", "CAL 30 APR 1900"})
+        EXPECT_TRUE(ReadPlainGedcomDate(text).has_value()) << text;
 }
 
 }  // namespace
