@@ -13,6 +13,7 @@
 #include "genealogy/gedcom/gedcom_arena.h"
 #include "genealogy/gedcom/gedcom_date.h"
 #include "genealogy/gedcom/gedcom_date_cache.h"
+#include "genealogy/gedcom/gedcom_text_table.h"
 #include "genealogy/gen_text.h"
 #include "genealogy/gedcom/gedcom_parser.h"
 #include "genealogy/reader_registry.h"
@@ -181,23 +182,31 @@ struct EventLine {
     std::string_view place;   // the first PLAC line's value
     std::string_view temple;  // the first TEMP line's value
 
+    // The first sub-line of each tag counts; one walk over them finds all.
     static EventLine Read(const TGedcomItem& line)
     {
         EventLine event;
         event.tag = line.Tag();
         event.value = line.Value();
-        if (DescribedEventTags.contains(event.tag)) {
-            if (const TGedcomItem* type = line.FindSub(tag::Type)) {
+        const bool described = DescribedEventTags.contains(event.tag);
+        bool hasPlace = false;
+        bool hasTemple = false;
+        for (const TGedcomItem* sub : line.Subs()) {
+            const GedcomTagCode code = sub->Tag();
+            if (code == tag::Date && !event.hasDate) {
+                event.hasDate = true;
+                event.date = sub->Value();
+            } else if (code == tag::Plac && !hasPlace) {
+                hasPlace = true;
+                event.place = sub->Value();
+            } else if (code == tag::Temp && !hasTemple) {
+                hasTemple = true;
+                event.temple = sub->Value();
+            } else if (code == tag::Type && described && !event.hasType) {
                 event.hasType = true;
-                event.type = type->Value();
+                event.type = sub->Value();
             }
         }
-        if (const TGedcomItem* date = line.FindSub(tag::Date)) {
-            event.hasDate = true;
-            event.date = date->Value();
-        }
-        event.place = SubValue(line, tag::Plac);
-        event.temple = SubValue(line, tag::Temp);
         return event;
     }
 
@@ -420,11 +429,9 @@ private:
         // The same text always names the same place, so each text is looked up in the
         // database (and its name normalised) only once.
         auto& known = isTemple ? templePlaces_ : places_;
-        if (TGenPlace* place = known.Find(text))
-            return place;
-        TGenPlace* place = reader_.AddPlace(0, text, isTemple, true);
-        known.Add(keys_.store(text), place);
-        return place;
+        if (TGenPlace** place = known.Find(text))
+            return *place;
+        return known.Add(text, reader_.AddPlace(0, text, isTemple, true));
     }
 
     struct EventParts {
@@ -508,8 +515,9 @@ private:
     TGedcomIndex<TGenFamily> families_;
     TGedcomIndex<TGenEventType> eventTypes_;
     std::array<TGenEventType*, 256> eventTypeByTag_{};
-    TGedcomIndex<TGenPlace> places_;
-    TGedcomIndex<TGenPlace> templePlaces_;
+    // Looked up for every event: their texts are kept in their slots.
+    TGedcomTextTable<TGenPlace*> places_;
+    TGedcomTextTable<TGenPlace*> templePlaces_;
     TGedcomDateCache dates_{reader_.Database.ImportDateOrder};
     Predefined predefined_;
     // The FAMC and FAMS lines of the individuals, gathered while they are read, so that the
