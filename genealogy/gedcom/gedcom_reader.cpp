@@ -297,6 +297,7 @@ public:
 
     void loadIndividual(const TGedcomItem& record)
     {
+        readEvents(record);
         PersonName name;
         if (const TGedcomItem* nameLine = record.FindSub(tag::Name))
             name = SplitName(*nameLine);
@@ -305,7 +306,7 @@ public:
         for (const TGedcomItem* sub : record.Subs())
             if (sub->Tag() == tag::Famc || sub->Tag() == tag::Fams)
                 addFamilyLink(indiv, sub->Pointer(), sub->Tag() == tag::Famc);
-        addEvents(record, indiv);
+        addEvents(indiv);
     }
 
     void addFamilyLink(TGenIndiv* indiv, std::string_view family, bool asChild)
@@ -418,20 +419,36 @@ private:
         return byTag;
     }
 
-    TGenPlace* placeFor(const EventLine& line)
+    using PlaceTable = TGedcomTextTable<TGenPlace*>;
+
+    // The text that names an event's place, and where it is looked up.
+    struct PlaceKey {
+        std::string_view text;
+        bool isTemple = false;
+        std::uint32_t hash = 0;
+    };
+
+    static PlaceKey placeKeyOf(const EventLine& line)
     {
-        std::string_view text = line.place;
-        bool isTemple = TempleEventTags.contains(line.tag);
-        if (text.empty() && !line.temple.empty()) {
-            text = line.temple;
-            isTemple = true;
+        PlaceKey key{line.place, TempleEventTags.contains(line.tag)};
+        if (key.text.empty() && !line.temple.empty()) {
+            key.text = line.temple;
+            key.isTemple = true;
         }
+        key.hash = PlaceTable::HashOf(key.text);
+        return key;
+    }
+
+    PlaceTable& placesFor(const PlaceKey& key) { return key.isTemple ? templePlaces_ : places_; }
+
+    TGenPlace* placeFor(const PlaceKey& key)
+    {
         // The same text always names the same place, so each text is looked up in the
         // database (and its name normalised) only once.
-        auto& known = isTemple ? templePlaces_ : places_;
-        if (TGenPlace** place = known.Find(text))
+        PlaceTable& known = placesFor(key);
+        if (TGenPlace** place = known.Find(key.text, key.hash))
             return *place;
-        return known.Add(text, reader_.AddPlace(0, text, isTemple, true));
+        return known.Add(key.text, reader_.AddPlace(0, key.text, key.isTemple, true));
     }
 
     struct EventParts {
@@ -441,28 +458,40 @@ private:
         std::string_view description;
     };
 
-    EventParts partsOf(const EventLine& line)
+    EventParts partsOf(const EventLine& line, const PlaceKey& place)
     {
         EventParts parts{eventTypeFor(line), {}, nullptr, {}};
         ClearFlexDate(parts.date);
         if (line.hasDate)
             parts.date = readDate(line.date);
-        parts.place = placeFor(line);
+        parts.place = placeFor(place);
         parts.description = line.value == parts.type->Name ? std::string_view{} : line.value;
         return parts;
     }
 
-    void addEvents(const TGedcomItem& record, TGenIndiv* indiv)
+    // The event lines of a record, read before anything is made from it. A large file names
+    // thousands of places at random, so finding an event's place waits for memory: its slot is
+    // asked for here, and has come by the time the event is made.
+    void readEvents(const TGedcomItem& record)
     {
-        // The owner's list of events is made to measure: it never regrows, and CleanUp has
-        // nothing to trim from it.
-        const auto eventCount = static_cast<std::size_t>(std::ranges::count_if(
-            record.Subs(), [](const TGedcomItem* line) { return EventTags.contains(line->Tag()); }));
-        indiv->Events.Reserve(indiv->Events.GetCount() + eventCount);
+        pendingEvents_.clear();
         for (const TGedcomItem* line : record.Subs()) {
             if (!EventTags.contains(line->Tag()))
                 continue;
-            const EventParts parts = partsOf(EventLine::Read(*line));
+            const EventLine event = EventLine::Read(*line);
+            const PlaceKey place = placeKeyOf(event);
+            placesFor(place).Prefetch(place.hash);
+            pendingEvents_.push_back({event, place});
+        }
+    }
+
+    void addEvents(TGenIndiv* indiv)
+    {
+        // The owner's list of events is made to measure: it never regrows, and CleanUp has
+        // nothing to trim from it.
+        indiv->Events.Reserve(indiv->Events.GetCount() + pendingEvents_.size());
+        for (const PendingEvent& pending : pendingEvents_) {
+            const EventParts parts = partsOf(pending.line, pending.place);
             const TGenEventType* type = parts.type;
             reader_.AddIndivEvent(parts.type, indiv, parts.date, parts.place, parts.description, {},
                                   type == predefined_.birth, type == predefined_.christening, type == predefined_.death,
@@ -472,7 +501,7 @@ private:
 
     void addFamilyEvent(const EventLine& line, TGenFamily* family)
     {
-        const EventParts parts = partsOf(line);
+        const EventParts parts = partsOf(line, placeKeyOf(line));
         reader_.AddFamilyEvent(parts.type, family, parts.date, parts.place, parts.description, {},
                                parts.type == predefined_.marriage);
     }
@@ -516,8 +545,14 @@ private:
     TGedcomIndex<TGenEventType> eventTypes_;
     std::array<TGenEventType*, 256> eventTypeByTag_{};
     // Looked up for every event: their texts are kept in their slots.
-    TGedcomTextTable<TGenPlace*> places_;
-    TGedcomTextTable<TGenPlace*> templePlaces_;
+    PlaceTable places_;
+    PlaceTable templePlaces_;
+    // The events of the individual being read.
+    struct PendingEvent {
+        EventLine line;
+        PlaceKey place;
+    };
+    std::vector<PendingEvent> pendingEvents_;
     TGedcomDateCache dates_{reader_.Database.ImportDateOrder};
     Predefined predefined_;
     // The FAMC and FAMS lines of the individuals, gathered while they are read, so that the

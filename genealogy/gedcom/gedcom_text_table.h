@@ -33,7 +33,10 @@ public:
     static constexpr std::size_t InlineText = 64 - sizeof(Value) - sizeof(std::uint32_t) - 2;
 
     // The value added with the text, or null. It stays where it is until the next Add.
-    Value* Find(std::string_view text)
+    Value* Find(std::string_view text) { return Find(text, HashOf(text)); }
+
+    // The same, for a text whose hash is known.
+    Value* Find(std::string_view text, std::uint32_t hash)
     {
         if (text.size() > InlineText) {
             const auto known = longIndex_.find(text);
@@ -41,8 +44,22 @@ public:
         }
         if (size_ == 0)
             return nullptr;
-        Slot& slot = slotFor(slots_.get(), size_, text, HashOf(text));
+        Slot& slot = slotFor(slots_.get(), size_, text, hash);
         return slot.used ? &slot.value : nullptr;
+    }
+
+    static std::uint32_t HashOf(std::string_view text)
+    {
+        const std::size_t hash = std::hash<std::string_view>{}(text);
+        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    }
+
+    // Starts loading the slot where a text of this hash is first looked for, so that a Find a
+    // little later need not wait for it.
+    void Prefetch(std::uint32_t hash) const
+    {
+        if (size_ != 0)
+            __builtin_prefetch(slots_.get() + (hash & (size_ - 1)));
     }
 
     // Adds a text that is not in the table yet; returns its value as kept.
@@ -82,12 +99,6 @@ private:
     struct FreeSlots {
         void operator()(Slot* table) const { std::free(table); }
     };
-
-    static std::uint32_t HashOf(std::string_view text)
-    {
-        const std::size_t hash = std::hash<std::string_view>{}(text);
-        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-    }
 
     // The slot holding the text, or the free slot where it belongs; the table is never full.
     static Slot& slotFor(Slot* table, std::size_t size, std::string_view text, std::uint32_t hash)
