@@ -326,6 +326,7 @@ public:
         reader_.SetProgress(3);
         reader_.SetStatus("Indexing Records");
         linkFamiliesFromIndividuals();
+        reserveEventLinks();
         reader_.Database.LinkDeferredEvents();
         reader_.Database.RenumberIDs();
         warnOfUnreadDates();
@@ -342,18 +343,49 @@ private:
         TGenEventType* marriage = nullptr;
     };
 
-    TGenEventType* addEventType(std::string_view key, std::string_view name, std::string_view sentence)
+    // An event type or place with the number of this import's events that name it, so that its
+    // list of events is made to measure before they are linked: filling the lists of thousands of
+    // places by doubling took a fresh block and a copy at every step.
+    template <typename Item>
+    struct Counted {
+        Item* item;
+        std::size_t events = 0;
+    };
+    using CountedType = Counted<TGenEventType>;
+    using CountedPlace = Counted<TGenPlace>;
+
+    CountedType* addEventType(std::string_view key, std::string_view name, std::string_view sentence)
     {
-        TGenEventType* type = reader_.AddEventType(0, name, sentence);
+        CountedType* type = &types_.emplace_back(CountedType{reader_.AddEventType(0, name, sentence)});
         eventTypes_.Add(keys_.store(key), type);
         return type;
+    }
+
+    // Room in each event list of a type or place for the events that will join it. Places are
+    // counted per text, and several texts may name one place.
+    void reserveEventLinks()
+    {
+        for (const CountedType& type : types_)
+            type.item->Events.Reserve(type.item->Events.GetCount() + type.events);
+        std::vector<std::pair<TGenPlace*, std::size_t>> places;
+        places.reserve(countedPlaces_.size());
+        for (const CountedPlace& place : countedPlaces_)
+            places.emplace_back(place.item, place.events);
+        std::ranges::sort(places, std::less<>{}, [](const auto& place) { return place.first; });
+        for (auto run = places.begin(); run != places.end();) {
+            TGenPlace* place = run->first;
+            std::size_t events = 0;
+            for (; run != places.end() && run->first == place; ++run)
+                events += run->second;
+            place->Events.Reserve(place->Events.GetCount() + events);
+        }
     }
 
     void addPredefinedEventTypes()
     {
         const auto predefined = [&](std::string_view tag) {
             const EventTypeText* text = FindEventTypeText(tag);
-            return addEventType(tag, text->name, text->sentence);
+            return addEventType(tag, text->name, text->sentence)->item;
         };
         predefined_.birth = predefined("BIRT");
         predefined_.christening = predefined("CHR");
@@ -397,17 +429,17 @@ private:
         }
     }
 
-    TGenEventType* eventTypeFor(const EventLine& line)
+    CountedType* eventTypeFor(const EventLine& line)
     {
         if (DescribedEventTags.contains(line.tag)) {
             const std::string_view key = line.hasType ? line.type : line.value;
-            if (TGenEventType* known = eventTypes_.Find(key))
+            if (CountedType* known = eventTypes_.Find(key))
                 return known;
             return addEventType(key, key, {});
         }
         // An event named by its tag has the tag's name as its key; the key's type is remembered
         // per tag, so the common events never hash their key.
-        TGenEventType*& byTag = eventTypeByTag_[line.tag];
+        CountedType*& byTag = eventTypeByTag_[line.tag];
         if (byTag == nullptr) {
             const std::string_view key = GedcomTagName(line.tag);
             byTag = eventTypes_.Find(key);
@@ -419,7 +451,7 @@ private:
         return byTag;
     }
 
-    using PlaceTable = TGedcomTextTable<TGenPlace*>;
+    using PlaceTable = TGedcomTextTable<CountedPlace*>;
 
     // The text that names an event's place, and where it is looked up.
     struct PlaceKey {
@@ -441,14 +473,14 @@ private:
 
     PlaceTable& placesFor(const PlaceKey& key) { return key.isTemple ? templePlaces_ : places_; }
 
-    TGenPlace* placeFor(const PlaceKey& key)
+    CountedPlace* placeFor(const PlaceKey& key)
     {
         // The same text always names the same place, so each text is looked up in the
         // database (and its name normalised) only once.
         PlaceTable& known = placesFor(key);
-        if (TGenPlace** place = known.Find(key.text, key.hash))
+        if (CountedPlace** place = known.Find(key.text, key.hash))
             return *place;
-        return known.Add(key.text, reader_.AddPlace(0, key.text, key.isTemple, true));
+        return known.Add(key.text, &countedPlaces_.emplace_back(CountedPlace{reader_.AddPlace(0, key.text, key.isTemple, true)}));
     }
 
     struct EventParts {
@@ -460,11 +492,15 @@ private:
 
     EventParts partsOf(const EventLine& line, const PlaceKey& place)
     {
-        EventParts parts{eventTypeFor(line), {}, nullptr, {}};
+        CountedType* type = eventTypeFor(line);
+        ++type->events;
+        EventParts parts{type->item, {}, nullptr, {}};
         ClearFlexDate(parts.date);
         if (line.hasDate)
             parts.date = readDate(line.date);
-        parts.place = placeFor(place);
+        CountedPlace* counted = placeFor(place);
+        ++counted->events;
+        parts.place = counted->item;
         parts.description = line.value == parts.type->Name ? std::string_view{} : line.value;
         return parts;
     }
@@ -542,9 +578,12 @@ private:
     std::vector<std::string> unreadExamples_;
     TGedcomIndex<TGenIndiv> individuals_;
     TGedcomIndex<TGenFamily> families_;
-    TGedcomIndex<TGenEventType> eventTypes_;
-    std::array<TGenEventType*, 256> eventTypeByTag_{};
-    // Looked up for every event: their texts are kept in their slots.
+    StoredList<CountedType> types_ = MakeStoredList<CountedType>(keys_);
+    TGedcomIndex<CountedType> eventTypes_;
+    std::array<CountedType*, 256> eventTypeByTag_{};
+    // Looked up for every event: their texts are kept in their slots. The counted places they
+    // lead to stay where they are in their own list.
+    StoredList<CountedPlace> countedPlaces_ = MakeStoredList<CountedPlace>(keys_);
     PlaceTable places_;
     PlaceTable templePlaces_;
     // The events of the individual being read.
