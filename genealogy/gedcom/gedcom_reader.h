@@ -19,6 +19,7 @@
 
 #include "genealogy/gedcom/gedcom_arena.h"
 #include "genealogy/gen_reader.h"
+#include "genealogy/gen_text.h"
 
 namespace orvane::genealogy {
 
@@ -53,10 +54,15 @@ public:
         return SlotFor(slots_, key, HashOf(key)).item;
     }
 
+    // Room for `count` keys in one step: no table between the present one and the last is made.
     void Reserve(std::size_t count)
     {
-        while (count * 2 > slots_.size())
-            grow();
+        if (count * 2 <= slots_.size())
+            return;
+        std::size_t size = slots_.empty() ? 16 : slots_.size() * 2;
+        while (count * 2 > size)
+            size *= 2;
+        rehash(size);
     }
 
 private:
@@ -69,11 +75,7 @@ private:
         Item* item = nullptr;  // null: the slot is free
     };
 
-    static std::uint32_t HashOf(std::string_view key)
-    {
-        const std::size_t hash = std::hash<std::string_view>{}(key);
-        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-    }
+    static std::uint32_t HashOf(std::string_view key) { return static_cast<std::uint32_t>(HashText(key)); }
 
     // The slot holding the key, or the free slot where it belongs; the table is never full.
     // (The table is not called "slots": Qt defines that word as a macro.)
@@ -116,9 +118,11 @@ private:
         std::size_t size_ = 0;
     };
 
-    void grow()
+    void grow() { rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+
+    void rehash(std::size_t size)
     {
-        SlotTable old = std::exchange(slots_, SlotTable(slots_.empty() ? 16 : slots_.size() * 2));
+        SlotTable old = std::exchange(slots_, SlotTable(size));
         for (const Slot& slot : old)
             if (slot.item != nullptr)
                 SlotFor(slots_, std::string_view(slot.key, slot.keySize), slot.hash) = slot;

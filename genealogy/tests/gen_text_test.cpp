@@ -2,10 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace orvane::genealogy {
 namespace {
+
+// The hash reads texts a word at a time, with overlapping loads at the end: every byte of every
+// length must count, and so must the length (texts that differ only by trailing zero bytes).
+TEST(TextHash, DependsOnEveryByteAndOnTheLength)
+{
+    std::set<std::uint64_t> hashes;
+    std::size_t texts = 0;
+    const std::string base = "@I1234567890ABCDEFGHIJKLMN@";
+    for (std::size_t length = 0; length <= 24; ++length) {
+        const std::string text = base.substr(0, length);
+        hashes.insert(HashText(text));
+        hashes.insert(HashText(std::string(length, '\0')));
+        texts += 2;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = text;
+            changed[at] = static_cast<char>(changed[at] ^ 0x01);
+            hashes.insert(HashText(changed));
+            ++texts;
+        }
+    }
+    hashes.insert(HashText(std::string(25, '\0')));
+    ++texts;
+    EXPECT_EQ(hashes.size(), texts - 1);  // the empty text and no zero bytes are one text
+    EXPECT_EQ(HashText(std::string_view(base).substr(3, 9)), HashText(std::string(base.substr(3, 9))));
+}
 
 TEST(SlashName, SplitsGivenNamesFromTheSurnameBetweenSlashes)
 {

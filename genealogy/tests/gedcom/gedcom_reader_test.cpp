@@ -266,6 +266,25 @@ TEST(GedcomIndex, FindsEveryKeyAndTheItemAddedLastUnderIt)
     EXPECT_EQ(index.Find(""), nullptr);
 }
 
+TEST(GedcomIndex, KeepsEveryKeyThroughReservesOfAnySize)
+{
+    std::vector<std::string> keys;
+    std::vector<int> items(300);
+    for (int i = 0; i < 300; ++i)
+        keys.push_back("@F" + std::to_string(i) + "@");
+    TGedcomIndex<int> index;
+    index.Reserve(0);
+    EXPECT_EQ(index.Find(keys[0]), nullptr);
+    std::size_t added = 0;
+    for (const std::size_t reserve : {std::size_t{5}, std::size_t{3}, std::size_t{100}, std::size_t{1000}}) {
+        index.Reserve(reserve);
+        for (const std::size_t end = std::min(added + 70, keys.size()); added < end; ++added)
+            index.Add(keys[added], &items[added]);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(index.Find(keys[i]), i < added ? &items[i] : nullptr) << keys[i];
+    }
+}
+
 bool ReadText(TGenDatabase& database, const std::string& text)
 {
     std::istringstream input(text);
