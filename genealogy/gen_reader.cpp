@@ -23,6 +23,21 @@ typename List::Item* findOrAddText(List& list, std::string_view text)
     return item;
 }
 
+// The same, asking `known` first when there is one and keeping what the list gives there. The
+// key is a view of the item's own text, which lives as long as the item.
+template <typename List>
+typename List::Item* findOrAddText(List& list, std::string_view text,
+                                   std::unordered_map<std::string_view, typename List::Item*, TTextHash>* known)
+{
+    if (known == nullptr)
+        return findOrAddText(list, text);
+    if (const auto found = known->find(TrimBlanks(text)); found != known->end())
+        return found->second;
+    auto* item = findOrAddText(list, text);
+    known->emplace(std::string_view(item->Text), item);
+    return item;
+}
+
 // Calls `visit` with each part of the text between separators. Every part is visited when
 // `keepEmpty`; otherwise empty parts are skipped except the last, which is always visited.
 // Visiting in place keeps the hot import path free of a list per name.
@@ -60,9 +75,15 @@ bool TGenReader::Fail(std::string message)
     return false;
 }
 
-TGenGivenName* TGenReader::FindOrAddGivenName(std::string_view text) { return findOrAddText(Database.GivenNames, text); }
+TGenGivenName* TGenReader::FindOrAddGivenName(std::string_view text)
+{
+    return findOrAddText(Database.GivenNames, text, nameIndex_ ? &nameIndex_->GivenNames : nullptr);
+}
 
-TGenSurname* TGenReader::FindOrAddSurname(std::string_view text) { return findOrAddText(Database.Surnames, text); }
+TGenSurname* TGenReader::FindOrAddSurname(std::string_view text)
+{
+    return findOrAddText(Database.Surnames, text, nameIndex_ ? &nameIndex_->Surnames : nullptr);
+}
 
 TGenPlaceName* TGenReader::FindOrAddPlaceName(std::string_view text)
 {

@@ -8,11 +8,22 @@
 #include "genealogy/flex_date.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_items.h"
+#include "genealogy/gen_text.h"
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace orvane::genealogy {
+
+// The given names and surnames a reader has found, by their trimmed text: an import that names
+// a few thousand of them hundreds of thousands of times then finds a known one by its hash
+// rather than by a binary search through the sorted list. It holds pointers to the database's
+// items, so a reader uses one only while no name is freed (TGenReader::UseNameIndex).
+struct TGenNameIndex {
+    std::unordered_map<std::string_view, TGenGivenName*, TTextHash> GivenNames;
+    std::unordered_map<std::string_view, TGenSurname*, TTextHash> Surnames;
+};
 
 class TGenReader {
 public:
@@ -26,6 +37,10 @@ public:
     virtual bool Read(const std::string& fileName);
 
     const std::string& ErrorMessage() const { return errorMessage_; }
+
+    // Looks names up in `index` first, and keeps there every name found or added, until called
+    // again (null: no index). The caller stops using it before any name is freed.
+    void UseNameIndex(TGenNameIndex* index) { nameIndex_ = index; }
 
     TGenGivenName* FindOrAddGivenName(std::string_view text);
     TGenSurname* FindOrAddSurname(std::string_view text);
@@ -71,6 +86,7 @@ protected:
 
 private:
     std::string errorMessage_;
+    TGenNameIndex* nameIndex_ = nullptr;
 };
 
 class TGenWriter {

@@ -284,8 +284,14 @@ public:
         // A large file names a few thousand places millions of times at random: their event
         // lists are filled after the reading, in one pass over the events.
         reader_.Database.DeferEventLinks();
+        // Names are freed only after the import (a reading restarted in another character set
+        // drops this import first).
+        reader_.UseNameIndex(&names_);
         addPredefinedEventTypes();
     }
+    GedcomImport(const GedcomImport&) = delete;
+    GedcomImport& operator=(const GedcomImport&) = delete;
+    ~GedcomImport() { reader_.UseNameIndex(nullptr); }
 
     // Imports the individuals the file kept and not yet imported.
     void loadKeptIndividuals()
@@ -574,6 +580,7 @@ private:
     const FamilyRecords& familyRecords_;
     std::size_t keptLoaded_ = 0;  // how many of the file's kept individuals are imported
     TextStore keys_;
+    TGenNameIndex names_;
     std::size_t unreadDates_ = 0;
     std::vector<std::string> unreadExamples_;
     TGedcomIndex<TGenIndiv> individuals_;

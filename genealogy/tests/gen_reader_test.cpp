@@ -75,6 +75,46 @@ TEST_F(ReaderBase, FindOrAddKeepsEveryLinkBothWays)
     EXPECT_EQ(london->Events.GetCount(), 1u);
 }
 
+TEST_F(ReaderBase, ANameIndexFindsTheListsOwnNamesAndKeepsEveryNew)
+{
+    TGenSurname* before = reader.FindOrAddSurname("Smith");
+    TGenGivenName* beforeGiven = reader.FindOrAddGivenName("Ann");
+    {
+        TGenNameIndex index;
+        reader.UseNameIndex(&index);
+        // Long names too, whose texts live outside the item: the index's keys must stay valid.
+        const std::string longName(40, 'q');
+        const std::vector<TGenIndiv*> people{
+            reader.AddIndividual(1, "John  Henry", " Smith ", TGenSex::Male),
+            reader.AddIndividual(2, "Ann John", "Jones", TGenSex::Female),
+            reader.AddIndividual(3, " John ", "Smith", TGenSex::Male),
+            reader.AddIndividual(4, longName + " " + longName, longName, TGenSex::Unknown),
+            reader.AddIndividual(5, "", "", TGenSex::Unknown),
+        };
+        EXPECT_EQ(people[0]->Surname, before);
+        EXPECT_EQ(people[1]->GivenNames.GetItem(0), beforeGiven);
+        EXPECT_EQ(people[2]->GivenNames.GetItem(0), people[0]->GivenNames.GetItem(0));
+        EXPECT_EQ(people[3]->GivenNames.GetCount(), 2u);
+        EXPECT_EQ(people[3]->GivenNames.GetItem(0), people[3]->GivenNames.GetItem(1));
+        EXPECT_EQ(reader.FindOrAddSurname(longName + "  "), people[3]->Surname);
+
+        EXPECT_EQ(textsOf(db.GivenNames), (std::vector<std::string>{"", "Ann", "Henry", "John", longName}));
+        EXPECT_EQ(textsOf(db.Surnames), (std::vector<std::string>{"", "Jones", "Smith", longName}));
+        ASSERT_EQ(index.GivenNames.size(), db.GivenNames.GetCount());
+        for (TGenGivenName* name : db.GivenNames)
+            EXPECT_EQ(index.GivenNames.at(name->Text), name);
+        ASSERT_EQ(index.Surnames.size(), db.Surnames.GetCount());
+        for (TGenSurname* name : db.Surnames)
+            EXPECT_EQ(index.Surnames.at(name->Text), name);
+        reader.UseNameIndex(nullptr);
+    }
+    // Without the index the lists, still sorted, give the same items.
+    EXPECT_EQ(reader.FindOrAddGivenName("Henry"), db.GivenNames.FindName("Henry"));
+    EXPECT_EQ(reader.FindOrAddSurname("Jones"), db.Surnames.GetItem(1));
+    EXPECT_EQ(db.Surnames.GetCount(), 4u);
+    expectConsistent(db);
+}
+
 TEST_F(ReaderBase, BirthAndDeathPreferTheEventsThemselvesOverChristeningAndBurial)
 {
     struct Step {
