@@ -303,6 +303,7 @@ public:
 
     void loadIndividual(const TGedcomItem& record)
     {
+        individuals_.Prefetch(record.XRef());
         readEvents(record);
         PersonName name;
         if (const TGedcomItem* nameLine = record.FindSub(tag::Name))
@@ -404,7 +405,10 @@ private:
     {
         const auto& families = familyRecords_.families();
         families_.Reserve(families.size());
-        for (const FamilyRecords::Family& kept : families) {
+        for (auto next = families.begin(); next != families.end();) {
+            const FamilyRecords::Family& kept = *next;
+            if (++next != families.end())
+                prefetchMembers(*next);
             TGenIndiv* husband = kept.husband ? individuals_.Find(*kept.husband) : nullptr;
             TGenIndiv* wife = kept.wife ? individuals_.Find(*kept.wife) : nullptr;
             TGenFamily* family = reader_.AddFamily(0, husband, wife);
@@ -418,12 +422,31 @@ private:
         }
     }
 
+    // Starts fetching what adding this family will look up, one family ahead: its people are
+    // spread over a table much larger than the cache.
+    void prefetchMembers(const FamilyRecords::Family& family) const
+    {
+        families_.Prefetch(family.xref);
+        if (family.husband)
+            individuals_.Prefetch(*family.husband);
+        if (family.wife)
+            individuals_.Prefetch(*family.wife);
+        for (std::size_t i = 0; i < std::min<std::size_t>(family.childCount, 4); ++i)
+            individuals_.Prefetch(familyRecords_.child(family.firstChild + i));
+    }
+
     // Links that only the individuals' records state (FAMC, FAMS without a matching CHIL, HUSB
     // or WIFE), in file order, without linking anyone twice.
     void linkFamiliesFromIndividuals()
     {
-        for (const FamilyLink& link : familyLinks_) {
-            TGenFamily* family = families_.Find(std::string_view(link.family, link.familySize));
+        constexpr std::size_t Ahead = 8;
+        for (std::size_t i = 0; i < std::min(Ahead, familyLinks_.size()); ++i)
+            families_.Prefetch(familyLinks_[i].key());
+        for (std::size_t i = 0; i < familyLinks_.size(); ++i) {
+            if (i + Ahead < familyLinks_.size())
+                families_.Prefetch(familyLinks_[i + Ahead].key());
+            const FamilyLink& link = familyLinks_[i];
+            TGenFamily* family = families_.Find(link.key());
             if (family == nullptr)
                 continue;
             if (link.asChild) {
@@ -609,6 +632,8 @@ private:
         const char* family;
         std::uint32_t familySize;
         bool asChild;
+
+        std::string_view key() const { return {family, familySize}; }
     };
     StoredList<FamilyLink> familyLinks_ = MakeStoredList<FamilyLink>(keys_);
 };

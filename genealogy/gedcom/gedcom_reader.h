@@ -31,6 +31,18 @@ namespace orvane::genealogy {
 //
 // The index keeps views of its keys: the texts must outlive it (the reader's keys live in the
 // parsed file, which outlives the import).
+// Starts loading the cache line at `at`. GCC 12 emits no instruction for __builtin_prefetch in
+// the reader (the call survives to its last tree pass and vanishes when expanded), so x86 gets
+// the instruction itself.
+inline void PrefetchForReading(const void* at)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(at)));
+#else
+    __builtin_prefetch(at);
+#endif
+}
+
 template <typename Item>
 class TGedcomIndex {
 public:
@@ -52,6 +64,15 @@ public:
         if (slots_.empty())
             return nullptr;
         return SlotFor(slots_, key, HashOf(key)).item;
+    }
+
+    // Starts fetching the slot where a search for the key begins, for a caller that adds or
+    // finds the key a little later: a large file's table is far larger than the cache, and
+    // waiting for the slot was about half the time spent adding an individual.
+    void Prefetch(std::string_view key) const
+    {
+        if (!slots_.empty())
+            PrefetchForReading(&slots_[HashOf(key) & (slots_.size() - 1)]);
     }
 
     // Room for `count` keys in one step: no table between the present one and the last is made.
