@@ -21,12 +21,12 @@ void trimBlanksInPlace(std::string& text)
     text.resize(size);
 }
 
-// Joins the texts with the separator, trimming after each step: a blank or empty part leaves
-// no stray separator at either end.
+// Joins the texts with the separator into `joined` (emptied first), trimming after each step: a
+// blank or empty part leaves no stray separator at either end.
 template <typename Range, typename TextOf>
-std::string joinTrimmed(const Range& parts, std::string_view separator, TextOf textOf)
+void joinTrimmedInto(std::string& joined, const Range& parts, std::string_view separator, TextOf textOf)
 {
-    std::string joined;
+    joined.clear();
     bool first = true;
     for (const auto& part : parts) {
         if (!first)
@@ -35,7 +35,20 @@ std::string joinTrimmed(const Range& parts, std::string_view separator, TextOf t
         trimBlanksInPlace(joined);
         first = false;
     }
+}
+
+template <typename Range, typename TextOf>
+std::string joinTrimmed(const Range& parts, std::string_view separator, TextOf textOf)
+{
+    std::string joined;
+    joinTrimmedInto(joined, parts, separator, textOf);
     return joined;
+}
+
+// A place's full name, into a string a caller may reuse for many places.
+void fullNameInto(std::string& name, const TGenPlace& place)
+{
+    joinTrimmedInto(name, place.Names, ", ", [](const TGenPlaceName* part) { return std::string_view(part->Text); });
 }
 
 TFlexDate dateOf(const TGenEvent* event) { return event ? event->Date : TFlexDate{}; }
@@ -117,7 +130,9 @@ TFlexDate TGenFamily::GetMarriageDate() const { return dateOf(Marriage); }
 
 std::string TGenPlace::GetFullName() const
 {
-    return joinTrimmed(Names, ", ", [](const TGenPlaceName* name) { return std::string_view(name->Text); });
+    std::string name;
+    fullNameInto(name, *this);
+    return name;
 }
 
 std::string TGenPlace::GetLastPart() const { return Names.IsEmpty() ? std::string() : Names.GetItem(Names.GetCount() - 1)->Text; }
@@ -142,7 +157,14 @@ TGenFindResult TGenPlaceList::FindFullName(std::string_view name)
 {
     if (sortedBy_ != TGenSortOrder::ByText)
         SortByName();
-    return binarySearch([](const TGenPlace* place) { return place->GetFullName(); }, name);
+    // One string for every name the search compares, rather than one allocated per step.
+    std::string fullName;
+    return binarySearch(
+        [&fullName](const TGenPlace* place) {
+            fullNameInto(fullName, *place);
+            return std::string_view(fullName);
+        },
+        name);
 }
 
 TGenPlace* TGenPlaceList::FindByFullName(std::string_view name)
