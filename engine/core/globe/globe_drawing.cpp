@@ -246,9 +246,10 @@ void TGGlobeDrawing::RenderOpenChainBatch(const TGChainBatch& batch, const std::
     screen_.resize(points.size());
     front_.resize(points.size());
     shown_.resize(entries.size());
+    traits_.resize(entries.size());
     const int width = renderer_.Width();
     const int height = renderer_.Height();
-    model.ProjectChainBatch(batch, screen_.data(), front_.data(), shown_.data(), width, height);
+    model.ProjectChainBatch(batch, screen_.data(), front_.data(), shown_.data(), traits_.data(), width, height);
     ChainPass pass{};
     bool begun = false;
     for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -267,7 +268,8 @@ void TGGlobeDrawing::RenderOpenChainBatch(const TGChainBatch& batch, const std::
         if (entry.Chain->Hidden() || entry.Count < 2)
             continue;
         const std::span<const TGPointLL> chain = batch.PointsOf(entry);
-        if (!pass.Sphere && CrossesMapEdge(chain, false, centralMeridian_)) {
+        if (!pass.Sphere && (traits_[k] & TGProjectionModel::kChainOnOneSide) == 0 &&
+            CrossesMapEdge(chain, false, centralMeridian_)) {
             AddChain(chain, entry.Chain, pass);
             continue;
         }

@@ -92,6 +92,7 @@ private:
     std::vector<TPoint> screen_;
     std::vector<std::uint8_t> front_;
     std::vector<std::uint8_t> shown_;
+    std::vector<std::uint8_t> traits_;  // ProjectChainBatch's traits of each chain
     // The map's central meridian in globe units, worked out once for each call that draws chains.
     std::int32_t centralMeridian_ = 0;
 };

@@ -77,18 +77,123 @@ void TGCartesianPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
 }
 
 void TGCartesianPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
-                                       std::uint8_t* shown, int viewWidth, int viewHeight) const
+                                       std::uint8_t* shown, std::uint8_t* traits, int viewWidth,
+                                       int viewHeight) const
 {
     const FlatView flat = CurrentFlatView();
-    const bool finite = std::isfinite(flat.Scale);
     const std::span<const TGPointLL> points = batch.Points();
     const std::span<const TGChainBatch::Entry> entries = batch.Entries();
+    if (!flat.InsideInt32) {
+        const bool finite = std::isfinite(flat.Scale);
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const TGChainBatch::Entry& entry = entries[k];
+            ProjectFlat(flat, points.subspan(entry.First, entry.Count), entry.Chain, screen + entry.First,
+                        visible + entry.First);
+            shown[k] = finite && ShownFromPoints(flat, entry, points, screen, viewWidth, viewHeight) ? kChainShown : 0;
+            if (traits)
+                traits[k] = 0;
+        }
+        return;
+    }
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const TGChainBatch::Entry& entry = entries[k];
-        ProjectFlat(flat, points.subspan(entry.First, entry.Count), entry.Chain, screen + entry.First,
-                    visible + entry.First);
-        shown[k] = finite && ShownFromPoints(flat, entry, points, screen, viewWidth, viewHeight) ? kChainShown : 0;
+        const FusedChain fused = ProjectFusedChain(flat, entry, points, screen, visible);
+        shown[k] = fused.InsideRectangle && ShownFromBox(flat, entry.MER, fused, viewWidth, viewHeight) ? kChainShown : 0;
+        if (traits)
+            traits[k] = fused.CrossesEdge ? 0 : kChainOnOneSide;
     }
+}
+
+TGCartesianPrj::FusedChain TGCartesianPrj::ProjectFusedChain(const FlatView& flat, const TGChainBatch::Entry& entry,
+                                                             std::span<const TGPointLL> points, TPoint* screen,
+                                                             std::uint8_t* visible) const
+{
+    // ProjectFlat for a view that keeps every point inside 32 bits, gathering on the way what
+    // ShownFromPoints and CrossesMapEdge read of the points. Everything read in the loop is a
+    // local: the stores to `visible` could otherwise alias it and force it to be read again.
+    const std::int64_t left = entry.MER.Left;
+    const std::int64_t right = left + entry.MER.Width;
+    const std::int64_t bottom = entry.MER.Bottom;
+    const std::int64_t top = bottom + entry.MER.Height;
+    const std::int64_t centralMeridian = flat.CentralMeridian;
+    const std::int64_t xOrigin = flat.XOrigin;
+    const std::int64_t yOrigin = flat.YOrigin;
+    const double scale = flat.Scale;
+    const std::int32_t extentLeft = flat.Extent.Left;
+    const std::int32_t extentRight = flat.Extent.Right;
+    const std::int32_t extentTop = flat.Extent.Top;
+    const std::int32_t extentBottom = flat.Extent.Bottom;
+    const bool rightEdgeShows = rightEdgeShows_;
+    const std::size_t first = entry.First;
+    const std::size_t count = entry.Count;
+    const double* northings = nullptr;
+    if (mercatorNorthings_) {
+        const std::vector<double>& cached = entry.Chain->GetMercatorNorthings();
+        if (cached.size() == count)
+            northings = cached.data();
+    }
+    std::int32_t lastLatitude = 0;
+    double lastNorthing = 0;
+    bool haveNorthing = false;
+    bool inside = count > 0;
+    bool crosses = false;
+    std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    // The side of the central meridian a point's quadrant lies on (EdgeQuadrant's sign).
+    std::int32_t previousSide = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        const TGPointLL point = points[first + n];
+        std::int64_t relative = std::int64_t{point.Longitude} - centralMeridian;
+        if (relative > GU180Degrees)
+            relative -= GU360Degrees;
+        else if (relative < -(GU180Degrees - 1))
+            relative += GU360Degrees;
+        double northing;
+        if (northings) {
+            northing = northings[n];
+        } else {
+            if (!haveNorthing || point.Latitude != lastLatitude) {
+                lastLatitude = point.Latitude;
+                lastNorthing = ProjectedLatitude(lastLatitude);
+                haveNorthing = true;
+            }
+            northing = lastNorthing;
+        }
+        const auto x = static_cast<std::int32_t>(xOrigin + RoundInRangeToPixel(static_cast<double>(relative) * scale));
+        const auto y = static_cast<std::int32_t>(yOrigin - RoundInRangeToPixel(northing * scale));
+        screen[first + n] = {x, y};
+        // LongitudeVisible and the latitude range, as ProjectFlat tests them.
+        const bool longitudeVisible =
+            extentLeft <= point.Longitude &&
+            (point.Longitude < extentRight || (rightEdgeShows && point.Longitude == extentRight));
+        visible[first + n] =
+            longitudeVisible && extentTop <= point.Latitude && point.Latitude <= extentBottom ? 1 : 0;
+        inside = inside && left <= point.Longitude && point.Longitude <= right && bottom <= point.Latitude &&
+                 point.Latitude <= top;
+        minX = n == 0 ? x : std::min(minX, x);
+        maxX = n == 0 ? x : std::max(maxX, x);
+        minY = n == 0 ? y : std::min(minY, y);
+        maxY = n == 0 ? y : std::max(maxY, y);
+        const std::int32_t side = (relative >= GU90Degrees ? 1 : 0) - (relative <= -GU90Degrees ? 1 : 0);
+        crosses = crosses || side * previousSide < 0;
+        previousSide = side;
+    }
+    return {inside, crosses, minX, maxX, minY, maxY};
+}
+
+bool TGCartesianPrj::ShownFromBox(const FlatView& flat, const TGMER& mer, const FusedChain& fused, int viewWidth,
+                                  int viewHeight) const
+{
+    // ShownFromPoints with the points' box at hand.
+    const std::int64_t left = mer.Left;
+    const std::int64_t right = left + mer.Width;
+    const std::int64_t bottom = mer.Bottom;
+    const std::int64_t top = bottom + mer.Height;
+    const TRect& extent = flat.Extent;
+    return mer.Width <= GU180Degrees && right <= GU180Degrees &&
+           LongitudeVisible(static_cast<std::int32_t>(left), extent) &&
+           LongitudeVisible(static_cast<std::int32_t>(right), extent) && bottom >= extent.Top &&
+           top <= extent.Bottom && flat.Relative(right) - flat.Relative(left) == right - left && fused.MaxX >= 1 &&
+           fused.MinX <= viewWidth - 1 && fused.MaxY >= 1 && fused.MinY <= viewHeight - 1;
 }
 
 bool TGCartesianPrj::ShownFromPoints(const FlatView& flat, const TGChainBatch::Entry& entry,

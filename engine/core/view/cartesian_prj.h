@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/geometry/chain_batch.h"
+#include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/point_store.h"
 #include "engine/core/view/projection_model.h"
 
@@ -23,8 +24,9 @@ public:
     bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
     void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                        const TGPointStore* source) const override;
+    using TGProjectionModel::ProjectChainBatch;
     void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible, std::uint8_t* shown,
-                           int viewWidth, int viewHeight) const override;
+                           std::uint8_t* traits, int viewWidth, int viewHeight) const override;
     TGViewState SaveView(int clientWidth, int clientHeight) const override;
     void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
     void PropertyChanged(TGProjectorProperty kind) override;
@@ -71,7 +73,29 @@ private:
         double Scale = 0;
         TRect Extent;
         bool InsideInt32 = false;
+        // A longitude relative to the central meridian, wrapped once as projecting wraps it.
+        std::int64_t Relative(std::int64_t longitude) const
+        {
+            std::int64_t value = longitude - CentralMeridian;
+            if (value > GU180Degrees)
+                value -= GU360Degrees;
+            else if (value < -(GU180Degrees - 1))
+                value += GU360Degrees;
+            return value;
+        }
     };
+    // What one pass over a chain's points tells besides their projection.
+    struct FusedChain {
+        bool InsideRectangle = true;  // every point in the chain's rectangle (and there are points)
+        bool CrossesEdge = false;     // as CrossesMapEdge of the open chain
+        std::int32_t MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;  // the projected points' box
+    };
+    // Projects one chain of a batch as ProjectFlat does for a view inside 32 bits.
+    FusedChain ProjectFusedChain(const FlatView& flat, const TGChainBatch::Entry& entry,
+                                 std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible) const;
+    // ShownFromPoints, told from the box and rectangle test of ProjectFusedChain.
+    bool ShownFromBox(const FlatView& flat, const TGMER& mer, const FusedChain& fused, int viewWidth,
+                      int viewHeight) const;
     FlatView CurrentFlatView() const;
     // ProjectPoints for a view taken before.
     void ProjectFlat(const FlatView& flat, std::span<const TGPointLL> points, const TGPointStore* source,

@@ -41,11 +41,13 @@ void TGProjectionModel::ProjectPoints(std::span<const TGPointLL> points, TPoint*
 }
 
 void TGProjectionModel::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
-                                          std::uint8_t* shown, int, int) const
+                                          std::uint8_t* shown, std::uint8_t* traits, int, int) const
 {
     for (const TGChainBatch::Entry& entry : batch.Entries())
         ProjectPoints(batch.PointsOf(entry), screen + entry.First, visible + entry.First, entry.Chain);
     std::fill_n(shown, batch.Size(), std::uint8_t{0});
+    if (traits)
+        std::fill_n(traits, batch.Size(), std::uint8_t{0});
 }
 
 void TGProjectionModel::ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const

@@ -114,10 +114,19 @@ public:
     // that is certain without probing: kChainShown for true with rsFace and without rsBackFace,
     // kChainHidden for false (the chain's points may then be left unprojected), 0 when only
     // MERVisible can tell. A model may do its set-up once for the whole batch.
-    virtual void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
-                                   std::uint8_t* shown, int viewWidth, int viewHeight) const;
+    void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible, std::uint8_t* shown,
+                           int viewWidth, int viewHeight) const
+    {
+        ProjectChainBatch(batch, screen, visible, shown, nullptr, viewWidth, viewHeight);
+    }
     static constexpr std::uint8_t kChainShown = 1;
     static constexpr std::uint8_t kChainHidden = 2;
+    // The same, telling besides in `traits[k]` (when not null) what else is certain of chain k:
+    // kChainOnOneSide when it does not cross a flat map's edge (CrossesMapEdge is false), or 0
+    // when the model does not tell.
+    virtual void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
+                                   std::uint8_t* shown, std::uint8_t* traits, int viewWidth, int viewHeight) const;
+    static constexpr std::uint8_t kChainOnOneSide = 1;
 
     // Projects a chain into the renderer's point buffer from index `start` and returns the
     // index after the last point written. Flat maps drop invisible points; the sphere moves

@@ -46,7 +46,7 @@ void TGSphericalPrj::Assign(const TGProjectionModel& source)
     if (const auto* sphere = dynamic_cast<const TGSphericalPrj*>(&source)) {
         matrix_ = sphere->matrix_;
         inverseMatrix_ = sphere->inverseMatrix_;
-        std::copy(&sphere->forward_[0][0], &sphere->forward_[0][0] + 9, &forward_[0][0]);
+        forward_ = sphere->forward_;
         radius_ = sphere->radius_;
         radiusSquared_ = sphere->radiusSquared_;
     }
@@ -63,7 +63,7 @@ void TGSphericalPrj::RebuildMatrices()
     MatrixScale(inverseMatrix_, scale > 0 ? 1.0 / scale : 0.0);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            forward_[row][column] = static_cast<double>(matrix_[row][column]);
+            forward_.Forward[row][column] = static_cast<double>(matrix_[row][column]);
 }
 
 void TGSphericalPrj::PropertyChanged(TGProjectorProperty kind)
@@ -92,9 +92,7 @@ void TGSphericalPrj::PropertyChanged(TGProjectorProperty kind)
 
 TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(double x, double y, double z) const
 {
-    return {forward_[0][0] * x + forward_[0][1] * y + forward_[0][2] * z,
-            forward_[1][0] * x + forward_[1][1] * y + forward_[1][2] * z,
-            forward_[2][0] * x + forward_[2][1] * y + forward_[2][2] * z};
+    return forward_(x, y, z);
 }
 
 TGSphericalPrj::Screen3D TGSphericalPrj::Rotate(const TGPoint3D& v) const
@@ -189,21 +187,51 @@ void TGSphericalPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
 }
 
 void TGSphericalPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
-                                       std::uint8_t* shown, int viewWidth, int viewHeight) const
+                                       std::uint8_t* shown, std::uint8_t* traits, int viewWidth,
+                                       int viewHeight) const
 {
+    // ProjectPoints and QuickMERVisible in one pass a chain: the chain's cached vectors are
+    // looked up once, and its first point, rotated for the quick test, is not rotated again.
+    // What the loop reads of the model is held in locals: the stores to `visible` and `shown`
+    // could otherwise alias it and force it to be read again.
+    const Rotation rotation = forward_;
+    const QuickView view = CurrentQuickView(viewWidth, viewHeight);
+    const std::int64_t xOrigin = Projector().XOrigin();
+    const std::int64_t yOrigin = Projector().YOrigin();
+    const std::span<const TGPointLL> points = batch.Points();
     const std::span<const TGChainBatch::Entry> entries = batch.Entries();
+    // The sphere has no edge to cross.
+    if (traits)
+        std::fill_n(traits, entries.size(), kChainOnOneSide);
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const TGChainBatch::Entry& entry = entries[k];
-        // What MERVisible decides first with the chain at hand.
-        const TGQuickVisibility quick = entry.MER.Width < GU360Degrees
-                                            ? QuickMERVisible(entry.MER, *entry.Chain, viewWidth, viewHeight)
-                                            : TGQuickVisibility::Undecided;
+        const TGPointStore& chain = *entry.Chain;
+        const std::vector<TGVector3>& vectors = chain.GetVectors3D();
+        const std::size_t first = entry.First;
+        const std::size_t count = entry.Count;
+        // What MERVisible decides first with the chain at hand (QuickMERVisible).
+        TGQuickVisibility quick = TGQuickVisibility::Undecided;
+        Screen3D anchor{};
+        const bool anchored = entry.MER.Width < GU360Degrees && AnchorsQuickTest(entry.MER, chain);
+        if (anchored) {
+            anchor = rotation(vectors[0]);
+            quick = QuickFromAnchor(anchor, entry.MER, view);
+        }
         if (quick == TGQuickVisibility::Hidden) {
             shown[k] = kChainHidden;
             continue;
         }
-        ProjectPoints(batch.PointsOf(entry), screen + entry.First, visible + entry.First, entry.Chain);
         shown[k] = quick == TGQuickVisibility::Shown ? kChainShown : 0;
+        if (vectors.size() != count) {
+            Project(points.subspan(first, count), screen + first, visible + first, nullptr, false);
+            continue;
+        }
+        // As Project with the vectors, the first one rotated by the quick test when it got that far.
+        for (std::size_t i = 0; i < count; ++i) {
+            const Screen3D s = i == 0 && anchored ? anchor : rotation(vectors[i]);
+            screen[first + i] = {SaturateToInt32(xOrigin + RoundToPixel(s.x)), SaturateToInt32(yOrigin + RoundToPixel(s.y))};
+            visible[first + i] = Visible(s, points[first + i].Height) ? 1 : 0;
+        }
     }
 }
 
@@ -215,34 +243,49 @@ void TGSphericalPrj::ProjectProbes(std::span<const TGPointLL> probes, TPoint* sc
 TGProjectionModel::TGQuickVisibility TGSphericalPrj::QuickMERVisible(const TGMER& mer, const TGPointStore& chain,
                                                                      int viewWidth, int viewHeight) const
 {
+    if (!AnchorsQuickTest(mer, chain))
+        return TGQuickVisibility::Undecided;
+    return QuickFromAnchor(Rotate(chain.GetVectors3D()[0]), mer, CurrentQuickView(viewWidth, viewHeight));
+}
+
+bool TGSphericalPrj::AnchorsQuickTest(const TGMER& mer, const TGPointStore& chain)
+{
     // A point of the rectangle on the globe's surface is an anchor: every probe of the
     // rectangle lies at most (width + height) of arc from it, and the projection moves no
-    // screen coordinate or depth by more than that arc in pixels. When the anchor's reach lies
-    // wholly behind the globe, or wholly in front of it and wholly inside or beside the view,
-    // the probes cannot answer otherwise.
+    // screen coordinate or depth by more than that arc in pixels.
     const std::int64_t left = mer.Left;
     const std::int64_t bottom = mer.Bottom;
-    if (chain.StoreHeight() || chain.Count() == 0 || mer.Width > GU180Degrees || left + mer.Width > GU180Degrees)
-        return TGQuickVisibility::Undecided;
-    const std::int32_t anchorLongitude = chain.Coordinates()[0];
-    const std::int32_t anchorLatitude = chain.Coordinates()[1];
-    if (anchorLongitude < left || anchorLongitude > left + mer.Width || anchorLatitude < bottom ||
-        anchorLatitude > bottom + mer.Height)
-        return TGQuickVisibility::Undecided;
-    const Screen3D s = Rotate(chain.GetVectors3D()[0]);
-    // One pixel more covers the rounding of the probes and their faster sines.
+    const std::span<const std::int32_t> coordinates = chain.Coordinates();
+    if (chain.StoreHeight() || coordinates.empty() || mer.Width > GU180Degrees || left + mer.Width > GU180Degrees)
+        return false;
+    const std::int32_t anchorLongitude = coordinates[0];
+    const std::int32_t anchorLatitude = coordinates[1];
+    return anchorLongitude >= left && anchorLongitude <= left + mer.Width && anchorLatitude >= bottom &&
+           anchorLatitude <= bottom + mer.Height;
+}
+
+TGSphericalPrj::QuickView TGSphericalPrj::CurrentQuickView(int viewWidth, int viewHeight) const
+{
+    return {static_cast<double>(radius_), Projector().XOrigin(), Projector().YOrigin(), viewWidth, viewHeight};
+}
+
+TGProjectionModel::TGQuickVisibility TGSphericalPrj::QuickFromAnchor(const Screen3D& s, const TGMER& mer,
+                                                                     const QuickView& view)
+{
+    // When the anchor's reach lies wholly behind the globe, or wholly in front of it and wholly
+    // inside or beside the view, the probes cannot answer otherwise. One pixel more covers the
+    // rounding of the probes and their faster sines.
     const double reach =
-        static_cast<double>(radius_) * (static_cast<double>(mer.Width) + mer.Height) / static_cast<double>(GUPerRadian) +
-        1.0;
+        view.Radius * (static_cast<double>(mer.Width) + mer.Height) / static_cast<double>(GUPerRadian) + 1.0;
     if (s.z > reach)
         return TGQuickVisibility::Hidden;
     if (s.z >= -reach)
         return TGQuickVisibility::Undecided;
-    const double x = Projector().XOrigin() + s.x;
-    const double y = Projector().YOrigin() + s.y;
-    if (x + reach < 0 || x - reach > viewWidth || y + reach < 0 || y - reach > viewHeight)
+    const double x = view.XOrigin + s.x;
+    const double y = view.YOrigin + s.y;
+    if (x + reach < 0 || x - reach > view.Width || y + reach < 0 || y - reach > view.Height)
         return TGQuickVisibility::Hidden;
-    if (x - reach >= 0 && x + reach <= viewWidth && y - reach >= 0 && y + reach <= viewHeight)
+    if (x - reach >= 0 && x + reach <= view.Width && y - reach >= 0 && y + reach <= view.Height)
         return TGQuickVisibility::Shown;
     return TGQuickVisibility::Undecided;
 }

@@ -23,10 +23,11 @@ public:
     bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
     void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                        const TGPointStore* source) const override;
+    using TGProjectionModel::ProjectChainBatch;
     // Rectangles the chain's cached point puts wholly behind the globe or beside the view are
     // decided before their points are projected: half the globe is at the back.
     void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible, std::uint8_t* shown,
-                           int viewWidth, int viewHeight) const override;
+                           std::uint8_t* traits, int viewWidth, int viewHeight) const override;
     std::size_t PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer, std::size_t start) const override;
     std::size_t PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const override;
     TRect GetWorldExtent() const override;
@@ -49,6 +50,31 @@ private:
     void ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const override;
     TGQuickVisibility QuickMERVisible(const TGMER& mer, const TGPointStore& chain, int viewWidth,
                                       int viewHeight) const override;
+    // What the quick test reads of the view, taken once for many chains.
+    struct QuickView {
+        double Radius;
+        std::int32_t XOrigin;
+        std::int32_t YOrigin;
+        int Width;
+        int Height;
+    };
+    QuickView CurrentQuickView(int viewWidth, int viewHeight) const;
+    // Whether QuickMERVisible can tell the rectangle from the chain's first point.
+    static bool AnchorsQuickTest(const TGMER& mer, const TGPointStore& chain);
+    // QuickMERVisible from that point, rotated.
+    static TGQuickVisibility QuickFromAnchor(const Screen3D& anchor, const TGMER& mer, const QuickView& view);
+    // The forward rotation: matrix_ in double. A loop over many points takes a copy, which
+    // stays in registers.
+    struct Rotation {
+        double Forward[3][3]{};
+        Screen3D operator()(double x, double y, double z) const
+        {
+            return {Forward[0][0] * x + Forward[0][1] * y + Forward[0][2] * z,
+                    Forward[1][0] * x + Forward[1][1] * y + Forward[1][2] * z,
+                    Forward[2][0] * x + Forward[2][1] * y + Forward[2][2] * z};
+        }
+        Screen3D operator()(const TGVector3& v) const { return (*this)(v.X, v.Y, v.Z); }
+    };
     void Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                  const std::vector<TGVector3>* vectors, bool deriveNearby) const;
     Screen3D Rotate(double x, double y, double z) const;
@@ -64,7 +90,7 @@ private:
 
     TGMatrix matrix_{};
     TGMatrix inverseMatrix_{};
-    double forward_[3][3]{};  // matrix_ in double, for the forward projection
+    Rotation forward_;  // matrix_ in double, for the forward projection
     long double radius_ = 0;
     long double radiusSquared_ = 0;
 };

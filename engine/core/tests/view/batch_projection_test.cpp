@@ -14,6 +14,8 @@
 #include "engine/core/geometry/mercator.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/point_store.h"
+#include "engine/core/globe/edge_split.h"
+#include "engine/core/render/screen_round.h"
 #include "engine/core/tests/view_test_support.h"
 #include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/mercator_prj.h"
@@ -299,6 +301,64 @@ TEST(BatchProjection, ChainBatchesProjectAndShowAsChainByChain)
             }
             // Most chains in the picture are told without probing.
             EXPECT_GE(2 * marked, probedWhole);
+        }
+    }
+}
+
+// The batch also tells which chains keep to one side of a flat map's edge, so that drawing need
+// not look for crossings again. Chains here straddle the places where the edge test's answer
+// turns: the map's edge and the quarter turns on either side of the central meridian.
+TEST(BatchProjection, ChainsToldOnOneSideAreThoseThatDoNotCrossTheMapEdge)
+{
+    std::mt19937 random(36);
+    std::uniform_int_distribution<std::int32_t> near(-GUPerDegree, GUPerDegree);
+    std::uniform_int_distribution<std::int32_t> latitude(-80 * GUPerDegree, 80 * GUPerDegree);
+    std::uniform_int_distribution<int> points(1, 6);
+    std::uniform_int_distribution<int> place(0, 4);
+    for (const char* projection : {"TGSphericalPrj", "TGMercatorPrj", "TGCartesianPrj"}) {
+        for (const ViewKind kind : {ViewKind::Default, ViewKind::Meridian150, ViewKind::Zoomed}) {
+            SCOPED_TRACE(std::string(projection) + " " + testing_support::ViewKindName(kind));
+            View view(projection, kind);
+            const TGProjectionModel& model = view.projector.Model();
+            const std::int32_t centralMeridian = RoundToPixel(view.projector.CentralMeridian() * GUPerDegree);
+            TGChainStore stores;
+            for (int i = 0; i < 2000; ++i) {
+                // The edge, a quarter turn east or west of the central meridian, or exactly on one.
+                const int p = place(random);
+                const std::int64_t offset = p == 0 ? GU180Degrees : p == 1 ? GU90Degrees : p == 2 ? -GU90Degrees : 0;
+                const bool exact = p == 4;
+                TGPointStore& chain = stores.GetChain(i);
+                const std::int32_t lat = latitude(random);
+                for (int n = points(random); n > 0; --n) {
+                    const std::int64_t base = std::int64_t{centralMeridian} + (exact ? GU90Degrees : offset);
+                    const std::int64_t lon = base + (exact && n % 2 == 0 ? -GU180Degrees : near(random));
+                    chain.Add({WrapLongitude(SaturateToInt32(lon)), lat + near(random), 0});
+                }
+            }
+            TGChainBatch batch;
+            for (std::int32_t i = 0; i < stores.Count(); ++i)
+                batch.Add(stores, stores.Chain(i), stores.Chain(i).GetMER());
+            std::vector<TPoint> screen(batch.Points().size());
+            std::vector<std::uint8_t> visible(batch.Points().size());
+            std::vector<std::uint8_t> shown(batch.Size());
+            std::vector<std::uint8_t> traits(batch.Size());
+            model.ProjectChainBatch(batch, screen.data(), visible.data(), shown.data(), traits.data(), 800, 600);
+            int mismatches = 0;
+            std::size_t crossing = 0;
+            for (std::size_t k = 0; k < batch.Size() && mismatches < 5; ++k) {
+                const bool crosses = CrossesMapEdge(batch.PointsOf(batch.Entries()[k]), false, centralMeridian);
+                crossing += crosses ? 1 : 0;
+                const bool oneSide = (traits[k] & TGProjectionModel::kChainOnOneSide) != 0;
+                // The sphere has no edge; flat maps tell every chain.
+                const bool right = model.IsSpherical() ? oneSide : oneSide == !crosses;
+                if (!right) {
+                    ++mismatches;
+                    ADD_FAILURE() << "chain " << k << (crosses ? " crosses" : " keeps to one side")
+                                  << (oneSide ? " but is told on one side" : " but is not told so");
+                }
+            }
+            EXPECT_GT(crossing, 200u);
+            EXPECT_LT(crossing, batch.Size() - 200);
         }
     }
 }
