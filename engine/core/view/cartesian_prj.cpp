@@ -95,26 +95,73 @@ void TGCartesianPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen
         }
         return;
     }
+    // Three passes, each short enough to stay in registers: the northings chain by chain (from
+    // the chains' caches), then every point of the batch as ProjectFlat projects it, then what
+    // each chain's points tell.
+    GatherNorthings(batch);
+    ProjectBatchPoints(flat, points, screen, visible);
+    const std::int8_t* sides = batchSides_.data();
+    // ShownFromPoints for each chain, with what does not change between chains held in locals.
+    const std::int32_t extentLeft = flat.Extent.Left;
+    const std::int32_t extentRight = flat.Extent.Right;
+    const std::int32_t extentTop = flat.Extent.Top;
+    const std::int32_t extentBottom = flat.Extent.Bottom;
+    const bool rightEdgeShows = rightEdgeShows_;
+    auto longitudeVisible = [=](std::int64_t longitude) {
+        return extentLeft <= longitude && (longitude < extentRight || (rightEdgeShows && longitude == extentRight));
+    };
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const TGChainBatch::Entry& entry = entries[k];
-        const FusedChain fused = ProjectFusedChain(flat, entry, points, screen, visible);
-        shown[k] = fused.InsideRectangle && ShownFromBox(flat, entry.MER, fused, viewWidth, viewHeight) ? kChainShown : 0;
+        const FusedChain fused = DescribeChain(entry, points, screen, sides);
+        const std::int64_t left = entry.MER.Left;
+        const std::int64_t right = left + entry.MER.Width;
+        const std::int64_t bottom = entry.MER.Bottom;
+        const std::int64_t top = bottom + entry.MER.Height;
+        const bool shownByBox = fused.InsideRectangle && entry.MER.Width <= GU180Degrees && right <= GU180Degrees &&
+                                longitudeVisible(left) && longitudeVisible(right) && bottom >= extentTop &&
+                                top <= extentBottom && flat.Relative(right) - flat.Relative(left) == right - left &&
+                                fused.MaxX >= 1 && fused.MinX <= viewWidth - 1 && fused.MaxY >= 1 &&
+                                fused.MinY <= viewHeight - 1;
+        shown[k] = shownByBox ? kChainShown : 0;
         if (traits)
             traits[k] = fused.CrossesEdge ? 0 : kChainOnOneSide;
     }
 }
 
-TGCartesianPrj::FusedChain TGCartesianPrj::ProjectFusedChain(const FlatView& flat, const TGChainBatch::Entry& entry,
-                                                             std::span<const TGPointLL> points, TPoint* screen,
-                                                             std::uint8_t* visible) const
+void TGCartesianPrj::GatherNorthings(const TGChainBatch& batch) const
 {
-    // ProjectFlat for a view that keeps every point inside 32 bits, gathering on the way what
-    // ShownFromPoints and CrossesMapEdge read of the points. Everything read in the loop is a
-    // local: the stores to `visible` could otherwise alias it and force it to be read again.
-    const std::int64_t left = entry.MER.Left;
-    const std::int64_t right = left + entry.MER.Width;
-    const std::int64_t bottom = entry.MER.Bottom;
-    const std::int64_t top = bottom + entry.MER.Height;
+    const std::span<const TGPointLL> points = batch.Points();
+    batchNorthings_.resize(points.size());
+    double* northings = batchNorthings_.data();
+    // Without a cache, neighbours often share a latitude (the corners of a rectangle do).
+    std::int32_t lastLatitude = 0;
+    double lastNorthing = 0;
+    bool haveNorthing = false;
+    for (const TGChainBatch::Entry& entry : batch.Entries()) {
+        if (mercatorNorthings_) {
+            const std::vector<double>& cached = entry.Chain->GetMercatorNorthings();
+            if (cached.size() == entry.Count) {
+                std::copy(cached.begin(), cached.end(), northings + entry.First);
+                continue;
+            }
+        }
+        for (std::size_t i = entry.First; i < entry.First + entry.Count; ++i) {
+            if (!haveNorthing || points[i].Latitude != lastLatitude) {
+                lastLatitude = points[i].Latitude;
+                lastNorthing = ProjectedLatitude(lastLatitude);
+                haveNorthing = true;
+            }
+            northings[i] = lastNorthing;
+        }
+    }
+}
+
+void TGCartesianPrj::ProjectBatchPoints(const FlatView& flat, std::span<const TGPointLL> points, TPoint* screen,
+                                        std::uint8_t* visible) const
+{
+    // ProjectFlat for a view that keeps every point inside 32 bits, with the side of the central
+    // meridian each point's quadrant lies on (EdgeQuadrant's sign) for the map-edge test. What
+    // the loop reads of the view is held in locals: the byte stores could alias it.
     const std::int64_t centralMeridian = flat.CentralMeridian;
     const std::int64_t xOrigin = flat.XOrigin;
     const std::int64_t yOrigin = flat.YOrigin;
@@ -124,76 +171,56 @@ TGCartesianPrj::FusedChain TGCartesianPrj::ProjectFusedChain(const FlatView& fla
     const std::int32_t extentTop = flat.Extent.Top;
     const std::int32_t extentBottom = flat.Extent.Bottom;
     const bool rightEdgeShows = rightEdgeShows_;
-    const std::size_t first = entry.First;
-    const std::size_t count = entry.Count;
-    const double* northings = nullptr;
-    if (mercatorNorthings_) {
-        const std::vector<double>& cached = entry.Chain->GetMercatorNorthings();
-        if (cached.size() == count)
-            northings = cached.data();
-    }
-    std::int32_t lastLatitude = 0;
-    double lastNorthing = 0;
-    bool haveNorthing = false;
-    bool inside = count > 0;
-    bool crosses = false;
-    std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
-    // The side of the central meridian a point's quadrant lies on (EdgeQuadrant's sign).
-    std::int32_t previousSide = 0;
-    for (std::size_t n = 0; n < count; ++n) {
-        const TGPointLL point = points[first + n];
+    batchSides_.resize(points.size());
+    std::int8_t* sides = batchSides_.data();
+    const double* northings = batchNorthings_.data();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TGPointLL point = points[i];
         std::int64_t relative = std::int64_t{point.Longitude} - centralMeridian;
         if (relative > GU180Degrees)
             relative -= GU360Degrees;
         else if (relative < -(GU180Degrees - 1))
             relative += GU360Degrees;
-        double northing;
-        if (northings) {
-            northing = northings[n];
-        } else {
-            if (!haveNorthing || point.Latitude != lastLatitude) {
-                lastLatitude = point.Latitude;
-                lastNorthing = ProjectedLatitude(lastLatitude);
-                haveNorthing = true;
-            }
-            northing = lastNorthing;
-        }
-        const auto x = static_cast<std::int32_t>(xOrigin + RoundInRangeToPixel(static_cast<double>(relative) * scale));
-        const auto y = static_cast<std::int32_t>(yOrigin - RoundInRangeToPixel(northing * scale));
-        screen[first + n] = {x, y};
+        screen[i] = {static_cast<std::int32_t>(xOrigin + RoundInRangeToPixel(static_cast<double>(relative) * scale)),
+                     static_cast<std::int32_t>(yOrigin - RoundInRangeToPixel(northings[i] * scale))};
         // LongitudeVisible and the latitude range, as ProjectFlat tests them.
         const bool longitudeVisible =
             extentLeft <= point.Longitude &&
             (point.Longitude < extentRight || (rightEdgeShows && point.Longitude == extentRight));
-        visible[first + n] =
-            longitudeVisible && extentTop <= point.Latitude && point.Latitude <= extentBottom ? 1 : 0;
-        inside = inside && left <= point.Longitude && point.Longitude <= right && bottom <= point.Latitude &&
-                 point.Latitude <= top;
-        minX = n == 0 ? x : std::min(minX, x);
-        maxX = n == 0 ? x : std::max(maxX, x);
-        minY = n == 0 ? y : std::min(minY, y);
-        maxY = n == 0 ? y : std::max(maxY, y);
-        const std::int32_t side = (relative >= GU90Degrees ? 1 : 0) - (relative <= -GU90Degrees ? 1 : 0);
-        crosses = crosses || side * previousSide < 0;
-        previousSide = side;
+        visible[i] = longitudeVisible && extentTop <= point.Latitude && point.Latitude <= extentBottom ? 1 : 0;
+        sides[i] = static_cast<std::int8_t>((relative >= GU90Degrees ? 1 : 0) - (relative <= -GU90Degrees ? 1 : 0));
     }
-    return {inside, crosses, minX, maxX, minY, maxY};
 }
 
-bool TGCartesianPrj::ShownFromBox(const FlatView& flat, const TGMER& mer, const FusedChain& fused, int viewWidth,
-                                  int viewHeight) const
+inline TGCartesianPrj::FusedChain TGCartesianPrj::DescribeChain(const TGChainBatch::Entry& entry,
+                                                         std::span<const TGPointLL> points, const TPoint* screen,
+                                                         const std::int8_t* sides)
 {
-    // ShownFromPoints with the points' box at hand.
-    const std::int64_t left = mer.Left;
-    const std::int64_t right = left + mer.Width;
-    const std::int64_t bottom = mer.Bottom;
-    const std::int64_t top = bottom + mer.Height;
-    const TRect& extent = flat.Extent;
-    return mer.Width <= GU180Degrees && right <= GU180Degrees &&
-           LongitudeVisible(static_cast<std::int32_t>(left), extent) &&
-           LongitudeVisible(static_cast<std::int32_t>(right), extent) && bottom >= extent.Top &&
-           top <= extent.Bottom && flat.Relative(right) - flat.Relative(left) == right - left && fused.MaxX >= 1 &&
-           fused.MinX <= viewWidth - 1 && fused.MaxY >= 1 && fused.MinY <= viewHeight - 1;
+    const std::size_t first = entry.First;
+    const std::size_t end = first + entry.Count;
+    if (entry.Count == 0)
+        return {false, false, 0, 0, 0, 0};
+    std::int32_t minX = screen[first].X, maxX = minX, minY = screen[first].Y, maxY = minY;
+    std::int32_t minLongitude = points[first].Longitude, maxLongitude = minLongitude;
+    std::int32_t minLatitude = points[first].Latitude, maxLatitude = minLatitude;
+    bool crosses = false;
+    for (std::size_t i = first + 1; i < end; ++i) {
+        minX = std::min(minX, screen[i].X);
+        maxX = std::max(maxX, screen[i].X);
+        minY = std::min(minY, screen[i].Y);
+        maxY = std::max(maxY, screen[i].Y);
+        minLongitude = std::min(minLongitude, points[i].Longitude);
+        maxLongitude = std::max(maxLongitude, points[i].Longitude);
+        minLatitude = std::min(minLatitude, points[i].Latitude);
+        maxLatitude = std::max(maxLatitude, points[i].Latitude);
+        // CrossesMapEdge: a step between the quadrants on either side of the map's edge.
+        crosses = crosses || sides[i - 1] * sides[i] < 0;
+    }
+    const std::int64_t left = entry.MER.Left;
+    const std::int64_t bottom = entry.MER.Bottom;
+    const bool inside = left <= minLongitude && maxLongitude <= left + entry.MER.Width && bottom <= minLatitude &&
+                        maxLatitude <= bottom + entry.MER.Height;
+    return {inside, crosses, minX, maxX, minY, maxY};
 }
 
 bool TGCartesianPrj::ShownFromPoints(const FlatView& flat, const TGChainBatch::Entry& entry,

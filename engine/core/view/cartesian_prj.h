@@ -84,18 +84,21 @@ private:
             return value;
         }
     };
-    // What one pass over a chain's points tells besides their projection.
+    // What the projected points of a chain of a batch tell besides where they lie.
     struct FusedChain {
         bool InsideRectangle = true;  // every point in the chain's rectangle (and there are points)
         bool CrossesEdge = false;     // as CrossesMapEdge of the open chain
         std::int32_t MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;  // the projected points' box
     };
-    // Projects one chain of a batch as ProjectFlat does for a view inside 32 bits.
-    FusedChain ProjectFusedChain(const FlatView& flat, const TGChainBatch::Entry& entry,
-                                 std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible) const;
-    // ShownFromPoints, told from the box and rectangle test of ProjectFusedChain.
-    bool ShownFromBox(const FlatView& flat, const TGMER& mer, const FusedChain& fused, int viewWidth,
-                      int viewHeight) const;
+    // The northing of every point of a batch, into batchNorthings_.
+    void GatherNorthings(const TGChainBatch& batch) const;
+    // Projects every point of a batch as ProjectFlat does for a view inside 32 bits, with the
+    // northings gathered before; keeps each point's side of the map for the edge test.
+    void ProjectBatchPoints(const FlatView& flat, std::span<const TGPointLL> points, TPoint* screen,
+                            std::uint8_t* visible) const;
+    // What the projected points of one chain of a batch tell.
+    static FusedChain DescribeChain(const TGChainBatch::Entry& entry, std::span<const TGPointLL> points,
+                                    const TPoint* screen, const std::int8_t* sides);
     FlatView CurrentFlatView() const;
     // ProjectPoints for a view taken before.
     void ProjectFlat(const FlatView& flat, std::span<const TGPointLL> points, const TGPointStore* source,
@@ -110,6 +113,9 @@ private:
     bool rightEdgeShows_ = false;
     bool mercatorNorthings_ = false;
     mutable std::optional<double> largestNorthing_;  // the largest northing's size, found once
+    // Scratch of ProjectChainBatch: each point's northing and side of the central meridian.
+    mutable std::vector<double> batchNorthings_;
+    mutable std::vector<std::int8_t> batchSides_;
     double lastXRotation_ = 0;
     double lastYRotation_ = 0;
 };
