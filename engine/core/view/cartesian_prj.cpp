@@ -36,12 +36,7 @@ std::unique_ptr<TGProjectionModel> TGCartesianPrj::Clone(TGProjector& owner) con
 std::int32_t TGCartesianPrj::ScreenX(std::int32_t longitude) const
 {
     const TGProjector& view = Projector();
-    std::int64_t relative = std::int64_t{longitude} - DegreesToGU(view.CentralMeridian());
-    // One wrapping step, as for any longitude; the difference is kept in 64 bits.
-    if (relative > GU180Degrees)
-        relative -= GU360Degrees;
-    else if (relative < -(GU180Degrees - 1))
-        relative += GU360Degrees;
+    const std::int64_t relative = RelativeLongitude(longitude, DegreesToGU(view.CentralMeridian()));
     return SaturateToInt32(std::int64_t{view.XOrigin()} +
                            RoundToPixel(static_cast<double>(relative) * view.ScaleFactor()));
 }
@@ -176,11 +171,7 @@ void TGCartesianPrj::ProjectBatchPoints(const FlatView& flat, std::span<const TG
     const double* northings = batchNorthings_.data();
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TGPointLL point = points[i];
-        std::int64_t relative = std::int64_t{point.Longitude} - centralMeridian;
-        if (relative > GU180Degrees)
-            relative -= GU360Degrees;
-        else if (relative < -(GU180Degrees - 1))
-            relative += GU360Degrees;
+        const std::int64_t relative = RelativeLongitude(point.Longitude, centralMeridian);
         screen[i] = {static_cast<std::int32_t>(xOrigin + RoundInRangeToPixel(static_cast<double>(relative) * scale)),
                      static_cast<std::int32_t>(yOrigin - RoundInRangeToPixel(northings[i] * scale))};
         // LongitudeVisible and the latitude range, as ProjectFlat tests them.
@@ -237,14 +228,7 @@ bool TGCartesianPrj::ShownFromPoints(const FlatView& flat, const TGChainBatch::E
     const std::int64_t bottom = entry.MER.Bottom;
     const std::int64_t top = bottom + entry.MER.Height;
     const TRect& extent = flat.Extent;
-    auto relative = [&flat](std::int64_t longitude) {
-        std::int64_t value = longitude - flat.CentralMeridian;
-        if (value > GU180Degrees)
-            value -= GU360Degrees;
-        else if (value < -(GU180Degrees - 1))
-            value += GU360Degrees;
-        return value;
-    };
+    auto relative = [&flat](std::int64_t longitude) { return flat.Relative(longitude); };
     if (entry.Count == 0 || entry.MER.Width > GU180Degrees || right > GU180Degrees ||
         !LongitudeVisible(static_cast<std::int32_t>(left), extent) ||
         !LongitudeVisible(static_cast<std::int32_t>(right), extent) || bottom < extent.Top || top > extent.Bottom ||
@@ -283,11 +267,7 @@ void TGCartesianPrj::ProjectFlat(const FlatView& flat, std::span<const TGPointLL
     bool haveNorthing = false;
     auto project = [&](std::size_t i, auto toPixels) {
         const TGPointLL& point = points[i];
-        std::int64_t relative = std::int64_t{point.Longitude} - centralMeridian;
-        if (relative > GU180Degrees)
-            relative -= GU360Degrees;
-        else if (relative < -(GU180Degrees - 1))
-            relative += GU360Degrees;
+        const std::int64_t relative = RelativeLongitude(point.Longitude, centralMeridian);
         double northing;
         if (northings) {
             northing = (*northings)[i];
@@ -360,14 +340,7 @@ TGProjectionModel::TGQuickVisibility TGCartesianPrj::QuickMERVisible(const TGMER
         return TGQuickVisibility::Undecided;
     const TGProjector& view = Projector();
     const std::int64_t centralMeridian = DegreesToGU(view.CentralMeridian());
-    auto relative = [centralMeridian](std::int64_t longitude) {
-        std::int64_t value = longitude - centralMeridian;
-        if (value > GU180Degrees)
-            value -= GU360Degrees;
-        else if (value < -(GU180Degrees - 1))
-            value += GU360Degrees;
-        return value;
-    };
+    auto relative = [centralMeridian](std::int64_t longitude) { return RelativeLongitude(longitude, centralMeridian); };
     // A rectangle across the map's edge has its leftmost probe elsewhere.
     if (relative(right) - relative(left) != right - left)
         return TGQuickVisibility::Undecided;

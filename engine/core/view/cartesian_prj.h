@@ -73,17 +73,18 @@ private:
         double Scale = 0;
         TRect Extent;
         bool InsideInt32 = false;
-        // A longitude relative to the central meridian, wrapped once as projecting wraps it.
-        std::int64_t Relative(std::int64_t longitude) const
-        {
-            std::int64_t value = longitude - CentralMeridian;
-            if (value > GU180Degrees)
-                value -= GU360Degrees;
-            else if (value < -(GU180Degrees - 1))
-                value += GU360Degrees;
-            return value;
-        }
+        std::int64_t Relative(std::int64_t longitude) const { return RelativeLongitude(longitude, CentralMeridian); }
     };
+    // A longitude relative to the central meridian, wrapped once; the difference is kept in 64 bits.
+    static std::int64_t RelativeLongitude(std::int64_t longitude, std::int64_t centralMeridian)
+    {
+        std::int64_t value = longitude - centralMeridian;
+        if (value > GU180Degrees)
+            value -= GU360Degrees;
+        else if (value < -(GU180Degrees - 1))
+            value += GU360Degrees;
+        return value;
+    }
     // What the projected points of a chain of a batch tell besides where they lie.
     struct FusedChain {
         bool InsideRectangle = true;  // every point in the chain's rectangle (and there are points)
