@@ -5,6 +5,7 @@
 // set-up of a projection and of a drawing call is paid once a batch instead of once an object.
 // It points at the chains (their owners must outlive it) and holds a copy of their points.
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -31,31 +32,48 @@ public:
     void Add(const TGChainStore& chains, const TGPointStore& chain, const TGMER& mer)
     {
         const std::span<const std::int32_t> coordinates = chain.Coordinates();
-        const std::size_t stride = chain.Stride();
-        const std::size_t first = points_.size();
-        const std::size_t count = coordinates.size() / stride;
-        for (std::size_t at = 0; at < coordinates.size(); at += stride)
-            points_.push_back({coordinates[at], coordinates[at + 1], stride == 3 ? coordinates[at + 2] : 0});
-        entries_.push_back({&chains, &chain, mer, first, count});
+        // Two or three coordinates a point, told apart without dividing by the stride.
+        const bool heights = chain.Stride() == 3;
+        const std::size_t count = heights ? coordinates.size() / 3 : coordinates.size() / 2;
+        const std::size_t first = pointCount_;
+        if (first + count > points_.size())
+            points_.resize(std::max(first + count, 2 * points_.size()));
+        if (entryCount_ == entries_.size())
+            entries_.resize(std::max<std::size_t>(64, 2 * entries_.size()));
+        const std::int32_t* from = coordinates.data();
+        TGPointLL* to = points_.data() + first;
+        if (heights) {
+            for (std::size_t i = 0; i < count; ++i, from += 3)
+                to[i] = {from[0], from[1], from[2]};
+        } else {
+            for (std::size_t i = 0; i < count; ++i, from += 2)
+                to[i] = {from[0], from[1], 0};
+        }
+        pointCount_ = first + count;
+        entries_[entryCount_++] = {&chains, &chain, mer, first, count};
     }
     void Clear()
     {
-        entries_.clear();
-        points_.clear();
+        entryCount_ = 0;
+        pointCount_ = 0;
     }
-    bool Empty() const { return entries_.empty(); }
-    std::size_t Size() const { return entries_.size(); }
-    std::span<const Entry> Entries() const { return entries_; }
+    bool Empty() const { return entryCount_ == 0; }
+    std::size_t Size() const { return entryCount_; }
+    std::span<const Entry> Entries() const { return std::span<const Entry>(entries_).first(entryCount_); }
     // Every chain's points, one chain after the other.
-    std::span<const TGPointLL> Points() const { return points_; }
+    std::span<const TGPointLL> Points() const { return std::span<const TGPointLL>(points_).first(pointCount_); }
     std::span<const TGPointLL> PointsOf(const Entry& entry) const
     {
         return std::span<const TGPointLL>(points_).subspan(entry.First, entry.Count);
     }
 
 private:
+    // Both grow and never shrink: a batch is filled and emptied many times a frame, and filling
+    // writes in place without a size check for every point.
     std::vector<Entry> entries_;
+    std::size_t entryCount_ = 0;
     std::vector<TGPointLL> points_;
+    std::size_t pointCount_ = 0;
 };
 
 }  // namespace orvane::engine

@@ -275,12 +275,15 @@ void TGLayer::Render(bool firstPass, const TGMER& visible)
     batchPresenter_ = nullptr;
     unbatchedPresenterID_ = 0;
     {
+        // Objects the source lets go of during the pass live until their batched chains are drawn.
+        const TGObjectSource::PassHold hold(source);
+        sourceHoldsObjects_ = source.HoldsVisitedObjects();
         // Open chains collected across objects are drawn before the pass goes on, however it ends.
         struct ReleaseHeldChains {
             TGRenderer& renderer;
             ~ReleaseHeldChains() { renderer.HoldOpenChains(false); }
         } release{context->Renderer()};
-        source.ForEachInMER(visible, [this, context](TGObjectID id, bool& stop) { renderObject(*context, id, stop); });
+        source.VisitInMER(visible, [this, context](IGMapPoint& object, bool& stop) { renderObject(*context, object, stop); });
         flushOpenChains(*context);
     }
     if (StopRender())
@@ -305,16 +308,15 @@ const TGPointStore* firstLoadedChain(IGMapPoint& object)
 
 }  // namespace
 
-void TGLayer::renderObject(TGGlobeContext& context, TGObjectID id, bool& stop)
+void TGLayer::renderObject(TGGlobeContext& context, IGMapPoint& object, bool& stop)
 {
-    TGMapObjectRef object = GetObjectSource().ObjectByID(id);
-    if (!object || object->GetHidden())
+    const TGDrawingFacts facts = object.DrawingFacts();
+    if (facts.Hidden)
         return;
-    const TGMER mer = object->GetMER();
-    if (!batchOpenChain(context, object, mer)) {
+    if (!batchOpenChain(context, object, facts)) {
         // What was batched before is drawn before this object.
         flushOpenChains(context);
-        renderShownObject(context, *object, mer);
+        renderShownObject(context, object, facts.MER);
     }
     if (++renderCount_ % kObjectsPerInterruptCheck == 0) {
         // A periodic update shows what is drawn so far.
@@ -350,33 +352,37 @@ void TGLayer::renderShownObject(TGGlobeContext& context, IGMapPoint& object, con
     }
 }
 
-bool TGLayer::batchOpenChain(TGGlobeContext& context, TGMapObjectRef& object, const TGMER& mer)
+bool TGLayer::batchOpenChain(TGGlobeContext& context, IGMapPoint& object, const TGDrawingFacts& facts)
 {
     // Chains of up to this many points are short enough that their objects' own work would
     // cost more than drawing them.
     constexpr std::size_t kMostBatchedPoints = 16;
     constexpr std::size_t kMostBatchedObjects = 512;
+    const TGMER& mer = facts.MER;
     if ((mer.Width == 1 && mer.Height == 1) || !(minObjectSize_ < mer.Width || minObjectSize_ < mer.Height))
         return false;
-    IGMapPoly* poly = object->AsMapPoly();
-    const TGChainStore* chains = poly ? poly->LoadedChains() : nullptr;
+    const TGChainStore* chains = facts.Chains;
     if (!chains || chains->Count() != 1)
         return false;
     const TGPointStore& chain = chains->Chain(0);
-    const std::size_t points = chain.Coordinates().size() / chain.Stride();
+    const std::size_t coordinates = chain.Coordinates().size();
+    // Two or three coordinates a point: no division by a stride unknown to the compiler.
+    const std::size_t points = chain.Stride() == 3 ? coordinates / 3 : coordinates / 2;
     if (chain.Hidden() || points < 2 || points > kMostBatchedPoints)
         return false;
-    const std::int32_t id = object->GetPresenterID();
-    if (id == 0 || id == unbatchedPresenterID_ || object->GetSelected() || context.NotifiesObjectRender())
+    const std::int32_t id = facts.PresenterID;
+    if (id == 0 || id == unbatchedPresenterID_ || context.NotifiesObjectRender() || object.GetSelected())
         return false;
-    const TGPolyPresenter* presenter = batchingPresenter(id);
-    if (!presenter || presenter->IsClosed(object.get()))
+    const TGPolyPresenter* presenter =
+        batchPresenter_ && batchPresenter_->PresenterID() == id ? batchPresenter_ : batchingPresenter(id);
+    if (!presenter || presenter->ClosesPoly(facts.Closed))
         return false;
     if (presenter != batchPresenter_ || openChains_.Size() >= kMostBatchedObjects)
         flushOpenChains(context);
     batchPresenter_ = presenter;
     openChains_.Add(*chains, chain, mer);
-    batchedObjects_.push_back(std::move(object));
+    if (!sourceHoldsObjects_)
+        batchedObjects_.emplace_back(&object);
     return true;
 }
 

@@ -142,13 +142,13 @@ private:
     friend class TGLayerStore;
 
     void redraw() const;
-    void renderObject(TGGlobeContext& context, TGObjectID id, bool& stop);
+    void renderObject(TGGlobeContext& context, IGMapPoint& object, bool& stop);
     // Draws one object: as a pixel when it is that small, else through its presenters when its
     // rectangle shows.
     void renderShownObject(TGGlobeContext& context, IGMapPoint& object, const TGMER& mer);
     // Takes the object into the batch of small open chains when its presenter draws nothing but
     // its one short open chain, with nothing to tell anyone; false leaves it to be drawn alone.
-    bool batchOpenChain(TGGlobeContext& context, TGMapObjectRef& object, const TGMER& mer);
+    bool batchOpenChain(TGGlobeContext& context, IGMapPoint& object, const TGDrawingFacts& facts);
     // The presenter of that id when it may draw its objects' chains in a batch, begun for the pass.
     const TGPolyPresenter* batchingPresenter(std::int32_t id);
     // Draws the batched chains, as their objects would have been drawn one by one, and empties it.
@@ -171,9 +171,10 @@ private:
     TGPresenter* lastChecked_ = nullptr;
     const TGPolyPresenter* lastPlainPoly_ = nullptr;
     // The batch of small open chains, all of objects of `batchPresenter_`, with the objects kept
-    // alive until they are drawn.
+    // alive until they are drawn (by the source itself when it holds the objects it visits).
     TGChainBatch openChains_;
     std::vector<TGMapObjectRef> batchedObjects_;
+    bool sourceHoldsObjects_ = false;
     const TGPolyPresenter* batchPresenter_ = nullptr;
     // A presenter id found unfit for batching in this pass (0 for none).
     std::int32_t unbatchedPresenterID_ = 0;

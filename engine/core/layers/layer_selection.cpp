@@ -32,6 +32,8 @@ void TGLayerSelection::Remove(TGObjectID id)
 
 bool TGLayerSelection::Contains(TGObjectID id) const
 {
+    if (count_ == 0)
+        return false;
     const Bucket* bucket = buckets_[bucketOf(id)].get();
     return bucket && std::find(bucket->begin(), bucket->end(), id) != bucket->end();
 }

@@ -33,11 +33,24 @@ inline constexpr std::uint8_t Hidden = 0x02;
 
 class IGMapPoly;
 
+// What a layer asks first of every object it draws, in every frame.
+struct TGDrawingFacts {
+    bool Hidden = false;
+    // The rest only for an object that is not hidden.
+    TGMER MER{};
+    std::int32_t PresenterID = 0;
+    // A poly's chains when they are in memory (null for any other object), and its closed flag.
+    const TGChainStore* Chains = nullptr;
+    bool Closed = false;
+};
+
 class IGMapPoint : public virtual IGInterface {
 public:
     // This object as a poly, or null. Drawing asks this of every object of every frame, where a
     // cast through the virtual bases would search the class hierarchy each time.
     virtual IGMapPoly* AsMapPoly() { return nullptr; }
+    // GetHidden, then GetMER, GetPresenterID, and a poly's LoadedChains and GetClosed, in one call.
+    virtual TGDrawingFacts DrawingFacts();
     // A height still not computed reads as 0 (and is stored so).
     virtual TGPointLL GetCentroid() = 0;
     virtual void SetCentroid(const TGPointLL& point) = 0;

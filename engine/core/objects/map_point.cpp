@@ -1,6 +1,7 @@
 #include "engine/core/objects/map_point.h"
 
 #include <limits>
+#include <typeinfo>
 
 #include "engine/core/base/comma_list.h"
 #include "engine/core/base/number_text.h"
@@ -93,6 +94,35 @@ TGMER TGMapPoint::GetMER()
     if (MERIsEmpty(mer_))
         mer_ = unitMERAt(GetCentroid());
     return mer_;
+}
+
+TGDrawingFacts IGMapPoint::DrawingFacts()
+{
+    TGDrawingFacts facts;
+    facts.Hidden = GetHidden();
+    if (facts.Hidden)
+        return facts;
+    facts.MER = GetMER();
+    facts.PresenterID = GetPresenterID();
+    if (IGMapPoly* poly = AsMapPoly()) {
+        facts.Chains = poly->LoadedChains();
+        facts.Closed = poly->GetClosed();
+    }
+    return facts;
+}
+
+TGDrawingFacts TGMapPoint::DrawingFacts()
+{
+    // A class of its own may answer any of the questions itself.
+    if (typeid(*this) != typeid(TGMapPoint))
+        return IGMapPoint::DrawingFacts();
+    TGDrawingFacts facts;
+    facts.Hidden = TGMapPoint::GetHidden();
+    if (facts.Hidden)
+        return facts;
+    facts.MER = TGMapPoint::GetMER();
+    facts.PresenterID = presenterID_;
+    return facts;
 }
 
 void TGMapPoint::SetMER(const TGMER& mer)

@@ -42,6 +42,7 @@ public:
     bool GetSelected() const override;
     TGMER GetMER() override;
     void SetMER(const TGMER& mer) override;
+    TGDrawingFacts DrawingFacts() override;
     TGObjectSource* GetObjectSource() const override { return objectSource_; }
     void SetObjectSource(TGObjectSource* source) override { objectSource_ = source; }
     std::string GetColumnText(int column) override;

@@ -1,5 +1,7 @@
 #include "engine/core/objects/map_poly.h"
 
+#include <typeinfo>
+
 #include "engine/core/base/stream.h"
 #include "engine/core/context/globe_context.h"
 #include "engine/core/xml/xml_element.h"
@@ -68,6 +70,22 @@ TGMER TGMapPoly::GetMER()
         }
     }
     return CachedMER();
+}
+
+TGDrawingFacts TGMapPoly::DrawingFacts()
+{
+    // A class of its own may answer any of the questions itself.
+    if (typeid(*this) != typeid(TGMapPoly))
+        return IGMapPoint::DrawingFacts();
+    TGDrawingFacts facts;
+    facts.Hidden = TGMapPoint::GetHidden();
+    if (facts.Hidden)
+        return facts;
+    facts.MER = TGMapPoly::GetMER();
+    facts.PresenterID = TGMapPoint::GetPresenterID();
+    facts.Chains = chains_.get();
+    facts.Closed = TGMapPoly::GetClosed();
+    return facts;
 }
 
 bool TGMapPoly::PolygonHitTest(const TGPointLL& point, std::int32_t tolerance)

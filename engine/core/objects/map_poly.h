@@ -30,6 +30,7 @@ public:
     TGPointLL GetCentroid() override;
     void SetCentroid(const TGPointLL& point) override;
     TGMER GetMER() override;
+    TGDrawingFacts DrawingFacts() override;
     bool PointInObject(const TGPointLL& point, std::int32_t tolerance) override;
     bool InMER(const TGMER& mer) override;
     void Render(TGGlobeContext& globe) override;

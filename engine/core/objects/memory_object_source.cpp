@@ -1,6 +1,7 @@
 #include "engine/core/objects/memory_object_source.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/base/exception.h"
 #include "engine/core/base/regular_file.h"
@@ -81,6 +82,30 @@ void TGMemoryObjectSource::ForEachInMER(const TGMER& mer, const ObjectCallback& 
     }
 }
 
+void TGMemoryObjectSource::VisitInMER(const TGMER& mer, const ObjectVisitor& visit)
+{
+    // The ids listed at the start decide what is visited. With a gap, an object added into it
+    // during the walk would not be listed: such a source lists them.
+    if (freeSlots_ > 0) {
+        TGObjectSource::VisitInMER(mer, visit);
+        return;
+    }
+    // Without gaps every entry is listed. Objects added during the walk go to the end, or into a
+    // gap an object removed during the walk left, whose id was listed and is visited either way.
+    const PassHold hold(*this);
+    const std::size_t listed = objects_.size();
+    bool stop = false;
+    for (std::size_t entry = 0; entry < listed && entry < objects_.size() && !stop; ++entry) {
+        IGMapPoint* object = objects_[entry].get();
+        if (!object)
+            continue;
+        // As ObjectByID hands it out.
+        object->SetObjectSource(this);
+        object->SetObjectID(static_cast<TGObjectID>(entry + 1));
+        visit(*object, stop);
+    }
+}
+
 void TGMemoryObjectSource::Add(const TGMapObjectRef& object)
 {
     if (!object)
@@ -105,7 +130,7 @@ void TGMemoryObjectSource::Remove(IGMapPoint& object)
         return;
     if (TGLayer* layer = Layer())
         layer->Selection().Remove(static_cast<TGObjectID>(found - objects_.begin() + 1));
-    found->reset();
+    LetGo(std::exchange(*found, nullptr));
     ++freeSlots_;
 }
 
@@ -115,6 +140,8 @@ void TGMemoryObjectSource::Clear()
     std::vector<TGMapObjectRef> dropped;
     dropped.swap(objects_);
     freeSlots_ = 0;
+    for (TGMapObjectRef& object : dropped)
+        LetGo(std::move(object));
 }
 
 bool TGMemoryObjectSource::LoadImage(TGBitmap& bitmap, std::string& fileName)

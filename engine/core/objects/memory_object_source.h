@@ -30,6 +30,9 @@ public:
     // Every object, in id order: the rectangle is not used.
     std::unique_ptr<TGListIterator> SearchMER(const TGMER& mer) override;
     void ForEachInMER(const TGMER& mer, const ObjectCallback& callback) override;
+    // Walks the objects in place, without listing their ids first.
+    void VisitInMER(const TGMER& mer, const ObjectVisitor& visit) override;
+    bool HoldsVisitedObjects() const override { return true; }
     void Add(const TGMapObjectRef& object) override;
     void Remove(IGMapPoint& object) override;
     void Clear() override;

@@ -124,6 +124,29 @@ TGMapObjectRef TGObjectSource::Next(const IGMapPoint* object)
 
 std::unique_ptr<TGIterator> TGObjectSource::CreateIterator() { return std::make_unique<TGIterator>(*this); }
 
+void TGObjectSource::VisitInMER(const TGMER& mer, const ObjectVisitor& visit)
+{
+    ForEachInMER(mer, [this, &visit](TGObjectID id, bool& stop) {
+        if (const TGMapObjectRef object = ObjectByID(id))
+            visit(*object, stop);
+    });
+}
+
+TGObjectSource::PassHold::~PassHold()
+{
+    if (--source_.openPasses_ == 0) {
+        // Freeing may run code that holds the source again: the list is empty before that.
+        std::vector<TGMapObjectRef> kept;
+        kept.swap(source_.keptForPass_);
+    }
+}
+
+void TGObjectSource::LetGo(TGMapObjectRef object)
+{
+    if (object && openPasses_ > 0)
+        keptForPass_.push_back(std::move(object));
+}
+
 void TGObjectSource::Clear()
 {
     presenters_->Clear();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/xml/component.h"
 #include "engine/core/geometry/mer.h"
@@ -62,6 +63,14 @@ public:
     // The ids of the objects whose rectangles meet the rectangle.
     virtual std::unique_ptr<TGListIterator> SearchMER(const TGMER& mer) = 0;
     virtual void ForEachInMER(const TGMER& mer, const ObjectCallback& callback) = 0;
+    // Called for each object visited, until it sets `stop`.
+    using ObjectVisitor = std::function<void(IGMapPoint& object, bool& stop)>;
+    // The objects ForEachInMER finds, in its order, as ObjectByID hands them out; ids without an
+    // object are passed over. The object stays alive while it is visited.
+    virtual void VisitInMER(const TGMER& mer, const ObjectVisitor& visit);
+    // Whether an object VisitInMER handed out stays alive until the last PassHold ends, without
+    // a reference of the caller's.
+    virtual bool HoldsVisitedObjects() const { return false; }
     // Drops the presenters, metadata and user XML (and, in descendants, the objects).
     virtual void Clear();
     // Removes the stored data for good.
@@ -97,7 +106,23 @@ public:
     std::string ColumnNames() const { return metaData_.Value("ColumnNames"); }
     void SetColumnNames(const std::string& names) { metaData_.SetValue("ColumnNames", names); }
 
+    // Held while objects of the source are being drawn: an object the source lets go of
+    // meanwhile (removed, cleared) is freed only when the last hold ends, so whoever drew it may
+    // still point at it.
+    class PassHold {
+    public:
+        explicit PassHold(TGObjectSource& source) : source_(source) { ++source_.openPasses_; }
+        ~PassHold();
+        PassHold(const PassHold&) = delete;
+        PassHold& operator=(const PassHold&) = delete;
+
+    private:
+        TGObjectSource& source_;
+    };
+
 protected:
+    // Drops the source's reference to an object, or keeps it until the last PassHold ends.
+    void LetGo(TGMapObjectRef object);
     // Adds the presenter an object brings from its previous source, when this source has no
     // presenter of that id yet.
     void AdoptPresenterOf(IGMapPoint& object);
@@ -112,6 +137,8 @@ private:
     TGMetaData metaData_;
     TGXML_Element userXML_{"User"};
     TGGuid id_;
+    int openPasses_ = 0;
+    std::vector<TGMapObjectRef> keptForPass_;
 };
 
 }  // namespace orvane::engine

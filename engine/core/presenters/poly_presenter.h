@@ -29,6 +29,8 @@ public:
 
     // prmClosed and prmOpen decide; prmNormal takes the object's own flag (closed without one).
     bool IsClosed(IGMapPoint* object) const;
+    // The same for a poly object whose own flag is `polyClosed`.
+    bool ClosesPoly(bool polyClosed) const { return renderMode_ == prmNormal ? polyClosed : renderMode_ == prmClosed; }
     // Whether drawing the object only adds open chains with this presenter's own pen, so the
     // renderer may collect them with those of the objects before and after it: no events to
     // tell, not selected, not closed.

@@ -29,6 +29,70 @@ TEST(MapPoint, StartsAtTheOriginWithAOneByOneRectangleAndNoValues)
     EXPECT_FALSE(point->IsCacheable());
 }
 
+// A poly of a class of its own that answers some questions itself.
+class AlwaysShutPoly : public TGMapPoly {
+public:
+    bool GetClosed() const override { return true; }
+    std::int32_t GetPresenterID() const override { return 77; }
+    TGMER GetMER() override { return MakeMER(1, 2, 3, 4); }
+};
+
+// The facts a layer asks for, gathered one question at a time.
+TGDrawingFacts AskedOneByOne(IGMapPoint& object)
+{
+    TGDrawingFacts facts;
+    facts.Hidden = object.GetHidden();
+    if (facts.Hidden)
+        return facts;
+    facts.MER = object.GetMER();
+    facts.PresenterID = object.GetPresenterID();
+    if (IGMapPoly* poly = object.AsMapPoly()) {
+        facts.Chains = poly->LoadedChains();
+        facts.Closed = poly->GetClosed();
+    }
+    return facts;
+}
+
+TEST(MapObjects, DrawingFactsAnswerAsTheQuestionsOneByOne)
+{
+    std::vector<TGMapObjectRef> objects;
+    objects.push_back(MakePoint(10, 20, 3));
+    objects.push_back(MakePoly(false, {}, 4));  // no chains: a rectangle at the centroid
+    objects.push_back(MakePoly(false, [] {
+        std::vector<std::unique_ptr<TGPointStore>> chains;
+        chains.push_back(Chain({{0, 0}, {5, 5}}));
+        return chains;
+    }(), 5));
+    objects.push_back(MakePoly(true, [] {
+        std::vector<std::unique_ptr<TGPointStore>> chains;
+        chains.push_back(Chain({{0, 0}, {5, 5}, {5, 0}}));
+        chains.push_back(Chain({{10, 10}, {12, 12}}));
+        return chains;
+    }(), 6));
+    TGMapObjectRef hiddenPoly = MakePoly(false, {}, 7);
+    hiddenPoly->SetHidden(true);
+    objects.push_back(hiddenPoly);
+    TGMapObjectRef hiddenPoint = MakePoint(1, 1, 8);
+    hiddenPoint->SetHidden(true);
+    objects.push_back(hiddenPoint);
+    objects.push_back(MakeInterfaced<AlwaysShutPoly>());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TGDrawingFacts facts = objects[i]->DrawingFacts();
+        const TGDrawingFacts expected = AskedOneByOne(*objects[i]);
+        EXPECT_EQ(facts.Hidden, expected.Hidden);
+        EXPECT_EQ(facts.MER, expected.MER);
+        EXPECT_EQ(facts.PresenterID, expected.PresenterID);
+        EXPECT_EQ(facts.Chains, expected.Chains);
+        EXPECT_EQ(facts.Closed, expected.Closed);
+    }
+    // The class of its own was asked, not read past.
+    const TGDrawingFacts own = objects.back()->DrawingFacts();
+    EXPECT_TRUE(own.Closed);
+    EXPECT_EQ(own.PresenterID, 77);
+    EXPECT_EQ(own.MER, MakeMER(1, 2, 3, 4));
+}
+
 TEST(MapPoint, ColumnValuesLiveInOneCommaList)
 {
     const TGRef<TGMapPoint> point = MakeInterfaced<TGMapPoint>();

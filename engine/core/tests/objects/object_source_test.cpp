@@ -86,6 +86,112 @@ TEST(MemorySource, SearchIgnoresTheRectangleAndForEachStopsWhenAsked)
     EXPECT_EQ(visited, (std::vector<TGObjectID>{1, 2, 3}));
 }
 
+// What an object visited at a given step does to its source while it is being visited.
+enum class DuringVisit { Nothing, AddOne, RemoveNext, RemoveItself, RemoveNextAndAddOne, ClearAll, Stop };
+
+struct VisitCase {
+    const char* name;
+    bool gapFirst;  // a gap at id 2 before the walk
+    int atStep;     // the visit (from 0) at which it happens
+    DuringVisit action;
+};
+
+// Walks a source of six points (id 2 removed first when asked) and records the objects
+// visited (by their longitudes), letting the visit at `atStep` change the source.
+// `visitInPlace` walks with VisitInMER, else with the listed ids and ObjectByID.
+std::vector<std::int32_t> VisitedWhile(const VisitCase& test, bool visitInPlace)
+{
+    TGMemoryObjectSource source(nullptr);
+    std::vector<TGRef<TGMapPoint>> points;
+    for (int i = 0; i < 6; ++i) {
+        points.push_back(MakePoint(i, 0));
+        source.Add(points.back());
+    }
+    if (test.gapFirst)
+        source.Remove(*points[1]);
+    std::vector<std::int32_t> visited;
+    TGRef<TGMapPoint> added = MakePoint(50, 50);
+    auto visit = [&](IGMapPoint& object, bool& stop) {
+        const int step = static_cast<int>(visited.size());
+        visited.push_back(object.GetCentroid().Longitude);
+        if (step != test.atStep)
+            return;
+        const auto next = static_cast<std::size_t>(object.GetObjectID());  // the entry after this one
+        switch (test.action) {
+        case DuringVisit::Nothing: break;
+        case DuringVisit::AddOne: source.Add(added); break;
+        case DuringVisit::RemoveNext: source.Remove(*points[next]); break;
+        case DuringVisit::RemoveItself: source.Remove(object); break;
+        case DuringVisit::RemoveNextAndAddOne:
+            source.Remove(*points[next]);
+            source.Add(added);
+            break;
+        case DuringVisit::ClearAll: source.Clear(); break;
+        case DuringVisit::Stop: stop = true; break;
+        }
+        // The object visited is still whole, whatever the source let go of.
+        EXPECT_EQ(object.GetCentroid().Longitude, visited.back());
+    };
+    if (visitInPlace) {
+        source.VisitInMER(WorldMER(), visit);
+    } else {
+        source.ForEachInMER(WorldMER(), [&](TGObjectID id, bool& stop) {
+            if (const TGMapObjectRef object = source.ObjectByID(id))
+                visit(*object, stop);
+        });
+    }
+    return visited;
+}
+
+TEST(MemorySource, VisitingInPlaceMeetsTheObjectsTheListedIdsWould)
+{
+    const VisitCase cases[] = {
+        {"whole", false, -1, DuringVisit::Nothing},
+        {"with a gap", true, -1, DuringVisit::Nothing},
+        {"added at the end", false, 1, DuringVisit::AddOne},
+        {"added into the gap", true, 0, DuringVisit::AddOne},
+        {"next removed", false, 2, DuringVisit::RemoveNext},
+        {"next removed with a gap", true, 2, DuringVisit::RemoveNext},
+        {"itself removed", false, 0, DuringVisit::RemoveItself},
+        {"next removed, its place taken", false, 1, DuringVisit::RemoveNextAndAddOne},
+        {"next removed, its place taken, with a gap", true, 2, DuringVisit::RemoveNextAndAddOne},
+        {"cleared", false, 2, DuringVisit::ClearAll},
+        {"cleared with a gap", true, 2, DuringVisit::ClearAll},
+        {"stopped", false, 3, DuringVisit::Stop},
+    };
+    for (const VisitCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(VisitedWhile(test, true), VisitedWhile(test, false));
+    }
+}
+
+TEST(MemorySource, ObjectsLetGoOfDuringAPassLiveUntilItEnds)
+{
+    TGMemoryObjectSource source(nullptr);
+    TGRef<TGMapPoint> kept = MakePoint(1, 1);
+    TGRef<TGMapPoint> cleared = MakePoint(2, 2);
+    source.Add(kept);
+    source.Add(cleared);
+    const int alone = kept->RefCount() - 1;  // the test's own reference aside
+    {
+        const TGObjectSource::PassHold outer(source);
+        {
+            const TGObjectSource::PassHold inner(source);
+            source.Remove(*kept);
+        }
+        EXPECT_EQ(kept->RefCount() - 1, alone);  // the outer pass still draws
+        source.Clear();
+        EXPECT_EQ(cleared->RefCount() - 1, alone);
+    }
+    EXPECT_EQ(kept->RefCount(), 1);
+    EXPECT_EQ(cleared->RefCount(), 1);
+    EXPECT_TRUE(source.HoldsVisitedObjects());
+    // Without a pass nothing is kept.
+    source.Add(kept);
+    source.Remove(*kept);
+    EXPECT_EQ(kept->RefCount(), 1);
+}
+
 TEST(ObjectSource, FreshSourceAndItsRectangle)
 {
     TGMemoryObjectSource source(nullptr);
