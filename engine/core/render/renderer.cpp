@@ -212,12 +212,36 @@ void TGRenderer::BeginPolyPoly(bool closed)
     chainsClosed_ = closed;
 }
 
+namespace {
+
+// The window includes its right and bottom edges, as for the clipper.
+bool InWindow(TPoint point, const TRect& window)
+{
+    return point.X >= window.Left && point.X <= window.Right && point.Y >= window.Top && point.Y <= window.Bottom;
+}
+
+}  // namespace
+
 void TGRenderer::AddPoly(std::size_t count, int margin)
 {
     if (count < 2)
         return;
     SetClipMargin(margin == 0 ? 2 : SaturateToInt32(std::int64_t{2} * margin));
     count = std::min(count, pointBuffer_.size());
+    if (count == 2 && !chainsClosed_) {
+        // The commonest chain, a line, taken as the clipper takes it when both ends lie in the
+        // window: as it is, unless its ends meet.
+        const TPoint from = pointBuffer_[0];
+        const TPoint to = pointBuffer_[1];
+        if (InWindow(from, clipWindow_) && InWindow(to, clipWindow_)) {
+            if (from != to) {
+                chains_.Points.push_back(from);
+                chains_.Points.push_back(to);
+                chains_.Counts.push_back(2);
+            }
+            return;
+        }
+    }
     // Straight into the collected chains: no copy through the clip buffer.
     const std::size_t clipped = clipper_.ClipAppend(std::span<const TPoint>(pointBuffer_.data(), count),
                                                     chainsClosed_, clipWindow_, chains_.Points, 2);

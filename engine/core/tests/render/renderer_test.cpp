@@ -88,6 +88,45 @@ TEST(HeldOpenChains, GoTogetherUntilAnAttributeChangesAShapeIsClosedOrTheHoldEnd
     }
 }
 
+TEST(Renderer, CollectedLinesAreWhatTheClipperGives)
+{
+    constexpr int kBig = 2'147'483'647;
+    // Lines about a 200 x 120 picture: inside, on the window's edges (the window grows by twice
+    // the margin), just beyond them, across them, ends that meet, and extreme coordinates.
+    const std::pair<TPoint, TPoint> lines[] = {
+        {{10, 10}, {50, 60}},     {{50, 60}, {10, 10}},     {{30, 30}, {30, 30}},     {{-2, -2}, {202, 122}},
+        {{-3, 5}, {20, 5}},       {{5, -3}, {5, 20}},       {{203, 5}, {20, 5}},      {{5, 123}, {5, 20}},
+        {{-10, -10}, {-20, -5}},  {{-50, 60}, {250, 60}},   {{100, -500}, {100, 500}}, {{-5, -5}, {-5, -5}},
+        {{0, 0}, {199, 119}},     {{-kBig, 0}, {kBig, 0}},  {{-kBig - 1, -kBig - 1}, {100, 100}},
+        {{-12, 60}, {-12, 61}},   {{211, 0}, {212, 130}},
+    };
+    for (const int margin : {0, 1, 5}) {
+        for (const bool closed : {false, true}) {
+            for (const auto& [from, to] : lines) {
+                SCOPED_TRACE(testing::Message() << "margin " << margin << (closed ? " closed " : " open ") << from.X
+                                                << "," << from.Y << " " << to.X << "," << to.Y);
+                TGRecordingRenderer renderer;
+                renderer.Resize(200, 120);
+                renderer.BeginPolyPoly(closed);
+                renderer.SetPoint(0, from);
+                renderer.SetPoint(1, to);
+                renderer.AddPoly(2, margin);
+                renderer.EndPolyPoly();
+                renderer.SetPoint(0, from);
+                renderer.SetPoint(1, to);
+                const std::size_t clipped = renderer.ClipPoly(2, closed, margin);
+                const std::span<const TPoint> expected = renderer.ClipBuffer().first(clipped);
+                if (clipped < 2) {
+                    EXPECT_TRUE(renderer.Chains().empty());
+                } else {
+                    ASSERT_EQ(renderer.Chains().size(), 1u);
+                    EXPECT_EQ(renderer.Chains()[0].Points, std::vector<TPoint>(expected.begin(), expected.end()));
+                }
+            }
+        }
+    }
+}
+
 TEST(TitleRect, TenAlignmentsWithFixedMetrics)
 {
     TGRecordingRenderer renderer;
