@@ -420,14 +420,12 @@ int Bench(const Invocation& call, const RenderOptions& options, const char* proj
     layer.SetShowTitles(false);
     const double untitled = MedianFrame(globe, options.bench);
 
-    // Fetching: walking the source's objects in the visible rectangle.
+    // Fetching: walking the source's objects in the visible rectangle, the way a frame walks them.
     std::vector<double> fetches;
     for (int run = 0; run < options.bench; ++run) {
         const auto start = Clock::now();
         std::size_t count = 0;
-        layer.GetObjectSource().ForEachInMER(WorldMER(), [&](TGObjectID id, bool&) {
-            count += layer.GetObjectSource().ObjectByID(id) ? 1 : 0;
-        });
+        layer.GetObjectSource().VisitInMER(WorldMER(), [&count](IGMapPoint&, bool&) { ++count; });
         fetches.push_back(Milliseconds(Clock::now() - start));
     }
     const double fetch = Median(fetches);
