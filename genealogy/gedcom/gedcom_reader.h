@@ -23,14 +23,6 @@
 
 namespace orvane::genealogy {
 
-// Items by a text key (case-sensitive): records by their cross-reference identifier, event
-// types by their event key. Files hold hundreds of thousands of records, so this is an
-// open-addressing hash table rather than a sorted list filled by insertion. When a key is added
-// twice, the item added last is the one found, so pointers lead to the later of two records
-// with one identifier.
-//
-// The index keeps views of its keys: the texts must outlive it (the reader's keys live in the
-// parsed file, which outlives the import).
 // Starts loading the cache line at `at`. GCC 12 emits no instruction for __builtin_prefetch in
 // the reader (the call survives to its last tree pass and vanishes when expanded), so x86 gets
 // the instruction itself.
@@ -43,6 +35,14 @@ inline void PrefetchForReading(const void* at)
 #endif
 }
 
+// Items by a text key (case-sensitive): records by their cross-reference identifier, event
+// types by their event key. Files hold hundreds of thousands of records, so this is an
+// open-addressing hash table rather than a sorted list filled by insertion. When a key is added
+// twice, the item added last is the one found, so pointers lead to the later of two records
+// with one identifier.
+//
+// The index keeps views of its keys: the texts must outlive it (the reader's keys live in the
+// parsed file, which outlives the import).
 template <typename Item>
 class TGedcomIndex {
 public:
