@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include <freexl.h>
 #include <glib-object.h>
@@ -56,9 +57,12 @@ OnDemandLibrary icuCommonLibrary{ORVTOOL_SONAME_ICUUC};
 OnDemandLibrary icuCollationLibrary{ORVTOOL_SONAME_ICUI18N};
 
 // The library's own function of that name. A library or function that cannot be found ends the
-// program, as a library missing at start-up did before.
+// program, as a library missing at start-up did before. Each function asks once, but two
+// functions of one library may ask first from two threads: the lock keeps the handle whole.
 void* LibraryFunction(OnDemandLibrary& library, const char* name)
 {
+    static std::mutex loading;
+    const std::lock_guard<std::mutex> lock(loading);
     if (library.handle == nullptr) {
         library.handle = dlopen(library.soname, RTLD_NOW | RTLD_LOCAL);
         if (library.handle == nullptr) {
