@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -20,6 +19,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "genealogy/gen_text.h"
 #include "genealogy/huge_page_block.h"
 
 namespace orvane::genealogy {
@@ -48,11 +48,7 @@ public:
         return slot.used ? &slot.value : nullptr;
     }
 
-    static std::uint32_t HashOf(std::string_view text)
-    {
-        const std::size_t hash = std::hash<std::string_view>{}(text);
-        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-    }
+    static std::uint32_t HashOf(std::string_view text) { return static_cast<std::uint32_t>(HashText(text)); }
 
     // Starts loading the slot where a text of this hash is first looked for, so that a Find a
     // little later need not wait for it.
@@ -142,7 +138,7 @@ private:
     std::size_t count_ = 0;
     // Rare: a deque keeps its values where they are while it grows.
     std::deque<std::pair<std::string, Value>> longValues_;
-    std::unordered_map<std::string_view, Value*> longIndex_;
+    std::unordered_map<std::string_view, Value*, TTextHash> longIndex_;
 };
 
 }  // namespace orvane::genealogy
