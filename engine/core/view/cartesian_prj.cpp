@@ -103,7 +103,7 @@ void TGCartesianPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen
     const std::int32_t extentBottom = flat.Extent.Bottom;
     const bool rightEdgeShows = rightEdgeShows_;
     auto longitudeVisible = [=](std::int64_t longitude) {
-        return extentLeft <= longitude && (longitude < extentRight || (rightEdgeShows && longitude == extentRight));
+        return InLongitudeSpan(longitude, extentLeft, extentRight, rightEdgeShows);
     };
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const TGChainBatch::Entry& entry = entries[k];
@@ -175,9 +175,7 @@ void TGCartesianPrj::ProjectBatchPoints(const FlatView& flat, std::span<const TG
         screen[i] = {static_cast<std::int32_t>(xOrigin + RoundInRangeToPixel(static_cast<double>(relative) * scale)),
                      static_cast<std::int32_t>(yOrigin - RoundInRangeToPixel(northings[i] * scale))};
         // LongitudeVisible and the latitude range, as ProjectFlat tests them.
-        const bool longitudeVisible =
-            extentLeft <= point.Longitude &&
-            (point.Longitude < extentRight || (rightEdgeShows && point.Longitude == extentRight));
+        const bool longitudeVisible = InLongitudeSpan(point.Longitude, extentLeft, extentRight, rightEdgeShows);
         visible[i] = longitudeVisible && extentTop <= point.Latitude && point.Latitude <= extentBottom ? 1 : 0;
         sides[i] = static_cast<std::int8_t>((relative >= GU90Degrees ? 1 : 0) - (relative <= -GU90Degrees ? 1 : 0));
     }

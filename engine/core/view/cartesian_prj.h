@@ -51,7 +51,12 @@ protected:
     // for every point projected, so it is a flag and not a virtual call.
     bool LongitudeVisible(std::int32_t longitude, const TRect& extent) const
     {
-        return extent.Left <= longitude && (longitude < extent.Right || (rightEdgeShows_ && longitude == extent.Right));
+        return InLongitudeSpan(longitude, extent.Left, extent.Right, rightEdgeShows_);
+    }
+    // The same rule on values a caller's loop keeps in registers.
+    static bool InLongitudeSpan(std::int64_t longitude, std::int32_t left, std::int32_t right, bool rightEdgeShows)
+    {
+        return left <= longitude && (longitude < right || (rightEdgeShows && longitude == right));
     }
     // For Mercator: the right edge shows, and stores cache the northings of ProjectedLatitude.
     struct MercatorKind {};
