@@ -1,6 +1,7 @@
 #include "engine/qt/qt_renderer.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QPolygon>
@@ -153,6 +154,14 @@ const QPoint* TGQtRenderer::LinePoints(const TGChainList& chains)
     return linePoints_.data();
 }
 
+const QPoint* TGQtRenderer::ChainPoints(const TPoint* points, int count)
+{
+    linePoints_.resize(static_cast<std::size_t>(count));
+    std::transform(points, points + count, linePoints_.begin(),
+                   [](const TPoint& point) { return QPoint(point.X, point.Y); });
+    return linePoints_.data();
+}
+
 QPainterPath& TGQtRenderer::ChainPath(const TGChainList& chains, bool closeEach)
 {
     QPainterPath& path = ScratchPath();
@@ -190,12 +199,16 @@ void TGQtRenderer::SystemPolyPolyline(const TGChainList& chains)
     QPainter& painter = Painter();
     ApplyPenAndBrush(painter, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    const bool thinSolid = qpen_.isCosmetic() && qpen_.style() == Qt::SolidLine;
+    if (thinSolid && DrawsOnPlainImage(painter)) {
+        DrawThinSolidChains(painter, chains);
+        return;
+    }
     // Chains of a polyline are never joined to each other, so each goes straight to the
     // painter: no path to build, and the painter's fast route for thin lines. A thin solid
     // chain of two distinct points is the painter's own line, the same pixels with less
     // set-up. Only one line a call: within one call the painter carries the end of a line
     // into the next, which moves pixels.
-    const bool thinSolid = qpen_.isCosmetic() && qpen_.style() == Qt::SolidLine;
     const QPoint* points = LinePoints(chains);
     for (const int count : chains.Counts) {
         if (count == 2 && thinSolid && points[0] != points[1])
@@ -204,6 +217,62 @@ void TGQtRenderer::SystemPolyPolyline(const TGChainList& chains)
             painter.drawPolyline(points, count);
         points += count;
     }
+}
+
+bool TGQtRenderer::DrawsOnPlainImage(const QPainter& painter) const
+{
+    if (!DrawingToBuffer() || painter.hasClipping() || !painter.deviceTransform().isIdentity() ||
+        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QPaintDevice* device = painter.device();
+    return device && device->devType() == QInternal::Image && painter.paintEngine() &&
+           painter.paintEngine()->type() == QPaintEngine::Raster;
+}
+
+void TGQtRenderer::DrawThinSolidChains(QPainter& painter, const TGChainList& chains)
+{
+    // The painter's thin-line stroker writes pixels straight into an image only while the
+    // painter has a rectangle clip; without one it sends every pixel through its general span
+    // filler. A clip of the whole picture cuts nothing (the stroker clips to the picture
+    // anyway, and cuts lines at the same places), so it gives the same pixels, faster.
+    //
+    // Within one call the stroker remembers the direction of the last line it drew, and a
+    // line that runs the opposite way along the same axis gets its first pixel moved by a
+    // cap. Lines that all run forward (rightwards, or downwards when steeper than diagonal)
+    // or all backward never meet that case, so each of the two runs goes in one call, each
+    // line drawn exactly as a call of its own draws it. Lines with an end off the picture are
+    // cut by the stroker, which may turn their direction; they still go one a call. Every
+    // line has the same pen, so the order they are drawn in changes no pixel.
+    const QPaintDevice& device = *painter.device();
+    const int right = device.width() - 1;
+    const int bottom = device.height() - 1;
+    const auto onPicture = [right, bottom](const TPoint& point) {
+        return point.X >= 0 && point.Y >= 0 && point.X <= right && point.Y <= bottom;
+    };
+    painter.save();
+    painter.setClipRect(QRect(0, 0, device.width(), device.height()));
+    forwardLines_.clear();
+    backwardLines_.clear();
+    const TPoint* points = chains.Points.data();
+    for (const int count : chains.Counts) {
+        if (count == 2 && points[0] != points[1]) {
+            const QLine line(points[0].X, points[0].Y, points[1].X, points[1].Y);
+            if (onPicture(points[0]) && onPicture(points[1])) {
+                const int dx = line.dx();
+                const int dy = line.dy();
+                const bool forward = std::abs(dx) < std::abs(dy) ? dy > 0 : dx > 0;
+                (forward ? forwardLines_ : backwardLines_).push_back(line);
+            } else {
+                painter.drawLine(line);
+            }
+        } else {
+            painter.drawPolyline(ChainPoints(points, count), count);
+        }
+        points += count;
+    }
+    painter.drawLines(forwardLines_.data(), static_cast<int>(forwardLines_.size()));
+    painter.drawLines(backwardLines_.data(), static_cast<int>(backwardLines_.size()));
+    painter.restore();
 }
 
 QRect TGQtRenderer::ShapeRect(const TRect& rect) const

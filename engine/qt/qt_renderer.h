@@ -11,11 +11,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QLine>
 #include <QPolygonF>
 #include <QGlyphRun>
 #include <QList>
 #include <QRawFont>
 #include <memory>
+#include <vector>
 
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
@@ -84,6 +86,9 @@ protected:
     // next call.
     const QPoint* LinePoints(const TGChainList& chains);
 
+    // The points of one chain as painter points, valid until the next call.
+    const QPoint* ChainPoints(const TPoint* points, int count);
+
     // The opaque box behind text, per renderer.
     virtual void DrawTextBox(const TRect& rect) = 0;
     // Writes one pixel of the given colour and opacity into the back buffer.
@@ -94,6 +99,12 @@ protected:
 private:
     struct LaidOutLine;
     void EndPainting();
+    // Whether the painter draws on an image with nothing in the way of the raster engine's
+    // own thin-line route: no clip, no transform, full opacity, plain source-over.
+    bool DrawsOnPlainImage(const QPainter& painter) const;
+    // A poly-polyline with a thin solid pen on such a painter, pixel for pixel as each chain
+    // drawn by a call of its own.
+    void DrawThinSolidChains(QPainter& painter, const TGChainList& chains);
     // The realised pen, and the brush unless `fill` is false (lines draw no fill).
     void ApplyPenAndBrush(QPainter& painter, bool fill = true);
     void DrawTextLines(QPainter& painter, const QRect& box, std::string_view text, bool halo);
@@ -128,6 +139,8 @@ private:
     bool opaqueBackground_ = false;
     QPainterPath path_;
     std::vector<QPoint> linePoints_;  // the chains being drawn, reused
+    std::vector<QLine> forwardLines_;  // thin solid lines running rightwards or downwards
+    std::vector<QLine> backwardLines_;  // and those running the other way
     QPolygonF ringPoints_;
     // A line laid out as the painter lays out text for a rectangle: its glyphs in their places,
     // and its natural size.

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "engine/core/drawing/brush_patterns.h"
@@ -278,6 +280,93 @@ TEST(QtRenderers, OnlyDashedLinesShowTheBrushBackgroundInTheirGaps)
         if (c.Style == gpsSolid) {
             EXPECT_EQ(renderer->Image(), expected);
         }
+    }
+}
+
+// Chains of every kind the drawing collects: many short lines in every direction (so lines
+// running opposite ways follow each other), long ones, lines reaching off the picture by up to
+// `overhang` pixels, zero-length lines and chains of several points.
+std::vector<std::vector<TPoint>> MixedChains(int width, int height, int overhang, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto coordinate = [&random](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+    std::vector<std::vector<TPoint>> chains;
+    for (int i = 0; i < 4000; ++i) {
+        const int reach = i % 10 == 0 ? 150 : 8;
+        const int points = i % 17 == 0 ? coordinate(3, 6) : 2;
+        TPoint at{coordinate(-overhang, width - 1 + overhang), coordinate(-overhang, height - 1 + overhang)};
+        std::vector<TPoint> chain;
+        for (int k = 0; k < points; ++k) {
+            chain.push_back(at);
+            at = {std::clamp(at.X + coordinate(-reach, reach), -overhang, width - 1 + overhang),
+                  std::clamp(at.Y + coordinate(-reach, reach), -overhang, height - 1 + overhang)};
+        }
+        if (i % 97 == 0)
+            chain = {chain[0], chain[0]};
+        chains.push_back(chain);
+    }
+    return chains;
+}
+
+TEST(QtRenderers, ThinSolidChainsAreEachThePaintersPolylineOfItsOwn)
+{
+    // However the renderer hands the chains to the painter, every pixel is what a painter gives
+    // that draws each chain by a call of its own, also when an outside user left a clip or a
+    // transform on the renderer's painter.
+    constexpr int kWidth = 240;
+    constexpr int kHeight = 160;
+    struct Case {
+        const char* Name;
+        TColor Color;
+        int Overhang;
+        QRect Clip;  // set on the painter before drawing when not empty
+        QPoint Shift;  // a translation set on the painter
+    };
+    const Case cases[] = {
+        {"inside", clRed, 0, {}, {}},
+        {"off the edges", clBlue, 30, {}, {}},
+        {"outside clip", clGreen, 30, QRect(20, 15, 150, 100), {}},
+        {"outside transform", clRed, 30, {}, QPoint(7, -5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::vector<TPoint>> chains = MixedChains(kWidth, kHeight, c.Overhang, 5);
+        auto renderer = MakeRenderer<TGDefaultRenderer>(kWidth, kHeight);
+        TGPen pen;
+        pen.Define(c.Color, gpsSolid, 1, guPixel);
+        renderer->SetPen(&pen);
+        if (!c.Clip.isEmpty())
+            renderer->Painter().setClipRect(c.Clip);
+        if (!c.Shift.isNull())
+            renderer->Painter().translate(c.Shift);
+        renderer->BeginPolyPoly(false);
+        for (const auto& chain : chains) {
+            for (std::size_t i = 0; i < chain.size(); ++i)
+                renderer->SetPoint(i, chain[i]);
+            // A clip window wide enough that the renderer's own clipper leaves every chain whole.
+            renderer->AddPoly(chain.size(), c.Overhang + 2);
+        }
+        renderer->EndPolyPoly();
+        EXPECT_EQ(renderer->Painter().hasClipping(), !c.Clip.isEmpty());
+
+        QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            QPen plain(ToQColor(c.Color), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            plain.setCosmetic(true);
+            painter.setPen(plain);
+            if (!c.Clip.isEmpty())
+                painter.setClipRect(c.Clip);
+            painter.translate(c.Shift);
+            for (const auto& chain : chains) {
+                std::vector<QPoint> points;
+                for (const TPoint& point : chain)
+                    points.emplace_back(point.X, point.Y);
+                painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+            }
+        }
+        EXPECT_EQ(renderer->Image(), expected);
     }
 }
 
