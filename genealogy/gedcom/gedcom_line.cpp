@@ -1,45 +1,19 @@
 #include "genealogy/gedcom/gedcom_line.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
-#include "genealogy/gedcom/gedcom_byte_words.h"
 
 namespace orvane::genealogy {
 
 namespace {
 
-// Millions of lines pass through here, most of them a few bytes long: the fields are walked by
-// pointer, each byte looked at once.
-constexpr bool IsFieldBlank(char c) { return c == ' ' || c == '\t'; }
+// The uncommon forms of lines: the fields are walked by pointer, each byte looked at once.
+constexpr bool IsFieldBlank(char c) { return detail::IsGedcomFieldBlank(c); }
 constexpr bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-// Blanks and every other control character, which values are stored without at either end.
-constexpr bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+constexpr bool IsTrimmed(char c) { return detail::IsGedcomTrimmed(c); }
 
 const char* SkipBlanks(const char* at, const char* end)
 {
     while (at != end && IsFieldBlank(*at))
-        ++at;
-    return at;
-}
-
-// The first blank at or after `at`, or `end`. Where the line holds eight more bytes they are
-// tested at once: nearly every tag has three or four characters, so this finds its end.
-const char* NextBlank(const char* at, const char* end)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        if (end - at >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t))) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, at, sizeof word);
-            const std::uint64_t blanks = byte_words::HasByte(word, ' ') | byte_words::HasByte(word, '\t');
-            if (blanks != 0)
-                return at + byte_words::FirstFlaggedByte(blanks);
-            at += sizeof word;
-        }
-    }
-    while (at != end && !IsFieldBlank(*at))
         ++at;
     return at;
 }
@@ -49,28 +23,14 @@ std::string_view Between(const char* begin, const char* end)
     return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-std::string_view Trim(std::string_view text)
-{
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin != end && IsTrimmed(*begin))
-        ++begin;
-    while (end != begin && IsTrimmed(end[-1]))
-        --end;
-    return Between(begin, end);
-}
-
 }  // namespace
 
-int ParseGedcomLineLevel(std::string_view line, std::string_view& rest)
+namespace detail {
+
+int ParseUncommonGedcomLineLevel(std::string_view line, std::string_view& rest)
 {
     const char* at = line.data();
     const char* end = at + line.size();
-    // Nearly every line is "N TAG...": one digit, one blank, nothing to trim at either end.
-    if (line.size() >= 3 && IsDigit(at[0]) && at[1] == ' ' && !IsTrimmed(at[2]) && !IsTrimmed(end[-1])) {
-        rest = Between(at + 2, end);
-        return at[0] - '0';
-    }
     while (at != end && IsTrimmed(*at))
         ++at;
     if (at == end || !IsDigit(*at))
@@ -90,35 +50,35 @@ int ParseGedcomLineLevel(std::string_view line, std::string_view& rest)
     return std::min(level, MaxGedcomLevel);
 }
 
-void ParseGedcomLineTag(std::string_view& rest, TGedcomLine& fields)
+bool SplitGedcomXRef(std::string_view& rest, TGedcomLine& fields)
 {
-    const char* at = rest.data();
+    const char* const at = rest.data();
     const char* const end = at + rest.size();
-    fields.xref = {};
-    fields.tagText = {};
-    fields.tag = UnknownGedcomTag;
-    if (at != end && *at == '@') {
-        const char* const close = std::find(at + 1, end, '@');
-        if (close == end) {
-            rest = {};
-            return;  // the tag stays unknown
-        }
-        fields.xref = Between(at + 1, close);
-        at = SkipBlanks(close + 1, end);
+    const char* const close = std::find(at + 1, end, '@');
+    if (close == end) {
+        fields.tagText = {};
+        fields.tag = UnknownGedcomTag;
+        rest = {};
+        return false;
     }
-    const char* const tagEnd = NextBlank(at, end);
+    fields.xref = Between(at + 1, close);
+    rest = Between(SkipBlanks(close + 1, end), end);
+    return true;
+}
+
+void ParseLongGedcomTag(std::string_view& rest, TGedcomLine& fields)
+{
+    const char* const at = rest.data();
+    const char* const end = at + rest.size();
+    const char* tagEnd = at;
+    while (tagEnd != end && !IsFieldBlank(*tagEnd))
+        ++tagEnd;
     fields.tagText = Between(at, tagEnd);
     fields.tag = TagCode(fields.tagText);
     rest = Between(SkipBlanks(tagEnd, end), end);
 }
 
-void ParseGedcomLineValue(std::string_view rest, TGedcomLine& fields)
-{
-    const std::string_view value = Trim(rest);
-    fields.isPointer = value.size() >= 2 && value.front() == '@' && value.back() == '@';
-    fields.value = fields.isPointer ? std::string_view{} : value;
-    fields.pointer = fields.isPointer ? value.substr(1, value.size() - 2) : std::string_view{};
-}
+}  // namespace detail
 
 std::optional<TGedcomLine> ParseGedcomLine(std::string_view line)
 {

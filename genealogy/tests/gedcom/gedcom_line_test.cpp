@@ -5,6 +5,8 @@
 #include "testing/case_names.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvane::genealogy {
 namespace {
@@ -86,6 +88,45 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DeepLevelCapped", "150 NOTE x", MaxGedcomLevel, "", "NOTE", "x", "", false},
         LineCase{"HugeLevelCapped", "99999999999999999999 NOTE x", MaxGedcomLevel, "", "NOTE", "x", "", false}),
     case_names::ByName());
+
+// The tag is found from a word of the line's first bytes, and lines of under four, four to
+// seven and eight or more bytes after the level load it differently: every tag of the table (in
+// capitals and small letters) and tags of other lengths, at the line's end or before blanks,
+// tabs and values, with and without an identifier, split as a plain walk over the bytes does.
+TEST(ParseGedcomLine, SplitsTagsOfEveryLengthAsAWalkOverTheBytesDoes)
+{
+    std::vector<std::string> tags(GedcomTagNames.begin(), GedcomTagNames.end());
+    for (const std::string_view name : GedcomTagNames) {
+        std::string lower(name);
+        for (char& c : lower)
+            c = static_cast<char>(c - 'A' + 'a');
+        tags.push_back(lower);
+    }
+    for (const std::string odd : {"B", "BI", "_X", "SE", "SEXX", "MARRX", "_UID", "_SEVEN", "_EIGHTCH", "_NINECHAR",
+                                  "ABCDEFGHIJKL", "1A", "A\x01B", "N\xC3\xA4M"})
+        tags.push_back(odd);
+    const std::vector<std::pair<std::string, std::string>> afterTags = {
+        {"", ""}, {" ", ""}, {"\t", ""}, {" M", "M"}, {"\tM", "M"}, {"  two words  ", "two words"},
+        {" \tvalue\t", "value"}, {" 1 JAN 1800", "1 JAN 1800"}};
+    for (const std::string& tag : tags) {
+        std::string upper = tag;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        const GedcomTagCode expectedTag = TagCode(upper);
+        for (const auto& [after, value] : afterTags) {
+            for (const std::string xref : {"", "@I12@ "}) {
+                const std::string line = "1 " + xref + tag + after;
+                const auto fields = ParseGedcomLine(line);
+                ASSERT_TRUE(fields.has_value()) << line;
+                EXPECT_EQ(fields->xref, xref.empty() ? "" : "I12") << line;
+                EXPECT_EQ(fields->tagText, tag) << line;
+                EXPECT_EQ(fields->tag, expectedTag) << line;
+                EXPECT_EQ(fields->value, value) << line;
+            }
+        }
+    }
+}
 
 TEST(ParseGedcomLine, RefusesBlankLinesAndLinesWithoutALevel)
 {
