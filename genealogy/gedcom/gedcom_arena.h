@@ -54,7 +54,9 @@ public:
     {
         if (text.empty())
             return nullptr;
-        return static_cast<const char*>(std::memcpy(allocate(text.size(), 1), text.data(), text.size()));
+        char* const copy = static_cast<char*>(allocate(text.size(), 1));
+        CopyText(copy, text);
+        return copy;
     }
 
     // Forgets everything made so far, keeping the newest (largest) block for what comes next,
@@ -64,6 +66,36 @@ public:
     static constexpr std::size_t HugeBlockSize = kHugePageSize;
 
 private:
+    // Nearly every text a file stores is a few bytes long: copied by two overlapping loads and
+    // stores of a fixed size, it needs no call.
+    static void CopyText(char* to, std::string_view text)
+    {
+        const char* const from = text.data();
+        const std::size_t size = text.size();
+        if (size > 16) {
+            std::memcpy(to, from, size);
+        } else if (size >= 8) {
+            CopyEnds<std::uint64_t>(to, from, size);
+        } else if (size >= 4) {
+            CopyEnds<std::uint32_t>(to, from, size);
+        } else {
+            for (std::size_t i = 0; i < size; ++i)
+                to[i] = from[i];
+        }
+    }
+
+    // Copies `size` bytes (one to two words) as the first and the last word.
+    template <typename Word>
+    static void CopyEnds(char* to, const char* from, std::size_t size)
+    {
+        Word first;
+        Word last;
+        std::memcpy(&first, from, sizeof(Word));
+        std::memcpy(&last, from + size - sizeof(Word), sizeof(Word));
+        std::memcpy(to, &first, sizeof(Word));
+        std::memcpy(to + size - sizeof(Word), &last, sizeof(Word));
+    }
+
     void* allocateInNewBlock(std::size_t bytes);
     void* allocateBlock(std::size_t size, bool huge);
 

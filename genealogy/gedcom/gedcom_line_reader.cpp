@@ -136,7 +136,7 @@ std::size_t TGedcomLineReader::breakFrom(std::size_t at, std::uint64_t bytesSeen
     return at;
 }
 
-bool TGedcomLineReader::next(std::string_view& line)
+bool TGedcomLineReader::nextAcrossChunks(std::string_view& line)
 {
     if (carriedReturned_) {
         carried_.clear();

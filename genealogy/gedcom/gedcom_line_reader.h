@@ -5,12 +5,17 @@
 // is turned into UTF-8 chunk by chunk before lines are split; other input is split as bytes and
 // decoded line by line by the caller.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvane::genealogy {
 
@@ -23,6 +28,7 @@ public:
     TGedcomLineReader(std::istream& input, GedcomCodeUnits units, std::size_t skipBytes = 0);
 
     // The next line without its break, valid until the next call; false at the end of input.
+    // Inline for the common case, a whole line inside the chunk; the rest is out of line.
     bool next(std::string_view& line);
 
     // Whether the line last returned ended with a line break (a cut-off file ends without one).
@@ -31,6 +37,7 @@ public:
     bool lastLineAscii() const { return lastAscii_; }
 
 private:
+    bool nextAcrossChunks(std::string_view& line);
     bool refill();
     std::size_t nextBreak(bool& ascii) const;
     std::size_t breakFrom(std::size_t at, std::uint64_t bytesSeen, bool& ascii) const;
@@ -51,5 +58,46 @@ private:
     bool lastAscii_ = true;
     bool endOfInput_ = false;
 };
+
+inline bool TGedcomLineReader::next(std::string_view& line)
+{
+#if defined(__SSE2__)
+    // A line that ends inside the chunk, when no earlier line left anything to finish: its break
+    // and its upper bytes are found sixteen bytes at a time, as nextBreak does.
+    if (breakPartner_ == 0 && carried_.empty()) {
+        const char* const data = chunk_.data();
+        const std::size_t size = chunk_.size();
+        const std::size_t start = position_;
+        const __m128i lineFeeds = _mm_set1_epi8('\n');
+        const __m128i returns = _mm_set1_epi8('\r');
+        unsigned upperBytesSeen = 0;
+        for (std::size_t at = start; at + sizeof(__m128i) <= size; at += sizeof(__m128i)) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            const auto breaks = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeeds), _mm_cmpeq_epi8(bytes, returns))));
+            const auto upperBytes = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+            if (breaks == 0) {
+                upperBytesSeen |= upperBytes;
+                continue;
+            }
+            const int breakAt = std::countr_zero(breaks);
+            upperBytesSeen |= upperBytes & ((1U << breakAt) - 1);
+            const std::size_t found = at + static_cast<std::size_t>(breakAt);
+            // After CR a following LF belongs to the same break, and the other way round.
+            const char partner = data[found] == '\r' ? '\n' : '\r';
+            position_ = found + 1;
+            if (position_ == size)
+                breakPartner_ = partner;
+            else if (data[position_] == partner)
+                ++position_;
+            line = std::string_view(data + start, found - start);
+            lastTerminated_ = true;
+            lastAscii_ = upperBytesSeen == 0;
+            return true;
+        }
+    }
+#endif
+    return nextAcrossChunks(line);
+}
 
 }  // namespace orvane::genealogy

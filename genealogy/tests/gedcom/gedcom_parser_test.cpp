@@ -124,6 +124,31 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"LowerCaseTags", "0 @I1@ indi\n1 name A\n", "INDI @I1@\n  NAME A\n"}),
     case_names::ByName());
 
+// Kept texts are copied by word-sized pieces up to sixteen bytes and by a plain copy beyond:
+// identifiers, values and pointers of every length around those sizes come out whole.
+TEST(GedcomFile, KeepsTextsOfEveryLengthWhole)
+{
+    std::string text = "0 HEAD\n";
+    std::vector<std::string> texts;
+    for (std::size_t size = 1; size <= 40; ++size) {
+        std::string piece;
+        for (std::size_t i = 0; i < size; ++i)
+            piece += static_cast<char>('a' + (size + i) % 26);
+        texts.push_back(piece);
+        text += "0 @" + piece + "@ INDI\n1 NAME " + piece + "\n1 FAMS @" + piece + "@\n";
+    }
+    const auto file = Load(text + "0 TRLR\n");
+    ASSERT_EQ(file.Individuals().size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const TGedcomItem& record = *file.Individuals()[i];
+        EXPECT_EQ(record.XRef(), texts[i]);
+        ASSERT_NE(record.FindSub(TagCode("NAME")), nullptr);
+        EXPECT_EQ(record.FindSub(TagCode("NAME"))->Value(), texts[i]);
+        ASSERT_NE(record.FindSub(TagCode("FAMS")), nullptr);
+        EXPECT_EQ(record.FindSub(TagCode("FAMS"))->Pointer(), texts[i]);
+    }
+}
+
 TEST(GedcomFile, DropsRecordsOfOtherTagsWithTheirLines)
 {
     const auto file = Load("0 HEAD\n0 @S1@ SOUR\n1 TITL x\n0 @P1@ _PLAC York\n1 NAME York\n"
