@@ -26,13 +26,7 @@ TGenCompactText& TGenCompactText::operator=(TGenCompactText&& other) noexcept
     return *this;
 }
 
-TGenCompactText& TGenCompactText::operator=(std::string_view text)
-{
-    assign(text);
-    return *this;
-}
-
-void TGenCompactText::clear() noexcept
+void TGenCompactText::release() noexcept
 {
     std::free(block_);
     block_ = nullptr;

@@ -18,7 +18,15 @@ public:
     TGenCompactText(TGenCompactText&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
     TGenCompactText& operator=(const TGenCompactText& other);
     TGenCompactText& operator=(TGenCompactText&& other) noexcept;
-    TGenCompactText& operator=(std::string_view text);
+    // Inline for the empty text, which most items' texts are: neither a call nor a free.
+    TGenCompactText& operator=(std::string_view text)
+    {
+        if (text.empty())
+            clear();
+        else
+            assign(text);
+        return *this;
+    }
     ~TGenCompactText() { clear(); }
 
     bool empty() const noexcept { return block_ == nullptr; }
@@ -28,13 +36,18 @@ public:
     std::string_view view() const noexcept { return {data(), size()}; }
     operator std::string_view() const noexcept { return view(); }  // NOLINT: reads as the text
     std::string str() const { return std::string(view()); }
-    void clear() noexcept;
+    void clear() noexcept
+    {
+        if (block_ != nullptr)
+            release();
+    }
 
     friend bool operator==(const TGenCompactText& a, std::string_view b) noexcept { return a.view() == b; }
     friend bool operator==(const TGenCompactText& a, const TGenCompactText& b) noexcept { return a.view() == b.view(); }
 
 private:
     void assign(std::string_view text);
+    void release() noexcept;
     static std::uint32_t sizeOf(const char* block) noexcept;
 
     // Null for the empty text; otherwise the size as 32 bits, the bytes and a null character.
