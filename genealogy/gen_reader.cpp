@@ -116,8 +116,19 @@ void TGenReader::AddPlaceNames(std::string_view text, TGenPlace& place)
     });
 }
 
+void TGenReader::UsePlaceIndex(TGenPlaceIndex* index)
+{
+    if (placeIndex_ != nullptr && placeIndex_->appended) {
+        Database.Places.SortByName();
+        placeIndex_->appended = false;
+    }
+    placeIndex_ = index;
+}
+
 TGenPlace* TGenReader::FindOrAddPlace(std::string_view name, std::int32_t id)
 {
+    if (placeIndex_ != nullptr)
+        return findOrAddIndexedPlace(name, id);
     const std::string fullName = normalizedPlaceName(name);
     const TGenFindResult found = Database.Places.FindFullName(fullName);
     if (found.Found)
@@ -126,6 +137,31 @@ TGenPlace* TGenReader::FindOrAddPlace(std::string_view name, std::int32_t id)
     place->ID = id;
     Database.Places.SetSortedBy(TGenSortOrder::ByText);
     AddPlaceNames(fullName, *place);
+    return place;
+}
+
+// FindOrAddPlace through the index. The index holds each place under the full name the list
+// is sorted by, the first of equal names as the sorted list's search finds it; a new place is
+// appended and the list sorted when the index goes.
+TGenPlace* TGenReader::findOrAddIndexedPlace(std::string_view name, std::int32_t id)
+{
+    TGenPlaceIndex& index = *placeIndex_;
+    auto& places = Database.Places;
+    if (!index.filled) {
+        if (places.SortedBy() != TGenSortOrder::ByText)
+            places.SortByName();
+        for (TGenPlace* place : places)
+            index.ByFullName.emplace(place->GetFullName(), place);
+        index.filled = true;
+    }
+    const std::string fullName = normalizedPlaceName(name);
+    if (const auto found = index.ByFullName.find(fullName); found != index.ByFullName.end())
+        return found->second;
+    TGenPlace* place = places.AddNew();
+    place->ID = id;
+    AddPlaceNames(fullName, *place);
+    index.ByFullName.emplace(place->GetFullName(), place);
+    index.appended = true;
     return place;
 }
 

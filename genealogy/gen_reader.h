@@ -25,6 +25,16 @@ struct TGenNameIndex {
     std::unordered_map<std::string_view, TGenSurname*, TTextHash> Surnames;
 };
 
+// The places a reader has found or added by full name: an import that names thousands of
+// places finds each by its hash, and appends a new one instead of inserting it at its place in
+// the list sorted by name (a search that builds a full name per step). The list is sorted once
+// when the reader stops using the index (TGenReader::UsePlaceIndex).
+struct TGenPlaceIndex {
+    std::unordered_map<std::string, TGenPlace*> ByFullName;
+    bool filled = false;     // holds the places the list had when the index came into use
+    bool appended = false;   // places were appended, so the list is to be sorted again
+};
+
 class TGenReader {
 public:
     explicit TGenReader(TGenDatabase& database) : Database(database) {}
@@ -41,6 +51,13 @@ public:
     // Looks names up in `index` first, and keeps there every name found or added, until called
     // again (null: no index). The caller stops using it before any name is freed.
     void UseNameIndex(TGenNameIndex* index) { nameIndex_ = index; }
+    // Finds and adds places by full name through `index` until called again; a call with null
+    // first sorts the places by name again when some were appended, which leaves the list as
+    // adding them one by one without the index leaves it. The caller stops using it before any
+    // place is freed.
+    void UsePlaceIndex(TGenPlaceIndex* index);
+    // Stops using the index without sorting (the places are about to be freed).
+    void DropPlaceIndex() noexcept { placeIndex_ = nullptr; }
 
     TGenGivenName* FindOrAddGivenName(std::string_view text);
     TGenSurname* FindOrAddSurname(std::string_view text);
@@ -85,8 +102,11 @@ protected:
     bool Fail(std::string message);
 
 private:
+    TGenPlace* findOrAddIndexedPlace(std::string_view name, std::int32_t id);
+
     std::string errorMessage_;
     TGenNameIndex* nameIndex_ = nullptr;
+    TGenPlaceIndex* placeIndex_ = nullptr;
 };
 
 class TGenWriter {
@@ -111,6 +131,8 @@ protected:
     bool Fail(std::string message);
 
 private:
+    TGenPlace* findOrAddIndexedPlace(std::string_view name, std::int32_t id);
+
     std::string errorMessage_;
 };
 

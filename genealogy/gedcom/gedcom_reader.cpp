@@ -287,11 +287,16 @@ public:
         // Names are freed only after the import (a reading restarted in another character set
         // drops this import first).
         reader_.UseNameIndex(&names_);
+        reader_.UsePlaceIndex(&placeNames_);
         addPredefinedEventTypes();
     }
     GedcomImport(const GedcomImport&) = delete;
     GedcomImport& operator=(const GedcomImport&) = delete;
-    ~GedcomImport() { reader_.UseNameIndex(nullptr); }
+    ~GedcomImport()
+    {
+        reader_.UseNameIndex(nullptr);
+        reader_.DropPlaceIndex();
+    }
 
     // Imports the individuals the file kept and not yet imported.
     void loadKeptIndividuals()
@@ -333,6 +338,7 @@ public:
         reader_.SetProgress(3);
         reader_.SetStatus("Indexing Records");
         linkFamiliesFromIndividuals();
+        reader_.UsePlaceIndex(nullptr);  // the places in order of their names again
         reserveEventLinks();
         reader_.Database.LinkDeferredEvents();
         reader_.Database.RenumberIDs();
@@ -604,6 +610,7 @@ private:
     std::size_t keptLoaded_ = 0;  // how many of the file's kept individuals are imported
     TextStore keys_;
     TGenNameIndex names_;
+    TGenPlaceIndex placeNames_;
     std::size_t unreadDates_ = 0;
     std::vector<std::string> unreadExamples_;
     TGedcomIndex<TGenIndiv> individuals_;
