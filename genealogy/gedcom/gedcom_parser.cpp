@@ -30,6 +30,13 @@ std::uint32_t TextSize(std::string_view text)
     return static_cast<std::uint32_t>(text.size());
 }
 
+// A copy of the text in the pool, as an item keeps it.
+void StoreText(TGedcomArena& pool, std::string_view text, const char*& copy, std::uint32_t& size)
+{
+    size = TextSize(text);
+    copy = pool.store(text);
+}
+
 void Rewind(std::istream& input)
 {
     input.clear();
@@ -236,24 +243,25 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
                 recordPool = handler == nullptr || handler->Keeps(fields.tag) ? pool_.get() : scratch_.get();
             TGedcomArena& pool = *recordPool;
             ParseGedcomLineValue(rest, fields);
-            const bool ascii = reader.lastLineAscii();
-            const auto decoded = [&](std::string_view text) {
-                return ascii ? std::optional<std::string_view>(text) : decoder.decode(text);
-            };
             TGedcomItem& item = makeItem(pool);
             item.tag_ = fields.tag;
             item.level_ = static_cast<std::uint8_t>(fields.level);
             item.isPointer_ = fields.isPointer;
-            const auto xref = decoded(fields.xref);
-            if (!xref)
-                return false;
-            item.xref_ = pool.store(*xref);
-            item.xrefSize_ = TextSize(*xref);
-            const auto value = decoded(fields.isPointer ? fields.pointer : fields.value);
-            if (!value)
-                return false;
-            item.value_ = pool.store(*value);
-            item.valueSize_ = TextSize(*value);
+            const std::string_view value = fields.isPointer ? fields.pointer : fields.value;
+            if (reader.lastLineAscii()) {
+                StoreText(pool, fields.xref, item.xref_, item.xrefSize_);
+                StoreText(pool, value, item.value_, item.valueSize_);
+            } else {
+                // A decoded text lives in the decoder until the next decoding: each is stored first.
+                const auto xref = decoder.decode(fields.xref);
+                if (!xref)
+                    return false;
+                StoreText(pool, *xref, item.xref_, item.xrefSize_);
+                const auto decodedValue = decoder.decode(value);
+                if (!decodedValue)
+                    return false;
+                StoreText(pool, *decodedValue, item.value_, item.valueSize_);
+            }
             if (isRecord) {
                 record = &item;
                 if (recordPool == pool_.get())
