@@ -4,10 +4,6 @@
 #include <cstring>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "genealogy/gedcom/gedcom_byte_words.h"
 #include "text/utf16.h"
 
@@ -83,26 +79,13 @@ std::size_t TGedcomLineReader::nextBreak(bool& ascii) const
     const std::size_t size = chunk_.size();
     std::size_t at = position_;
 #if defined(__SSE2__)
-    {
-        const __m128i lineFeeds = _mm_set1_epi8('\n');
-        const __m128i returns = _mm_set1_epi8('\r');
-        unsigned upperBytesSeen = 0;
-        for (; at + sizeof(__m128i) <= size; at += sizeof(__m128i)) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-            const auto breaks = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeeds), _mm_cmpeq_epi8(bytes, returns))));
-            const auto upperBytes = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-            if (breaks != 0) {
-                const int breakAt = std::countr_zero(breaks);
-                upperBytesSeen |= upperBytes & ((1U << breakAt) - 1);
-                ascii = upperBytesSeen == 0;
-                return at + static_cast<std::size_t>(breakAt);
-            }
-            upperBytesSeen |= upperBytes;
-        }
-        // What is left is shorter than sixteen bytes; an upper byte seen so far stays seen.
-        return breakFrom(at, upperBytesSeen != 0 ? EveryByte(0x80) : 0, ascii);
+    unsigned upperBytesSeen = 0;
+    if (FindBreakInBlocks(data, size, at, upperBytesSeen)) {
+        ascii = upperBytesSeen == 0;
+        return at;
     }
+    // What is left is shorter than sixteen bytes; an upper byte seen so far stays seen.
+    return breakFrom(at, upperBytesSeen != 0 ? EveryByte(0x80) : 0, ascii);
 #else
     return breakFrom(at, 0, ascii);
 #endif

@@ -38,6 +38,12 @@ public:
 
 private:
     bool nextAcrossChunks(std::string_view& line);
+#if defined(__SSE2__)
+    // Searches sixteen bytes at a time from `at` while whole blocks remain: true with `at` at the
+    // first CR or LF, false with `at` at the first byte not searched. The top bits of the bytes
+    // searched before the break are gathered in `upperBytesSeen`.
+    static bool FindBreakInBlocks(const char* data, std::size_t size, std::size_t& at, unsigned& upperBytesSeen);
+#endif
     bool refill();
     std::size_t nextBreak(bool& ascii) const;
     std::size_t breakFrom(std::size_t at, std::uint64_t bytesSeen, bool& ascii) const;
@@ -59,30 +65,40 @@ private:
     bool endOfInput_ = false;
 };
 
+#if defined(__SSE2__)
+inline bool TGedcomLineReader::FindBreakInBlocks(const char* data, std::size_t size, std::size_t& at,
+                                                 unsigned& upperBytesSeen)
+{
+    const __m128i lineFeeds = _mm_set1_epi8('\n');
+    const __m128i returns = _mm_set1_epi8('\r');
+    for (; at + sizeof(__m128i) <= size; at += sizeof(__m128i)) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const auto breaks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeeds), _mm_cmpeq_epi8(bytes, returns))));
+        const auto upperBytes = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if (breaks != 0) {
+            const int breakAt = std::countr_zero(breaks);
+            upperBytesSeen |= upperBytes & ((1U << breakAt) - 1);
+            at += static_cast<std::size_t>(breakAt);
+            return true;
+        }
+        upperBytesSeen |= upperBytes;
+    }
+    return false;
+}
+#endif
+
 inline bool TGedcomLineReader::next(std::string_view& line)
 {
 #if defined(__SSE2__)
-    // A line that ends inside the chunk, when no earlier line left anything to finish: its break
-    // and its upper bytes are found sixteen bytes at a time, as nextBreak does.
+    // A line that ends inside the chunk, when no earlier line left anything to finish.
     if (breakPartner_ == 0 && carried_.empty()) {
         const char* const data = chunk_.data();
         const std::size_t size = chunk_.size();
         const std::size_t start = position_;
-        const __m128i lineFeeds = _mm_set1_epi8('\n');
-        const __m128i returns = _mm_set1_epi8('\r');
+        std::size_t found = start;
         unsigned upperBytesSeen = 0;
-        for (std::size_t at = start; at + sizeof(__m128i) <= size; at += sizeof(__m128i)) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-            const auto breaks = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeeds), _mm_cmpeq_epi8(bytes, returns))));
-            const auto upperBytes = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-            if (breaks == 0) {
-                upperBytesSeen |= upperBytes;
-                continue;
-            }
-            const int breakAt = std::countr_zero(breaks);
-            upperBytesSeen |= upperBytes & ((1U << breakAt) - 1);
-            const std::size_t found = at + static_cast<std::size_t>(breakAt);
+        if (FindBreakInBlocks(data, size, found, upperBytesSeen)) {
             // After CR a following LF belongs to the same break, and the other way round.
             const char partner = data[found] == '\r' ? '\n' : '\r';
             position_ = found + 1;
