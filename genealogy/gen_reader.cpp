@@ -118,16 +118,21 @@ void TGenReader::AddPlaceNames(std::string_view text, TGenPlace& place)
 
 void TGenReader::UsePlaceIndex(TGenPlaceIndex* index)
 {
+    sortAppendedPlaces();
+    placeIndex_ = index;
+}
+
+void TGenReader::sortAppendedPlaces()
+{
     if (placeIndex_ != nullptr && placeIndex_->appended) {
         Database.Places.SortByName();
         placeIndex_->appended = false;
     }
-    placeIndex_ = index;
 }
 
 TGenPlace* TGenReader::FindOrAddPlace(std::string_view name, std::int32_t id)
 {
-    if (placeIndex_ != nullptr)
+    if (placeIndex_ != nullptr && !placeIndex_->bypassed)
         return findOrAddIndexedPlace(name, id);
     const std::string fullName = normalizedPlaceName(name);
     const TGenFindResult found = Database.Places.FindFullName(fullName);
@@ -153,6 +158,10 @@ TGenPlace* TGenReader::findOrAddIndexedPlace(std::string_view name, std::int32_t
         for (TGenPlace* place : places)
             index.ByFullName.emplace(place->GetFullName(), place);
         index.filled = true;
+        if (index.ByFullName.size() != places.GetCount()) {
+            index.bypassed = true;
+            return FindOrAddPlace(name, id);
+        }
     }
     const std::string fullName = normalizedPlaceName(name);
     if (const auto found = index.ByFullName.find(fullName); found != index.ByFullName.end())
@@ -184,6 +193,12 @@ TGenPlace* TGenReader::AddPlaceWithCoords(std::int32_t id, std::string_view name
     if (mergeByName) {
         place = FindOrAddPlace(name, id);
     } else {
+        // A place that may share its name with another: the index can no longer tell which of
+        // them a search finds.
+        if (placeIndex_ != nullptr && !placeIndex_->bypassed) {
+            sortAppendedPlaces();
+            placeIndex_->bypassed = true;
+        }
         place = Database.Places.AddNew();
         place->ID = id;
         AddPlaceNames(name, *place);

@@ -33,6 +33,9 @@ struct TGenPlaceIndex {
     std::unordered_map<std::string, TGenPlace*> ByFullName;
     bool filled = false;     // holds the places the list had when the index came into use
     bool appended = false;   // places were appended, so the list is to be sorted again
+    // Places share a full name (added without merging): which of them the sorted list's search
+    // finds depends on where it looks, so places are found by that search again.
+    bool bypassed = false;
 };
 
 class TGenReader {
@@ -103,6 +106,7 @@ protected:
 
 private:
     TGenPlace* findOrAddIndexedPlace(std::string_view name, std::int32_t id);
+    void sortAppendedPlaces();
 
     std::string errorMessage_;
     TGenNameIndex* nameIndex_ = nullptr;
@@ -132,6 +136,7 @@ protected:
 
 private:
     TGenPlace* findOrAddIndexedPlace(std::string_view name, std::int32_t id);
+    void sortAppendedPlaces();
 
     std::string errorMessage_;
 };

@@ -120,46 +120,54 @@ TEST_F(ReaderBase, ANameIndexFindsTheListsOwnNamesAndKeepsEveryNew)
 // Places found through the index and appended, then sorted once, end as adding them one by one
 // into the sorted list leaves them: same places, same order, same name parts, and every text
 // finds the place it found without the index. Texts that name one place differently (blanks,
-// empty parts, a leading comma), long names, and places already in the database, two of them
-// with one name, are among them.
+// empty parts, a leading comma) and long names are among them; the database holds places
+// before, in one case two with one name (which of them a search finds depends on the list, so
+// the index must step aside), and in one case a place with a shared name comes in between.
 TEST(PlaceIndex, LeavesThePlacesAsAddingThemOneByOneDoes)
 {
-    const std::string longName(40, 'p');
-    const std::vector<std::string> texts{
-        "London, England", " London ,England ", "Paris, France", ", Paris, France", "Bath", "Bath,",
-        "A,,C", "A, ,C", "", "  ", "Zurich, Switzerland", longName + ", " + longName, "London,England",
-        "Aachen", "London, England, UK", "Bath, , ", "Paris,  France"};
-    const auto run = [&](bool indexed) {
-        auto db = std::make_unique<TGenDatabase>();
-        TGenReader reader(*db);
-        reader.AddPlace(7, "Paris, France", false, false);
-        reader.AddPlace(8, "Paris, France", false, false);
-        reader.AddPlace(9, "Yverdon", false, true);
-        TGenPlaceIndex index;
-        if (indexed)
-            reader.UsePlaceIndex(&index);
-        std::vector<std::size_t> found;  // the position in the final list of each text's place
-        std::vector<const TGenPlace*> places;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            places.push_back(reader.AddPlace(static_cast<std::int32_t>(100 + i), texts[i], false, true));
-        if (indexed)
-            reader.UsePlaceIndex(nullptr);
-        for (const TGenPlace* place : places)
-            found.push_back(static_cast<std::size_t>(db->Places.IndexOf(place)));
-        std::vector<std::string> names;
-        for (const TGenPlace* place : db->Places)
-            names.push_back(place->GetFullName() + "|" + std::to_string(place->ID) + "|" +
-                            std::to_string(place->Names.GetCount()));
-        expectConsistent(*db);
-        return std::make_tuple(names, found, textsOf(db->PlaceNames), db->Places.SortedBy());
-    };
-    const auto plain = run(false);
-    const auto indexed = run(true);
-    EXPECT_EQ(std::get<0>(indexed), std::get<0>(plain));
-    EXPECT_EQ(std::get<1>(indexed), std::get<1>(plain));
-    EXPECT_EQ(std::get<2>(indexed), std::get<2>(plain));
-    EXPECT_EQ(std::get<3>(indexed), std::get<3>(plain));
-    EXPECT_GT(std::get<0>(plain).size(), 8u);
+    for (const int variant : {0, 1, 2}) {
+        SCOPED_TRACE(variant);
+        const std::string longName(40, 'p');
+        const std::vector<std::string> texts{
+            "London, England", " London ,England ", "Paris, France", ", Paris, France", "Bath", "Bath,",
+            "A,,C", "A, ,C", "", "  ", "Zurich, Switzerland", longName + ", " + longName, "London,England",
+            "Aachen", "London, England, UK", "Bath, , ", "Paris,  France"};
+        const auto run = [&](bool indexed) {
+            auto db = std::make_unique<TGenDatabase>();
+            TGenReader reader(*db);
+            reader.AddPlace(7, "Paris, France", false, false);
+            if (variant == 1)
+                reader.AddPlace(8, "Paris, France", false, false);
+            reader.AddPlace(9, "Yverdon", false, true);
+            TGenPlaceIndex index;
+            if (indexed)
+                reader.UsePlaceIndex(&index);
+            std::vector<std::size_t> found;  // the position in the final list of each text's place
+            std::vector<const TGenPlace*> places;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                places.push_back(reader.AddPlace(static_cast<std::int32_t>(100 + i), texts[i], false, true));
+                if (variant == 2 && i == texts.size() / 2)
+                    reader.AddPlace(8, "London, England", false, false);
+            }
+            if (indexed)
+                reader.UsePlaceIndex(nullptr);
+            for (const TGenPlace* place : places)
+                found.push_back(static_cast<std::size_t>(db->Places.IndexOf(place)));
+            std::vector<std::string> names;
+            for (const TGenPlace* place : db->Places)
+                names.push_back(place->GetFullName() + "|" + std::to_string(place->ID) + "|" +
+                                std::to_string(place->Names.GetCount()));
+            expectConsistent(*db);
+            return std::make_tuple(names, found, textsOf(db->PlaceNames), db->Places.SortedBy());
+        };
+        const auto plain = run(false);
+        const auto indexed = run(true);
+        EXPECT_EQ(std::get<0>(indexed), std::get<0>(plain));
+        EXPECT_EQ(std::get<1>(indexed), std::get<1>(plain));
+        EXPECT_EQ(std::get<2>(indexed), std::get<2>(plain));
+        EXPECT_EQ(std::get<3>(indexed), std::get<3>(plain));
+        EXPECT_GT(std::get<0>(plain).size(), 8u);
+    }
 }
 
 TEST_F(ReaderBase, BirthAndDeathPreferTheEventsThemselvesOverChristeningAndBurial)

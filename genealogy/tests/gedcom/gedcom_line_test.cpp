@@ -103,7 +103,7 @@ TEST(ParseGedcomLine, SplitsTagsOfEveryLengthAsAWalkOverTheBytesDoes)
         tags.push_back(lower);
     }
     for (const std::string odd : {"B", "BI", "_X", "SE", "SEXX", "MARRX", "_UID", "_SEVEN", "_EIGHTCH", "_NINECHAR",
-                                  "ABCDEFGHIJKL", "1A", "A\x01B", "N\xC3\xA4M"})
+                                  "ABCDEFGHIJKL", "1A", "A\x01" "B", "N\xC3\xA4M"})
         tags.push_back(odd);
     const std::vector<std::pair<std::string, std::string>> afterTags = {
         {"", ""}, {" ", ""}, {"\t", ""}, {" M", "M"}, {"\tM", "M"}, {"  two words  ", "two words"},
