@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <limits>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/class_registry.h"
@@ -27,6 +32,105 @@
 namespace orvane::engine {
 
 using namespace projection_support;
+
+namespace {
+
+#if defined(__SSE2__)
+// What projecting four points of a flat map at once reads of the view, in SSE2 registers.
+struct FourPointsView {
+    __m128d CentralMeridian, Scale, HalfTurn, LowestRelative, FullTurn, QuarterTurn, MinusQuarterTurn;
+    __m128i XOrigin, YOrigin, Left, Right, Top, Bottom, RightEdgeShows, One;
+
+    static FourPointsView Of(std::int64_t centralMeridian, std::int64_t xOrigin, std::int64_t yOrigin, double scale,
+                             const TRect& extent, bool rightEdgeShows)
+    {
+        // The origins are added to 32-bit pixels: only their low 32 bits count, as in the
+        // scalar conversion of the 64-bit sum.
+        return {_mm_set1_pd(static_cast<double>(centralMeridian)),
+                _mm_set1_pd(scale),
+                _mm_set1_pd(GU180Degrees),
+                _mm_set1_pd(-(GU180Degrees - 1)),
+                _mm_set1_pd(GU360Degrees),
+                _mm_set1_pd(GU90Degrees),
+                _mm_set1_pd(-GU90Degrees),
+                _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(xOrigin))),
+                _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(yOrigin))),
+                _mm_set1_epi32(extent.Left),
+                _mm_set1_epi32(extent.Right),
+                _mm_set1_epi32(extent.Top),
+                _mm_set1_epi32(extent.Bottom),
+                _mm_set1_epi32(rightEdgeShows ? -1 : 0),
+                _mm_set1_epi32(1)};
+    }
+};
+
+// Longitudes of two points relative to the central meridian, wrapped once: RelativeLongitude in
+// double precision, where every value it takes is an exact integer.
+inline __m128d RelativeLongitudes(const FourPointsView& view, __m128i longitudes)
+{
+    const __m128d relative = _mm_sub_pd(_mm_cvtepi32_pd(longitudes), view.CentralMeridian);
+    const __m128d east = _mm_cmpgt_pd(relative, view.HalfTurn);
+    const __m128d west = _mm_cmplt_pd(relative, view.LowestRelative);
+    // -360 degrees east of the half turn, +360 west of it, nothing between (adding 0 changes no value).
+    const __m128d turn = _mm_sub_pd(_mm_and_pd(west, view.FullTurn), _mm_and_pd(east, view.FullTurn));
+    return _mm_add_pd(relative, turn);
+}
+
+// Two 64-bit lane masks of each of two registers as four 32-bit lane masks.
+inline __m128i LowHalves(__m128d low, __m128d high)
+{
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+// Four 32-bit lanes of -1, 0 or 1 as four bytes.
+inline void StoreFourBytes(__m128i lanes, void* to)
+{
+    const __m128i words = _mm_packs_epi32(lanes, lanes);
+    const __m128i bytes = _mm_packs_epi16(words, words);
+    const std::int32_t four = _mm_cvtsi128_si32(bytes);
+    std::memcpy(to, &four, sizeof four);
+}
+
+// Four points as the scalar loop of ProjectBatchPoints projects them.
+inline void ProjectFourPoints(const FourPointsView& view, const TGPointLL* points, const double* northings,
+                              TPoint* screen, std::uint8_t* visible, std::int8_t* sides)
+{
+    static_assert(sizeof(TGPointLL) == 12 && sizeof(TPoint) == 8);
+    // Longitude and latitude of each point (the low 8 bytes of a point), gathered by lane.
+    const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(points));
+    const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + 1));
+    const __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + 2));
+    const __m128i p3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + 3));
+    const __m128i first = _mm_unpacklo_epi32(p0, p1);   // lon0 lon1 lat0 lat1
+    const __m128i second = _mm_unpacklo_epi32(p2, p3);  // lon2 lon3 lat2 lat3
+    const __m128i longitudes = _mm_unpacklo_epi64(first, second);
+    const __m128i latitudes = _mm_unpackhi_epi64(first, second);
+    const __m128d relative01 = RelativeLongitudes(view, longitudes);
+    const __m128d relative23 = RelativeLongitudes(view, _mm_unpackhi_epi64(longitudes, longitudes));
+    const __m128i x01 = _mm_cvtpd_epi32(_mm_mul_pd(relative01, view.Scale));
+    const __m128i x23 = _mm_cvtpd_epi32(_mm_mul_pd(relative23, view.Scale));
+    const __m128i y01 = _mm_cvtpd_epi32(_mm_mul_pd(_mm_loadu_pd(northings), view.Scale));
+    const __m128i y23 = _mm_cvtpd_epi32(_mm_mul_pd(_mm_loadu_pd(northings + 2), view.Scale));
+    const __m128i xs = _mm_add_epi32(view.XOrigin, _mm_unpacklo_epi64(x01, x23));
+    const __m128i ys = _mm_sub_epi32(view.YOrigin, _mm_unpacklo_epi64(y01, y23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(screen), _mm_unpacklo_epi32(xs, ys));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + 2), _mm_unpackhi_epi32(xs, ys));
+    // InLongitudeSpan and the latitude range.
+    const __m128i onRightEdge = _mm_and_si128(_mm_cmpeq_epi32(longitudes, view.Right), view.RightEdgeShows);
+    const __m128i inSpan = _mm_or_si128(_mm_cmplt_epi32(longitudes, view.Right), onRightEdge);
+    const __m128i outside = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(view.Left, longitudes),
+                                                      _mm_cmpgt_epi32(view.Top, latitudes)),
+                                         _mm_cmpgt_epi32(latitudes, view.Bottom));
+    StoreFourBytes(_mm_and_si128(_mm_andnot_si128(outside, inSpan), view.One), visible);
+    // The side of the central meridian: 1 from a quarter turn east, -1 from a quarter turn west.
+    const __m128i east = LowHalves(_mm_cmpge_pd(relative01, view.QuarterTurn), _mm_cmpge_pd(relative23, view.QuarterTurn));
+    const __m128i west =
+        LowHalves(_mm_cmple_pd(relative01, view.MinusQuarterTurn), _mm_cmple_pd(relative23, view.MinusQuarterTurn));
+    StoreFourBytes(_mm_sub_epi32(west, east), sides);
+}
+#endif
+
+}  // namespace
 
 std::unique_ptr<TGProjectionModel> TGCartesianPrj::Clone(TGProjector& owner) const
 {
@@ -169,7 +273,17 @@ void TGCartesianPrj::ProjectBatchPoints(const FlatView& flat, std::span<const TG
     batchSides_.resize(points.size());
     std::int8_t* sides = batchSides_.data();
     const double* northings = batchNorthings_.data();
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Four points at a time in SSE2 registers (every x86-64 processor has them), with the same
+    // operations as the scalar loop below: the relative longitude is an integer well below 2^53,
+    // so it is exact in double precision, and the conversion rounds as RoundInRangeToPixel does.
+    const FourPointsView four = FourPointsView::Of(centralMeridian, xOrigin, yOrigin, scale, flat.Extent,
+                                                   rightEdgeShows);
+    for (; i + 4 <= points.size(); i += 4)
+        ProjectFourPoints(four, points.data() + i, northings + i, screen + i, visible + i, sides + i);
+#endif
+    for (; i < points.size(); ++i) {
         const TGPointLL point = points[i];
         const std::int64_t relative = RelativeLongitude(point.Longitude, centralMeridian);
         screen[i] = {static_cast<std::int32_t>(xOrigin + RoundInRangeToPixel(static_cast<double>(relative) * scale)),
