@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <numbers>
 #include <limits>
@@ -209,8 +210,19 @@ void TGCartesianPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen
     auto longitudeVisible = [=](std::int64_t longitude) {
         return InLongitudeSpan(longitude, extentLeft, extentRight, rightEdgeShows);
     };
+    const LineTest lineTest = LineTest::Of(flat, rightEdgeShows, viewWidth, viewHeight);
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const TGChainBatch::Entry& entry = entries[k];
+        if (entry.Count == 2) {
+            const std::size_t first = entry.First;
+            const bool crosses = sides[first] * sides[first + 1] < 0;
+            shown[k] = lineTest.Shown(entry.MER, points[first], points[first + 1], screen[first], screen[first + 1])
+                           ? kChainShown
+                           : 0;
+            if (traits)
+                traits[k] = crosses ? 0 : kChainOnOneSide;
+            continue;
+        }
         const FusedChain fused = DescribeChain(entry, points, screen, sides);
         const std::int64_t left = entry.MER.Left;
         const std::int64_t right = left + entry.MER.Width;
@@ -227,6 +239,72 @@ void TGCartesianPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen
     }
 }
 
+TGCartesianPrj::LineTest TGCartesianPrj::LineTest::Of(const FlatView& flat, bool rightEdgeShows, int viewWidth,
+                                                      int viewHeight)
+{
+    LineTest test;
+    test.ExtentLeft = flat.Extent.Left;
+    test.LastLongitude = rightEdgeShows ? std::int64_t{flat.Extent.Right} : std::int64_t{flat.Extent.Right} - 1;
+    test.ExtentTop = flat.Extent.Top;
+    test.ExtentBottom = flat.Extent.Bottom;
+    test.WestWrap = flat.CentralMeridian - (GU180Degrees - 1);
+    test.EastWrap = flat.CentralMeridian + GU180Degrees;
+    test.LastColumn = viewWidth - 1;
+    test.LastRow = viewHeight - 1;
+#if defined(__SSE2__)
+    // Before the last pixel: less than the size (the size is never the smallest int).
+    test.ViewSize = _mm_setr_epi32(viewWidth, viewHeight, viewWidth, viewHeight);
+#endif
+    return test;
+}
+
+inline bool TGCartesianPrj::LineTest::Shown(const TGMER& mer, const TGPointLL& p, const TGPointLL& q, const TPoint& a,
+                                            const TPoint& b) const
+{
+    // The conditions of ShownFromPoints. Both points inside the rectangle make its width and
+    // height not negative, so the two edges lie on the map when the left one is not west of it
+    // and the right one not east of it, and they are wrapped alike (RelativeLongitude) unless a
+    // wrapping point lies between them. Joined with & rather than &&, and without minima and
+    // maxima: each is cheap, and branches on them would be mispredicted as often as not.
+    const std::int64_t left = mer.Left;
+    const std::int64_t right = left + mer.Width;
+    const std::int64_t bottom = mer.Bottom;
+    const std::int64_t top = bottom + mer.Height;
+    const bool onMap = (static_cast<std::uint32_t>(mer.Width) <= static_cast<std::uint32_t>(GU180Degrees)) &
+                       (mer.Height >= 0) & (ExtentLeft <= left) & (right <= LastLongitude) & (ExtentTop <= bottom) &
+                       (top <= ExtentBottom);
+    const bool wrappedAlike = !((left < WestWrap) & (WestWrap <= right)) & !((left <= EastWrap) & (EastWrap < right));
+#if defined(__SSE2__)
+    // Points inside the rectangle and the points' box meeting the view, in one register each.
+    // With the width and height not negative (onMap), the edges added in 32 bits overflow only
+    // past the map's edge, where onMap fails anyway.
+    static_assert(sizeof(TGMER) == 16 && offsetof(TGMER, Width) == 8);
+    const __m128i rectangle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&mer));
+    const __m128i lowEdges = _mm_shuffle_epi32(rectangle, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128i highEdges = _mm_add_epi32(lowEdges, _mm_shuffle_epi32(rectangle, _MM_SHUFFLE(3, 2, 3, 2)));
+    const __m128i coordinates = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p)),
+                                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&q)));
+    const __m128i outside =
+        _mm_or_si128(_mm_cmpgt_epi32(lowEdges, coordinates), _mm_cmpgt_epi32(coordinates, highEdges));
+    const __m128i pixels = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&a)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&b)));
+    const __m128i afterStart = _mm_cmpgt_epi32(pixels, _mm_setzero_si128());
+    const __m128i beforeEnd = _mm_cmpgt_epi32(ViewSize, pixels);
+    // Per axis: some point at 1 or after, and some point before the last pixel.
+    const __m128i meets = _mm_and_si128(_mm_or_si128(afterStart, _mm_unpackhi_epi64(afterStart, afterStart)),
+                                        _mm_or_si128(beforeEnd, _mm_unpackhi_epi64(beforeEnd, beforeEnd)));
+    const bool inside = _mm_movemask_ps(_mm_castsi128_ps(outside)) == 0;
+    const bool meetsView = (_mm_movemask_ps(_mm_castsi128_ps(meets)) & 3) == 3;
+#else
+    const bool inside = (left <= p.Longitude) & (left <= q.Longitude) & (p.Longitude <= right) &
+                        (q.Longitude <= right) & (bottom <= p.Latitude) & (bottom <= q.Latitude) &
+                        (p.Latitude <= top) & (q.Latitude <= top);
+    const bool meetsView = ((a.X >= 1) | (b.X >= 1)) & ((a.X <= LastColumn) | (b.X <= LastColumn)) &
+                           ((a.Y >= 1) | (b.Y >= 1)) & ((a.Y <= LastRow) | (b.Y <= LastRow));
+#endif
+    return inside & onMap & wrappedAlike & meetsView;
+}
+
 void TGCartesianPrj::GatherNorthings(const TGChainBatch& batch) const
 {
     const std::span<const TGPointLL> points = batch.Points();
@@ -240,7 +318,13 @@ void TGCartesianPrj::GatherNorthings(const TGChainBatch& batch) const
         if (mercatorNorthings_) {
             const std::vector<double>& cached = entry.Chain->GetMercatorNorthings();
             if (cached.size() == entry.Count) {
-                std::copy(cached.begin(), cached.end(), northings + entry.First);
+                // Most chains are lines: two copies cost less than a call to copy them.
+                if (entry.Count == 2) {
+                    northings[entry.First] = cached[0];
+                    northings[entry.First + 1] = cached[1];
+                } else {
+                    std::copy(cached.begin(), cached.end(), northings + entry.First);
+                }
                 continue;
             }
         }

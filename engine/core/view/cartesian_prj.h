@@ -4,6 +4,10 @@
 
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/geometry/chain_batch.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/point_store.h"
@@ -102,6 +106,23 @@ private:
     // northings gathered before; keeps each point's side of the map for the edge test.
     void ProjectBatchPoints(const FlatView& flat, std::span<const TGPointLL> points, TPoint* screen,
                             std::uint8_t* visible) const;
+    // ShownFromPoints for a chain of two points, with what does not change between chains worked
+    // out once.
+    struct LineTest {
+        std::int64_t ExtentLeft = 0;
+        std::int64_t LastLongitude = 0;  // the easternmost longitude on the map
+        std::int64_t ExtentTop = 0;
+        std::int64_t ExtentBottom = 0;
+        std::int64_t WestWrap = 0;  // RelativeLongitude adds a turn west of this longitude
+        std::int64_t EastWrap = 0;  // and takes one away east of this one
+        int LastColumn = 0;
+        int LastRow = 0;
+#if defined(__SSE2__)
+        __m128i ViewSize;  // width, height, width, height
+#endif
+        static LineTest Of(const FlatView& flat, bool rightEdgeShows, int viewWidth, int viewHeight);
+        bool Shown(const TGMER& mer, const TGPointLL& p, const TGPointLL& q, const TPoint& a, const TPoint& b) const;
+    };
     // What the projected points of one chain of a batch tell.
     static FusedChain DescribeChain(const TGChainBatch::Entry& entry, std::span<const TGPointLL> points,
                                     const TPoint* screen, const std::int8_t* sides);
