@@ -203,16 +203,25 @@ void TGSphericalPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen
     // The sphere has no edge to cross.
     if (traits)
         std::fill_n(traits, entries.size(), kChainOnOneSide);
+#if defined(__SSE2__)
+    const bool linesInRange = SurfaceInsideInt32(rotation, xOrigin, yOrigin);
+#endif
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const TGChainBatch::Entry& entry = entries[k];
         const TGPointStore& chain = *entry.Chain;
         const std::vector<TGVector3>& vectors = chain.GetVectors3D();
         const std::size_t first = entry.First;
         const std::size_t count = entry.Count;
+        const bool anchored = entry.MER.Width < GU360Degrees && AnchorsQuickTest(entry.MER, chain);
+#if defined(__SSE2__)
+        if (anchored && count == 2 && vectors.size() == 2 && linesInRange) {
+            shown[k] = ProjectAnchoredLine(rotation, view, entry.MER, vectors.data(), screen + first, visible + first);
+            continue;
+        }
+#endif
         // What MERVisible decides first with the chain at hand (QuickMERVisible).
         TGQuickVisibility quick = TGQuickVisibility::Undecided;
         Screen3D anchor{};
-        const bool anchored = entry.MER.Width < GU360Degrees && AnchorsQuickTest(entry.MER, chain);
         if (anchored) {
             anchor = rotation(vectors[0]);
             quick = QuickFromAnchor(anchor, entry.MER, view);
@@ -234,6 +243,63 @@ void TGSphericalPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen
         }
     }
 }
+
+#if defined(__SSE2__)
+bool TGSphericalPrj::SurfaceInsideInt32(const Rotation& rotation, std::int64_t xOrigin, std::int64_t yOrigin)
+{
+    // A point on the surface has no coordinate larger than the earth's radius, so a row of the
+    // rotation moves it at most the row's sum of magnitudes times the radius; a hundredth more
+    // covers every rounding.
+    constexpr double kLimit = 2147483647.0 - 2;
+    const double radius = static_cast<double>(GUEarthRadius) * 1.01;
+    auto reach = [&](int row) {
+        return (std::fabs(rotation.Forward[row][0]) + std::fabs(rotation.Forward[row][1]) +
+                std::fabs(rotation.Forward[row][2])) *
+               radius;
+    };
+    const double x = reach(0);
+    const double y = reach(1);
+    const double z = reach(2);
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) &&
+           x + std::fabs(static_cast<double>(xOrigin)) < kLimit && y + std::fabs(static_cast<double>(yOrigin)) < kLimit;
+}
+
+std::uint8_t TGSphericalPrj::ProjectAnchoredLine(const Rotation& rotation, const QuickView& view, const TGMER& mer,
+                                                 const TGVector3* vectors, TPoint* screen, std::uint8_t* visible)
+{
+    // Both points rotated at once in SSE2 registers, each lane with the operations of Rotation
+    // in the same order. The points lie on the surface (the chain keeps no heights: it anchors
+    // the quick test), inside 32 bits once projected (SurfaceInsideInt32), so the conversion
+    // rounds as RoundToPixel does without its checks and a point shows when it is in front.
+    // The points are written even when the quick test hides the chain: that costs less than
+    // a branch that goes either way.
+    static_assert(sizeof(TGVector3) == 24);
+    const double* v = &vectors[0].X;
+    const __m128d first = _mm_loadu_pd(v);       // x0 y0
+    const __m128d middle = _mm_loadu_pd(v + 2);  // z0 x1
+    const __m128d last = _mm_loadu_pd(v + 4);    // y1 z1
+    const __m128d xs = _mm_shuffle_pd(first, middle, 0b10);
+    const __m128d ys = _mm_shuffle_pd(first, last, 0b01);
+    const __m128d zs = _mm_shuffle_pd(middle, last, 0b10);
+    auto row = [&](int r) {
+        const double(&f)[3] = rotation.Forward[r];
+        return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(f[0]), xs), _mm_mul_pd(_mm_set1_pd(f[1]), ys)),
+                          _mm_mul_pd(_mm_set1_pd(f[2]), zs));
+    };
+    const __m128d sx = row(0);
+    const __m128d sy = row(1);
+    const __m128d sz = row(2);
+    const __m128i columns = _mm_add_epi32(_mm_set1_epi32(view.XOrigin), _mm_cvtpd_epi32(sx));
+    const __m128i rows = _mm_add_epi32(_mm_set1_epi32(view.YOrigin), _mm_cvtpd_epi32(sy));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(screen), _mm_unpacklo_epi32(columns, rows));
+    const int front = _mm_movemask_pd(_mm_cmplt_pd(sz, _mm_setzero_pd()));
+    visible[0] = static_cast<std::uint8_t>(front & 1);
+    visible[1] = static_cast<std::uint8_t>(front >> 1);
+    const Screen3D anchor{_mm_cvtsd_f64(sx), _mm_cvtsd_f64(sy), _mm_cvtsd_f64(sz)};
+    const TGQuickVisibility quick = QuickFromAnchor(anchor, mer, view);
+    return quick == TGQuickVisibility::Hidden ? kChainHidden : quick == TGQuickVisibility::Shown ? kChainShown : 0;
+}
+#endif
 
 void TGSphericalPrj::ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const
 {

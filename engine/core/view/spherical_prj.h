@@ -75,6 +75,14 @@ private:
         }
         Screen3D operator()(const TGVector3& v) const { return (*this)(v.X, v.Y, v.Z); }
     };
+#if defined(__SSE2__)
+    // Whether every point on the surface, rotated, lands inside 32 bits at these origins.
+    static bool SurfaceInsideInt32(const Rotation& rotation, std::int64_t xOrigin, std::int64_t yOrigin);
+    // Projects a chain of two surface points whose first point anchors the quick test, when
+    // SurfaceInsideInt32 holds, and tells what the quick test decides (a `shown` value).
+    static std::uint8_t ProjectAnchoredLine(const Rotation& rotation, const QuickView& view, const TGMER& mer,
+                                            const TGVector3* vectors, TPoint* screen, std::uint8_t* visible);
+#endif
     void Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                  const std::vector<TGVector3>* vectors, bool deriveNearby) const;
     Screen3D Rotate(double x, double y, double z) const;
