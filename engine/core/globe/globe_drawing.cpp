@@ -273,8 +273,14 @@ void TGGlobeDrawing::RenderOpenChainBatch(const TGChainBatch& batch, const std::
             AddChain(chain, entry.Chain, pass);
             continue;
         }
-        AddProjectedRuns(std::span<const TPoint>(screen_).subspan(entry.First, entry.Count),
-                         front_.data() + entry.First, pass.Margin);
+        const std::size_t first = entry.First;
+        if (entry.Count == 2 && front_[first] && front_[first + 1]) {
+            // A line shown whole: its ends go to the renderer as they are.
+            renderer_.AddLine(screen_[first], screen_[first + 1], pass.Margin);
+            continue;
+        }
+        AddProjectedRuns(std::span<const TPoint>(screen_).subspan(first, entry.Count), front_.data() + first,
+                         pass.Margin);
     }
     // With open chains held, as the layer holds them for these, ending draws nothing yet.
     if (begun)

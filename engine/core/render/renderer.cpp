@@ -194,6 +194,7 @@ void TGRenderer::GrowPointBuffer(std::size_t count)
 void TGRenderer::SetClipMargin(int margin)
 {
     const std::int64_t m = margin;
+    clipWindowMargin_ = margin;
     clipWindow_ = {SaturateToInt32(-m), SaturateToInt32(-m), SaturateToInt32(width_ + m), SaturateToInt32(height_ + m)};
 }
 
@@ -207,7 +208,7 @@ std::size_t TGRenderer::ClipPoly(std::size_t count, bool closed, int margin)
 void TGRenderer::BeginPolyPoly(bool closed)
 {
     const bool addsToHeld = holdOpenChains_ && !closed && !chainsClosed_;
-    if (!chains_.Empty() && !addsToHeld)
+    if (collectedChains_ != 0 && !addsToHeld)
         DrawChains();
     chainsClosed_ = closed;
 }
@@ -222,31 +223,104 @@ bool InWindow(TPoint point, const TRect& window)
 
 }  // namespace
 
+void TGRenderer::UseClipMargin(int margin)
+{
+    const int windowMargin = margin == 0 ? 2 : SaturateToInt32(std::int64_t{2} * margin);
+    if (windowMargin != clipWindowMargin_)
+        SetClipMargin(windowMargin);
+}
+
 void TGRenderer::AddPoly(std::size_t count, int margin)
 {
     if (count < 2)
         return;
-    SetClipMargin(margin == 0 ? 2 : SaturateToInt32(std::int64_t{2} * margin));
     count = std::min(count, pointBuffer_.size());
-    if (count == 2 && !chainsClosed_) {
+    if (count == 2) {
+        AddLine(pointBuffer_[0], pointBuffer_[1], margin);
+        return;
+    }
+    UseClipMargin(margin);
+    ClipIntoChains(count);
+}
+
+void TGRenderer::AddLine(TPoint from, TPoint to, int margin)
+{
+    UseClipMargin(margin);
+    if (!chainsClosed_ && InWindow(from, clipWindow_) && InWindow(to, clipWindow_)) {
         // The commonest chain, a line, taken as the clipper takes it when both ends lie in the
         // window: as it is, unless its ends meet.
-        const TPoint from = pointBuffer_[0];
-        const TPoint to = pointBuffer_[1];
-        if (InWindow(from, clipWindow_) && InWindow(to, clipWindow_)) {
-            if (from != to) {
-                chains_.Points.push_back(from);
-                chains_.Points.push_back(to);
-                chains_.Counts.push_back(2);
-            }
-            return;
-        }
+        if (from != to)
+            AppendLine(from, to);
+        return;
     }
-    // Straight into the collected chains: no copy through the clip buffer.
-    const std::size_t clipped = clipper_.ClipAppend(std::span<const TPoint>(pointBuffer_.data(), count),
-                                                    chainsClosed_, clipWindow_, chains_.Points, 2);
-    if (clipped >= 2)
-        chains_.Counts.push_back(static_cast<int>(clipped));
+    // The point buffer always holds two points at least.
+    pointBuffer_[0] = from;
+    pointBuffer_[1] = to;
+    ClipIntoChains(2);
+}
+
+namespace {
+
+// Room for `more` values after the first `used` of `values`, made by doubling the array's size
+// (within the room it already has, first), so that sizing it ahead costs little per value.
+template <class T>
+void MakeRoom(std::vector<T>& values, std::size_t used, std::size_t more)
+{
+    if (used + more > values.size())
+        values.resize(std::max(used + more, std::min(values.capacity(), 2 * values.size())));
+}
+
+// Room for a line after the chains collected. Kept out of AppendLine, which otherwise saves
+// and restores the registers this needs for every line.
+[[gnu::noinline]] void MakeRoomForLines(TGChainList& chains, std::size_t points, std::size_t counts)
+{
+    MakeRoom(chains.Points, points, 2);
+    MakeRoom(chains.Counts, counts, 1);
+}
+
+}  // namespace
+
+void TGRenderer::ClipIntoChains(std::size_t count)
+{
+    const std::span<const TPoint> chain(pointBuffer_.data(), count);
+    if (chainsClosed_) {
+        // Straight into the collected chains, whose arrays are as long as what is collected:
+        // no line is written in place among closed chains.
+        const std::size_t clipped = clipper_.ClipAppend(chain, true, clipWindow_, chains_.Points, 2);
+        if (clipped >= 2)
+            chains_.Counts.push_back(static_cast<int>(clipped));
+        collectedPoints_ = chains_.Points.size();
+        collectedChains_ = chains_.Counts.size();
+        return;
+    }
+    // Open chains go among lines written in place, after what is collected.
+    const std::size_t clipped = clipper_.Clip(chain, false, clipWindow_, clipBuffer_);
+    if (clipped < 2)
+        return;
+    MakeRoom(chains_.Points, collectedPoints_, clipped);
+    MakeRoom(chains_.Counts, collectedChains_, 1);
+    std::copy_n(clipBuffer_.begin(), clipped, chains_.Points.begin() + static_cast<std::ptrdiff_t>(collectedPoints_));
+    chains_.Counts[collectedChains_] = static_cast<int>(clipped);
+    collectedPoints_ += clipped;
+    ++collectedChains_;
+}
+
+void TGRenderer::AppendLine(TPoint from, TPoint to)
+{
+    if (collectedPoints_ + 2 > chains_.Points.size() || collectedChains_ == chains_.Counts.size()) [[unlikely]]
+        MakeRoomForLines(chains_, collectedPoints_, collectedChains_);
+    TPoint* points = chains_.Points.data() + collectedPoints_;
+    points[0] = from;
+    points[1] = to;
+    chains_.Counts[collectedChains_] = 2;
+    collectedPoints_ += 2;
+    ++collectedChains_;
+}
+
+void TGRenderer::TrimCollected()
+{
+    chains_.Points.resize(collectedPoints_);
+    chains_.Counts.resize(collectedChains_);
 }
 
 void TGRenderer::EndPolyPoly()
@@ -258,8 +332,9 @@ void TGRenderer::EndPolyPoly()
 
 void TGRenderer::DrawChains()
 {
-    if (chains_.Empty())
+    if (collectedChains_ == 0)
         return;
+    TrimCollected();
     const TGWideVectorStateGuard cleanVectorState;
     try {
         PolyPolygon(chains_, chainsClosed_);
@@ -268,6 +343,8 @@ void TGRenderer::DrawChains()
         LogCaughtError("An object is not drawn");
     }
     chains_.Clear();
+    collectedPoints_ = 0;
+    collectedChains_ = 0;
 }
 
 void TGRenderer::DrawPoly(std::span<const TPoint> points, bool closed)

@@ -156,6 +156,8 @@ public:
     // Clips the first `count` points of the point buffer and collects the result as a chain
     // when it has at least two points.
     void AddPoly(std::size_t count, int margin);
+    // AddPoly of a chain of two points, given here instead of in the point buffer.
+    void AddLine(TPoint from, TPoint to, int margin);
     // Draws the collected chains with the current attributes and forgets them; while open
     // chains are held, open chains stay collected.
     void EndPolyPoly();
@@ -214,16 +216,22 @@ protected:
     // Realises one attribute on the drawing surface (kSelectFont, kSelectPen or kSelectBrush).
     virtual void Realize(std::uint8_t attribute) = 0;
 
-    const TGChainList& PendingChains() const { return chains_; }
-
 private:
     void GrowPointBuffer(std::size_t count);
     void DrawChains();
     void FlushHeldChains()
     {
-        if (holdOpenChains_ && !chains_.Empty())
+        if (holdOpenChains_ && collectedChains_ != 0)
             DrawChains();
     }
+    // Makes the clip window of AddPoly's margin, unless it is made already.
+    void UseClipMargin(int margin);
+    // Clips the first `count` points of the point buffer into the collected chains.
+    void ClipIntoChains(std::size_t count);
+    // Collects a line as it is, written in place (see collectedPoints_).
+    void AppendLine(TPoint from, TPoint to);
+    // Cuts chains_'s arrays back to what is collected.
+    void TrimCollected();
     void AttributeChanged(std::uint8_t bit) { selectedFlags_ = static_cast<std::uint8_t>(selectedFlags_ & ~bit); }
     bool NeedsRealize(std::uint8_t bit) const;
 
@@ -248,10 +256,18 @@ private:
     std::uint8_t alpha_ = 255;
 
     TRect clipWindow_;
+    // The margin clipWindow_ was made with (SetClipMargin's argument), so that chain after chain
+    // clipped with the same margin does not make it again.
+    int clipWindowMargin_ = 0;
     std::vector<TPoint> pointBuffer_;
     std::vector<TPoint> clipBuffer_;
     TGPolyClipper clipper_;
+    // The collected chains are the first collectedPoints_ points and collectedChains_ counts of
+    // chains_: lines are written into arrays sized ahead, without a size check for each value
+    // appended. Everything else that touches chains_ trims them first.
     TGChainList chains_;
+    std::size_t collectedPoints_ = 0;
+    std::size_t collectedChains_ = 0;
     bool chainsClosed_ = false;
     bool holdOpenChains_ = false;
 };

@@ -127,6 +127,59 @@ TEST(Renderer, CollectedLinesAreWhatTheClipperGives)
     }
 }
 
+TEST(Renderer, ChainsCollectedTogetherAreThoseCollectedOneByOne)
+{
+    // Lines taken as they are, lines and longer chains through the clipper, and chains that
+    // clip away, mixed in one held collection with the margin changing between them.
+    struct Chain {
+        std::vector<TPoint> points;
+        int margin;
+    };
+    const Chain chains[] = {
+        {{{10, 10}, {50, 60}}, 1},   {{{-50, 60}, {250, 60}}, 1},          {{{20, 20}, {20, 20}}, 1},
+        {{{30, 5}, {40, 5}}, 5},     {{{5, 5}, {20, 5}, {20, 20}}, 5},     {{{-30, -30}, {-40, -40}}, 0},
+        {{{199, 0}, {0, 119}}, 0},   {{{100, -500}, {100, 500}}, 1},       {{{1, 2}, {3, 4}}, 1},
+        {{{-5, 60}, {10, 60}, {10, 200}, {60, 60}}, 0},                    {{{60, 70}, {70, 60}}, 0},
+    };
+    std::vector<std::vector<TPoint>> expected;
+    for (const Chain& chain : chains) {
+        TGRecordingRenderer alone;
+        alone.Resize(200, 120);
+        alone.BeginPolyPoly(false);
+        for (std::size_t i = 0; i < chain.points.size(); ++i)
+            alone.SetPoint(i, chain.points[i]);
+        alone.AddPoly(chain.points.size(), chain.margin);
+        alone.EndPolyPoly();
+        for (const auto& drawn : alone.Chains())
+            expected.push_back(drawn.Points);
+    }
+    CountingRenderer renderer;
+    renderer.Resize(200, 120);
+    renderer.HoldOpenChains(true);
+    // Twice, so that the second round reuses the arrays the first one left behind.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const Chain& chain : chains) {
+            renderer.BeginPolyPoly(false);
+            for (std::size_t i = 0; i < chain.points.size(); ++i)
+                renderer.SetPoint(i, chain.points[i]);
+            renderer.AddPoly(chain.points.size(), chain.margin);
+            renderer.EndPolyPoly();
+        }
+        renderer.HoldOpenChains(false);
+        renderer.HoldOpenChains(true);
+        EXPECT_EQ(renderer.Drawn(), round + 1);
+        ASSERT_EQ(renderer.Chains().size(), expected.size() * static_cast<std::size_t>(round + 1));
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(renderer.Chains()[expected.size() * static_cast<std::size_t>(round) + i].Points, expected[i]);
+    }
+    // A line alone after the collections is drawn on its own.
+    AddLine(renderer, 7);
+    renderer.HoldOpenChains(false);
+    EXPECT_EQ(renderer.Drawn(), 3);
+    EXPECT_EQ(renderer.Chains().back().Points, (std::vector<TPoint>{{10, 7}, {50, 7}}));
+}
+
 TEST(TitleRect, TenAlignmentsWithFixedMetrics)
 {
     TGRecordingRenderer renderer;
