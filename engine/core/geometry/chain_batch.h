@@ -27,24 +27,37 @@ public:
         std::size_t Count;
     };
 
+    // The number of points of a chain: two or three coordinates a point, told apart without
+    // dividing by the stride.
+    static std::size_t PointCount(const TGPointStore& chain)
+    {
+        const std::size_t coordinates = chain.Coordinates().size();
+        return chain.Stride() == 3 ? coordinates / 3 : coordinates / 2;
+    }
+
     // Takes the chain of an object whose store holds just it; its points are copied as
     // TGPointStore::CopyPoints copies them.
     void Add(const TGChainStore& chains, const TGPointStore& chain, const TGMER& mer)
     {
-        const std::span<const std::int32_t> coordinates = chain.Coordinates();
-        // Two or three coordinates a point, told apart without dividing by the stride.
-        const bool heights = chain.Stride() == 3;
-        const std::size_t count = heights ? coordinates.size() / 3 : coordinates.size() / 2;
+        Add(chains, chain, mer, PointCount(chain));
+    }
+    // The same for a chain whose PointCount is known already.
+    void Add(const TGChainStore& chains, const TGPointStore& chain, const TGMER& mer, std::size_t count)
+    {
         const std::size_t first = pointCount_;
-        if (first + count > points_.size())
-            points_.resize(std::max(first + count, 2 * points_.size()));
-        if (entryCount_ == entries_.size())
-            entries_.resize(std::max<std::size_t>(64, 2 * entries_.size()));
-        const std::int32_t* from = coordinates.data();
+        if (first + count > pointRoom_)
+            growPoints(first + count);
+        if (entryCount_ == entryRoom_)
+            growEntries();
+        const std::int32_t* from = chain.Coordinates().data();
         TGPointLL* to = points_.data() + first;
-        if (heights) {
+        if (chain.Stride() == 3) {
             for (std::size_t i = 0; i < count; ++i, from += 3)
                 to[i] = {from[0], from[1], from[2]};
+        } else if (count == 2) {
+            // Most chains batched are lines.
+            to[0] = {from[0], from[1], 0};
+            to[1] = {from[2], from[3], 0};
         } else {
             for (std::size_t i = 0; i < count; ++i, from += 2)
                 to[i] = {from[0], from[1], 0};
@@ -68,12 +81,26 @@ public:
     }
 
 private:
+    void growPoints(std::size_t least)
+    {
+        points_.resize(std::max(least, 2 * points_.size()));
+        pointRoom_ = points_.size();
+    }
+    void growEntries()
+    {
+        entries_.resize(std::max<std::size_t>(64, 2 * entries_.size()));
+        entryRoom_ = entries_.size();
+    }
+
     // Both grow and never shrink: a batch is filled and emptied many times a frame, and filling
-    // writes in place without a size check for every point.
+    // writes in place without a size check for every point. Their sizes are kept beside them,
+    // so that no size is worked out of the arrays' ends for each chain added.
     std::vector<Entry> entries_;
     std::size_t entryCount_ = 0;
+    std::size_t entryRoom_ = 0;
     std::vector<TGPointLL> points_;
     std::size_t pointCount_ = 0;
+    std::size_t pointRoom_ = 0;
 };
 
 }  // namespace orvane::engine

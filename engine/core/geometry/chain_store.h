@@ -43,6 +43,8 @@ public:
     TGPointStore& GetChain(std::int32_t index);
     // The chain at an index below Count (throws EGException otherwise).
     const TGPointStore& Chain(std::int32_t index) const;
+    // The store's chain when it holds exactly one, else null: asked of every small object drawn.
+    const TGPointStore* OnlyChain() const { return chains_.size() == 1 ? chains_.front().get() : nullptr; }
     // Puts the store at the index, growing the store as GetChain does; the chain store owns it
     // from then on and frees the chain that was there. No store means a new empty chain.
     void SetChain(std::int32_t index, std::unique_ptr<TGPointStore> store);

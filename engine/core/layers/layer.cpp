@@ -362,12 +362,11 @@ bool TGLayer::batchOpenChain(TGGlobeContext& context, IGMapPoint& object, const 
     if ((mer.Width == 1 && mer.Height == 1) || !(minObjectSize_ < mer.Width || minObjectSize_ < mer.Height))
         return false;
     const TGChainStore* chains = facts.Chains;
-    if (!chains || chains->Count() != 1)
+    const TGPointStore* only = chains ? chains->OnlyChain() : nullptr;
+    if (!only)
         return false;
-    const TGPointStore& chain = chains->Chain(0);
-    const std::size_t coordinates = chain.Coordinates().size();
-    // Two or three coordinates a point: no division by a stride unknown to the compiler.
-    const std::size_t points = chain.Stride() == 3 ? coordinates / 3 : coordinates / 2;
+    const TGPointStore& chain = *only;
+    const std::size_t points = TGChainBatch::PointCount(chain);
     if (chain.Hidden() || points < 2 || points > kMostBatchedPoints)
         return false;
     const std::int32_t id = facts.PresenterID;
@@ -380,7 +379,7 @@ bool TGLayer::batchOpenChain(TGGlobeContext& context, IGMapPoint& object, const 
     if (presenter != batchPresenter_ || openChains_.Size() >= kMostBatchedObjects)
         flushOpenChains(context);
     batchPresenter_ = presenter;
-    openChains_.Add(*chains, chain, mer);
+    openChains_.Add(*chains, chain, mer, points);
     if (!sourceHoldsObjects_)
         batchedObjects_.emplace_back(&object);
     return true;

@@ -81,7 +81,9 @@ TGDrawingFacts TGMapPoly::DrawingFacts()
     facts.Hidden = TGMapPoint::GetHidden();
     if (facts.Hidden)
         return facts;
-    facts.MER = TGMapPoly::GetMER();
+    // Measured once, then read as it is kept.
+    const TGMER& kept = CachedMER();
+    facts.MER = kept.Width == 0 && kept.Height == 0 ? TGMapPoly::GetMER() : kept;
     facts.PresenterID = TGMapPoint::GetPresenterID();
     facts.Chains = chains_.get();
     facts.Closed = TGMapPoly::GetClosed();
