@@ -313,7 +313,8 @@ void TGLayer::renderObject(TGGlobeContext& context, IGMapPoint& object, bool& st
     const TGDrawingFacts facts = object.DrawingFacts();
     if (facts.Hidden)
         return;
-    if (!batchOpenChain(context, object, facts)) {
+    // Only a poly whose chains are in memory is batched: anything else is not even asked.
+    if (!facts.Chains || !batchOpenChain(context, object, facts)) {
         // What was batched before is drawn before this object.
         flushOpenChains(context);
         renderShownObject(context, object, facts.MER);
