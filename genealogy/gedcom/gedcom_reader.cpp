@@ -308,13 +308,13 @@ public:
 
     void loadIndividual(const TGedcomItem& record)
     {
-        individuals_.Prefetch(record.XRef());
         readEvents(record);
         PersonName name;
         if (const TGedcomItem* nameLine = record.FindSub(tag::Name))
             name = SplitName(*nameLine);
         TGenIndiv* indiv = reader_.AddIndividual(0, name.given, name.surname, SexOf(record));
-        individuals_.Add(keys_.store(record.XRef()), indiv);
+        const std::string_view key = keys_.store(record.XRef());
+        individualKeys_.push_back({indiv, key.data(), static_cast<std::uint32_t>(key.size())});
         for (const TGedcomItem* sub : record.Subs())
             if (sub->Tag() == tag::Famc || sub->Tag() == tag::Fams)
                 addFamilyLink(indiv, sub->Pointer(), sub->Tag() == tag::Famc);
@@ -332,6 +332,7 @@ public:
     {
         reader_.SetStatus("Loading Individuals");
         loadKeptIndividuals();
+        indexIndividuals();
         reader_.SetProgress(2);
         reader_.SetStatus("Loading Families");
         loadFamilies();
@@ -405,6 +406,23 @@ private:
         predefined_.death = predefined("DEAT");
         predefined_.burial = predefined("BURI");
         predefined_.marriage = predefined("MARR");
+    }
+
+    // The index of every individual by identifier, made once they are all known: it is made
+    // at its final size, where adding them as they were read made and filled every smaller
+    // table on the way (each one fresh memory). Keys are added in the order they were read, so
+    // the later of two individuals with one identifier is the one found, as before.
+    void indexIndividuals()
+    {
+        individuals_.Reserve(individualKeys_.size());
+        constexpr std::size_t Ahead = 8;
+        for (std::size_t i = 0; i < std::min(Ahead, individualKeys_.size()); ++i)
+            individuals_.Prefetch(individualKeys_[i].key());
+        for (std::size_t i = 0; i < individualKeys_.size(); ++i) {
+            if (i + Ahead < individualKeys_.size())
+                individuals_.Prefetch(individualKeys_[i + Ahead].key());
+            individuals_.Add(individualKeys_[i].key(), individualKeys_[i].indiv);
+        }
     }
 
     void loadFamilies()
@@ -613,6 +631,15 @@ private:
     TGenPlaceIndex placeNames_;
     std::size_t unreadDates_ = 0;
     std::vector<std::string> unreadExamples_;
+    // The individuals as they were read, with their identifiers, until they are indexed.
+    struct IndividualKey {
+        TGenIndiv* indiv;
+        const char* text;
+        std::uint32_t size;
+
+        std::string_view key() const { return {text, size}; }
+    };
+    StoredList<IndividualKey> individualKeys_ = MakeStoredList<IndividualKey>(keys_);
     TGedcomIndex<TGenIndiv> individuals_;
     TGedcomIndex<TGenFamily> families_;
     StoredList<CountedType> types_ = MakeStoredList<CountedType>(keys_);
