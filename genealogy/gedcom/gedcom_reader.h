@@ -5,6 +5,7 @@
 // notes, multimedia, addresses, place coordinates and everything else are left out, since places
 // get their coordinates from geocoding.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <istream>
@@ -50,7 +51,7 @@ public:
     {
         if (key.size() > std::numeric_limits<std::uint32_t>::max())
             throw std::length_error("TGedcomIndex: key too long");
-        if ((count_ + 1) * 2 > slots_.size())
+        if (!Fits(count_ + 1, slots_.size()))
             grow();
         const std::uint32_t hash = HashOf(key);
         Slot& slot = SlotFor(slots_, key, hash);
@@ -72,18 +73,17 @@ public:
     void Prefetch(std::string_view key) const
     {
         if (!slots_.empty())
-            PrefetchForReading(&slots_[HashOf(key) & (slots_.size() - 1)]);
+            PrefetchForReading(&slots_[HomeOf(HashOf(key), slots_.size())]);
     }
 
-    // Room for `count` keys in one step: no table between the present one and the last is made.
+    // Room for `count` keys in one step, in a table made to measure: no table between the
+    // present one and the last is made, and none larger than the keys need (a large file's
+    // table takes megabytes of fresh memory).
     void Reserve(std::size_t count)
     {
-        if (count * 2 <= slots_.size())
+        if (Fits(count, slots_.size()))
             return;
-        std::size_t size = slots_.empty() ? 16 : slots_.size() * 2;
-        while (count * 2 > size)
-            size *= 2;
-        rehash(size);
+        rehash(std::max<std::size_t>(16, count + count / 2 + 1));
     }
 
 private:
@@ -98,13 +98,23 @@ private:
 
     static std::uint32_t HashOf(std::string_view key) { return static_cast<std::uint32_t>(HashText(key)); }
 
+    // Tables are at most two thirds full, so that a search ends soon at a free slot.
+    static bool Fits(std::size_t count, std::size_t size) { return count * 3 <= size * 2; }
+
+    // Where a search for a key of this hash begins. Tables may have any size, so the hash is
+    // scaled to it rather than masked.
+    static std::size_t HomeOf(std::uint32_t hash, std::size_t size)
+    {
+        return static_cast<std::size_t>((std::uint64_t{hash} * size) >> 32);
+    }
+
     // The slot holding the key, or the free slot where it belongs; the table is never full.
     // (The table is not called "slots": Qt defines that word as a macro.)
     template <typename Slots>
     static auto& SlotFor(Slots& table, std::string_view key, std::uint32_t hash)
     {
-        const std::size_t mask = table.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::size_t size = table.size();
+        for (std::size_t at = HomeOf(hash, size);; at = at + 1 == size ? 0 : at + 1) {
             auto& slot = table[at];
             if (slot.item == nullptr || (slot.hash == hash && std::string_view(slot.key, slot.keySize) == key))
                 return slot;
@@ -143,6 +153,12 @@ private:
 
     void rehash(std::size_t size)
     {
+        // A table of huge pages takes them whole: the slots fill them.
+        if (size * sizeof(Slot) >= TGedcomArena::HugeBlockSize)
+            size = (size * sizeof(Slot) + TGedcomArena::HugeBlockSize - 1) / TGedcomArena::HugeBlockSize *
+                   TGedcomArena::HugeBlockSize / sizeof(Slot);
+        if (size > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("TGedcomIndex: too many keys");
         SlotTable old = std::exchange(slots_, SlotTable(size));
         for (const Slot& slot : old)
             if (slot.item != nullptr)
