@@ -99,9 +99,11 @@ public:
 
 class TGenIndiv final : public TGenIDItem {
 public:
-    TGenGivenNameList GivenNames;  // in the order of the name
-    TGenSurname* Surname = nullptr;
+    // A large file has hundreds of thousands of people: the sex takes the room the list leaves
+    // at its end instead of padding of its own (168 bytes a person rather than 176).
+    [[no_unique_address]] TGenGivenNameList GivenNames;  // in the order of the name
     TGenSex Sex = TGenSex::Unknown;
+    TGenSurname* Surname = nullptr;
     TGenEvent* Birth = nullptr;  // one of Events, chosen by the reader
     TGenEvent* Death = nullptr;
     TGenFamilyList ParentFamilies;  // families in which this person is a child
