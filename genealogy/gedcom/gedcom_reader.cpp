@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "genealogy/flex_date.h"
@@ -210,14 +213,48 @@ struct EventLine {
         return event;
     }
 
-    // The same event with its texts copied into `store`.
-    EventLine storedIn(TextStore& store) const
+    static constexpr std::array<std::string_view EventLine::*, 5> Texts = {
+        &EventLine::value, &EventLine::type, &EventLine::date, &EventLine::place, &EventLine::temple};
+};
+
+// A size kept in 32 bits: what the import keeps until the end is kept small.
+std::uint32_t KeptSize(std::size_t size)
+{
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("GEDCOM import: too many lines in one record");
+    return static_cast<std::uint32_t>(size);
+}
+
+// An event line kept with its texts copied into a store, its texts as starts with 32-bit sizes
+// (64 bytes where the line takes 88).
+class KeptEventLine {
+public:
+    KeptEventLine(const EventLine& line, TextStore& store) : tag_(line.tag), hasType_(line.hasType), hasDate_(line.hasDate)
     {
-        EventLine stored = *this;
-        for (std::string_view* text : {&stored.value, &stored.type, &stored.date, &stored.place, &stored.temple})
-            *text = store.store(*text);
-        return stored;
+        for (std::size_t i = 0; i < EventLine::Texts.size(); ++i) {
+            const std::string_view text = store.store(line.*EventLine::Texts[i]);
+            texts_[i] = text.data();
+            sizes_[i] = KeptSize(text.size());
+        }
     }
+
+    EventLine line() const
+    {
+        EventLine line;
+        line.tag = tag_;
+        line.hasType = hasType_;
+        line.hasDate = hasDate_;
+        for (std::size_t i = 0; i < EventLine::Texts.size(); ++i)
+            line.*EventLine::Texts[i] = {texts_[i], sizes_[i]};
+        return line;
+    }
+
+private:
+    std::array<const char*, EventLine::Texts.size()> texts_;
+    std::array<std::uint32_t, EventLine::Texts.size()> sizes_;
+    GedcomTagCode tag_;
+    bool hasType_;
+    bool hasDate_;
 };
 
 // The families of a file, kept from their records in a compact form until every individual is
@@ -229,48 +266,68 @@ public:
     FamilyRecords(const FamilyRecords&) = delete;
     FamilyRecords& operator=(const FamilyRecords&) = delete;
 
-    struct Family {
-        std::string_view xref;
-        std::optional<std::string_view> husband;  // the first HUSB line's pointer
-        std::optional<std::string_view> wife;
-        std::size_t firstChild = 0;  // in children
-        std::size_t childCount = 0;
-        std::size_t firstEvent = 0;  // in events
-        std::size_t eventCount = 0;
+    // A family as kept, its texts as starts with 32-bit sizes (48 bytes). Its children and
+    // events follow those of the families before it, which are walked in order.
+    class Family {
+    public:
+        std::string_view xref() const { return text(Xref); }
+        // The first HUSB and WIFE lines' pointers.
+        std::optional<std::string_view> husband() const { return has_[Husband] ? std::optional(text(Husband)) : std::nullopt; }
+        std::optional<std::string_view> wife() const { return has_[Wife] ? std::optional(text(Wife)) : std::nullopt; }
+        std::size_t childCount() const { return childCount_; }
+        std::size_t eventCount() const { return eventCount_; }
+
+    private:
+        friend class FamilyRecords;
+        enum Text { Xref, Husband, Wife };
+
+        std::string_view text(Text which) const { return {texts_[which], sizes_[which]}; }
+        void set(Text which, std::string_view text)
+        {
+            texts_[which] = text.data();
+            sizes_[which] = KeptSize(text.size());
+            has_[which] = true;
+        }
+
+        std::array<const char*, 3> texts_{};
+        std::array<std::uint32_t, 3> sizes_{};
+        std::uint32_t childCount_ = 0;
+        std::uint32_t eventCount_ = 0;
+        std::array<bool, 3> has_{};
     };
 
     void keep(const TGedcomItem& record)
     {
         Family family;
-        family.xref = texts_.store(record.XRef());
-        family.firstChild = children_.size();
-        family.firstEvent = events_.size();
+        family.set(Family::Xref, texts_.store(record.XRef()));
+        const std::size_t firstChild = children_.size();
+        const std::size_t firstEvent = events_.size();
         for (const TGedcomItem* sub : record.Subs()) {
             const GedcomTagCode code = sub->Tag();
-            if (code == tag::Husb && !family.husband) {
-                family.husband = texts_.store(sub->Pointer());
-            } else if (code == tag::Wife && !family.wife) {
-                family.wife = texts_.store(sub->Pointer());
+            if (code == tag::Husb && !family.has_[Family::Husband]) {
+                family.set(Family::Husband, texts_.store(sub->Pointer()));
+            } else if (code == tag::Wife && !family.has_[Family::Wife]) {
+                family.set(Family::Wife, texts_.store(sub->Pointer()));
             } else if (code == tag::Chil) {
                 children_.push_back(texts_.store(sub->Pointer()));
             } else if (EventTags.contains(code)) {
-                events_.push_back(EventLine::Read(*sub).storedIn(texts_));
+                events_.emplace_back(EventLine::Read(*sub), texts_);
             }
         }
-        family.childCount = children_.size() - family.firstChild;
-        family.eventCount = events_.size() - family.firstEvent;
+        family.childCount_ = KeptSize(children_.size() - firstChild);
+        family.eventCount_ = KeptSize(events_.size() - firstEvent);
         families_.push_back(family);
     }
 
     const StoredList<Family>& families() const { return families_; }
     std::string_view child(std::size_t index) const { return children_[index]; }
-    const EventLine& event(std::size_t index) const { return events_[index]; }
+    EventLine event(std::size_t index) const { return events_[index].line(); }
 
 private:
     TextStore texts_;
     StoredList<Family> families_ = MakeStoredList<Family>(texts_);
     StoredList<std::string_view> children_ = MakeStoredList<std::string_view>(texts_);
-    StoredList<EventLine> events_ = MakeStoredList<EventLine>(texts_);
+    StoredList<KeptEventLine> events_ = MakeStoredList<KeptEventLine>(texts_);
 };
 
 // One import: the indexes from the file's identifiers to the items made from them. Individuals
@@ -429,34 +486,40 @@ private:
     {
         const auto& families = familyRecords_.families();
         families_.Reserve(families.size());
+        std::size_t firstChild = 0;
+        std::size_t firstEvent = 0;
         for (auto next = families.begin(); next != families.end();) {
             const FamilyRecords::Family& kept = *next;
             if (++next != families.end())
-                prefetchMembers(*next);
-            TGenIndiv* husband = kept.husband ? individuals_.Find(*kept.husband) : nullptr;
-            TGenIndiv* wife = kept.wife ? individuals_.Find(*kept.wife) : nullptr;
+                prefetchMembers(*next, firstChild + kept.childCount());
+            const std::optional<std::string_view> husbandKey = kept.husband();
+            const std::optional<std::string_view> wifeKey = kept.wife();
+            TGenIndiv* husband = husbandKey ? individuals_.Find(*husbandKey) : nullptr;
+            TGenIndiv* wife = wifeKey ? individuals_.Find(*wifeKey) : nullptr;
             TGenFamily* family = reader_.AddFamily(0, husband, wife);
-            families_.Add(kept.xref, family);
-            family->Children.Reserve(family->Children.GetCount() + kept.childCount);
-            for (std::size_t i = 0; i < kept.childCount; ++i)
-                reader_.AddChild(family, individuals_.Find(familyRecords_.child(kept.firstChild + i)));
-            family->Events.Reserve(family->Events.GetCount() + kept.eventCount);
-            for (std::size_t i = 0; i < kept.eventCount; ++i)
-                addFamilyEvent(familyRecords_.event(kept.firstEvent + i), family);
+            families_.Add(kept.xref(), family);
+            family->Children.Reserve(family->Children.GetCount() + kept.childCount());
+            for (std::size_t i = 0; i < kept.childCount(); ++i)
+                reader_.AddChild(family, individuals_.Find(familyRecords_.child(firstChild + i)));
+            family->Events.Reserve(family->Events.GetCount() + kept.eventCount());
+            for (std::size_t i = 0; i < kept.eventCount(); ++i)
+                addFamilyEvent(familyRecords_.event(firstEvent + i), family);
+            firstChild += kept.childCount();
+            firstEvent += kept.eventCount();
         }
     }
 
     // Starts fetching what adding this family will look up, one family ahead: its people are
     // spread over a table much larger than the cache.
-    void prefetchMembers(const FamilyRecords::Family& family) const
+    void prefetchMembers(const FamilyRecords::Family& family, std::size_t firstChild) const
     {
-        families_.Prefetch(family.xref);
-        if (family.husband)
-            individuals_.Prefetch(*family.husband);
-        if (family.wife)
-            individuals_.Prefetch(*family.wife);
-        for (std::size_t i = 0; i < std::min<std::size_t>(family.childCount, 4); ++i)
-            individuals_.Prefetch(familyRecords_.child(family.firstChild + i));
+        families_.Prefetch(family.xref());
+        if (const auto husband = family.husband())
+            individuals_.Prefetch(*husband);
+        if (const auto wife = family.wife())
+            individuals_.Prefetch(*wife);
+        for (std::size_t i = 0; i < std::min<std::size_t>(family.childCount(), 4); ++i)
+            individuals_.Prefetch(familyRecords_.child(firstChild + i));
     }
 
     // Links that only the individuals' records state (FAMC, FAMS without a matching CHIL, HUSB
