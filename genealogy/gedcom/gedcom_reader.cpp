@@ -217,6 +217,22 @@ struct EventLine {
         &EventLine::value, &EventLine::type, &EventLine::date, &EventLine::place, &EventLine::temple};
 };
 
+// Visits the items of a list in order, having asked the index for each item's key a few items
+// before the visit uses it: the keys lead to slots spread over a table much larger than the
+// cache.
+template <typename Items, typename Index, typename Visit>
+void VisitFetchingAhead(const Items& items, const Index& index, Visit visit)
+{
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < std::min(Ahead, items.size()); ++i)
+        index.Prefetch(items[i].key());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + Ahead < items.size())
+            index.Prefetch(items[i + Ahead].key());
+        visit(items[i]);
+    }
+}
+
 // A size kept in 32 bits: what the import keeps until the end is kept small.
 std::uint32_t KeptSize(std::size_t size)
 {
@@ -472,14 +488,8 @@ private:
     void indexIndividuals()
     {
         individuals_.Reserve(individualKeys_.size());
-        constexpr std::size_t Ahead = 8;
-        for (std::size_t i = 0; i < std::min(Ahead, individualKeys_.size()); ++i)
-            individuals_.Prefetch(individualKeys_[i].key());
-        for (std::size_t i = 0; i < individualKeys_.size(); ++i) {
-            if (i + Ahead < individualKeys_.size())
-                individuals_.Prefetch(individualKeys_[i + Ahead].key());
-            individuals_.Add(individualKeys_[i].key(), individualKeys_[i].indiv);
-        }
+        VisitFetchingAhead(individualKeys_, individuals_,
+                           [&](const IndividualKey& key) { individuals_.Add(key.key(), key.indiv); });
     }
 
     void loadFamilies()
@@ -526,23 +536,17 @@ private:
     // or WIFE), in file order, without linking anyone twice.
     void linkFamiliesFromIndividuals()
     {
-        constexpr std::size_t Ahead = 8;
-        for (std::size_t i = 0; i < std::min(Ahead, familyLinks_.size()); ++i)
-            families_.Prefetch(familyLinks_[i].key());
-        for (std::size_t i = 0; i < familyLinks_.size(); ++i) {
-            if (i + Ahead < familyLinks_.size())
-                families_.Prefetch(familyLinks_[i + Ahead].key());
-            const FamilyLink& link = familyLinks_[i];
+        VisitFetchingAhead(familyLinks_, families_, [&](const FamilyLink& link) {
             TGenFamily* family = families_.Find(link.key());
             if (family == nullptr)
-                continue;
+                return;
             if (link.asChild) {
                 if (!link.indiv->ParentFamilies.Contains(family))
                     reader_.AddChild(family, link.indiv);
             } else if (!link.indiv->SpouseFamilies.Contains(family)) {
                 reader_.AddSpouse(family, link.indiv);
             }
-        }
+        });
     }
 
     CountedType* eventTypeFor(const EventLine& line)
