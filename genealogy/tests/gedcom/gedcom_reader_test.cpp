@@ -285,6 +285,22 @@ TEST(GedcomIndex, KeepsEveryKeyThroughReservesOfAnySize)
     }
 }
 
+// A table reserved for this many keys takes more than a huge page, which its slots then fill.
+TEST(GedcomIndex, AReservedTableOfHugePagesKeepsEveryKey)
+{
+    constexpr int Count = 70000;
+    std::vector<std::string> keys;
+    for (int i = 0; i < Count + 100; ++i)
+        keys.push_back("I" + std::to_string(i));
+    std::vector<int> items(Count);
+    TGedcomIndex<int> index;
+    index.Reserve(Count);
+    for (int i = 0; i < Count; ++i)
+        index.Add(keys[i], &items[i]);
+    for (int i = 0; i < Count + 100; ++i)
+        ASSERT_EQ(index.Find(keys[i]), i < Count ? &items[i] : nullptr) << keys[i];
+}
+
 bool ReadText(TGenDatabase& database, const std::string& text)
 {
     std::istringstream input(text);
