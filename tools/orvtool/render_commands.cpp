@@ -396,72 +396,103 @@ void AddRasterLayer(TGGlobe& globe, const std::string& file, const std::array<do
     globe.RootLayer()->Layers().Add(std::move(layer));
 }
 
-// The median time of N painted frames after one warm-up frame (caches, fonts and buffers).
-double MedianFrame(TGGlobe& globe, int frames)
+// The time of one painted frame.
+double TimedFrame(TGGlobe& globe)
 {
-    std::vector<double> times;
-    for (int frame = -1; frame < frames; ++frame) {
-        globe.Redraw();
-        const auto start = Clock::now();
-        globe.Paint();
-        if (frame >= 0)
-            times.push_back(Milliseconds(Clock::now() - start));
-    }
-    return Median(times);
+    globe.Redraw();
+    const auto start = Clock::now();
+    globe.Paint();
+    return Milliseconds(Clock::now() - start);
 }
+
+// The time to walk a layer's objects in the visible rectangle, the way a frame walks them.
+double TimedFetch(TGLayer& layer)
+{
+    const auto start = Clock::now();
+    std::size_t count = 0;
+    layer.GetObjectSource().VisitInMER(WorldMER(), [&count](IGMapPoint&, bool&) { ++count; });
+    return Milliseconds(Clock::now() - start);
+}
+
+// One round of the benchmark: each part of a frame and the plain painter's floor, timed one
+// after the other within a few frames' time. A virtual machine's speed can change by half
+// within a run, so a ratio is only fair between times of one round; the figures printed are
+// medians over the rounds. Each part runs once untimed just before it is timed, so it finds the
+// caches as warm as a run of that part alone would leave them.
+struct BenchRound {
+    double Titled;       // the whole frame, titles included
+    double Untitled;     // the same frame without titles
+    double Fetch;        // walking the layer's source
+    double Clipped;      // the frame with a renderer that projects and clips but draws nothing
+    double Floor;        // the clipped chains drawn by a plain painter
+    double PlainTitles;  // the titled frame's titles drawn by a plain painter
+};
+
+double MedianOf(const std::vector<BenchRound>& rounds, double (*value)(const BenchRound&))
+{
+    std::vector<double> values;
+    values.reserve(rounds.size());
+    for (const BenchRound& round : rounds)
+        values.push_back(value(round));
+    return Median(std::move(values));
+}
+
+double OverFloor(double time, const BenchRound& round) { return round.Floor > 0 ? time / round.Floor : 0; }
 
 int Bench(const Invocation& call, const RenderOptions& options, const char* projectionClass, TGFeatureContent& content)
 {
-    TGGlobe globe(std::make_unique<TGDefaultRenderer>());
-    SetUpView(globe, options, projectionClass);
-    TGLayer& layer = AddFixtureLayer(globe, content, true);
-    const double frame = MedianFrame(globe, options.bench);
-    const std::vector<PlainTitle> titles = QueuedTitles(*globe.LabelRenderer());
-    layer.SetShowTitles(false);
-    const double untitled = MedianFrame(globe, options.bench);
-
-    // Fetching: walking the source's objects in the visible rectangle, the way a frame walks them.
-    std::vector<double> fetches;
-    for (int run = 0; run < options.bench; ++run) {
-        const auto start = Clock::now();
-        std::size_t count = 0;
-        layer.GetObjectSource().VisitInMER(WorldMER(), [&count](IGMapPoint&, bool&) { ++count; });
-        fetches.push_back(Milliseconds(Clock::now() - start));
-    }
-    const double fetch = Median(fetches);
-
-    // Projection and clipping: the same frame with a renderer that draws nothing.
+    // Three views of the same scene: with titles, without, and projected and clipped only.
+    TGGlobe titledGlobe(std::make_unique<TGDefaultRenderer>());
+    SetUpView(titledGlobe, options, projectionClass);
+    AddFixtureLayer(titledGlobe, content, true);
+    TGGlobe untitledGlobe(std::make_unique<TGDefaultRenderer>());
+    SetUpView(untitledGlobe, options, projectionClass);
+    TGLayer& layer = AddFixtureLayer(untitledGlobe, content, false);
     TGGlobe clippingGlobe(std::make_unique<ClippingOnlyRenderer>());
     SetUpView(clippingGlobe, options, projectionClass);
     AddFixtureLayer(clippingGlobe, content, false);
-    const double clipped = MedianFrame(clippingGlobe, options.bench);
+
+    // A warm-up frame of each (caches, fonts and buffers); the clipping one keeps its chains
+    // for the floor, and the titled one queues the titles the plain painter draws.
+    TimedFrame(titledGlobe);
+    TimedFrame(untitledGlobe);
     auto& keeper = static_cast<ClippingOnlyRenderer&>(clippingGlobe.Renderer());
     keeper.Keep(true);
-    clippingGlobe.Redraw();
-    clippingGlobe.Paint();
-    std::vector<double> floor;
-    for (int run = 0; run < options.bench; ++run)
-        floor.push_back(PainterFloor(keeper, options.width, options.height));
-    std::vector<double> plainTitles;
-    for (int run = 0; run < options.bench; ++run)
-        plainTitles.push_back(PainterTitles(titles, content.TitleFont(), options.width, options.height));
+    TimedFrame(clippingGlobe);
+    keeper.Keep(false);
+    const std::vector<PlainTitle> titles = QueuedTitles(*titledGlobe.LabelRenderer());
 
-    const double projectClip = std::max(0.0, clipped - fetch);
-    const double painterFloor = Median(floor);
-    const double painterTitles = Median(plainTitles);
+    std::vector<BenchRound> rounds;
+    for (int round = 0; round < options.bench; ++round) {
+        const auto warm = [](auto&& timed) {
+            timed();
+            return timed();
+        };
+        BenchRound times{};
+        times.Titled = warm([&] { return TimedFrame(titledGlobe); });
+        times.Untitled = warm([&] { return TimedFrame(untitledGlobe); });
+        times.Fetch = warm([&] { return TimedFetch(layer); });
+        times.Clipped = warm([&] { return TimedFrame(clippingGlobe); });
+        times.Floor = warm([&] { return PainterFloor(keeper, options.width, options.height); });
+        times.PlainTitles = warm([&] { return PainterTitles(titles, content.TitleFont(), options.width, options.height); });
+        rounds.push_back(times);
+    }
+
+    const auto median = [&rounds](double (*value)(const BenchRound&)) { return MedianOf(rounds, value); };
     call.out << "frames " << options.bench << "\n";
     call.out << "clock thread_processor_time\n";
-    call.out << "frame_ms " << frame << "\n";
-    call.out << "fetch_ms " << fetch << "\n";
-    call.out << "project_clip_ms " << projectClip << "\n";
-    call.out << "rasterise_ms " << std::max(0.0, untitled - clipped) << "\n";
-    call.out << "titles_ms " << std::max(0.0, frame - untitled) << "\n";
-    call.out << "painter_floor_ms " << painterFloor << "\n";
+    call.out << "frame_ms " << median([](const BenchRound& r) { return r.Titled; }) << "\n";
+    call.out << "fetch_ms " << median([](const BenchRound& r) { return r.Fetch; }) << "\n";
+    call.out << "project_clip_ms " << median([](const BenchRound& r) { return std::max(0.0, r.Clipped - r.Fetch); }) << "\n";
+    call.out << "rasterise_ms " << median([](const BenchRound& r) { return std::max(0.0, r.Untitled - r.Clipped); }) << "\n";
+    call.out << "titles_ms " << median([](const BenchRound& r) { return std::max(0.0, r.Titled - r.Untitled); }) << "\n";
+    call.out << "painter_floor_ms " << median([](const BenchRound& r) { return r.Floor; }) << "\n";
     // For comparison: the frame's titles drawn by a plain painter, each laid out as it is drawn.
-    call.out << "painter_titles_ms " << painterTitles << "\n";
-    call.out << "frame_over_floor " << (painterFloor > 0 ? (untitled - fetch) / painterFloor : 0) << "\n";
+    call.out << "painter_titles_ms " << median([](const BenchRound& r) { return r.PlainTitles; }) << "\n";
+    call.out << "frame_over_floor " << median([](const BenchRound& r) { return OverFloor(r.Untitled - r.Fetch, r); }) << "\n";
     // The titled frame over the same floor, which draws no titles.
-    call.out << "frame_with_titles_over_floor " << (painterFloor > 0 ? (frame - fetch) / painterFloor : 0) << "\n";
+    call.out << "frame_with_titles_over_floor "
+             << median([](const BenchRound& r) { return OverFloor(r.Titled - r.Fetch, r); }) << "\n";
     return 0;
 }
 
