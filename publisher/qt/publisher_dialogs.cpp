@@ -172,7 +172,8 @@ std::optional<QString> ScriptedPublisherDialogs::ChooseFile(const TFileDialogSpe
     asked_.push_back(spec);
     if (files_.empty())
         return std::nullopt;
-    auto answer = std::move(files_.front());
+    std::optional<QString> answer;
+    answer.swap(files_.front());
     files_.pop_front();
     return answer;
 }

@@ -36,7 +36,8 @@ std::optional<QString> ScriptedFileDialogs::Choose(const FileDialogRequest& requ
     requests_.push_back(request);
     if (answers_.empty())
         return std::nullopt;
-    std::optional<QString> answer = std::move(answers_.front());
+    std::optional<QString> answer;
+    answer.swap(answers_.front());
     answers_.pop_front();
     return answer;
 }
