@@ -229,13 +229,18 @@ bool TGQtRenderer::DrawsOnPlainImage(const QPainter& painter) const
            painter.paintEngine()->type() == QPaintEngine::Raster;
 }
 
+void TGQtRenderer::OpenDirectLineRoute(QPainter& painter)
+{
+    // The raster engine's thin-line stroker writes pixels straight into an image only while
+    // the painter has a rectangle clip; without one it sends every pixel through its general
+    // span filler. A clip of the whole picture cuts nothing (the stroker clips to the picture
+    // anyway, and cuts lines at the same places), so it gives the same pixels, faster.
+    const QPaintDevice& device = *painter.device();
+    painter.setClipRect(QRect(0, 0, device.width(), device.height()));
+}
+
 void TGQtRenderer::DrawThinSolidChains(QPainter& painter, const TGChainList& chains)
 {
-    // The painter's thin-line stroker writes pixels straight into an image only while the
-    // painter has a rectangle clip; without one it sends every pixel through its general span
-    // filler. A clip of the whole picture cuts nothing (the stroker clips to the picture
-    // anyway, and cuts lines at the same places), so it gives the same pixels, faster.
-    //
     // Within one call the stroker remembers the direction of the last line it drew, and a
     // line that runs the opposite way along the same axis gets its first pixel moved by a
     // cap. Lines that all run forward (rightwards, or downwards when steeper than diagonal)
@@ -250,7 +255,7 @@ void TGQtRenderer::DrawThinSolidChains(QPainter& painter, const TGChainList& cha
         return point.X >= 0 && point.Y >= 0 && point.X <= right && point.Y <= bottom;
     };
     painter.save();
-    painter.setClipRect(QRect(0, 0, device.width(), device.height()));
+    OpenDirectLineRoute(painter);
     forwardLines_.clear();
     backwardLines_.clear();
     const TPoint* points = chains.Points.data();

@@ -86,6 +86,13 @@ protected:
     // next call.
     const QPoint* LinePoints(const TGChainList& chains);
 
+    // Whether the painter draws on the renderer's own image with nothing in the way of the
+    // raster engine's direct route for thin lines: no clip, no transform, full opacity, plain
+    // source-over.
+    bool DrawsOnPlainImage(const QPainter& painter) const;
+    // Clips such a painter to its whole picture, which opens that route and cuts nothing (the
+    // same pixels, faster). The caller saves the painter's state before and restores it after.
+    static void OpenDirectLineRoute(QPainter& painter);
     // The points of one chain as painter points, valid until the next call.
     const QPoint* ChainPoints(const TPoint* points, int count);
 
@@ -99,9 +106,6 @@ protected:
 private:
     struct LaidOutLine;
     void EndPainting();
-    // Whether the painter draws on an image with nothing in the way of the raster engine's
-    // own thin-line route: no clip, no transform, full opacity, plain source-over.
-    bool DrawsOnPlainImage(const QPainter& painter) const;
     // A poly-polyline with a thin solid pen on such a painter, pixel for pixel as each chain
     // drawn by a call of its own.
     void DrawThinSolidChains(QPainter& painter, const TGChainList& chains);

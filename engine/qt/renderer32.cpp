@@ -51,6 +51,8 @@ void TGRenderer32::PolyPolygon(const TGChainList& chains, bool closed)
             QPen outline(ToQColor(Pen().Color(), Alpha()), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
             outline.setCosmetic(true);
             painter.save();
+            if (DrawsOnPlainImage(painter))
+                OpenDirectLineRoute(painter);
             if (antialiased_)
                 painter.translate(0.5, 0.5);
             painter.strokePath(path, outline);

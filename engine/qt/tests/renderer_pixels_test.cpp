@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -365,6 +367,71 @@ TEST(QtRenderers, ThinSolidChainsAreEachThePaintersPolylineOfItsOwn)
                     points.emplace_back(point.X, point.Y);
                 painter.drawPolyline(points.data(), static_cast<int>(points.size()));
             }
+        }
+        EXPECT_EQ(renderer->Image(), expected);
+    }
+}
+
+TEST(QtRenderers, Renderer32ThinLinesAreThePaintersStrokeOfTheirPath)
+{
+    // The program's renderer fills solid shapes and strokes a thin solid poly-polyline or
+    // outline as one path, blended with its opacity and, when antialiased, half a pixel down
+    // and right: pixel for pixel a plain painter's fill and stroke of that path, whatever
+    // route the renderer opens for them.
+    constexpr int kWidth = 240;
+    constexpr int kHeight = 160;
+    struct Case {
+        bool Antialiased;
+        std::uint8_t Alpha;
+        bool Closed;
+    };
+    const Case cases[] = {{false, 255, false}, {false, 128, false}, {true, 255, false},
+                          {true, 90, false},   {false, 200, true},  {true, 255, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "antialiased " << c.Antialiased << " alpha " << int{c.Alpha} << " closed "
+                                        << c.Closed);
+        std::vector<std::vector<TPoint>> chains = MixedChains(kWidth, kHeight, 30, 9);
+        if (c.Closed) {
+            chains.resize(300);
+            for (auto& ring : chains)
+                ring.push_back(ring.front());
+        }
+        auto renderer = MakeRenderer<TGRenderer32>(kWidth, kHeight);
+        renderer->SetAntialiased(c.Antialiased);
+        renderer->SetAlpha(c.Alpha);
+        TGPen pen;
+        pen.Define(clBlue, gpsSolid, 1, guPixel);
+        renderer->SetPen(&pen);
+        TGBrush brush;
+        brush.Define(clYellow, clYellow, gbsSolid);
+        renderer->SetBrush(&brush);
+        renderer->BeginPolyPoly(c.Closed);
+        QPainterPath path;
+        for (const auto& chain : chains) {
+            QPolygonF points;
+            for (std::size_t i = 0; i < chain.size(); ++i) {
+                renderer->SetPoint(i, chain[i]);
+                points << QPointF(chain[i].X, chain[i].Y);
+            }
+            renderer->AddPoly(chain.size(), 32);
+            path.addPolygon(points);
+        }
+        renderer->EndPolyPoly();
+        EXPECT_FALSE(renderer->Painter().hasClipping());
+
+        QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, c.Antialiased);
+            path.setFillRule(Qt::OddEvenFill);
+            if (c.Closed)
+                painter.fillPath(path, ToQColor(clYellow, c.Alpha));
+            if (c.Antialiased)
+                painter.translate(0.5, 0.5);
+            QPen plain(ToQColor(clBlue, c.Alpha), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            plain.setCosmetic(true);
+            painter.strokePath(path, plain);
         }
         EXPECT_EQ(renderer->Image(), expected);
     }
