@@ -30,7 +30,7 @@ struct TGenNameIndex {
 // the list sorted by name (a search that builds a full name per step). The list is sorted once
 // when the reader stops using the index (TGenReader::UsePlaceIndex).
 struct TGenPlaceIndex {
-    std::unordered_map<std::string, TGenPlace*> ByFullName;
+    std::unordered_map<std::string, TGenPlace*, TTextHash> ByFullName;
     bool filled = false;     // holds the places the list had when the index came into use
     bool appended = false;   // places were appended, so the list is to be sorted again
     // Places share a full name (added without merging): which of them the sorted list's search
@@ -135,9 +135,6 @@ protected:
     bool Fail(std::string message);
 
 private:
-    TGenPlace* findOrAddIndexedPlace(std::string_view name, std::int32_t id);
-    void sortAppendedPlaces();
-
     std::string errorMessage_;
 };
 
