@@ -58,7 +58,6 @@ std::int64_t MERTop(const TGMER& mer) { return std::int64_t{mer.Bottom} + mer.He
 double MERWidthDegrees(const TGMER& mer) { return mer.Width / static_cast<double>(GUPerDegree); }
 double MERHeightDegrees(const TGMER& mer) { return mer.Height / static_cast<double>(GUPerDegree); }
 
-bool MERIsEmpty(const TGMER& mer) { return mer.Width == 0 && mer.Height == 0; }
 bool EqualMER(const TGMER& a, const TGMER& b) { return a == b; }
 void ClearMER(TGMER& mer) { mer = {}; }
 

@@ -40,7 +40,7 @@ std::int64_t MERTop(const TGMER& mer);
 double MERWidthDegrees(const TGMER& mer);
 double MERHeightDegrees(const TGMER& mer);
 
-bool MERIsEmpty(const TGMER& mer);
+inline bool MERIsEmpty(const TGMER& mer) { return mer.Width == 0 && mer.Height == 0; }
 bool EqualMER(const TGMER& a, const TGMER& b);
 void ClearMER(TGMER& mer);
 TGMER InflateMER(const TGMER& mer, std::int32_t dx, std::int32_t dy);

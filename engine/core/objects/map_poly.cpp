@@ -83,7 +83,7 @@ TGDrawingFacts TGMapPoly::DrawingFacts()
         return facts;
     // Measured once, then read as it is kept.
     const TGMER& kept = CachedMER();
-    facts.MER = kept.Width == 0 && kept.Height == 0 ? TGMapPoly::GetMER() : kept;
+    facts.MER = MERIsEmpty(kept) ? TGMapPoly::GetMER() : kept;
     facts.PresenterID = TGMapPoint::GetPresenterID();
     facts.Chains = chains_.get();
     facts.Closed = TGMapPoly::GetClosed();
