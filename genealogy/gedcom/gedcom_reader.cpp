@@ -237,7 +237,7 @@ void VisitFetchingAhead(const Items& items, const Index& index, Visit visit)
 std::uint32_t KeptSize(std::size_t size)
 {
     if (size > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("GEDCOM import: too many lines in one record");
+        throw std::length_error("GEDCOM import: a record too large to keep");
     return static_cast<std::uint32_t>(size);
 }
 
@@ -387,7 +387,7 @@ public:
             name = SplitName(*nameLine);
         TGenIndiv* indiv = reader_.AddIndividual(0, name.given, name.surname, SexOf(record));
         const std::string_view key = keys_.store(record.XRef());
-        individualKeys_.push_back({indiv, key.data(), static_cast<std::uint32_t>(key.size())});
+        individualKeys_.push_back({indiv, key.data(), KeptSize(key.size())});
         for (const TGedcomItem* sub : record.Subs())
             if (sub->Tag() == tag::Famc || sub->Tag() == tag::Fams)
                 addFamilyLink(indiv, sub->Pointer(), sub->Tag() == tag::Famc);
@@ -397,7 +397,7 @@ public:
     void addFamilyLink(TGenIndiv* indiv, std::string_view family, bool asChild)
     {
         const std::string_view stored = keys_.store(family);
-        familyLinks_.push_back({indiv, stored.data(), static_cast<std::uint32_t>(stored.size()), asChild});
+        familyLinks_.push_back({indiv, stored.data(), KeptSize(stored.size()), asChild});
     }
 
     // Everything after the reading of the file.
