@@ -15,6 +15,7 @@
 #include "engine/core/render/texture_span.h"
 #include "engine/qt/qt_attributes.h"
 #include "engine/qt/qt_color.h"
+#include "engine/qt/thin_line.h"
 
 namespace orvane::engine {
 namespace {
@@ -241,26 +242,38 @@ void TGQtRenderer::OpenDirectLineRoute(QPainter& painter)
 
 void TGQtRenderer::DrawThinSolidChains(QPainter& painter, const TGChainList& chains)
 {
-    // Within one call the stroker remembers the direction of the last line it drew, and a
-    // line that runs the opposite way along the same axis gets its first pixel moved by a
-    // cap. Lines that all run forward (rightwards, or downwards when steeper than diagonal)
-    // or all backward never meet that case, so each of the two runs goes in one call, each
-    // line drawn exactly as a call of its own draws it. Lines with an end off the picture are
-    // cut by the stroker, which may turn their direction; they still go one a call. Every
-    // line has the same pen, so the order they are drawn in changes no pixel.
-    const QPaintDevice& device = *painter.device();
-    const int right = device.width() - 1;
-    const int bottom = device.height() - 1;
+    // Short lines on the picture in an opaque pen are written into the back buffer directly,
+    // the painter's pixels without its cost for each line. The rest go to the painter. Within
+    // one call the stroker remembers the direction of the last line it drew, and a line that
+    // runs the opposite way along the same axis gets its first pixel moved by a cap. Lines that
+    // all run forward (rightwards, or downwards when steeper than diagonal) or all backward
+    // never meet that case, so each of the two runs goes in one call, each line drawn exactly
+    // as a call of its own draws it. Lines with an end off the picture are cut by the stroker,
+    // which may turn their direction; they still go one a call. Every line has the same pen, so
+    // the order they are drawn in changes no pixel.
+    const bool writesDirectly = qpen_.color().alpha() == 255 && qpen_.capStyle() == Qt::FlatCap && qpen_.width() <= 1;
+    const TGPixel pixel = qpen_.color().rgb();
+    const int right = backBuffer_.Width() - 1;
+    const int bottom = backBuffer_.Height() - 1;
     const auto onPicture = [right, bottom](const TPoint& point) {
         return point.X >= 0 && point.Y >= 0 && point.X <= right && point.Y <= bottom;
     };
-    painter.save();
-    OpenDirectLineRoute(painter);
+    bool routeOpen = false;
+    const auto openRoute = [&painter, &routeOpen]() -> QPainter& {
+        if (!routeOpen) {
+            painter.save();
+            OpenDirectLineRoute(painter);
+            routeOpen = true;
+        }
+        return painter;
+    };
     forwardLines_.clear();
     backwardLines_.clear();
     const TPoint* points = chains.Points.data();
     for (const int count : chains.Counts) {
-        if (count == 2 && points[0] != points[1]) {
+        if (count == 2 && writesDirectly && WritesThinLine(backBuffer_, points[0], points[1])) {
+            WriteThinLine(backBuffer_, points[0], points[1], pixel);
+        } else if (count == 2 && points[0] != points[1]) {
             const QLine line(points[0].X, points[0].Y, points[1].X, points[1].Y);
             if (onPicture(points[0]) && onPicture(points[1])) {
                 const int dx = line.dx();
@@ -268,16 +281,19 @@ void TGQtRenderer::DrawThinSolidChains(QPainter& painter, const TGChainList& cha
                 const bool forward = std::abs(dx) < std::abs(dy) ? dy > 0 : dx > 0;
                 (forward ? forwardLines_ : backwardLines_).push_back(line);
             } else {
-                painter.drawLine(line);
+                openRoute().drawLine(line);
             }
         } else {
-            painter.drawPolyline(ChainPoints(points, count), count);
+            openRoute().drawPolyline(ChainPoints(points, count), count);
         }
         points += count;
     }
-    painter.drawLines(forwardLines_.data(), static_cast<int>(forwardLines_.size()));
-    painter.drawLines(backwardLines_.data(), static_cast<int>(backwardLines_.size()));
-    painter.restore();
+    if (!forwardLines_.empty())
+        openRoute().drawLines(forwardLines_.data(), static_cast<int>(forwardLines_.size()));
+    if (!backwardLines_.empty())
+        openRoute().drawLines(backwardLines_.data(), static_cast<int>(backwardLines_.size()));
+    if (routeOpen)
+        painter.restore();
 }
 
 QRect TGQtRenderer::ShapeRect(const TRect& rect) const
