@@ -25,8 +25,11 @@ inline constexpr int kLongestWrittenLine = 64;
 // Whether a line is one WriteThinLine writes: two distinct ends on the bitmap, not too long.
 inline bool WritesThinLine(const TGBitmap& bitmap, TPoint from, TPoint to)
 {
-    const auto onBitmap = [&bitmap](TPoint point) {
-        return point.X >= 0 && point.Y >= 0 && point.X < bitmap.Width() && point.Y < bitmap.Height();
+    // As unsigned numbers, negative coordinates lie beyond any width or height.
+    const auto width = static_cast<unsigned>(bitmap.Width());
+    const auto height = static_cast<unsigned>(bitmap.Height());
+    const auto onBitmap = [width, height](TPoint point) {
+        return static_cast<unsigned>(point.X) < width && static_cast<unsigned>(point.Y) < height;
     };
     const int longer = std::max(std::abs(to.X - from.X), std::abs(to.Y - from.Y));
     return longer > 0 && longer <= kLongestWrittenLine && onBitmap(from) && onBitmap(to);
