@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "engine/core/base/ascii_text.h"
@@ -186,6 +187,146 @@ void TGSphericalPrj::ProjectPoints(std::span<const TGPointLL> points, TPoint* sc
             false);
 }
 
+#if defined(__SSE2__)
+// Chains of two points on the surface (such a chain keeps no heights) in a view where
+// SurfaceInsideInt32 holds, two chains at a time. Each lane does the operations of Rotation, of
+// AnchorsQuickTest and of QuickFromAnchor in the same order or exactly (integers compared as
+// doubles, which hold them and their sums exactly), so every result is the scalar path's bit
+// for bit. The points lie inside 32 bits once projected, so the conversion rounds as
+// RoundToPixel does without its checks, and a point shows when it is in front. The view's
+// values are broadcast once a batch instead of once a chain.
+class TGSphericalPrj::LineKernel {
+public:
+    LineKernel(const Rotation& rotation, const QuickView& view)
+        : xOrigin_(_mm_set1_epi32(view.XOrigin)),
+          yOrigin_(_mm_set1_epi32(view.YOrigin)),
+          radius_(_mm_set1_pd(view.Radius)),
+          xOriginPixels_(_mm_set1_pd(view.XOrigin)),
+          yOriginPixels_(_mm_set1_pd(view.YOrigin)),
+          width_(_mm_set1_pd(view.Width)),
+          height_(_mm_set1_pd(view.Height))
+    {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                forward_[row][column] = _mm_set1_pd(rotation.Forward[row][column]);
+    }
+
+    // Projects the lines of a batch, writes their points even when the quick test hides them
+    // (that costs less than a branch that goes either way), and what it decides to `shown`.
+    void Project(std::span<const BatchLine> lines, const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
+                 std::uint8_t* shown) const
+    {
+        const TGChainBatch::Entry* entries = batch.Entries().data();
+        const TGPointLL* points = batch.Points().data();
+        std::size_t i = 0;
+        for (; i + 1 < lines.size(); i += 2)
+            ProjectPair(lines[i], lines[i + 1], entries, points, screen, visible, shown);
+        // The last of an odd number, paired with itself.
+        if (i < lines.size())
+            ProjectPair(lines[i], lines[i], entries, points, screen, visible, shown);
+    }
+
+private:
+    // Both points of a line, rotated: the first in the low lane, the second in the high one.
+    struct Rotated {
+        __m128d X, Y, Z;
+    };
+
+    void ProjectPair(const BatchLine& a, const BatchLine& b, const TGChainBatch::Entry* entries,
+                     const TGPointLL* points, TPoint* screen, std::uint8_t* visible, std::uint8_t* shown) const
+    {
+        const TGChainBatch::Entry& entryA = entries[a.Index];
+        const TGChainBatch::Entry& entryB = entries[b.Index];
+        const Rotated lineA = ProjectLine(a.Vectors, screen + entryA.First, visible + entryA.First);
+        const Rotated lineB = ProjectLine(b.Vectors, screen + entryB.First, visible + entryB.First);
+        // Line a in the low lane, line b in the high one: the rectangles' edges and sizes,
+        // the anchors (the lines' first points) and the anchors rotated.
+        static_assert(sizeof(TGMER) == 16 && offsetof(TGMER, Width) == 8);
+        const __m128i rectangleA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&entryA.MER));
+        const __m128i rectangleB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&entryB.MER));
+        const __m128i corners = _mm_unpacklo_epi32(rectangleA, rectangleB);  // left a, left b, bottom a, bottom b
+        const __m128i sizes = _mm_unpackhi_epi32(rectangleA, rectangleB);    // width a, width b, height a, height b
+        const __m128d lefts = _mm_cvtepi32_pd(corners);
+        const __m128d bottoms = _mm_cvtepi32_pd(_mm_unpackhi_epi64(corners, corners));
+        const __m128d widths = _mm_cvtepi32_pd(sizes);
+        const __m128d heights = _mm_cvtepi32_pd(_mm_unpackhi_epi64(sizes, sizes));
+        static_assert(sizeof(TGPointLL) == 12);
+        const __m128i anchors = _mm_unpacklo_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + entryA.First)),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + entryB.First)));  // lon a, lon b, lat a, lat b
+        const __m128d longitudes = _mm_cvtepi32_pd(anchors);
+        const __m128d latitudes = _mm_cvtepi32_pd(_mm_unpackhi_epi64(anchors, anchors));
+        const __m128d rights = _mm_add_pd(lefts, widths);
+        const __m128d tops = _mm_add_pd(bottoms, heights);
+        const __m128d halfTurn = _mm_set1_pd(GU180Degrees);
+        const __m128d anchored = _mm_and_pd(
+            _mm_and_pd(_mm_and_pd(_mm_cmple_pd(widths, halfTurn), _mm_cmple_pd(rights, halfTurn)),
+                       _mm_and_pd(_mm_cmple_pd(lefts, longitudes), _mm_cmple_pd(longitudes, rights))),
+            _mm_and_pd(_mm_cmple_pd(bottoms, latitudes), _mm_cmple_pd(latitudes, tops)));
+        const __m128d x = _mm_unpacklo_pd(lineA.X, lineB.X);
+        const __m128d y = _mm_unpacklo_pd(lineA.Y, lineB.Y);
+        const __m128d z = _mm_unpacklo_pd(lineA.Z, lineB.Z);
+        const __m128d reach = _mm_add_pd(
+            _mm_div_pd(_mm_mul_pd(radius_, _mm_add_pd(widths, heights)), _mm_set1_pd(static_cast<double>(GUPerRadian))),
+            _mm_set1_pd(1.0));
+        const __m128d behind = _mm_cmpgt_pd(z, reach);
+        const __m128d nearRim = _mm_cmpge_pd(z, _mm_xor_pd(reach, _mm_set1_pd(-0.0)));
+        const __m128d column = _mm_add_pd(xOriginPixels_, x);
+        const __m128d row = _mm_add_pd(yOriginPixels_, y);
+        const __m128d westEdge = _mm_sub_pd(column, reach);
+        const __m128d eastEdge = _mm_add_pd(column, reach);
+        const __m128d topEdge = _mm_sub_pd(row, reach);
+        const __m128d bottomEdge = _mm_add_pd(row, reach);
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d beside =
+            _mm_or_pd(_mm_or_pd(_mm_cmplt_pd(eastEdge, zero), _mm_cmpgt_pd(westEdge, width_)),
+                      _mm_or_pd(_mm_cmplt_pd(bottomEdge, zero), _mm_cmpgt_pd(topEdge, height_)));
+        const __m128d inside =
+            _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(westEdge, zero), _mm_cmple_pd(eastEdge, width_)),
+                       _mm_and_pd(_mm_cmpge_pd(topEdge, zero), _mm_cmple_pd(bottomEdge, height_)));
+        // QuickFromAnchor's order of decisions: behind, near the rim, beside the view, inside it.
+        const __m128d hidden = _mm_and_pd(anchored, _mm_or_pd(behind, _mm_andnot_pd(nearRim, beside)));
+        const __m128d whole =
+            _mm_and_pd(anchored, _mm_andnot_pd(_mm_or_pd(_mm_or_pd(behind, nearRim), beside), inside));
+        const int hiddenLanes = _mm_movemask_pd(hidden);
+        const int wholeLanes = _mm_movemask_pd(whole);
+        static_assert(kChainHidden == 2 && kChainShown == 1);
+        // Line b last, so that a line paired with itself gets the answer of the one lane.
+        shown[a.Index] = static_cast<std::uint8_t>(((hiddenLanes & 1) << 1) | (wholeLanes & 1));
+        shown[b.Index] = static_cast<std::uint8_t>((hiddenLanes & 2) | (wholeLanes >> 1));
+    }
+
+    Rotated ProjectLine(const TGVector3* vectors, TPoint* screen, std::uint8_t* visible) const
+    {
+        static_assert(sizeof(TGVector3) == 24);
+        const double* v = &vectors[0].X;
+        const __m128d first = _mm_loadu_pd(v);       // x0 y0
+        const __m128d middle = _mm_loadu_pd(v + 2);  // z0 x1
+        const __m128d last = _mm_loadu_pd(v + 4);    // y1 z1
+        const __m128d xs = _mm_shuffle_pd(first, middle, 0b10);
+        const __m128d ys = _mm_shuffle_pd(first, last, 0b01);
+        const __m128d zs = _mm_shuffle_pd(middle, last, 0b10);
+        auto row = [&](int r) {
+            return _mm_add_pd(_mm_add_pd(_mm_mul_pd(forward_[r][0], xs), _mm_mul_pd(forward_[r][1], ys)),
+                              _mm_mul_pd(forward_[r][2], zs));
+        };
+        const Rotated s{row(0), row(1), row(2)};
+        const __m128i columns = _mm_add_epi32(xOrigin_, _mm_cvtpd_epi32(s.X));
+        const __m128i rows = _mm_add_epi32(yOrigin_, _mm_cvtpd_epi32(s.Y));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(screen), _mm_unpacklo_epi32(columns, rows));
+        const int front = _mm_movemask_pd(_mm_cmplt_pd(s.Z, _mm_setzero_pd()));
+        visible[0] = static_cast<std::uint8_t>(front & 1);
+        visible[1] = static_cast<std::uint8_t>(front >> 1);
+        return s;
+    }
+
+    __m128d forward_[3][3];
+    __m128i xOrigin_, yOrigin_;  // as 32-bit pixels
+    __m128d radius_;
+    __m128d xOriginPixels_, yOriginPixels_, width_, height_;  // as QuickFromAnchor reads them
+};
+#endif
+
 void TGSphericalPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible,
                                        std::uint8_t* shown, std::uint8_t* traits, int viewWidth,
                                        int viewHeight) const
@@ -204,21 +345,32 @@ void TGSphericalPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen
     if (traits)
         std::fill_n(traits, entries.size(), kChainOnOneSide);
 #if defined(__SSE2__)
+    // Chains of two points on the surface go to the kernel, in groups that stay in the cache.
     const bool linesInRange = SurfaceInsideInt32(rotation, xOrigin, yOrigin);
+    const LineKernel kernel(rotation, view);
+    std::array<BatchLine, 64> lines;
+    std::size_t lineCount = 0;
 #endif
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const TGChainBatch::Entry& entry = entries[k];
         const TGPointStore& chain = *entry.Chain;
-        const std::vector<TGVector3>& vectors = chain.GetVectors3D();
         const std::size_t first = entry.First;
         const std::size_t count = entry.Count;
-        const bool anchored = entry.MER.Width < GU360Degrees && AnchorsQuickTest(entry.MER, chain);
 #if defined(__SSE2__)
-        if (anchored && count == 2 && vectors.size() == 2 && linesInRange) {
-            shown[k] = ProjectAnchoredLine(rotation, view, entry.MER, vectors.data(), screen + first, visible + first);
-            continue;
+        if (count == 2 && linesInRange && !chain.StoreHeight()) {
+            const std::vector<TGVector3>& vectors = chain.GetVectors3D();
+            if (vectors.size() == 2) {
+                lines[lineCount++] = {k, vectors.data()};
+                if (lineCount == lines.size()) {
+                    kernel.Project(lines, batch, screen, visible, shown);
+                    lineCount = 0;
+                }
+                continue;
+            }
         }
 #endif
+        const std::vector<TGVector3>& vectors = chain.GetVectors3D();
+        const bool anchored = entry.MER.Width < GU360Degrees && AnchorsQuickTest(entry.MER, chain);
         // What MERVisible decides first with the chain at hand (QuickMERVisible).
         TGQuickVisibility quick = TGQuickVisibility::Undecided;
         Screen3D anchor{};
@@ -242,6 +394,9 @@ void TGSphericalPrj::ProjectChainBatch(const TGChainBatch& batch, TPoint* screen
             visible[first + i] = Visible(s, points[first + i].Height) ? 1 : 0;
         }
     }
+#if defined(__SSE2__)
+    kernel.Project(std::span<const BatchLine>(lines).first(lineCount), batch, screen, visible, shown);
+#endif
 }
 
 #if defined(__SSE2__)
@@ -264,41 +419,6 @@ bool TGSphericalPrj::SurfaceInsideInt32(const Rotation& rotation, std::int64_t x
            x + std::fabs(static_cast<double>(xOrigin)) < kLimit && y + std::fabs(static_cast<double>(yOrigin)) < kLimit;
 }
 
-std::uint8_t TGSphericalPrj::ProjectAnchoredLine(const Rotation& rotation, const QuickView& view, const TGMER& mer,
-                                                 const TGVector3* vectors, TPoint* screen, std::uint8_t* visible)
-{
-    // Both points rotated at once in SSE2 registers, each lane with the operations of Rotation
-    // in the same order. The points lie on the surface (the chain keeps no heights: it anchors
-    // the quick test), inside 32 bits once projected (SurfaceInsideInt32), so the conversion
-    // rounds as RoundToPixel does without its checks and a point shows when it is in front.
-    // The points are written even when the quick test hides the chain: that costs less than
-    // a branch that goes either way.
-    static_assert(sizeof(TGVector3) == 24);
-    const double* v = &vectors[0].X;
-    const __m128d first = _mm_loadu_pd(v);       // x0 y0
-    const __m128d middle = _mm_loadu_pd(v + 2);  // z0 x1
-    const __m128d last = _mm_loadu_pd(v + 4);    // y1 z1
-    const __m128d xs = _mm_shuffle_pd(first, middle, 0b10);
-    const __m128d ys = _mm_shuffle_pd(first, last, 0b01);
-    const __m128d zs = _mm_shuffle_pd(middle, last, 0b10);
-    auto row = [&](int r) {
-        const double(&f)[3] = rotation.Forward[r];
-        return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(f[0]), xs), _mm_mul_pd(_mm_set1_pd(f[1]), ys)),
-                          _mm_mul_pd(_mm_set1_pd(f[2]), zs));
-    };
-    const __m128d sx = row(0);
-    const __m128d sy = row(1);
-    const __m128d sz = row(2);
-    const __m128i columns = _mm_add_epi32(_mm_set1_epi32(view.XOrigin), _mm_cvtpd_epi32(sx));
-    const __m128i rows = _mm_add_epi32(_mm_set1_epi32(view.YOrigin), _mm_cvtpd_epi32(sy));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(screen), _mm_unpacklo_epi32(columns, rows));
-    const int front = _mm_movemask_pd(_mm_cmplt_pd(sz, _mm_setzero_pd()));
-    visible[0] = static_cast<std::uint8_t>(front & 1);
-    visible[1] = static_cast<std::uint8_t>(front >> 1);
-    const Screen3D anchor{_mm_cvtsd_f64(sx), _mm_cvtsd_f64(sy), _mm_cvtsd_f64(sz)};
-    const TGQuickVisibility quick = QuickFromAnchor(anchor, mer, view);
-    return quick == TGQuickVisibility::Hidden ? kChainHidden : quick == TGQuickVisibility::Shown ? kChainShown : 0;
-}
 #endif
 
 void TGSphericalPrj::ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const

@@ -78,10 +78,14 @@ private:
 #if defined(__SSE2__)
     // Whether every point on the surface, rotated, lands inside 32 bits at these origins.
     static bool SurfaceInsideInt32(const Rotation& rotation, std::int64_t xOrigin, std::int64_t yOrigin);
-    // Projects a chain of two surface points whose first point anchors the quick test, when
-    // SurfaceInsideInt32 holds, and tells what the quick test decides (a `shown` value).
-    static std::uint8_t ProjectAnchoredLine(const Rotation& rotation, const QuickView& view, const TGMER& mer,
-                                            const TGVector3* vectors, TPoint* screen, std::uint8_t* visible);
+    // Projects chains of two surface points, when SurfaceInsideInt32 holds, and runs their
+    // quick tests, with what it reads of the view set up once a batch.
+    class LineKernel;
+    // Such a chain of a batch: its entry's index and its cached vectors.
+    struct BatchLine {
+        std::size_t Index;
+        const TGVector3* Vectors;
+    };
 #endif
     void Project(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,
                  const std::vector<TGVector3>* vectors, bool deriveNearby) const;

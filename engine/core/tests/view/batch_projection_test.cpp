@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -303,6 +304,86 @@ TEST(BatchProjection, ChainBatchesProjectAndShowAsChainByChain)
             EXPECT_GE(2 * marked, probedWhole);
         }
     }
+}
+
+// The sphere projects lines (two points, no heights) by a path of their own. A line and the
+// chain that repeats its last point share their rectangle and first point, so the sphere must
+// place their points alike and decide them alike. The lines come in an odd number, between
+// the longer chains, in rectangles that hold them, that lie beside them and that are too wide
+// to anchor a quick test; the views put lines in front, behind, on the rim and beside the view.
+TEST(BatchProjection, SphereDecidesLinesAsTheChainsThatRepeatTheirLastPoint)
+{
+    std::mt19937 random(37);
+    std::uniform_int_distribution<std::int32_t> longitude(-GU180Degrees, GU180Degrees - 1);
+    std::uniform_int_distribution<std::int32_t> latitude(-GU90Degrees, GU90Degrees - 3 * GUPerDegree);
+    std::uniform_int_distribution<std::int32_t> step(-GUPerDegree, GUPerDegree);
+    std::uniform_int_distribution<int> form(0, 5);
+    std::array<std::size_t, 3> decided{};
+    for (const ViewKind kind : {ViewKind::Default, ViewKind::Meridian150, ViewKind::Turned, ViewKind::Zoomed}) {
+        SCOPED_TRACE(testing_support::ViewKindName(kind));
+        View view("TGSphericalPrj", kind);
+        const TGProjectionModel& model = view.projector.Model();
+        TGChainStore lines;
+        TGChainStore longer;
+        std::vector<TGMER> rectangles;
+        constexpr int kLines = 1501;
+        for (int i = 0; i < kLines; ++i) {
+            const TGPointLL from{longitude(random), latitude(random), 0};
+            const TGPointLL to{WrapLongitude(SaturateToInt32(std::int64_t{from.Longitude} + step(random))),
+                               from.Latitude + step(random), 0};
+            lines.GetChain(i).Add(from);
+            lines.GetChain(i).Add(to);
+            TGPointStore& repeated = longer.GetChain(i);
+            repeated.Add(from);
+            repeated.Add(to);
+            repeated.Add(to);
+            TGMER mer = lines.Chain(i).GetMER();
+            switch (form(random)) {
+            case 0: mer.Left = WrapLongitude(SaturateToInt32(std::int64_t{mer.Left} + 2 * GUPerDegree)); break;
+            case 1: mer.Bottom -= mer.Height + 1; break;
+            case 2: mer.Width = GU180Degrees + 1; break;
+            default: break;
+            }
+            rectangles.push_back(mer);
+        }
+        TGChainBatch batch;
+        for (std::int32_t i = 0; i < kLines; ++i) {
+            const TGMER& mer = rectangles[static_cast<std::size_t>(i)];
+            batch.Add(lines, lines.Chain(i), mer);
+            if (i % 3 == 0)
+                batch.Add(longer, longer.Chain(i), mer);
+        }
+        std::vector<TPoint> screen(batch.Points().size());
+        std::vector<std::uint8_t> visible(batch.Points().size());
+        std::vector<std::uint8_t> shown(batch.Size());
+        model.ProjectChainBatch(batch, screen.data(), visible.data(), shown.data(), 800, 600);
+        // Each line against the longer chain of its own, alone in a batch.
+        int mismatches = 0;
+        std::size_t k = 0;
+        for (std::int32_t i = 0; i < kLines && mismatches < 5; ++i, ++k) {
+            TGChainBatch alone;
+            alone.Add(longer, longer.Chain(i), rectangles[static_cast<std::size_t>(i)]);
+            std::array<TPoint, 3> aloneScreen;
+            std::array<std::uint8_t, 3> aloneVisible;
+            std::uint8_t aloneShown = 0;
+            model.ProjectChainBatch(alone, aloneScreen.data(), aloneVisible.data(), &aloneShown, 800, 600);
+            const std::size_t first = batch.Entries()[k].First;
+            const bool samePoints = aloneShown == TGProjectionModel::kChainHidden ||
+                                    (screen[first] == aloneScreen[0] && screen[first + 1] == aloneScreen[1] &&
+                                     visible[first] == aloneVisible[0] && visible[first + 1] == aloneVisible[1]);
+            if (shown[k] != aloneShown || !samePoints) {
+                ++mismatches;
+                ADD_FAILURE() << "line " << i << " decided " << int{shown[k]} << ", the longer chain "
+                              << int{aloneShown} << (samePoints ? "" : "; the points differ");
+            }
+            ++decided[shown[k]];
+            if (i % 3 == 0)
+                ++k;
+        }
+    }
+    // Every answer occurs, so each of the quick test's ways is taken.
+    for (const std::size_t count : decided)
+        EXPECT_GT(count, 20u);
 }
 
 // The batch also tells which chains keep to one side of a flat map's edge, so that drawing need
