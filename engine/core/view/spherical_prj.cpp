@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/base/ascii_text.h"
@@ -288,13 +289,28 @@ private:
         const __m128d hidden = _mm_and_pd(anchored, _mm_or_pd(behind, _mm_andnot_pd(nearRim, beside)));
         const __m128d whole =
             _mm_and_pd(anchored, _mm_andnot_pd(_mm_or_pd(_mm_or_pd(behind, nearRim), beside), inside));
-        const int hiddenLanes = _mm_movemask_pd(hidden);
-        const int wholeLanes = _mm_movemask_pd(whole);
-        static_assert(kChainHidden == 2 && kChainShown == 1);
+        const PairAnswers& answers = kPairAnswers[_mm_movemask_pd(hidden) | _mm_movemask_pd(whole) << 2];
         // Line b last, so that a line paired with itself gets the answer of the one lane.
-        shown[a.Index] = static_cast<std::uint8_t>(((hiddenLanes & 1) << 1) | (wholeLanes & 1));
-        shown[b.Index] = static_cast<std::uint8_t>((hiddenLanes & 2) | (wholeLanes >> 1));
+        shown[a.Index] = answers.A;
+        shown[b.Index] = answers.B;
     }
+
+    // What the quick tests of a pair decide, by the lanes hidden (bits 0 and 1) and shown whole
+    // (bits 2 and 3).
+    struct PairAnswers {
+        std::uint8_t A, B;
+    };
+    static constexpr std::array<PairAnswers, 16> kPairAnswers = [] {
+        std::array<PairAnswers, 16> answers{};
+        auto answer = [](int lanes, int lane) -> std::uint8_t {
+            return (lanes >> lane & 1) != 0 ? kChainHidden : (lanes >> (lane + 2) & 1) != 0 ? kChainShown : 0;
+        };
+        for (int lanes = 0; lanes < 16; ++lanes)
+            answers[static_cast<std::size_t>(lanes)] = {answer(lanes, 0), answer(lanes, 1)};
+        return answers;
+    }();
+    // A line's two visible flags, by the lanes in front.
+    static constexpr std::array<std::array<std::uint8_t, 2>, 4> kFront = {{{0, 0}, {1, 0}, {0, 1}, {1, 1}}};
 
     Rotated ProjectLine(const TGVector3* vectors, TPoint* screen, std::uint8_t* visible) const
     {
@@ -314,9 +330,8 @@ private:
         const __m128i columns = _mm_add_epi32(xOrigin_, _mm_cvtpd_epi32(s.X));
         const __m128i rows = _mm_add_epi32(yOrigin_, _mm_cvtpd_epi32(s.Y));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(screen), _mm_unpacklo_epi32(columns, rows));
-        const int front = _mm_movemask_pd(_mm_cmplt_pd(s.Z, _mm_setzero_pd()));
-        visible[0] = static_cast<std::uint8_t>(front & 1);
-        visible[1] = static_cast<std::uint8_t>(front >> 1);
+        std::memcpy(visible, kFront[static_cast<std::size_t>(_mm_movemask_pd(_mm_cmplt_pd(s.Z, _mm_setzero_pd())))].data(),
+                    2);
         return s;
     }
 
