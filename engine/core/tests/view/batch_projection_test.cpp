@@ -125,6 +125,20 @@ TEST(BatchProjection, StoreCachesFollowEveryChangeOfThePoints)
     }
 }
 
+// A batch projected in one call, as a frame projects it, into an 800 x 600 view.
+struct ProjectedBatch {
+    std::vector<TPoint> screen;
+    std::vector<std::uint8_t> visible;
+    std::vector<std::uint8_t> shown;
+    std::vector<std::uint8_t> traits;
+
+    ProjectedBatch(const TGProjectionModel& model, const TGChainBatch& batch)
+        : screen(batch.Points().size()), visible(batch.Points().size()), shown(batch.Size()), traits(batch.Size())
+    {
+        model.ProjectChainBatch(batch, screen.data(), visible.data(), shown.data(), traits.data(), 800, 600);
+    }
+};
+
 // Whether a rectangle shows, by the rule of MERVisible, with every sample point projected on
 // its own: the corners, then every 5 degrees along the edges.
 bool ReferenceVisible(const TGProjectionModel& model, const TGMER& mer, int width, int height, bool& backFace)
@@ -266,10 +280,7 @@ TEST(BatchProjection, ChainBatchesProjectAndShowAsChainByChain)
             TGChainBatch batch;
             for (std::int32_t i = 0; i < stores.Count(); ++i)
                 batch.Add(stores, stores.Chain(i), rectangles[static_cast<std::size_t>(i)]);
-            std::vector<TPoint> screen(batch.Points().size());
-            std::vector<std::uint8_t> visible(batch.Points().size());
-            std::vector<std::uint8_t> shown(batch.Size());
-            model.ProjectChainBatch(batch, screen.data(), visible.data(), shown.data(), 800, 600);
+            const auto [screen, visible, shown, traits] = ProjectedBatch(model, batch);
             int mismatches = 0;
             std::size_t marked = 0;
             std::size_t probedWhole = 0;  // shown with every probe visible
@@ -353,10 +364,7 @@ TEST(BatchProjection, SphereDecidesLinesAsTheChainsThatRepeatTheirLastPoint)
             if (i % 3 == 0)
                 batch.Add(longer, longer.Chain(i), mer);
         }
-        std::vector<TPoint> screen(batch.Points().size());
-        std::vector<std::uint8_t> visible(batch.Points().size());
-        std::vector<std::uint8_t> shown(batch.Size());
-        model.ProjectChainBatch(batch, screen.data(), visible.data(), shown.data(), 800, 600);
+        const auto [screen, visible, shown, traits] = ProjectedBatch(model, batch);
         // Each line against the longer chain of its own, alone in a batch.
         int mismatches = 0;
         std::size_t k = 0;
@@ -419,11 +427,7 @@ TEST(BatchProjection, ChainsToldOnOneSideAreThoseThatDoNotCrossTheMapEdge)
             TGChainBatch batch;
             for (std::int32_t i = 0; i < stores.Count(); ++i)
                 batch.Add(stores, stores.Chain(i), stores.Chain(i).GetMER());
-            std::vector<TPoint> screen(batch.Points().size());
-            std::vector<std::uint8_t> visible(batch.Points().size());
-            std::vector<std::uint8_t> shown(batch.Size());
-            std::vector<std::uint8_t> traits(batch.Size());
-            model.ProjectChainBatch(batch, screen.data(), visible.data(), shown.data(), traits.data(), 800, 600);
+            const auto [screen, visible, shown, traits] = ProjectedBatch(model, batch);
             int mismatches = 0;
             std::size_t crossing = 0;
             for (std::size_t k = 0; k < batch.Size() && mismatches < 5; ++k) {
