@@ -243,15 +243,26 @@ void TGGlobeDrawing::RenderOpenChainBatch(const TGChainBatch& batch, const std::
     const std::span<const TGPointLL> points = batch.Points();
     const std::span<const TGChainBatch::Entry> entries = batch.Entries();
     const TGProjectionModel& model = projector_.Model();
+    // The batch's own visibility: AddChain projects into front_ as it goes.
     screen_.resize(points.size());
-    front_.resize(points.size());
+    batchFront_.resize(points.size());
     shown_.resize(entries.size());
     traits_.resize(entries.size());
+    lineStarts_.resize(entries.size());
     const int width = renderer_.Width();
     const int height = renderer_.Height();
-    model.ProjectChainBatch(batch, screen_.data(), front_.data(), shown_.data(), traits_.data(), width, height);
+    model.ProjectChainBatch(batch, screen_.data(), batchFront_.data(), shown_.data(), traits_.data(), width, height);
     ChainPass pass{};
     bool begun = false;
+    // Lines shown whole wait here until something else is handed to the renderer, and then go
+    // to it together, in their order.
+    std::size_t pendingLines = 0;
+    const auto addPendingLines = [&] {
+        if (pendingLines == 0)
+            return;
+        renderer_.AddLines(screen_, std::span<const std::size_t>(lineStarts_).first(pendingLines), pass.Margin);
+        pendingLines = 0;
+    };
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const TGChainBatch::Entry& entry = entries[k];
         TGRenderStateSet state;
@@ -270,18 +281,21 @@ void TGGlobeDrawing::RenderOpenChainBatch(const TGChainBatch& batch, const std::
         const std::span<const TGPointLL> chain = batch.PointsOf(entry);
         if (!pass.Sphere && (traits_[k] & TGProjectionModel::kChainOnOneSide) == 0 &&
             CrossesMapEdge(chain, false, centralMeridian_)) {
+            addPendingLines();
             AddChain(chain, entry.Chain, pass);
             continue;
         }
         const std::size_t first = entry.First;
-        if (entry.Count == 2 && front_[first] && front_[first + 1]) {
+        if (entry.Count == 2 && batchFront_[first] && batchFront_[first + 1]) {
             // A line shown whole: its ends go to the renderer as they are.
-            renderer_.AddLine(screen_[first], screen_[first + 1], pass.Margin);
+            lineStarts_[pendingLines++] = first;
             continue;
         }
-        AddProjectedRuns(std::span<const TPoint>(screen_).subspan(first, entry.Count), front_.data() + first,
+        addPendingLines();
+        AddProjectedRuns(std::span<const TPoint>(screen_).subspan(first, entry.Count), batchFront_.data() + first,
                          pass.Margin);
     }
+    addPendingLines();
     // With open chains held, as the layer holds them for these, ending draws nothing yet.
     if (begun)
         renderer_.EndPolyPoly();

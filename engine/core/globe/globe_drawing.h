@@ -93,6 +93,8 @@ private:
     std::vector<std::uint8_t> front_;
     std::vector<std::uint8_t> shown_;
     std::vector<std::uint8_t> traits_;  // ProjectChainBatch's traits of each chain
+    std::vector<std::uint8_t> batchFront_;  // and the visibility of each point
+    std::vector<std::size_t> lineStarts_;  // where the lines of a batch shown whole start
     // The map's central meridian in globe units, worked out once for each call that draws chains.
     std::int32_t centralMeridian_ = 0;
 };

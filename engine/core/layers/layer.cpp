@@ -371,7 +371,9 @@ bool TGLayer::batchOpenChain(TGGlobeContext& context, IGMapPoint& object, const 
     if (chain.Hidden() || points < 2 || points > kMostBatchedPoints)
         return false;
     const std::int32_t id = facts.PresenterID;
-    if (id == 0 || id == unbatchedPresenterID_ || context.NotifiesObjectRender() || object.GetSelected())
+    if (openChains_.Empty())
+        notifiesObjectRender_ = context.NotifiesObjectRender();
+    if (id == 0 || id == unbatchedPresenterID_ || facts.Selected || notifiesObjectRender_)
         return false;
     const TGPolyPresenter* presenter =
         batchPresenter_ && batchPresenter_->PresenterID() == id ? batchPresenter_ : batchingPresenter(id);

@@ -178,6 +178,9 @@ private:
     const TGPolyPresenter* batchPresenter_ = nullptr;
     // A presenter id found unfit for batching in this pass (0 for none).
     std::int32_t unbatchedPresenterID_ = 0;
+    // The context's NotifiesObjectRender, asked as a batch begins: handlers run only while the
+    // batch is empty (an object drawn on its own, a periodic update), never within a batch.
+    bool notifiesObjectRender_ = false;
     TGLayerSelection selection_;
     std::uint8_t flags_ = 0;
     int renderCount_ = 0;

@@ -30,10 +30,8 @@ void TGLayerSelection::Remove(TGObjectID id)
     --count_;
 }
 
-bool TGLayerSelection::Contains(TGObjectID id) const
+bool TGLayerSelection::listed(TGObjectID id) const
 {
-    if (count_ == 0)
-        return false;
     const Bucket* bucket = buckets_[bucketOf(id)].get();
     return bucket && std::find(bucket->begin(), bucket->end(), id) != bucket->end();
 }

@@ -36,7 +36,8 @@ public:
 
     void Add(TGObjectID id);
     void Remove(TGObjectID id);
-    bool Contains(TGObjectID id) const;
+    // Asked of every object drawn: with nothing selected it answers without a look-up.
+    bool Contains(TGObjectID id) const { return count_ != 0 && listed(id); }
     // The index-th id in walking order (from 0); 0 past the end.
     TGObjectID ItemAt(int index) const;
 
@@ -50,6 +51,7 @@ public:
 private:
     using Bucket = std::vector<TGObjectID>;
     static std::size_t bucketOf(TGObjectID id) { return id % kBucketCount; }
+    bool listed(TGObjectID id) const;
     TGMapObjectRef objectAt(int index) const;
 
     TGLayer& layer_;

@@ -39,6 +39,7 @@ struct TGDrawingFacts {
     // The rest only for an object that is not hidden.
     TGMER MER{};
     std::int32_t PresenterID = 0;
+    bool Selected = false;
     // A poly's chains when they are in memory (null for any other object), and its closed flag.
     const TGChainStore* Chains = nullptr;
     bool Closed = false;
@@ -49,7 +50,8 @@ public:
     // This object as a poly, or null. Drawing asks this of every object of every frame, where a
     // cast through the virtual bases would search the class hierarchy each time.
     virtual IGMapPoly* AsMapPoly() { return nullptr; }
-    // GetHidden, then GetMER, GetPresenterID, and a poly's LoadedChains and GetClosed, in one call.
+    // GetHidden, then GetMER, GetPresenterID, and a poly's GetSelected, LoadedChains and GetClosed,
+    // in one call (only polys are drawn in batches, for which a layer asks the selection here).
     virtual TGDrawingFacts DrawingFacts();
     // A height still not computed reads as 0 (and is stored so).
     virtual TGPointLL GetCentroid() = 0;

@@ -87,8 +87,6 @@ void TGMapPoint::SetSelected(bool selected)
         objectSource_->SetObjectSelected(objectID_, selected);
 }
 
-bool TGMapPoint::GetSelected() const { return objectSource_ && objectSource_->ObjectSelected(objectID_); }
-
 TGMER TGMapPoint::GetMER()
 {
     if (MERIsEmpty(mer_))
@@ -105,6 +103,7 @@ TGDrawingFacts IGMapPoint::DrawingFacts()
     facts.MER = GetMER();
     facts.PresenterID = GetPresenterID();
     if (IGMapPoly* poly = AsMapPoly()) {
+        facts.Selected = GetSelected();
         facts.Chains = poly->LoadedChains();
         facts.Closed = poly->GetClosed();
     }
@@ -114,14 +113,18 @@ TGDrawingFacts IGMapPoint::DrawingFacts()
 TGDrawingFacts TGMapPoint::DrawingFacts()
 {
     // A class of its own may answer any of the questions itself.
-    if (typeid(*this) != typeid(TGMapPoint))
-        return IGMapPoint::DrawingFacts();
+    return typeid(*this) == typeid(TGMapPoint) ? ownDrawingFacts() : IGMapPoint::DrawingFacts();
+}
+
+TGDrawingFacts TGMapPoint::ownDrawingFacts()
+{
+    // One object returned on every path: it is built where the caller wants it.
     TGDrawingFacts facts;
     facts.Hidden = TGMapPoint::GetHidden();
-    if (facts.Hidden)
-        return facts;
-    facts.MER = TGMapPoint::GetMER();
-    facts.PresenterID = presenterID_;
+    if (!facts.Hidden) {
+        facts.MER = TGMapPoint::GetMER();
+        facts.PresenterID = presenterID_;
+    }
     return facts;
 }
 

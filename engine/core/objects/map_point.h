@@ -11,6 +11,7 @@
 
 #include "engine/core/objects/data_link.h"
 #include "engine/core/objects/map_object.h"
+#include "engine/core/objects/object_source.h"
 
 namespace orvane::engine {
 
@@ -39,7 +40,7 @@ public:
     void SetPresenterID(std::int32_t id) override;
     std::int32_t GetPresenterID() const override { return presenterID_; }
     void SetSelected(bool selected) override;
-    bool GetSelected() const override;
+    bool GetSelected() const override { return objectSource_ && objectSource_->ObjectSelected(objectID_); }
     TGMER GetMER() override;
     void SetMER(const TGMER& mer) override;
     TGDrawingFacts DrawingFacts() override;
@@ -94,6 +95,9 @@ protected:
     void SetFlag(std::uint8_t flag, bool on);
 
 private:
+    // DrawingFacts as this class answers the questions.
+    TGDrawingFacts ownDrawingFacts();
+
     bool modified_ = false;
     TGObjectID objectID_ = 0;
     std::int32_t presenterID_ = 0;

@@ -75,18 +75,23 @@ TGMER TGMapPoly::GetMER()
 TGDrawingFacts TGMapPoly::DrawingFacts()
 {
     // A class of its own may answer any of the questions itself.
-    if (typeid(*this) != typeid(TGMapPoly))
-        return IGMapPoint::DrawingFacts();
+    return typeid(*this) == typeid(TGMapPoly) ? ownDrawingFacts() : IGMapPoint::DrawingFacts();
+}
+
+TGDrawingFacts TGMapPoly::ownDrawingFacts()
+{
+    // One object returned on every path: it is built where the caller wants it.
     TGDrawingFacts facts;
     facts.Hidden = TGMapPoint::GetHidden();
-    if (facts.Hidden)
-        return facts;
-    // Measured once, then read as it is kept.
-    const TGMER& kept = CachedMER();
-    facts.MER = MERIsEmpty(kept) ? TGMapPoly::GetMER() : kept;
-    facts.PresenterID = TGMapPoint::GetPresenterID();
-    facts.Chains = chains_.get();
-    facts.Closed = TGMapPoly::GetClosed();
+    if (!facts.Hidden) {
+        // Measured once, then read as it is kept.
+        const TGMER& kept = CachedMER();
+        facts.MER = MERIsEmpty(kept) ? TGMapPoly::GetMER() : kept;
+        facts.PresenterID = TGMapPoint::GetPresenterID();
+        facts.Selected = TGMapPoint::GetSelected();
+        facts.Chains = chains_.get();
+        facts.Closed = TGMapPoly::GetClosed();
+    }
     return facts;
 }
 

@@ -45,6 +45,8 @@ protected:
     void SaveKindData(TGDataLink& link) override;
 
 private:
+    // DrawingFacts as this class answers the questions.
+    TGDrawingFacts ownDrawingFacts();
     bool HasChains() const { return chains_ != nullptr && chains_->Count() > 0; }
 
     std::unique_ptr<TGChainStore> chains_;

@@ -164,7 +164,13 @@ void TGObjectSource::SetObjectSelected(TGObjectID id, bool selected)
         layer_->Selection().Remove(id);
 }
 
-bool TGObjectSource::ObjectSelected(TGObjectID id) const { return layer_ && layer_->Selection().Contains(id); }
+bool TGObjectSource::ObjectSelected(TGObjectID id) const { return selection_ && selection_->Contains(id); }
+
+void TGObjectSource::SetLayer(TGLayer* layer)
+{
+    layer_ = layer;
+    selection_ = layer ? &layer->Selection() : nullptr;
+}
 
 void TGObjectSource::AdoptPresenterOf(IGMapPoint& object)
 {

@@ -23,6 +23,7 @@ namespace orvane::engine {
 class TGBitmap;
 class TGDataReader;
 class TGLayer;
+class TGLayerSelection;
 class TGPresenterStore;
 class TGStream;
 
@@ -92,9 +93,10 @@ public:
     // The selected state of one of this source's objects, kept in its layer's selection; a source
     // without a layer selects nothing.
     void SetObjectSelected(TGObjectID id, bool selected);
+    // Asked of every object drawn, so answered from the selection kept beside the layer.
     bool ObjectSelected(TGObjectID id) const;
     // Set by the layer that takes the source.
-    void SetLayer(TGLayer* layer) { layer_ = layer; }
+    void SetLayer(TGLayer* layer);
     TGPresenterStore& Presenters() const { return *presenters_; }
     std::int32_t CullSize() const { return cullSize_; }
     void SetCullSize(std::int32_t size) { cullSize_ = size; }
@@ -131,6 +133,8 @@ protected:
 
 private:
     TGLayer* layer_ = nullptr;
+    // The layer's selection, kept beside the layer so that asking it needs no layer.
+    const TGLayerSelection* selection_ = nullptr;
     std::unique_ptr<TGPresenterStore> presenters_;
     std::string name_;
     std::int32_t cullSize_ = 0;

@@ -213,16 +213,6 @@ void TGRenderer::BeginPolyPoly(bool closed)
     chainsClosed_ = closed;
 }
 
-namespace {
-
-// The window includes its right and bottom edges, as for the clipper.
-bool InWindow(TPoint point, const TRect& window)
-{
-    return point.X >= window.Left && point.X <= window.Right && point.Y >= window.Top && point.Y <= window.Bottom;
-}
-
-}  // namespace
-
 void TGRenderer::UseClipMargin(int margin)
 {
     const int windowMargin = margin == 0 ? 2 : SaturateToInt32(std::int64_t{2} * margin);
@@ -243,10 +233,10 @@ void TGRenderer::AddPoly(std::size_t count, int margin)
     ClipIntoChains(count);
 }
 
-void TGRenderer::AddLine(TPoint from, TPoint to, int margin)
+void TGRenderer::AddClippedLine(TPoint from, TPoint to, int margin)
 {
     UseClipMargin(margin);
-    if (!chainsClosed_ && InWindow(from, clipWindow_) && InWindow(to, clipWindow_)) {
+    if (!chainsClosed_ && InClipWindow(from) && InClipWindow(to)) {
         // The commonest chain, a line, taken as the clipper takes it when both ends lie in the
         // window: as it is, unless its ends meet.
         if (from != to)
@@ -270,22 +260,67 @@ void MakeRoom(std::vector<T>& values, std::size_t used, std::size_t more)
         values.resize(std::max(used + more, std::min(values.capacity(), 2 * values.size())));
 }
 
-// Room for a line after the chains collected. Kept out of AppendLine, which otherwise saves
-// and restores the registers this needs for every line.
-[[gnu::noinline]] void MakeRoomForLines(TGChainList& chains, std::size_t points, std::size_t counts)
+}  // namespace
+
+void TGRenderer::MakeRoomForLine()
 {
-    MakeRoom(chains.Points, points, 2);
-    MakeRoom(chains.Counts, counts, 1);
+    MakeRoom(chains_.Points, collectedPoints_, 2);
+    MakeRoom(chains_.Counts, collectedChains_, 1);
 }
 
-}  // namespace
+void TGRenderer::AddLines(std::span<const TPoint> points, std::span<const std::size_t> starts, int margin)
+{
+    UseClipMargin(margin);
+    if (chainsClosed_) {
+        for (const std::size_t start : starts)
+            AddClippedLine(points[start], points[start + 1], margin);
+        return;
+    }
+    // The lines within the window are written in place through locals, which the stores cannot
+    // alias; one that needs the clipper goes through it with the counts written back.
+    const TRect window = clipWindow_;
+    const auto inWindow = [&window](TPoint point) {
+        return point.X >= window.Left && point.X <= window.Right && point.Y >= window.Top && point.Y <= window.Bottom;
+    };
+    for (std::size_t k = 0; k < starts.size();) {
+        MakeRoom(chains_.Points, collectedPoints_, 2 * (starts.size() - k));
+        MakeRoom(chains_.Counts, collectedChains_, starts.size() - k);
+        TPoint* const out = chains_.Points.data();
+        int* const counts = chains_.Counts.data();
+        std::size_t collectedPoints = collectedPoints_;
+        std::size_t collectedChains = collectedChains_;
+        for (; k < starts.size(); ++k) {
+            const TPoint from = points[starts[k]];
+            const TPoint to = points[starts[k] + 1];
+            if (!inWindow(from) || !inWindow(to))
+                break;
+            // As the clipper takes a line within the window: as it is, unless its ends meet.
+            if (from == to)
+                continue;
+            out[collectedPoints] = from;
+            out[collectedPoints + 1] = to;
+            counts[collectedChains] = 2;
+            collectedPoints += 2;
+            ++collectedChains;
+        }
+        collectedPoints_ = collectedPoints;
+        collectedChains_ = collectedChains;
+        if (k == starts.size())
+            break;
+        pointBuffer_[0] = points[starts[k]];
+        pointBuffer_[1] = points[starts[k] + 1];
+        ClipIntoChains(2);
+        ++k;
+    }
+}
 
 void TGRenderer::ClipIntoChains(std::size_t count)
 {
     const std::span<const TPoint> chain(pointBuffer_.data(), count);
     if (chainsClosed_) {
-        // Straight into the collected chains, whose arrays are as long as what is collected:
-        // no line is written in place among closed chains.
+        // Straight into the collected chains, cut to what is collected first: room made for
+        // lines that were then not kept may lie after it.
+        TrimCollected();
         const std::size_t clipped = clipper_.ClipAppend(chain, true, clipWindow_, chains_.Points, 2);
         if (clipped >= 2)
             chains_.Counts.push_back(static_cast<int>(clipped));
@@ -302,18 +337,6 @@ void TGRenderer::ClipIntoChains(std::size_t count)
     std::copy_n(clipBuffer_.begin(), clipped, chains_.Points.begin() + static_cast<std::ptrdiff_t>(collectedPoints_));
     chains_.Counts[collectedChains_] = static_cast<int>(clipped);
     collectedPoints_ += clipped;
-    ++collectedChains_;
-}
-
-void TGRenderer::AppendLine(TPoint from, TPoint to)
-{
-    if (collectedPoints_ + 2 > chains_.Points.size() || collectedChains_ == chains_.Counts.size()) [[unlikely]]
-        MakeRoomForLines(chains_, collectedPoints_, collectedChains_);
-    TPoint* points = chains_.Points.data() + collectedPoints_;
-    points[0] = from;
-    points[1] = to;
-    chains_.Counts[collectedChains_] = 2;
-    collectedPoints_ += 2;
     ++collectedChains_;
 }
 

@@ -156,8 +156,22 @@ public:
     // Clips the first `count` points of the point buffer and collects the result as a chain
     // when it has at least two points.
     void AddPoly(std::size_t count, int margin);
-    // AddPoly of a chain of two points, given here instead of in the point buffer.
-    void AddLine(TPoint from, TPoint to, int margin);
+    // AddPoly of a chain of two points, given here instead of in the point buffer. A batch of
+    // small objects hands most of its chains over as lines within the window: those are taken
+    // here, as the clipper would take them (as they are, unless their ends meet).
+    void AddLine(TPoint from, TPoint to, int margin)
+    {
+        const std::int64_t windowMargin = margin == 0 ? 2 : std::int64_t{2} * margin;
+        if (chainsClosed_ || windowMargin != clipWindowMargin_ || !InClipWindow(from) || !InClipWindow(to)) {
+            AddClippedLine(from, to, margin);
+            return;
+        }
+        if (from != to)
+            AppendLine(from, to);
+    }
+    // AddLine of many lines with one margin, line k running from points[starts[k]] to the point
+    // after it, with room made once for all of them.
+    void AddLines(std::span<const TPoint> points, std::span<const std::size_t> starts, int margin);
     // Draws the collected chains with the current attributes and forgets them; while open
     // chains are held, open chains stay collected.
     void EndPolyPoly();
@@ -228,8 +242,29 @@ private:
     void UseClipMargin(int margin);
     // Clips the first `count` points of the point buffer into the collected chains.
     void ClipIntoChains(std::size_t count);
+    // AddLine of a line that the window does not hold whole, or with another margin.
+    void AddClippedLine(TPoint from, TPoint to, int margin);
+    // The window includes its right and bottom edges, as for the clipper.
+    bool InClipWindow(TPoint point) const
+    {
+        return point.X >= clipWindow_.Left && point.X <= clipWindow_.Right && point.Y >= clipWindow_.Top &&
+               point.Y <= clipWindow_.Bottom;
+    }
     // Collects a line as it is, written in place (see collectedPoints_).
-    void AppendLine(TPoint from, TPoint to);
+    void AppendLine(TPoint from, TPoint to)
+    {
+        if (collectedPoints_ + 2 > chains_.Points.size() || collectedChains_ == chains_.Counts.size()) [[unlikely]]
+            MakeRoomForLine();
+        TPoint* points = chains_.Points.data() + collectedPoints_;
+        points[0] = from;
+        points[1] = to;
+        chains_.Counts[collectedChains_] = 2;
+        collectedPoints_ += 2;
+        ++collectedChains_;
+    }
+    // Kept out of AppendLine, which otherwise saves and restores the registers this needs for
+    // every line.
+    [[gnu::noinline]] void MakeRoomForLine();
     // Cuts chains_'s arrays back to what is collected.
     void TrimCollected();
     void AttributeChanged(std::uint8_t bit) { selectedFlags_ = static_cast<std::uint8_t>(selectedFlags_ & ~bit); }

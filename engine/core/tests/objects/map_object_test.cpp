@@ -35,6 +35,7 @@ public:
     bool GetClosed() const override { return true; }
     std::int32_t GetPresenterID() const override { return 77; }
     TGMER GetMER() override { return MakeMER(1, 2, 3, 4); }
+    bool GetSelected() const override { return true; }
 };
 
 // The facts a layer asks for, gathered one question at a time.
@@ -47,6 +48,7 @@ TGDrawingFacts AskedOneByOne(IGMapPoint& object)
     facts.MER = object.GetMER();
     facts.PresenterID = object.GetPresenterID();
     if (IGMapPoly* poly = object.AsMapPoly()) {
+        facts.Selected = object.GetSelected();
         facts.Chains = poly->LoadedChains();
         facts.Closed = poly->GetClosed();
     }
@@ -76,6 +78,12 @@ TEST(MapObjects, DrawingFactsAnswerAsTheQuestionsOneByOne)
     hiddenPoint->SetHidden(true);
     objects.push_back(hiddenPoint);
     objects.push_back(MakeInterfaced<AlwaysShutPoly>());
+    // In a layer's source, where the selection is kept, with a point and two polys selected.
+    TGLayer layer(nullptr);
+    for (const TGMapObjectRef& object : objects)
+        layer.GetObjectSource().Add(object);
+    for (const std::size_t selected : {0, 1, 2})
+        objects[selected]->SetSelected(true);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         SCOPED_TRACE(i);
         const TGDrawingFacts facts = objects[i]->DrawingFacts();
@@ -83,6 +91,7 @@ TEST(MapObjects, DrawingFactsAnswerAsTheQuestionsOneByOne)
         EXPECT_EQ(facts.Hidden, expected.Hidden);
         EXPECT_EQ(facts.MER, expected.MER);
         EXPECT_EQ(facts.PresenterID, expected.PresenterID);
+        EXPECT_EQ(facts.Selected, expected.Selected);
         EXPECT_EQ(facts.Chains, expected.Chains);
         EXPECT_EQ(facts.Closed, expected.Closed);
     }
@@ -91,6 +100,10 @@ TEST(MapObjects, DrawingFactsAnswerAsTheQuestionsOneByOne)
     EXPECT_TRUE(own.Closed);
     EXPECT_EQ(own.PresenterID, 77);
     EXPECT_EQ(own.MER, MakeMER(1, 2, 3, 4));
+    EXPECT_TRUE(own.Selected);
+    EXPECT_TRUE(objects[1]->DrawingFacts().Selected);
+    EXPECT_TRUE(objects[2]->DrawingFacts().Selected);
+    EXPECT_FALSE(objects[3]->DrawingFacts().Selected);
 }
 
 TEST(MapPoint, ColumnValuesLiveInOneCommaList)

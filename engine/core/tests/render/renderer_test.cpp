@@ -127,6 +127,69 @@ TEST(Renderer, CollectedLinesAreWhatTheClipperGives)
     }
 }
 
+TEST(Renderer, LinesAddedTogetherAreThoseAddedOneByOne)
+{
+    // Inside the window, across and beyond its edges, ends that meet, extreme coordinates; line k
+    // runs from point 2k, and the last one shares its first point with the line before.
+    constexpr int kBig = 2'147'483'647;
+    const std::vector<TPoint> points = {
+        {10, 10},   {50, 60},  {30, 30},   {30, 30},   {-3, 5},      {20, 5},  {-50, 60},
+        {250, 60},  {0, 0},    {199, 119}, {-kBig, 0}, {kBig, 0},    {60, 70}, {70, 60},
+        {211, 0},   {212, 130}, {1, 2},    {3, 4},
+    };
+    const std::vector<std::size_t> starts = {0, 2, 4, 6, 8, 10, 12, 14, 16, 15};
+    for (const int margin : {0, 1, 5}) {
+        for (const bool closed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "margin " << margin << (closed ? " closed" : " open"));
+            TGRecordingRenderer alone;
+            alone.Resize(200, 120);
+            alone.HoldOpenChains(true);
+            alone.BeginPolyPoly(closed);
+            for (const std::size_t start : starts) {
+                alone.SetPoint(0, points[start]);
+                alone.SetPoint(1, points[start + 1]);
+                alone.AddPoly(2, margin);
+            }
+            alone.EndPolyPoly();
+            alone.HoldOpenChains(false);
+            CountingRenderer together;
+            together.Resize(200, 120);
+            together.HoldOpenChains(true);
+            together.BeginPolyPoly(closed);
+            // Twice, the second time after a line through the clipper and with another margin,
+            // so that the arrays and the window left behind are used again.
+            together.AddLines(points, starts, margin);
+            together.AddLines(points, std::span<const std::size_t>(starts).first(2), margin + 1);
+            together.AddLines(points, starts, margin);
+            together.EndPolyPoly();
+            together.HoldOpenChains(false);
+            EXPECT_EQ(together.Drawn(), 1);
+            const auto& expected = alone.Chains();
+            const auto& chains = together.Chains();
+            std::vector<std::vector<TPoint>> expectedPoints;
+            for (const auto& chain : expected)
+                expectedPoints.push_back(chain.Points);
+            TGRecordingRenderer extra;
+            extra.Resize(200, 120);
+            extra.BeginPolyPoly(closed);
+            for (std::size_t k = 0; k < 2; ++k) {
+                extra.SetPoint(0, points[starts[k]]);
+                extra.SetPoint(1, points[starts[k] + 1]);
+                extra.AddPoly(2, margin + 1);
+            }
+            extra.EndPolyPoly();
+            std::vector<std::vector<TPoint>> wanted = expectedPoints;
+            for (const auto& chain : extra.Chains())
+                wanted.push_back(chain.Points);
+            wanted.insert(wanted.end(), expectedPoints.begin(), expectedPoints.end());
+            std::vector<std::vector<TPoint>> got;
+            for (const auto& chain : chains)
+                got.push_back(chain.Points);
+            EXPECT_EQ(got, wanted);
+        }
+    }
+}
+
 TEST(Renderer, ChainsCollectedTogetherAreThoseCollectedOneByOne)
 {
     // Lines taken as they are, lines and longer chains through the clipper, and chains that
