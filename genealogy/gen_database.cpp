@@ -14,15 +14,21 @@ namespace detail {
 
 void* AllocateItemBlock(std::size_t bytes)
 {
-    if (bytes >= kHugePageSize / 2)
-        return AllocateHugePageBlock(bytes);
+    if (bytes > kSmallItemBlock)
+        return AllocateHugePageChunk();
     void* block = std::malloc(bytes);
     if (block == nullptr)
         throw std::bad_alloc();
     return block;
 }
 
-void FreeItemBlock(void* block) noexcept { std::free(block); }
+void FreeItemBlock(void* block, std::size_t bytes) noexcept
+{
+    if (bytes > kSmallItemBlock)
+        FreeHugePageChunk(block);
+    else
+        std::free(block);
+}
 
 }  // namespace detail
 

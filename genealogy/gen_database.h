@@ -5,6 +5,7 @@
 
 #include "genealogy/gen_items.h"
 #include "genealogy/gen_list.h"
+#include "genealogy/huge_page_block.h"
 
 #include <functional>
 #include <algorithm>
@@ -44,11 +45,14 @@ using TGenDatabaseErrorEvent = std::function<void(const TGenDatabase& sender, co
 
 namespace detail {
 
-// Room for a block of database items, aligned for any item. Blocks of a megabyte or more are
-// offered to the kernel for huge pages: an import of a large file fills hundreds of megabytes,
-// and taking them in 4 KB page faults was a large share of its time.
+// Item blocks of up to this size come from the heap; larger ones are chunks of shared huge pages
+// (huge_page_block.h): an import of a large file fills hundreds of megabytes, and taking them in
+// 4 KB page faults was a large share of its time.
+inline constexpr std::size_t kSmallItemBlock = std::size_t{128} << 10;
+
+// Room for a block of database items, aligned for any item: from the heap, or a chunk.
 void* AllocateItemBlock(std::size_t bytes);
-void FreeItemBlock(void* block) noexcept;
+void FreeItemBlock(void* block, std::size_t bytes) noexcept;
 
 }  // namespace detail
 
@@ -99,7 +103,7 @@ public:
             std::destroy_at(item);
         List::Clear();
         for (const Block& block : blocks_)
-            detail::FreeItemBlock(block.items);
+            detail::FreeItemBlock(block.items, block.capacity * sizeof(Item));
         std::vector<Block>().swap(blocks_);
         left_ = 0;
     }
@@ -147,16 +151,16 @@ private:
         return item;
     }
 
-    // Blocks double up to SmallBlock bytes; a list that outgrows that is a large one, and its
-    // blocks are then as large as they get, which are offered for huge pages: doubling on through
-    // the sizes between would fault in another megabyte and more page by page.
+    // Blocks double up to the largest the heap gives; a list that outgrows that is a large one,
+    // and takes a chunk of shared huge pages at a time: doubling on through the sizes between
+    // would fault in another megabyte and more page by page.
     static std::size_t nextCapacity(std::size_t last)
     {
-        return (last * 2 * sizeof(Item) <= SmallBlock) ? last * 2 : MaxBlock;
+        return (last * 2 * sizeof(Item) <= detail::kSmallItemBlock) ? last * 2 : ChunkCapacity;
     }
 
-    static constexpr std::size_t SmallBlock = std::size_t{128} << 10;
-    static constexpr std::size_t MaxBlock = (std::size_t{2} << 20) / sizeof(Item);  // 2 MB
+    static constexpr std::size_t ChunkCapacity = kHugePageChunkSize / sizeof(Item);
+    static_assert(ChunkCapacity * sizeof(Item) > detail::kSmallItemBlock, "a chunk is larger than any heap block");
     std::vector<Block> blocks_;
     std::size_t left_ = 0;  // unused items at the end of the newest block
 };

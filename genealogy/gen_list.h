@@ -31,11 +31,12 @@ struct TGenFindResult {
 
 namespace detail {
 
-// The blocks of lists with more items than a list holds in itself. Large blocks are mapped
-// apart from the heap, so that a list of hundreds of thousands of items grows in place,
-// without copying or touching fresh memory for every doubling.
+// The blocks of lists with more items than a list holds in itself: small ones from the heap,
+// larger ones in shared huge pages, and the largest mapped apart, so that a list of hundreds of
+// thousands of items grows in place, without copying or touching fresh memory for every doubling.
 void* AllocateListBlock(std::size_t bytes);
-void* ResizeListBlock(void* block, std::size_t oldBytes, std::size_t newBytes);
+// Keeps the first `usedBytes` of the block (the rest holds nothing).
+void* ResizeListBlock(void* block, std::size_t oldBytes, std::size_t newBytes, std::size_t usedBytes);
 void FreeListBlock(void* block, std::size_t bytes) noexcept;
 
 }  // namespace detail
@@ -228,7 +229,7 @@ private:
             throw std::length_error("TGenList: too many items");
         if (onHeap_) {
             storage_.heap.items = static_cast<T**>(detail::ResizeListBlock(
-                storage_.heap.items, storage_.heap.capacity * sizeof(T*), count * sizeof(T*)));
+                storage_.heap.items, storage_.heap.capacity * sizeof(T*), count * sizeof(T*), size_ * sizeof(T*)));
         } else {
             auto* items = static_cast<T**>(detail::AllocateListBlock(count * sizeof(T*)));
             std::copy(storage_.inline_, storage_.inline_ + size_, items);

@@ -12,8 +12,8 @@ namespace orvane::genealogy {
 
 TGedcomArena::~TGedcomArena()
 {
-    for (void* block : blocks_)
-        std::free(block);
+    for (const Block& block : blocks_)
+        freeBlock(block);
 }
 
 // A new block is aligned for anything, so what did not fit in the last one needs no padding.
@@ -21,8 +21,8 @@ void* TGedcomArena::allocateInNewBlock(std::size_t bytes)
 {
     if (bytes > LongText)
         return allocateBlock(bytes, false);
-    blockSize_ = std::min(blockSize_ * 2, HugeBlockSize);
-    current_ = allocateBlock(blockSize_, hugePages_ && blockSize_ == HugeBlockSize);
+    blockSize_ = std::min(blockSize_ * 2, hugePages_ ? kHugePageChunkSize : HugeBlockSize);
+    current_ = allocateBlock(blockSize_, hugePages_ && blockSize_ == kHugePageChunkSize);
     std::byte* const at = static_cast<std::byte*>(current_);
     next_ = at + bytes;
     left_ = blockSize_ - bytes;
@@ -33,20 +33,32 @@ void TGedcomArena::rewind()
 {
     if (current_ == nullptr)
         return;
-    for (void* block : blocks_)
-        if (block != current_)
-            std::free(block);
-    blocks_.assign(1, current_);
+    Block kept{};
+    for (const Block& block : blocks_) {
+        if (block.memory == current_)
+            kept = block;
+        else
+            freeBlock(block);
+    }
+    blocks_.assign(1, kept);
     next_ = static_cast<std::byte*>(current_);
     left_ = blockSize_;
 }
 
-void* TGedcomArena::allocateBlock(std::size_t size, bool huge)
+void* TGedcomArena::allocateBlock(std::size_t size, bool chunk)
 {
     blocks_.reserve(blocks_.size() + 1);  // so that keeping the block cannot fail
-    void* block = AllocateGedcomBlock(size, huge);
-    blocks_.push_back(block);
+    void* block = chunk ? AllocateHugePageChunk() : AllocateGedcomBlock(size, false);
+    blocks_.push_back({block, chunk});
     return block;
+}
+
+void TGedcomArena::freeBlock(const Block& block) noexcept
+{
+    if (block.chunk)
+        FreeHugePageChunk(block.memory);
+    else
+        std::free(block.memory);
 }
 
 void* AllocateGedcomBlock(std::size_t bytes, bool huge)

@@ -3,10 +3,10 @@
 // Memory for what a GEDCOM import makes by the million and frees all at once: parsed lines,
 // their texts, the reader's copies of identifiers and the lists it keeps until the end.
 //
-// Blocks grow with what is asked of them, so a small file stays small. From 2 MB on they are
-// aligned to 2 MB and offered to the kernel for huge pages: a large file then takes one page
-// fault per 2 MB instead of one per 4 KB, and faulting in fresh pages is a large share of reading
-// a large file. Nothing is freed one by one; storage never moves, so pointers into it stay valid.
+// Blocks grow with what is asked of them, so a small file stays small. Past the heap's sizes they
+// are chunks of shared huge pages (huge_page_block.h): a large file then takes one page fault per
+// 2 MB instead of one per 4 KB, and faulting in fresh pages is a large share of reading a large
+// file. Nothing is freed one by one; storage never moves, so pointers into it stay valid.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +26,8 @@ void* AllocateGedcomBlock(std::size_t bytes, bool huge);
 
 class TGedcomArena {
 public:
-    // Whether blocks of 2 MB are offered for huge pages. Huge pages are made resident whole, so
-    // an arena that grows alongside many others (and whose last block is mostly empty) may
-    // cost more memory than its page faults are worth.
+    // Whether the arena's large blocks are chunks of shared huge pages, or blocks of the heap
+    // that double up to 2 MB.
     enum class Pages { Huge, Small };
 
     explicit TGedcomArena(Pages pages = Pages::Huge) : hugePages_(pages == Pages::Huge) {}
@@ -96,11 +95,17 @@ private:
         std::memcpy(to + size - sizeof(Word), &last, sizeof(Word));
     }
 
+    struct Block {
+        void* memory;
+        bool chunk;  // a chunk of shared huge pages, not a block of the heap
+    };
+
     void* allocateInNewBlock(std::size_t bytes);
-    void* allocateBlock(std::size_t size, bool huge);
+    void* allocateBlock(std::size_t size, bool chunk);
+    static void freeBlock(const Block& block) noexcept;
 
     static constexpr std::size_t LongText = 1 << 10;  // gets a block of its own
-    std::vector<void*> blocks_;
+    std::vector<Block> blocks_;
     void* current_ = nullptr;    // the block things are made in now
     std::byte* next_ = nullptr;  // free space at the end of that block
     std::size_t left_ = 0;
