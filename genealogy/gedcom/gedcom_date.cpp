@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,50 +124,113 @@ constexpr std::uint32_t WordCode(std::string_view word)
            static_cast<std::uint32_t>(static_cast<unsigned char>(word[2])) << 16;
 }
 
-// 1 to 12, or 0 when the three letters name no month.
-int PlainMonth(std::string_view word)
-{
-    switch (WordCode(word)) {
-    case WordCode("JAN"): return 1;
-    case WordCode("FEB"): return 2;
-    case WordCode("MAR"): return 3;
-    case WordCode("APR"): return 4;
-    case WordCode("MAY"): return 5;
-    case WordCode("JUN"): return 6;
-    case WordCode("JUL"): return 7;
-    case WordCode("AUG"): return 8;
-    case WordCode("SEP"): return 9;
-    case WordCode("OCT"): return 10;
-    case WordCode("NOV"): return 11;
-    case WordCode("DEC"): return 12;
-    default: return 0;
-    }
-}
+// A few three-letter words by their codes, each in its own slot of a small table: a word is
+// found, or found missing, with one probe and one comparison, where a chain of comparisons
+// cost a dozen branches for every date of a large file. The multiplier was chosen to spread
+// the words over the slots without collisions, which the table's construction checks.
+template <std::size_t Words, unsigned SlotBits, std::uint32_t Multiplier>
+class WordTable {
+public:
+    struct Word {
+        std::string_view text;
+        std::uint8_t value;  // never 0, which means no word
+    };
 
-std::optional<TDateQualifier> PlainQualifier(std::string_view word)
-{
-    switch (WordCode(word)) {
-    case WordCode("ABT"): return TDateQualifier::About;
-    case WordCode("AFT"): return TDateQualifier::After;
-    case WordCode("BEF"): return TDateQualifier::Before;
-    case WordCode("CAL"): return TDateQualifier::Calculated;
-    case WordCode("EST"): return TDateQualifier::Estimated;
-    default: return std::nullopt;
+    constexpr explicit WordTable(const std::array<Word, Words>& words)
+    {
+        for (const Word& word : words) {
+            Slot& slot = slots_[SlotOf(WordCode(word.text))];
+            if (slot.value != 0)
+                throw std::logic_error("two words share a slot: choose another multiplier");
+            slot = {WordCode(word.text), word.value};
+        }
     }
-}
 
-// The value of a word of `minDigits` to `maxDigits` digits, or -1.
-int PlainNumber(std::string_view word, std::size_t minDigits, std::size_t maxDigits)
+    // The value of the word at the start of `text` (three characters at least), or 0.
+    constexpr std::uint8_t find(std::string_view text) const
+    {
+        const std::uint32_t code = WordCode(text);
+        const Slot& slot = slots_[SlotOf(code)];
+        return slot.code == code ? slot.value : 0;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t code = 0;
+        std::uint8_t value = 0;
+    };
+
+    static constexpr std::size_t SlotOf(std::uint32_t code) { return (code * Multiplier) >> (32 - SlotBits); }
+
+    std::array<Slot, std::size_t{1} << SlotBits> slots_{};
+};
+
+constexpr WordTable<12, 4, 26577> Months({{{"JAN", 1},
+                                           {"FEB", 2},
+                                           {"MAR", 3},
+                                           {"APR", 4},
+                                           {"MAY", 5},
+                                           {"JUN", 6},
+                                           {"JUL", 7},
+                                           {"AUG", 8},
+                                           {"SEP", 9},
+                                           {"OCT", 10},
+                                           {"NOV", 11},
+                                           {"DEC", 12}}});
+
+constexpr auto QualifierValue(TDateQualifier qualifier) { return static_cast<std::uint8_t>(qualifier); }
+
+constexpr WordTable<5, 3, 124155> Qualifiers({{{"ABT", QualifierValue(TDateQualifier::About)},
+                                               {"AFT", QualifierValue(TDateQualifier::After)},
+                                               {"BEF", QualifierValue(TDateQualifier::Before)},
+                                               {"CAL", QualifierValue(TDateQualifier::Calculated)},
+                                               {"EST", QualifierValue(TDateQualifier::Estimated)}}});
+
+// The value of a digit character; 10 or more for any other character.
+constexpr unsigned DigitValue(char c) { return static_cast<unsigned char>(c - '0'); }
+
+// The value of a word of three or four digits, or -1.
+int PlainYear(std::string_view word)
 {
-    if (word.size() < minDigits || word.size() > maxDigits)
+    const unsigned first = DigitValue(word[0]);
+    const unsigned second = DigitValue(word[1]);
+    const unsigned third = DigitValue(word[2]);
+    if (first > 9 || second > 9 || third > 9)
         return -1;
-    int value = 0;
-    for (const char c : word) {
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    const auto value = static_cast<int>(first * 100 + second * 10 + third);
+    if (word.size() == 3)
+        return value;
+    const unsigned fourth = DigitValue(word[3]);
+    return fourth > 9 ? -1 : value * 10 + static_cast<int>(fourth);
+}
+
+// The value of a word of one or two digits, or -1.
+int PlainDay(std::string_view word)
+{
+    if (word.empty() || word.size() > 2)
+        return -1;
+    const unsigned first = DigitValue(word[0]);
+    if (first > 9)
+        return -1;
+    if (word.size() == 1)
+        return static_cast<int>(first);
+    const unsigned second = DigitValue(word[1]);
+    return second > 9 ? -1 : static_cast<int>(first * 10 + second);
+}
+
+// Where the year begins in a plain date: after its last blank, which is four or five characters
+// from the end for a year of three or four digits; 0 for a year alone. `npos` when the last word
+// cannot be such a year.
+std::size_t PlainYearStart(std::string_view text)
+{
+    const std::size_t size = text.size();
+    if (size >= 4 && text[size - 4] == ' ')
+        return size - 3;
+    if (size >= 5 && text[size - 5] == ' ')
+        return size - 4;
+    if (size == 3 || size == 4)
+        return 0;
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -175,18 +239,23 @@ int PlainNumber(std::string_view word, std::size_t minDigits, std::size_t maxDig
 // whatever is left.
 std::optional<TGedcomDate> ReadPlainGedcomDate(std::string_view text)
 {
+    // The longest plain date is "ABT 12 JAN 1900".
+    if (text.size() > 15)
+        return std::nullopt;
     TGedcomDate result;
     TFlexDatePart& part = result.Date.Date1;
     part.Qualifier = TDateQualifier::None;
     if (text.size() > 4 && text[3] == ' ') {
-        if (const auto qualifier = PlainQualifier(text)) {
-            part.Qualifier = *qualifier;
+        if (const std::uint8_t qualifier = Qualifiers.find(text)) {
+            part.Qualifier = static_cast<TDateQualifier>(qualifier);
             text.remove_prefix(4);
         }
     }
-    const std::size_t yearAt = text.rfind(' ') + 1;  // 0 when there is no blank
+    const std::size_t yearAt = PlainYearStart(text);
+    if (yearAt == std::string_view::npos)
+        return std::nullopt;
     // A year below 100 would be read as a day or moved into another century.
-    const int year = PlainNumber(text.substr(yearAt), 3, 4);
+    const int year = PlainYear(text.substr(yearAt));
     if (year < 100 || year > 3000)
         return std::nullopt;
     part.Year = static_cast<std::int16_t>(year);
@@ -194,14 +263,15 @@ std::optional<TGedcomDate> ReadPlainGedcomDate(std::string_view text)
         return result;
     if (yearAt < 4 || (yearAt > 4 && text[yearAt - 5] != ' '))
         return std::nullopt;
-    const int month = PlainMonth(text.substr(yearAt - 4, 3));
+    const std::uint8_t month = Months.find(text.substr(yearAt - 4, 3));
     if (month == 0)
         return std::nullopt;
-    part.Month = static_cast<std::uint8_t>(month);
+    part.Month = month;
     if (yearAt == 4)
         return result;
-    const int day = PlainNumber(text.substr(0, yearAt - 5), 1, 2);
-    if (day < 1 || day > FlexDaysInMonth(part.Month, part.Year))
+    const int day = PlainDay(text.substr(0, yearAt - 5));
+    // Every month has 28 days: only a later day needs the calendar.
+    if (day < 1 || (day > 28 && day > FlexDaysInMonth(part.Month, part.Year)))
         return std::nullopt;
     part.Day = static_cast<std::uint8_t>(day);
     return result;

@@ -121,7 +121,7 @@ inline void ParseGedcomLineTag(std::string_view& rest, TGedcomLine& fields)
     fields.tag = UnknownGedcomTag;
     if (tagSize == 3 || tagSize == 4) {
         const auto letters = static_cast<std::uint32_t>(word) & (tagSize == 4 ? 0xFFFFFFFFU : 0x00FFFFFFU);
-        fields.tag = detail::FindPackedTag(detail::InCapitals(__builtin_bswap32(letters)));
+        fields.tag = detail::FindPackedTagIgnoringCase(__builtin_bswap32(letters));
     }
     std::size_t valueAt = tagSize;
     while (valueAt != size && detail::IsGedcomFieldBlank(at[valueAt]))

@@ -110,6 +110,14 @@ constexpr GedcomTagCode FindPackedTag(std::uint32_t key)
     }
 }
 
+// The same for a packed name in any case. Files write their tags in capitals, which the table
+// holds, so the name is put in capitals only when it is not found as it is.
+constexpr GedcomTagCode FindPackedTagIgnoringCase(std::uint32_t key)
+{
+    const GedcomTagCode code = FindPackedTag(key);
+    return code != UnknownGedcomTag ? code : FindPackedTag(InCapitals(key));
+}
+
 }  // namespace detail
 
 // The code of a tag, ignoring ASCII case; 0 when the table does not hold it. Every table name
