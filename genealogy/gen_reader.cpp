@@ -24,17 +24,19 @@ typename List::Item* findOrAddText(List& list, std::string_view text)
 }
 
 // The same, asking `known` first when there is one and keeping what the list gives there. The
-// key is a view of the item's own text, which lives as long as the item.
+// key is a view of the item's own text, which lives as long as the item and equals the trimmed
+// text the list was searched for.
 template <typename List>
-typename List::Item* findOrAddText(List& list, std::string_view text,
-                                   std::unordered_map<std::string_view, typename List::Item*, TTextHash>* known)
+typename List::Item* findOrAddText(List& list, std::string_view text, TGenTextIndex<typename List::Item>* known)
 {
     if (known == nullptr)
         return findOrAddText(list, text);
-    if (const auto found = known->find(TrimBlanks(text)); found != known->end())
-        return found->second;
-    auto* item = findOrAddText(list, text);
-    known->emplace(std::string_view(item->Text), item);
+    const std::string_view trimmed = TrimBlanks(text);
+    const std::uint32_t hash = known->HashOf(trimmed);
+    if (auto* found = known->Find(trimmed, hash))
+        return found;
+    auto* item = findOrAddText(list, trimmed);
+    known->Add(item->Text, hash, item);
     return item;
 }
 

@@ -9,6 +9,7 @@
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_items.h"
 #include "genealogy/gen_text.h"
+#include "genealogy/gen_text_index.h"
 
 #include <string>
 #include <string_view>
@@ -19,10 +20,11 @@ namespace orvane::genealogy {
 // The given names and surnames a reader has found, by their trimmed text: an import that names
 // a few thousand of them hundreds of thousands of times then finds a known one by its hash
 // rather than by a binary search through the sorted list. It holds pointers to the database's
-// items, so a reader uses one only while no name is freed (TGenReader::UseNameIndex).
+// items and views of their texts, so a reader uses one only while no name is freed
+// (TGenReader::UseNameIndex).
 struct TGenNameIndex {
-    std::unordered_map<std::string_view, TGenGivenName*, TTextHash> GivenNames;
-    std::unordered_map<std::string_view, TGenSurname*, TTextHash> Surnames;
+    TGenTextIndex<TGenGivenName> GivenNames;
+    TGenTextIndex<TGenSurname> Surnames;
 };
 
 // The places a reader has found or added by full name: an import that names thousands of

@@ -83,6 +83,31 @@ inline std::uint64_t HashText(std::string_view text)
     return hash ^ (hash >> 32);
 }
 
+// Whether two texts are equal, for the importers' tables: their keys are a few bytes long, which
+// a few overlapping loads compare without a call.
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    const char* const x = a.data();
+    const char* const y = b.data();
+    const auto differ = [](const char* p, const char* q, auto word) {
+        std::memcpy(&word, p, sizeof word);
+        decltype(word) other;
+        std::memcpy(&other, q, sizeof other);
+        return word ^ other;
+    };
+    if (size > 16)
+        return std::memcmp(x, y, size) == 0;
+    if (size >= 8)
+        return (differ(x, y, std::uint64_t{}) | differ(x + size - 8, y + size - 8, std::uint64_t{})) == 0;
+    if (size >= 4)
+        return (differ(x, y, std::uint32_t{}) | differ(x + size - 4, y + size - 4, std::uint32_t{})) == 0;
+    // One to three bytes: the first, middle and last cover them all.
+    return size == 0 || (x[0] == y[0] && x[size / 2] == y[size / 2] && x[size - 1] == y[size - 1]);
+}
+
 // HashText for standard containers.
 struct TTextHash {
     std::size_t operator()(std::string_view text) const { return static_cast<std::size_t>(HashText(text)); }

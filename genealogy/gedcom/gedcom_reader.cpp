@@ -217,19 +217,30 @@ struct EventLine {
         &EventLine::value, &EventLine::type, &EventLine::date, &EventLine::place, &EventLine::temple};
 };
 
-// Visits the items of a list in order, having asked the index for each item's key a few items
-// before the visit uses it: the keys lead to slots spread over a table much larger than the
-// cache.
+// Visits the items of a list in order with the hash of each item's key, having asked the index
+// for the key's slot a few items before the visit uses it: the keys lead to slots spread over a
+// table much larger than the cache. Each key is hashed once, for the fetch and the visit.
 template <typename Items, typename Index, typename Visit>
 void VisitFetchingAhead(const Items& items, const Index& index, Visit visit)
 {
     constexpr std::size_t Ahead = 8;
-    for (std::size_t i = 0; i < std::min(Ahead, items.size()); ++i)
-        index.Prefetch(items[i].key());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + Ahead < items.size())
-            index.Prefetch(items[i + Ahead].key());
-        visit(items[i]);
+    std::array<std::uint32_t, Ahead> hashes{};
+    auto ahead = items.begin();
+    std::size_t fetched = 0;
+    const auto fetchNext = [&] {
+        const std::uint32_t hash = Index::HashOf(ahead->key());
+        index.Prefetch(hash);
+        hashes[fetched++ % Ahead] = hash;
+        ++ahead;
+    };
+    while (fetched < Ahead && ahead != items.end())
+        fetchNext();
+    std::size_t visited = 0;
+    for (const auto& item : items) {
+        const std::uint32_t hash = hashes[visited++ % Ahead];
+        if (ahead != items.end())
+            fetchNext();  // takes the place of the hash just read
+        visit(item, hash);
     }
 }
 
@@ -488,8 +499,9 @@ private:
     void indexIndividuals()
     {
         individuals_.Reserve(individualKeys_.size());
-        VisitFetchingAhead(individualKeys_, individuals_,
-                           [&](const IndividualKey& key) { individuals_.Add(key.key(), key.indiv); });
+        VisitFetchingAhead(individualKeys_, individuals_, [&](const IndividualKey& key, std::uint32_t hash) {
+            individuals_.Add(key.key(), hash, key.indiv);
+        });
     }
 
     void loadFamilies()
@@ -498,19 +510,26 @@ private:
         families_.Reserve(families.size());
         std::size_t firstChild = 0;
         std::size_t firstEvent = 0;
-        for (auto next = families.begin(); next != families.end();) {
+        auto next = families.begin();
+        MemberHashes nextHashes = next != families.end() ? fetchMembers(*next, 0) : MemberHashes{};
+        while (next != families.end()) {
             const FamilyRecords::Family& kept = *next;
+            const MemberHashes hashes = nextHashes;
             if (++next != families.end())
-                prefetchMembers(*next, firstChild + kept.childCount());
+                nextHashes = fetchMembers(*next, firstChild + kept.childCount());
             const std::optional<std::string_view> husbandKey = kept.husband();
             const std::optional<std::string_view> wifeKey = kept.wife();
-            TGenIndiv* husband = husbandKey ? individuals_.Find(*husbandKey) : nullptr;
-            TGenIndiv* wife = wifeKey ? individuals_.Find(*wifeKey) : nullptr;
+            TGenIndiv* husband = husbandKey ? individuals_.Find(*husbandKey, hashes.husband) : nullptr;
+            TGenIndiv* wife = wifeKey ? individuals_.Find(*wifeKey, hashes.wife) : nullptr;
             TGenFamily* family = reader_.AddFamily(0, husband, wife);
-            families_.Add(kept.xref(), family);
+            families_.Add(kept.xref(), hashes.family, family);
             family->Children.Reserve(family->Children.GetCount() + kept.childCount());
-            for (std::size_t i = 0; i < kept.childCount(); ++i)
-                reader_.AddChild(family, individuals_.Find(familyRecords_.child(firstChild + i)));
+            for (std::size_t i = 0; i < kept.childCount(); ++i) {
+                const std::string_view child = familyRecords_.child(firstChild + i);
+                const std::uint32_t hash =
+                    i < hashes.children.size() ? hashes.children[i] : individuals_.HashOf(child);
+                reader_.AddChild(family, individuals_.Find(child, hash));
+            }
             family->Events.Reserve(family->Events.GetCount() + kept.eventCount());
             for (std::size_t i = 0; i < kept.eventCount(); ++i)
                 addFamilyEvent(familyRecords_.event(firstEvent + i), family);
@@ -519,25 +538,40 @@ private:
         }
     }
 
+    // The hashes of a family's identifier and of the first of its members' identifiers.
+    struct MemberHashes {
+        std::uint32_t family = 0;
+        std::uint32_t husband = 0;
+        std::uint32_t wife = 0;
+        std::array<std::uint32_t, 4> children{};
+    };
+
     // Starts fetching what adding this family will look up, one family ahead: its people are
-    // spread over a table much larger than the cache.
-    void prefetchMembers(const FamilyRecords::Family& family, std::size_t firstChild) const
+    // spread over a table much larger than the cache. The hashes serve the look-ups too.
+    MemberHashes fetchMembers(const FamilyRecords::Family& family, std::size_t firstChild) const
     {
-        families_.Prefetch(family.xref());
+        MemberHashes hashes;
+        const auto fetch = [](const auto& index, std::string_view key) {
+            const std::uint32_t hash = index.HashOf(key);
+            index.Prefetch(hash);
+            return hash;
+        };
+        hashes.family = fetch(families_, family.xref());
         if (const auto husband = family.husband())
-            individuals_.Prefetch(*husband);
+            hashes.husband = fetch(individuals_, *husband);
         if (const auto wife = family.wife())
-            individuals_.Prefetch(*wife);
-        for (std::size_t i = 0; i < std::min<std::size_t>(family.childCount(), 4); ++i)
-            individuals_.Prefetch(familyRecords_.child(firstChild + i));
+            hashes.wife = fetch(individuals_, *wife);
+        for (std::size_t i = 0; i < std::min(family.childCount(), hashes.children.size()); ++i)
+            hashes.children[i] = fetch(individuals_, familyRecords_.child(firstChild + i));
+        return hashes;
     }
 
     // Links that only the individuals' records state (FAMC, FAMS without a matching CHIL, HUSB
     // or WIFE), in file order, without linking anyone twice.
     void linkFamiliesFromIndividuals()
     {
-        VisitFetchingAhead(familyLinks_, families_, [&](const FamilyLink& link) {
-            TGenFamily* family = families_.Find(link.key());
+        VisitFetchingAhead(familyLinks_, families_, [&](const FamilyLink& link, std::uint32_t hash) {
+            TGenFamily* family = families_.Find(link.key(), hash);
             if (family == nullptr)
                 return;
             if (link.asChild) {

@@ -104,10 +104,10 @@ TEST_F(ReaderBase, ANameIndexFindsTheListsOwnNamesAndKeepsEveryNew)
         EXPECT_EQ(textsOf(db.Surnames), (std::vector<std::string>{"", "Jones", "Smith", longName}));
         ASSERT_EQ(index.GivenNames.size(), db.GivenNames.GetCount());
         for (TGenGivenName* name : db.GivenNames)
-            EXPECT_EQ(index.GivenNames.at(name->Text), name);
+            EXPECT_EQ(index.GivenNames.Find(name->Text), name);
         ASSERT_EQ(index.Surnames.size(), db.Surnames.GetCount());
         for (TGenSurname* name : db.Surnames)
-            EXPECT_EQ(index.Surnames.at(name->Text), name);
+            EXPECT_EQ(index.Surnames.Find(name->Text), name);
         reader.UseNameIndex(nullptr);
     }
     // Without the index the lists, still sorted, give the same items.

@@ -33,6 +33,28 @@ TEST(TextHash, DependsOnEveryByteAndOnTheLength)
     EXPECT_EQ(HashText(std::string_view(base).substr(3, 9)), HashText(std::string(base.substr(3, 9))));
 }
 
+// The comparison reads short texts by overlapping loads of a few sizes: at every length each
+// byte must count, texts in different buffers must still be equal, and a text never equals a
+// longer one that begins with it.
+TEST(SameText, TellsTextsApartByEveryByteAndByTheLength)
+{
+    const std::string base = "@I1234567890ABCDEFGHIJKLMN@";
+    for (std::size_t length = 0; length <= 24; ++length) {
+        SCOPED_TRACE(length);
+        const std::string text = base.substr(0, length);
+        const std::string copy = text;
+        EXPECT_TRUE(SameText(text, copy));
+        EXPECT_FALSE(SameText(text, base.substr(0, length + 1)));
+        EXPECT_FALSE(SameText(base.substr(0, length + 1), text));
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = text;
+            changed[at] = static_cast<char>(changed[at] ^ 0x01);
+            EXPECT_FALSE(SameText(text, changed)) << "byte " << at;
+        }
+    }
+    EXPECT_TRUE(SameText(std::string_view{}, ""));
+}
+
 TEST(SlashName, SplitsGivenNamesFromTheSurnameBetweenSlashes)
 {
     struct Case {
