@@ -121,32 +121,38 @@ const EventTypeText* FindEventTypeText(std::string_view tag)
     return (found != EventTypeTexts.end() && found->tag == tag) ? &*found : nullptr;
 }
 
-std::string_view SubValue(const TGedcomItem& item, GedcomTagCode code)
-{
-    const TGedcomItem* sub = item.FindSub(code);
-    return sub == nullptr ? std::string_view{} : sub->Value();
-}
-
 struct PersonName {
     std::string_view given;
     std::string_view surname;
 };
 
-// "John Henry /Smith/", unless GIVN or SURN lines give the parts.
+// "John Henry /Smith/", unless GIVN or SURN lines give the parts. The first GIVN and SURN lines
+// count; the name is split only for a part they leave out.
 PersonName SplitName(const TGedcomItem& name)
 {
-    const TSlashName slashName = SplitSlashName(name.Value());
-    PersonName split{slashName.Given, slashName.Surname};
-    if (const TGedcomItem* given = name.FindSub(tag::Givn))
+    const TGedcomItem* given = nullptr;
+    const TGedcomItem* surname = nullptr;
+    for (const TGedcomItem* sub : name.Subs()) {
+        if (sub->Tag() == tag::Givn && given == nullptr)
+            given = sub;
+        else if (sub->Tag() == tag::Surn && surname == nullptr)
+            surname = sub;
+    }
+    PersonName split;
+    if (given == nullptr || surname == nullptr) {
+        const TSlashName slashName = SplitSlashName(name.Value());
+        split = {slashName.Given, slashName.Surname};
+    }
+    if (given != nullptr)
         split.given = given->Value();
-    if (const TGedcomItem* surname = name.FindSub(tag::Surn))
+    if (surname != nullptr)
         split.surname = surname->Value();
     return split;
 }
 
-TGenSex SexOf(const TGedcomItem& record)
+TGenSex SexOf(const TGedcomItem* sexLine)
 {
-    const std::string_view value = SubValue(record, tag::Sex);
+    const std::string_view value = sexLine == nullptr ? std::string_view{} : sexLine->Value();
     return value.empty() ? TGenSex::Unknown : SexFromLetter(value.front());
 }
 
@@ -185,32 +191,30 @@ struct EventLine {
     std::string_view place;   // the first PLAC line's value
     std::string_view temple;  // the first TEMP line's value
 
-    // The first sub-line of each tag counts; one walk over them finds all.
+    // The first sub-line of each tag counts; one walk over them finds all. The line is made
+    // whole at the end, which spares clearing it first (a block fill per event).
     static EventLine Read(const TGedcomItem& line)
     {
-        EventLine event;
-        event.tag = line.Tag();
-        event.value = line.Value();
-        const bool described = DescribedEventTags.contains(event.tag);
-        bool hasPlace = false;
-        bool hasTemple = false;
+        const GedcomTagCode eventTag = line.Tag();
+        const bool described = DescribedEventTags.contains(eventTag);
+        const TGedcomItem* dateLine = nullptr;
+        const TGedcomItem* placeLine = nullptr;
+        const TGedcomItem* templeLine = nullptr;
+        const TGedcomItem* typeLine = nullptr;
         for (const TGedcomItem* sub : line.Subs()) {
             const GedcomTagCode code = sub->Tag();
-            if (code == tag::Date && !event.hasDate) {
-                event.hasDate = true;
-                event.date = sub->Value();
-            } else if (code == tag::Plac && !hasPlace) {
-                hasPlace = true;
-                event.place = sub->Value();
-            } else if (code == tag::Temp && !hasTemple) {
-                hasTemple = true;
-                event.temple = sub->Value();
-            } else if (code == tag::Type && described && !event.hasType) {
-                event.hasType = true;
-                event.type = sub->Value();
-            }
+            if (code == tag::Date && dateLine == nullptr)
+                dateLine = sub;
+            else if (code == tag::Plac && placeLine == nullptr)
+                placeLine = sub;
+            else if (code == tag::Temp && templeLine == nullptr)
+                templeLine = sub;
+            else if (code == tag::Type && described && typeLine == nullptr)
+                typeLine = sub;
         }
-        return event;
+        const auto valueOf = [](const TGedcomItem* sub) { return sub == nullptr ? std::string_view{} : sub->Value(); };
+        return EventLine{eventTag, typeLine != nullptr, dateLine != nullptr, line.Value(), valueOf(typeLine),
+                         valueOf(dateLine), valueOf(placeLine), valueOf(templeLine)};
     }
 
     static constexpr std::array<std::string_view EventLine::*, 5> Texts = {
@@ -392,16 +396,15 @@ public:
 
     void loadIndividual(const TGedcomItem& record)
     {
-        readEvents(record);
+        const RecordLines lines = readRecord(record);
         PersonName name;
-        if (const TGedcomItem* nameLine = record.FindSub(tag::Name))
-            name = SplitName(*nameLine);
-        TGenIndiv* indiv = reader_.AddIndividual(0, name.given, name.surname, SexOf(record));
+        if (lines.name != nullptr)
+            name = SplitName(*lines.name);
+        TGenIndiv* indiv = reader_.AddIndividual(0, name.given, name.surname, SexOf(lines.sex));
         const std::string_view key = keys_.store(record.XRef());
         individualKeys_.push_back({indiv, key.data(), KeptSize(key.size())});
-        for (const TGedcomItem* sub : record.Subs())
-            if (sub->Tag() == tag::Famc || sub->Tag() == tag::Fams)
-                addFamilyLink(indiv, sub->Pointer(), sub->Tag() == tag::Famc);
+        for (const TGedcomItem* link : pendingLinks_)
+            addFamilyLink(indiv, link->Pointer(), link->Tag() == tag::Famc);
         addEvents(indiv);
     }
 
@@ -648,8 +651,7 @@ private:
     {
         CountedType* type = eventTypeFor(line);
         ++type->events;
-        EventParts parts{type->item, {}, nullptr, {}};
-        ClearFlexDate(parts.date);
+        EventParts parts{type->item, TFlexDate{}, nullptr, {}};  // no date: the cleared date
         if (line.hasDate)
             parts.date = readDate(line.date);
         CountedPlace* counted = placeFor(place);
@@ -659,20 +661,37 @@ private:
         return parts;
     }
 
-    // The event lines of a record, read before anything is made from it. A large file names
-    // thousands of places at random, so finding an event's place waits for memory: its slot is
-    // asked for here, and has come by the time the event is made.
-    void readEvents(const TGedcomItem& record)
+    // The first NAME and SEX lines of an individual's record.
+    struct RecordLines {
+        const TGedcomItem* name = nullptr;
+        const TGedcomItem* sex = nullptr;
+    };
+
+    // The lines of an individual's record, read in one walk before anything is made from it:
+    // its events, its FAMC and FAMS lines in file order, and its name and sex. A large file
+    // names thousands of places at random, so finding an event's place waits for memory: its
+    // slot is asked for here, and has come by the time the event is made.
+    RecordLines readRecord(const TGedcomItem& record)
     {
+        RecordLines lines;
         pendingEvents_.clear();
+        pendingLinks_.clear();
         for (const TGedcomItem* line : record.Subs()) {
-            if (!EventTags.contains(line->Tag()))
-                continue;
-            const EventLine event = EventLine::Read(*line);
-            const PlaceKey place = placeKeyOf(event);
-            placesFor(place).Prefetch(place.hash);
-            pendingEvents_.push_back({event, place});
+            const GedcomTagCode code = line->Tag();
+            if (EventTags.contains(code)) {
+                const EventLine event = EventLine::Read(*line);
+                const PlaceKey place = placeKeyOf(event);
+                placesFor(place).Prefetch(place.hash);
+                pendingEvents_.push_back({event, place});
+            } else if (code == tag::Famc || code == tag::Fams) {
+                pendingLinks_.push_back(line);
+            } else if (code == tag::Name && lines.name == nullptr) {
+                lines.name = line;
+            } else if (code == tag::Sex && lines.sex == nullptr) {
+                lines.sex = line;
+            }
         }
+        return lines;
     }
 
     void addEvents(TGenIndiv* indiv)
@@ -757,6 +776,8 @@ private:
         PlaceKey place;
     };
     std::vector<PendingEvent> pendingEvents_;
+    // The FAMC and FAMS lines of the individual being read.
+    std::vector<const TGedcomItem*> pendingLinks_;
     TGedcomDateCache dates_{reader_.Database.ImportDateOrder};
     Predefined predefined_;
     // The FAMC and FAMS lines of the individuals, gathered while they are read, so that the
