@@ -72,8 +72,10 @@ void AddPlaceToolCommands(TfrmMain& window)
         {"actToolsCoordinateConverter", ShowCoordinateConverter},
         {"actToolsDistanceCalculator", ShowDistanceCalculator},
     };
-    for (const auto& [name, show] : commands)
-        window.SetCommand(QString::fromUtf8(name), [&window, show] { show(&window, PlaceToolsContext(window)); });
+    for (const auto& command : commands) {
+        const TShow show = command.second;
+        window.SetCommand(QString::fromUtf8(command.first), [&window, show] { show(&window, PlaceToolsContext(window)); });
+    }
     TfrmGazetteer* gazetteer = MakeGazetteer(window, PlaceToolsContext(window));
     window.SetCommand(QStringLiteral("actToolsGazetteer"), [gazetteer] { gazetteer->Toggle(); });
 }
