@@ -1,5 +1,7 @@
 #include "places/division_words.h"
 
+#include <algorithm>
+
 namespace orvane::places {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 // A trailing "County" and "Parish" are dropped by normalising already, on both sides; they
 // stay here for the names that end in them before another word is taken off.
 constexpr std::string_view kWordsBefore[] = {
-    "County ", "Parish of ", "Borough of ", "Royal Borough of ", "London Borough of ", "Metropolitan Borough of ",
+    "City and County of ", "City and Borough of ", "County ", "Parish of ", "Borough of ", "Royal Borough of ", "London Borough of ", "Metropolitan Borough of ",
     "Municipality of ", "Urban Municipality of ", "Province of ", "Commune of ", "Comuna ", "Municipio de ",
     "Municipio ", "Amphoe Mueang ", "Amphoe ", "Huyện ", "Provincia de ", "Provincia di ", "Provincia del ",
     "Provincia ", "Kabupaten ", "Kota ", "Departamento de ", "Departamento del ", "Departamento ", "Shahrestān-e ",
@@ -24,6 +26,43 @@ constexpr std::string_view kWordsAfter[] = {
 };
 
 constexpr std::string_view kWrittenWords[] = {"COUNTY", "CO", "PARISH", "BOROUGH"};
+
+// In their normalised form: upper case, accents and digits gone, so "Hôpital" is HOPITAL and
+// "Straße" STRABE. Words that are often a place's own name (BURG, HOF, PLACE, GATE) or another
+// abbreviation (STE for Sainte) are left out.
+constexpr std::string_view kBuildingWords[] = {
+    // English
+    "HOSPITAL", "HOSP", "HOSPL", "INFIRMARY", "ASYLUM", "WORKHOUSE", "CHURCH", "CH", "CHURCHYARD", "CHAPEL",
+    "CHAP", "CATHEDRAL", "ABBEY", "PRIORY", "MINSTER", "PALACE", "CASTLE", "MANOR", "HOUSE", "HSE", "HALL",
+    "SQUARE", "SQ", "STREET", "STR", "ROAD", "RD", "LANE", "AVENUE", "AVE", "TERRACE", "TCE", "SUITE", "ROOM",
+    "RM", "APARTMENT", "APT", "CEMETERY", "CEMETARY", "CEM", "CEMY", "GRAVEYARD", "FARM", "RANCH", "PLANTATION",
+    "HOMESTEAD",
+    // French
+    "HOPITAL", "EGLISE", "CHAPELLE", "PALAIS", "CHATEAU", "MAISON", "RUE", "CIMETIERE", "FERME",
+    // German
+    "KRANKENHAUS", "SPITAL", "KIRCHE", "KAPELLE", "PALAST", "SCHLOSS", "SCHLOB", "HAUS", "PLATZ", "STRASSE",
+    "STRABE", "GASSE", "FRIEDHOF", "BAUERNHOF",
+    // Dutch
+    "ZIEKENHUIS", "GASTHUIS", "KERK", "KAPEL", "PALEIS", "KASTEEL", "PLEIN", "STRAAT", "KERKHOF", "BEGRAAFPLAATS",
+    "BOERDERIJ",
+    // Spanish, Italian and Portuguese
+    "IGLESIA", "CAPILLA", "PALACIO", "CASTILLO", "CALLE", "PLAZA", "CEMENTERIO", "HACIENDA", "GRANJA", "OSPEDALE",
+    "CHIESA", "CAPPELLA", "PALAZZO", "CASTELLO", "PIAZZA", "CIMITERO", "FATTORIA", "IGREJA", "CAPELA", "CASTELO",
+    "RUA", "PRACA", "CEMITERIO", "FAZENDA",
+    // Scandinavian
+    "KIRKE", "KYRKA", "KIRKEGARD", "KYRKOGARD", "SYGEHUS", "SJUKHUS", "GADE", "GATA",
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A house number leads the part: "3 Belgrave Sq.", "12a High Street". A number after a name
+// ("Paris 16") numbers a district of it instead.
+bool beginsWithHouseNumber(std::string_view written)
+{
+    while (!written.empty() && static_cast<unsigned char>(written.front()) <= ' ')
+        written.remove_prefix(1);
+    return !written.empty() && isDigit(written.front());
+}
 
 }  // namespace
 
@@ -52,6 +91,33 @@ bool EndsWithDivisionWord(std::string_view text)
         if (last == word)
             return true;
     return false;
+}
+
+bool IsBuildingWord(std::string_view word)
+{
+    for (const std::string_view building : kBuildingWords)
+        if (word == building)
+            return true;
+    return false;
+}
+
+TPlacePartBuilding ClassifyPlacePart(std::string_view written, std::string_view normalised)
+{
+    TPlacePartBuilding kind;
+    const bool number = beginsWithHouseNumber(written);
+    bool names = false;      // a word that is no building word
+    bool buildings = false;  // a building word
+    std::size_t start = 0;
+    while (start < normalised.size()) {
+        const std::size_t blank = std::min(normalised.find(' ', start), normalised.size());
+        const std::string_view word = normalised.substr(start, blank - start);
+        const bool street = word == "SAINT" && blank == normalised.size() && start > 0;
+        (IsBuildingWord(word) || street ? buildings : names) = true;
+        start = blank + 1;
+    }
+    kind.NamesBuilding = number || buildings;
+    kind.OnlyBuilding = buildings && !names;
+    return kind;
 }
 
 }  // namespace orvane::places

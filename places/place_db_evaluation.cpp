@@ -5,6 +5,7 @@
 #include <random>
 #include <string_view>
 
+#include "places/division_words.h"
 #include "places/geonames_data.h"
 #include "places/great_circle.h"
 #include "places/place_db.h"
@@ -72,6 +73,35 @@ std::string withCo(const std::string& second)
     return second.substr(0, second.size() - kCounty.size()) + " Co.";
 }
 
+// A US county as people write it with its word ("Story County", "San Francisco County"); empty
+// for the divisions that are no counties (parishes, boroughs, planning regions).
+std::string usCounty(const std::string& second)
+{
+    if (second.ends_with(" County"))
+        return second;
+    if (second.starts_with("City and County of "))
+        return WithoutDivisionWord(second) + " County";
+    return {};
+}
+
+// A division's name without its word, as people write it bare ("Story" of "Story County").
+std::string bareDivision(const std::string& name)
+{
+    const std::string bare = WithoutDivisionWord(name);
+    return bare.empty() ? name : bare;
+}
+
+std::size_t drawIndex(std::mt19937_64& random, std::size_t count)
+{
+    return static_cast<std::size_t>(unitInterval(random) * static_cast<double>(count)) % count;
+}
+
+// Written as genealogies hold them, abbreviated or not.
+constexpr const char* kBuildingWords[] = {"Church", "Hospital", "Hosp.", "Chapel", "Castle", "Hall", "House",
+                                          "Farm", "Cemetery", "Palace", "Manor", "Ch."};
+constexpr const char* kStreetWords[] = {"Street", "St.", "Road", "Rd.", "Square", "Sq.", "Lane", "Avenue"};
+constexpr int kHighestHouseNumber = 199;
+
 // An alternate name of the place that normalises to something else than its name, drawn at
 // random; empty when it has none.
 std::string otherName(const TGeoNamesPlace& place, std::mt19937_64& random)
@@ -85,13 +115,19 @@ std::string otherName(const TGeoNamesPlace& place, std::mt19937_64& random)
     }
     if (others.empty())
         return {};
-    return *others[static_cast<std::size_t>(unitInterval(random) * static_cast<double>(others.size())) %
-                   others.size()];
+    return *others[drawIndex(random, others.size())];
 }
 
 class TextMaker {
 public:
-    TextMaker(const TGeoNamesData& data, std::vector<TPlaceDBEvalText>& texts) : data_(data), texts_(texts) {}
+    // The buildings draw from a generator of their own, so that the other forms' texts stay
+    // those of the same seed before the buildings were added.
+    TextMaker(const TGeoNamesData& data, std::vector<TPlaceDBEvalText>& texts, std::uint64_t seed)
+        : data_(data), texts_(texts), buildingRandom_(seed ^ 0x6275696c64696e67ULL)
+    {
+        for (std::size_t i = 0; i < data.Places().size(); ++i)
+            placesByCountry_[data.Places()[i].Country].push_back(i);
+    }
 
     void Add(const TGeoNamesPlace& place, std::mt19937_64& random)
     {
@@ -112,9 +148,43 @@ public:
             Emit(place, "Town, First, Land", {town, first, land});
         if (const std::string other = otherName(place, random); !other.empty())
             Emit(place, "Other, First, Country", {other, first, country});
+        if (place.Country == "US")
+            AddUnitedStates(place, first, second);
+        AddBuildings(place, country);
     }
 
 private:
+    void AddUnitedStates(const TGeoNamesPlace& place, const std::string& state, const std::string& second)
+    {
+        const std::string& town = place.Name;
+        const std::string code = place.Admin1.empty() ? std::string() : place.Admin1.substr(3);
+        if (code.empty())
+            return;
+        Emit(place, "Town, ST, USA", {town, code, "USA"});
+        if (second.empty())
+            return;
+        Emit(place, "Town, County, ST", {town, bareDivision(second), code});
+        if (const std::string county = usCounty(second); !county.empty()) {
+            Emit(place, "Town, County Co., ST", {town, bareDivision(second) + " Co.", code});
+            Emit(place, "Town, County County, State, USA", {town, county, state, "USA"});
+        }
+    }
+
+    // A building and a street named after another place of the same country, where namesakes
+    // mislead the most.
+    void AddBuildings(const TGeoNamesPlace& place, const std::string& country)
+    {
+        const auto& neighbours = placesByCountry_.at(place.Country);
+        const std::string& namedAfter = data_.Places()[neighbours[drawIndex(buildingRandom_, neighbours.size())]].Name;
+        const char* building = kBuildingWords[drawIndex(buildingRandom_, std::size(kBuildingWords))];
+        Emit(place, "Building, Town, Country", {namedAfter + " " + building, place.Name, country});
+        const std::string& streetName = data_.Places()[neighbours[drawIndex(buildingRandom_, neighbours.size())]].Name;
+        const char* street = kStreetWords[drawIndex(buildingRandom_, std::size(kStreetWords))];
+        const auto number = 1 + drawIndex(buildingRandom_, kHighestHouseNumber);
+        Emit(place, "Number Street, Town, Country",
+             {std::to_string(number) + " " + streetName + " " + street, place.Name, country});
+    }
+
     void Emit(const TGeoNamesPlace& place, const char* form, std::initializer_list<std::string> parts)
     {
         std::string text;
@@ -130,6 +200,8 @@ private:
 
     const TGeoNamesData& data_;
     std::vector<TPlaceDBEvalText>& texts_;
+    std::mt19937_64 buildingRandom_;
+    std::map<std::string, std::vector<std::size_t>> placesByCountry_;
 };
 
 }  // namespace
@@ -138,7 +210,7 @@ std::vector<TPlaceDBEvalText> MakePlaceDBEvalTexts(const TGeoNamesData& data, st
 {
     std::mt19937_64 random(seed);
     std::vector<TPlaceDBEvalText> texts;
-    TextMaker maker(data, texts);
+    TextMaker maker(data, texts, seed);
     for (const std::size_t index : samplePlaces(data, places, random))
         maker.Add(data.Places()[index], random);
     return texts;

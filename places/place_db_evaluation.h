@@ -10,9 +10,17 @@
 //   "Town, Second Co., First"        (divisions whose name ends in "County")
 //   "Town, First, Land"              (the country in its own language)
 //   "Other, First, Country"          (another name of the town from the alternate names)
+//   "Town, County, ST"               (United States: the county without its word, or
+//   "Town, County Co., ST"            with it, as people write it, the state's postal code
+//   "Town, County County, State, USA" or its name)
+//   "Town, ST, USA"
+//   "Building, Town, Country"        (a building named after another place of the country:
+//                                     "Belgrave Church, Leicester, United Kingdom")
+//   "Number Street, Town, Country"   (a street so named, with a house number)
 //
 // Each text is searched, and its best match counts as right when it lies within 10 km of the
-// place the text was made from.
+// place the text was made from. A building's text means the town it stands in; the place it is
+// named after, elsewhere, is a wrong best match.
 
 #include <cstddef>
 #include <cstdint>

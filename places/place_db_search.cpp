@@ -75,6 +75,8 @@ public:
             if (part.empty())
                 continue;
             partNamesDivision_.push_back(EndsWithDivisionWord(piece));
+            partBuildings_.push_back(ClassifyPlacePart(piece, part));
+            pieces_.push_back(piece);
             parts_.push_back(std::move(part));
         }
         for (const std::string& part : parts_)
@@ -84,7 +86,9 @@ public:
         CollectResults(results);
         RemoveDuplicateNames(results);
         results.SortByScore();
-        return ChooseBestMatch(results);
+        if (TPlaceDBSearchResult* best = ChooseBestMatch(results))
+            return best;
+        return TownOfTheBuilding(results);
     }
 
 private:
@@ -113,13 +117,15 @@ private:
                     hits = FindWord(db_, group, weight, allowPrefix_ && whole);
                 if (hits.empty() && whole)
                     hits = FindPhonetic(db_, MetaphoneKey(group, kPhoneticKeyLength), weight);
+                for (TPlaceDBWord& hit : hits)
+                    hit.WholePart = whole;
                 list = MergeWordLists(list, hits);
             }
         }
         return list;
     }
 
-    void CollectResults(TPlaceDBSearchResults& results) const
+    void CollectResults(TPlaceDBSearchResults& results)
     {
         for (std::size_t part = 0; part < wordLists_.size(); ++part) {
             for (const TPlaceDBWord& hit : wordLists_[part]) {
@@ -130,9 +136,89 @@ private:
                 result->Score = hit.Weight;
                 result->Quality = hit.Quality;
                 ScoreResult(*result, part);
+                if (NamedLikeABuilding(hit, part) && !NamedBelowItsTopLevels(*result))
+                    buildingNamesakes_.push_back(hit.Offset);
                 results.Insert(position.index, std::move(result));
             }
         }
+    }
+
+    // The text without the parts that name a building ("Vila Manor, Ordino, Andorra" without
+    // "Vila Manor"), when that leaves a town and what holds it: the building's parts count
+    // against every place alike and so can hide the town's clear lead over its namesakes. The
+    // best match of the shorter text, as found among the results of the whole text.
+    TPlaceDBSearchResult* TownOfTheBuilding(TPlaceDBSearchResults& results) const
+    {
+        std::string rest;
+        std::size_t restParts = 0;
+        for (std::size_t part = 0; part < parts_.size(); ++part) {
+            if (partBuildings_[part].NamesBuilding || FinishedByPartAfter(part))
+                continue;
+            rest += rest.empty() ? "" : ", ";
+            rest += pieces_[part];
+            ++restParts;
+        }
+        if (restParts == parts_.size() || restParts < 2)
+            return nullptr;
+        TPlaceDBSearchResults restResults;
+        const TPlaceDBSearchResult* town = NameSearch(db_, allowPrefix_).Run(rest, restResults);
+        if (town == nullptr || HasNamesakeTown(restResults, *town))
+            return nullptr;
+        const std::string name = town->GetFullName();
+        for (std::size_t i = 0; i < results.Count(); ++i)
+            if (results.Items(i).GetFullName() == name)
+                return &results.Items(i);
+        return nullptr;
+    }
+
+    // Whether another populated place scores as high as the town: the rules then chose between
+    // namesakes by the levels the text left out, which a building's text, whose user meant one
+    // particular street or church, does not risk.
+    static bool HasNamesakeTown(const TPlaceDBSearchResults& results, const TPlaceDBSearchResult& town)
+    {
+        for (std::size_t i = 0; i < results.Count() && results.Items(i).Score >= town.Score; ++i) {
+            const TPlaceDBSearchResult& other = results.Items(i);
+            if (&other != &town && other.Kind >= kLeastPlaceKind)
+                return true;
+        }
+        return false;
+    }
+
+    // A part made of building words alone finishes the part before it: "Buckingham, Palace" is
+    // one name written in two parts.
+    bool FinishesPartBefore(std::size_t part) const { return part > 0 && partBuildings_[part].OnlyBuilding; }
+    bool FinishedByPartAfter(std::size_t part) const
+    {
+        return part + 1 < parts_.size() && partBuildings_[part + 1].OnlyBuilding;
+    }
+
+    // Whether the place was found through some of the words of a part that names a building or
+    // site: "Belgrave" of "3 Belgrave Sq.", "Church" of "Barnwell Church", "Buckingham" of
+    // "Buckingham, Palace". The building is named after the place or after something else
+    // (St Mary's Hospital stands in Paddington, not on St Mary's), so it need not be there.
+    bool NamedLikeABuilding(const TPlaceDBWord& hit, std::size_t part) const
+    {
+        const bool building = partBuildings_[part].NamesBuilding || FinishedByPartAfter(part);
+        const bool wholeName = hit.WholePart && !FinishesPartBefore(part) && !FinishedByPartAfter(part);
+        return building && !wholeName;
+    }
+
+    // Whether a part of the text named a parent of the place below the top two levels of its
+    // chain: a county, or a town's district. The top levels (the country and, as in "England,
+    // United Kingdom", the first-level division that people write as the country) hold
+    // namesakes of nearly every building's name.
+    static bool NamedBelowItsTopLevels(const TPlaceDBSearchResult& result)
+    {
+        const std::size_t levels = result.Parents.size();
+        for (std::size_t level = 0; level + 2 < levels; ++level)
+            if (result.Matched[level + 1])
+                return true;
+        return false;
+    }
+
+    bool IsBuildingNamesake(const TPlaceDBSearchResult& result) const
+    {
+        return std::binary_search(buildingNamesakes_.begin(), buildingNamesakes_.end(), result.Offset);
     }
 
     // Adds the parts after `part` that name the place's parents, from the top of the chain down.
@@ -191,22 +277,39 @@ private:
         }
     }
 
-    TPlaceDBSearchResult* ChooseBestMatch(TPlaceDBSearchResults& results) const
+    // The results that may be the best match, in score order: all but the places named only like
+    // a building of the text. Without them the rules below choose as if the building's words
+    // were not there, so "Kensington, Palace, London, England" finds London, the town that a
+    // later part names, while "Barnwell Church, England" finds nothing clear and goes to the
+    // user with the town named Church at the top of the list.
+    std::vector<TPlaceDBSearchResult*> Candidates(TPlaceDBSearchResults& results)
     {
-        if (results.Empty())
+        std::sort(buildingNamesakes_.begin(), buildingNamesakes_.end());
+        std::vector<TPlaceDBSearchResult*> candidates;
+        candidates.reserve(results.Count());
+        for (std::size_t i = 0; i < results.Count(); ++i)
+            if (!IsBuildingNamesake(results.Items(i)))
+                candidates.push_back(&results.Items(i));
+        return candidates;
+    }
+
+    TPlaceDBSearchResult* ChooseBestMatch(TPlaceDBSearchResults& results)
+    {
+        const std::vector<TPlaceDBSearchResult*> candidates = Candidates(results);
+        if (candidates.empty())
             return nullptr;
-        TPlaceDBSearchResult& first = results.Items(0);
+        TPlaceDBSearchResult& first = *candidates[0];
         const long double firstScore = first.Score;
         if (firstScore >= 1.0L) {
-            if (results.Count() < 2 || results.Items(1).Score < 1.0f)
+            if (candidates.size() < 2 || candidates[1]->Score < 1.0f)
                 return &first;
-            if (ClearlyBetter(first, results.Items(1)))
+            if (ClearlyBetter(first, *candidates[1]))
                 return &first;
-            return PlaceOverItsNamesakes(results);
+            return PlaceOverItsNamesakes(candidates);
         }
-        if (results.Count() < 2)
+        if (candidates.size() < 2)
             return nullptr;
-        const long double gap = firstScore - static_cast<long double>(results.Items(1).Score);
+        const long double gap = firstScore - static_cast<long double>(candidates[1]->Score);
         return gap >= 1.0L / static_cast<long double>(parts_.size() + 2) ? &first : nullptr;
     }
 
@@ -226,14 +329,14 @@ private:
     // quality that would say so is lost where both reach the highest quality or where the
     // division is no parent of the place. A first part written as a division ("Story County")
     // names the division, so there is no such choice.
-    TPlaceDBSearchResult* PlaceOverItsNamesakes(TPlaceDBSearchResults& results) const
+    TPlaceDBSearchResult* PlaceOverItsNamesakes(const std::vector<TPlaceDBSearchResult*>& candidates) const
     {
         if (partNamesDivision_[0])
             return nullptr;
-        const TPlaceDBSearchResult& first = results.Items(0);
+        const TPlaceDBSearchResult& first = *candidates[0];
         TPlaceDBSearchResult* place = nullptr;
-        for (std::size_t i = 0; i < results.Count(); ++i) {
-            TPlaceDBSearchResult& result = results.Items(i);
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            TPlaceDBSearchResult& result = *candidates[i];
             if (result.Score < 1.0f || (i > 0 && ClearlyBetter(first, result)))
                 break;
             if (result.Kind < kLeastPlaceKind)
@@ -248,9 +351,12 @@ private:
     const TPlaceDB& db_;
     const bool allowPrefix_;
     std::vector<std::string> parts_;
+    std::vector<std::string> pieces_;  // per part: as written
     std::vector<TPlaceDBWordList> wordLists_;
     std::vector<PartHits> partHits_;
     std::vector<bool> partNamesDivision_;  // per part: written with a division word
+    std::vector<TPlacePartBuilding> partBuildings_;  // per part: what it says of a building
+    std::vector<std::uint32_t> buildingNamesakes_;   // offsets of places named only like a building
 };
 
 }  // namespace
@@ -305,7 +411,8 @@ TPlaceDBWordList MergeWordLists(const TPlaceDBWordList& a, const TPlaceDBWordLis
         } else if (k < b.size() && (i == a.size() || b[k].Offset < a[i].Offset)) {
             merged.push_back(b[k++]);
         } else {
-            merged.push_back({a[i].Offset, std::max(a[i].Weight, b[k].Weight), std::max(a[i].Quality, b[k].Quality)});
+            merged.push_back({a[i].Offset, std::max(a[i].Weight, b[k].Weight), std::max(a[i].Quality, b[k].Quality),
+                              a[i].WholePart || b[k].WholePart});
             ++i;
             ++k;
         }

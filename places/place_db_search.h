@@ -16,6 +16,9 @@ struct TPlaceDBWord {
     std::uint32_t Offset = 0;
     float Weight = 0.0f;
     float Quality = 0.0f;
+    // The word group that found the place spans every word of its part (the name search sets
+    // it; a single lookup cannot know).
+    bool WholePart = false;
 };
 
 using TPlaceDBWordList = std::vector<TPlaceDBWord>;
@@ -28,7 +31,8 @@ TPlaceDBWordList FindWord(const TPlaceDB& db, std::string_view word, float weigh
 // The places of the phonetic-index entry equal to `key`, at 0.9 of `weight` and quality 0.9.
 TPlaceDBWordList FindPhonetic(const TPlaceDB& db, std::string_view key, float weight);
 
-// Both lists in offset order; a place in both keeps the larger weight and the larger quality.
+// Both lists in offset order; a place in both keeps the larger weight and the larger quality,
+// and is found through its whole part when either says so.
 TPlaceDBWordList MergeWordLists(const TPlaceDBWordList& a, const TPlaceDBWordList& b);
 
 }  // namespace orvane::places

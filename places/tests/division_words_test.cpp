@@ -35,3 +35,38 @@ TEST(DivisionWords, TellAPartWrittenAsADivision)
 
 }  // namespace
 }  // namespace orvane::places
+
+namespace orvane::places {
+namespace {
+
+TEST(BuildingWords, TellAPartThatNamesABuildingOrSite)
+{
+    struct Case {
+        const char* written;
+        const char* normalised;
+        bool namesBuilding;
+        bool onlyBuilding;
+    };
+    const Case cases[] = {
+        {"St. Marys Hosp.", "SAINT MARYS HOSP", true, false},
+        {"3 Belgrave", "BELGRAVE", true, false},            // a leading house number
+        {"12 High St.", "HIGH SAINT", true, false},         // a trailing St. is a street
+        {"Barnwell Church", "BARNWELL CHURCH", true, false},
+        {"Palace", "PALACE", true, true},
+        {"Église", "EGLISE", true, true},
+        {"Parish Church", "PARISH CHURCH", true, false},
+        {"St. Louis", "SAINT LOUIS", false, false},
+        {"Paris 16", "PARIS", false, false},                // a district's number follows the name
+        {"Castleford", "CASTLEFORD", false, false},
+        {"Saint", "SAINT", false, false},
+    };
+    for (const auto& c : cases) {
+        const TPlacePartBuilding kind = ClassifyPlacePart(c.written, c.normalised);
+        EXPECT_EQ(kind.NamesBuilding, c.namesBuilding) << c.written;
+        EXPECT_EQ(kind.OnlyBuilding, c.onlyBuilding) << c.written;
+    }
+    EXPECT_EQ(WithoutDivisionWord("City and County of San Francisco"), "San Francisco");
+}
+
+}  // namespace
+}  // namespace orvane::places

@@ -192,3 +192,81 @@ TEST_F(NamesakeRules, AWordedDivisionIsHalfNamedByAPartWithoutItsWord)
 
 }  // namespace
 }  // namespace orvane::places
+
+namespace orvane::places {
+namespace {
+
+// Towns named like the buildings of other towns, in a country whose first level people write
+// as the country ("England").
+class BuildingRules : public ::testing::Test {
+protected:
+    static std::vector<std::byte> build()
+    {
+        TPlaceDBWriter w;
+        const auto uk = w.AddPlace("United Kingdom", 54, -2, 1);
+        const auto england = w.AddPlace("England", 52.5, -1.5, 2, uk);
+        const auto london = w.AddPlace("Greater London", 51.5, -0.1, 3, england);
+        w.AddPlace("London", 51.51, -0.13, 150, london);
+        w.AddPlace("Kensington", 51.50, -0.19, 150, london);
+        const auto scilly = w.AddPlace("Isles of Scilly", 49.92, -6.30, 3, england);
+        w.AddPlace("St Mary's", 49.92, -6.30, 150, scilly);
+        const auto lancashire = w.AddPlace("Lancashire", 53.8, -2.6, 3, england);
+        w.AddPlace("Church", 53.75, -2.39, 150, lancashire);
+        w.AddPlace("Church Stretton", 52.54, -2.80, 150, w.AddPlace("Shropshire", 52.7, -2.7, 3, england));
+        const auto leicester = w.AddPlace("City of Leicester", 52.63, -1.13, 3, england);
+        w.AddPlace("Leicester", 52.64, -1.13, 150, leicester);
+        w.AddPlace("Belgrave", 52.65, -1.12, 150, leicester);
+        w.AddPlace("Buckingham", 52.0, -0.99, 150, w.AddPlace("Buckinghamshire", 51.8, -0.8, 3, england));
+        return w.Build(20260101);
+    }
+
+    const TPlaceDB db{build()};
+    TPlaceDBSearchResults results;
+};
+
+TEST_F(BuildingRules, APlaceNamedOnlyLikeABuildingIsNoClearMatch)
+{
+    struct Case {
+        const char* text;
+        const char* best;    // full name; empty for no best match
+        const char* first;   // the first result, the user's first suggestion
+    };
+    const Case cases[] = {
+        // Found through some of the words of a building's part, with only the top levels named.
+        {"St. Marys Hosp., Paddington, England", "", "St Mary's, Isles of Scilly, England, United Kingdom"},
+        {"3 Belgrave Sq.,, England", "", "Belgrave, City of Leicester, England, United Kingdom"},
+        {"Barnwell Church,, England", "", "Church, Lancashire, England, United Kingdom"},
+        {"12 Belgrave St., England", "", "Belgrave, City of Leicester, England, United Kingdom"},
+        {"Belgian Suite, Buckingham, Palace, England", "", ""},
+        // A part below the top levels that names its chain makes it sure.
+        {"St. Marys Hosp., Isles of Scilly, England", "St Mary's, Isles of Scilly, England, United Kingdom", ""},
+        // A town that a later part names, with the building's words left over.
+        {"3 Belgrave Sq., Leicester, England", "Leicester, City of Leicester, England, United Kingdom", ""},
+        {"Kensington, Palace, London, England", "London, Greater London, England, United Kingdom", ""},
+        {"Barnwell Church, Leicester, England", "Leicester, City of Leicester, England, United Kingdom", ""},
+        // A whole part is a name, building word or not; a number after a name is no house.
+        {"Church Stretton, England", "Church Stretton, Shropshire, England, United Kingdom", ""},
+        {"Church, Lancashire", "Church, Lancashire, England, United Kingdom", ""},
+        {"Buckingham, England", "Buckingham, Buckinghamshire, England, United Kingdom", ""},
+        {"Buckingham 2, England", "Buckingham, Buckinghamshire, England, United Kingdom", ""},
+    };
+    for (const auto& c : cases) {
+        const auto* best = db.Search(c.text, results, false);
+        EXPECT_EQ(best != nullptr ? best->GetFullName() : std::string(), c.best) << c.text;
+        if (*c.first != '\0') {
+            ASSERT_GT(results.Count(), 0u) << c.text;
+            EXPECT_EQ(results.Items(0).GetFullName(), c.first) << c.text;
+        }
+    }
+}
+
+TEST_F(BuildingRules, ScoresStayThoseOfTheNameSearch)
+{
+    db.Search("St. Marys Hosp., Paddington, England", results, false);
+    ASSERT_GT(results.Count(), 0u);
+    // Two of three words of the first part, and England: (2/3 + 1) / 3.
+    EXPECT_FLOAT_EQ(results.Items(0).Score, (2.0f / 3.0f + 1.0f) / 3.0f);
+}
+
+}  // namespace
+}  // namespace orvane::places

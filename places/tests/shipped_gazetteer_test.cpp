@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "places/great_circle.h"
 #include "places/place_db.h"
@@ -106,6 +107,59 @@ TEST_F(ShippedGazetteer, GeocodesGenealogyTexts)
         EXPECT_EQ(best->Names[0], c.name) << c.text << " gave " << best->GetFullName();
         EXPECT_LT(GreatCircleDistance(DistanceUnits::Kilometres, best->Latitude, best->Longitude, c.latitude, c.longitude),
                   c.kilometres)
+            << c.text << " gave " << best->GetFullName();
+    }
+}
+
+// Buildings, streets and the US county forms, written for this test as genealogies hold them.
+// Each names a place a reader would find, or leaves the choice to the user: a building named
+// after a town elsewhere ("St. Mary's Hospital" in Paddington is not on St Mary's in the Isles
+// of Scilly) is never taken as that town.
+TEST_F(ShippedGazetteer, TakesNoTownNamedOnlyLikeABuilding)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::pair<double, double>> place;  // where the best match must lie; none for no best match
+    };
+    const Case cases[] = {
+        {"St. Marys Hosp., Paddington, England", std::nullopt},
+        {"Portland Hosp.,, England", std::nullopt},
+        {"3 Belgrave Sq.,, England", std::nullopt},
+        {"Barnwell Church,, England", std::nullopt},
+        {"Belgian Suite, Buckingham, Palace, England", std::nullopt},
+        {"12 Portland St., England", std::nullopt},
+        {"Westminster Abbey, England", std::nullopt},
+        // A town that a later part names holds the building.
+        {"Kensington, Palace, London, England", std::pair{51.50, -0.19}},
+        {"St. Mary's Church, Oxford, England", std::pair{51.75, -1.26}},
+        {"Holy Trinity Church, Stratford-upon-Avon, Warwickshire, England", std::pair{52.19, -1.71}},
+        {"12 High St., Bath, England", std::pair{51.38, -2.36}},
+        {"Bethel Cemetery, Springfield, Sangamon, Illinois", std::pair{39.80, -89.64}},
+        // Names that hold a building word are names all the same.
+        {"Church Stretton, Shropshire, England", std::pair{52.54, -2.80}},
+        {"Castle Douglas, Scotland", std::pair{54.94, -3.93}},
+        // The United States: county and state written in every usual way.
+        {"San Francisco, San Francisco Co., CA", std::pair{37.77, -122.42}},
+        {"San Francisco, San Francisco, CA", std::pair{37.77, -122.42}},
+        {"San Francisco, San Francisco County, California, USA", std::pair{37.77, -122.42}},
+        {"San Francisco, CA, USA", std::pair{37.77, -122.42}},
+        {"Ames, Story, IA", std::pair{42.03, -93.62}},
+        {"Ames, Story Co., IA", std::pair{42.03, -93.62}},
+        {"Ames, Story County, Iowa, USA", std::pair{42.03, -93.62}},
+        {"Ames, IA, USA", std::pair{42.03, -93.62}},
+        {"Gainesville, Cooke Co., TX", std::pair{33.63, -97.13}},
+        {"Denver, Denver Co., CO", std::pair{39.74, -104.98}},
+    };
+    for (const auto& c : cases) {
+        const auto* best = db_->Search(c.text, results_, false);
+        if (!c.place) {
+            EXPECT_EQ(best, nullptr) << c.text << " gave " << best->GetFullName();
+            continue;
+        }
+        ASSERT_NE(best, nullptr) << c.text;
+        EXPECT_LT(GreatCircleDistance(DistanceUnits::Kilometres, best->Latitude, best->Longitude, c.place->first,
+                                      c.place->second),
+                  10.0)
             << c.text << " gave " << best->GetFullName();
     }
 }
