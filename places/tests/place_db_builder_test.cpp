@@ -187,6 +187,23 @@ TEST_F(GeoNamesFixture, EvaluationTextsTakeEveryFormFromTheData)
     EXPECT_TRUE(has("Town, Second Co., First", "Gainesville, Cooke Co., Texas"));
     EXPECT_TRUE(has("Town, First, Land", "Munich, Bavaria, Deutschland"));
     EXPECT_TRUE(has("Town, Country", "Chisinau, Republic of Moldova"));
+    EXPECT_TRUE(has("Town, County, ST", "Gainesville, Cooke, TX"));
+    EXPECT_TRUE(has("Town, County Co., ST", "Gainesville, Cooke Co., TX"));
+    EXPECT_TRUE(has("Town, County County, State, USA", "Gainesville, Cooke County, Texas, USA"));
+    EXPECT_TRUE(has("Town, ST, USA", "Gainesville, TX, USA"));
+    // A borough is no county: written bare only.
+    EXPECT_TRUE(has("Town, County, ST", "Kodiak, Kodiak Island, AK"));
+    EXPECT_FALSE(has("Town, County Co., ST", "Kodiak, Kodiak Island Co., AK"));
+    // A building and a street named after a place of the same country, in the town.
+    for (const char* form : {"Building, Town, Country", "Number Street, Town, Country"}) {
+        const auto building = std::find_if(texts.begin(), texts.end(), [form](const TPlaceDBEvalText& t) {
+            return t.Form == form && t.Text.ends_with(", Munich, Germany");
+        });
+        ASSERT_NE(building, texts.end()) << form;
+        EXPECT_NEAR(building->Latitude, 48.13743, 1e-9);
+        EXPECT_TRUE(building->Text.starts_with("Munich ") || building->Text.find(" Munich ") != std::string::npos)
+            << building->Text;  // the only other place of Germany is Munich itself
+    }
     const auto other = std::find_if(texts.begin(), texts.end(), [](const TPlaceDBEvalText& t) {
         return t.Form == "Other, First, Country" && t.Text.ends_with(", Bavaria, Germany");
     });
