@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TPlaceDB db(std::move(bytes));
         CheckPlaceDB(db);
         TPlaceDBSearchResults results;
-        for (const char* text : {"Springfield, Sangamon, Illinois", "A", "SAN"}) {
+        for (const char* text : {"Springfield, Sangamon, Illinois", "A", "SAN", "3 Belgrave Sq., A, Palace, SAN"}) {
             try {
                 db.Search(text, results, true);
             } catch (const EPlaceDBError&) {
