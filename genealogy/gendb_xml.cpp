@@ -1,5 +1,6 @@
 #include "genealogy/gendb_xml.h"
 
+#include "engine/core/base/file_replacement.h"
 #include "text/code_page.h"
 #include "text/xml_declaration.h"
 
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace orvane::genealogy {
 namespace {
@@ -310,24 +312,10 @@ std::string TGenXMLWriter::WriteToString() const
 
 bool TGenXMLWriter::Write(const std::string& fileName)
 {
-    const std::string bytes = WriteToString();
-    const std::string temporary = fileName + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return Fail("Cannot write " + fileName);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, fileName, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return Fail("Cannot write " + fileName + ": " + error.message());
+    try {
+        engine::ReplaceFileWithBytes(fileName, WriteToString());
+    } catch (const std::system_error& error) {
+        return Fail(error.what());
     }
     return true;
 }

@@ -4,9 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <system_error>
 
 #include <pugixml.hpp>
+
+#include "engine/core/base/file_replacement.h"
 
 namespace orvane::places {
 
@@ -234,11 +237,13 @@ void TPersonalPlaceList::Save()
         place.append_child("latitude").text().set(formatDegrees(entry->Latitude).c_str());
         place.append_child("longitude").text().set(formatDegrees(entry->Longitude).c_str());
     }
-    fs::path temporary = fileName_;
-    temporary += ".part";
-    if (!document.save_file(temporary.c_str(), "  ", pugi::format_default, pugi::encoding_utf8))
-        throw EPersonalPlacesError("Cannot write " + temporary.string());
-    fs::rename(temporary, fileName_);
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    try {
+        engine::ReplaceFileWithBytes(fileName_, text.str());
+    } catch (const std::system_error& error) {
+        throw EPersonalPlacesError(error.what());
+    }
     modified_ = false;
 }
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command.h"
+#include "engine/core/base/file_replacement.h"
 #include "number_arguments.h"
 #include "places/place_db.h"
 #include "places/place_db_builder.h"
@@ -52,19 +53,6 @@ std::optional<std::uint32_t> releaseDate(const fs::path& dataFolder)
     return json["geonamesRelease"].get<std::uint32_t>();
 }
 
-void writeAtomically(const fs::path& target, const std::vector<std::byte>& bytes)
-{
-    const fs::path temporary = target.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            throw std::runtime_error("Cannot write " + temporary.string());
-    }
-    fs::rename(temporary, target);
-}
-
 int buildPlaceDB(const Invocation& call)
 {
     std::optional<fs::path> out;
@@ -94,7 +82,8 @@ int buildPlaceDB(const Invocation& call)
     }
     const auto start = std::chrono::steady_clock::now();
     const auto build = places::BuildPlaceDBFromGeoNames(places::TPlaceDBSources::InNodeModules(data), *date);
-    writeAtomically(*out, build.Bytes);
+    orvane::engine::ReplaceFileWithBytes(
+        *out, std::string_view(reinterpret_cast<const char*>(build.Bytes.data()), build.Bytes.size()));
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto& report = build.Report;
     call.out << "countries\t" << report.Countries << "\n"

@@ -2,12 +2,11 @@
 
 #include <zip.h>
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <system_error>
 
-#include "atlas/core/util/safe_file.h"
+#include "engine/core/base/file_replacement.h"
 
 namespace orvane::atlas {
 namespace {
@@ -245,9 +244,7 @@ std::string WriteArchiveToBytes(std::span<const TArchiveMember> members)
 void WriteArchive(const std::filesystem::path& fileName, std::span<const TArchiveMember> members)
 {
     const std::string bytes = WriteArchiveToBytes(members);
-    WriteFileAtomically(fileName, [&bytes](std::ostream& out) {
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    });
+    engine::ReplaceFileWithBytes(fileName, bytes);
 }
 
 }  // namespace orvane::atlas

@@ -6,8 +6,8 @@
 
 #include "atlas/core/ui/message_service.h"
 #include "atlas/core/util/date_time.h"
-#include "atlas/core/util/safe_file.h"
 #include "atlas/core/xml/app_xml.h"
+#include "engine/core/base/file_replacement.h"
 
 namespace orvane::atlas {
 namespace {
@@ -109,7 +109,7 @@ bool TDataConfig::SaveToFile(const std::filesystem::path& fileName) const
 {
     try {
         const std::string bytes = SaveToBytes();
-        WriteFileAtomically(fileName, [&bytes](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+        engine::ReplaceFileWithBytes(fileName, bytes);
         return true;
     } catch (const std::exception& error) {
         ShowErrorMessage(error.what());

@@ -1,7 +1,7 @@
 #include "atlas/core/export/grid_export.h"
 
 #include "atlas/core/export/grid_writers.h"
-#include "atlas/core/util/safe_file.h"
+#include "engine/core/base/file_replacement.h"
 
 #include <algorithm>
 #include <string>
@@ -47,13 +47,13 @@ void ExportGrid(const GridSource& grid, GridExportFormat format, const std::file
         WriteXlsFile(grid, file);
         return;
     case GridExportFormat::Text:
-        WriteFileAtomically(file, [&](std::ostream& out) { WriteGridText(grid, out); });
+        engine::ReplaceFileWithStream(file, [&](std::ostream& out) { WriteGridText(grid, out); });
         return;
     case GridExportFormat::Html:
-        WriteFileAtomically(file, [&](std::ostream& out) { WriteGridHtml(grid, out, title); });
+        engine::ReplaceFileWithStream(file, [&](std::ostream& out) { WriteGridHtml(grid, out, title); });
         return;
     case GridExportFormat::Xml:
-        WriteFileAtomically(file, [&](std::ostream& out) { WriteGridXml(grid, out); });
+        engine::ReplaceFileWithStream(file, [&](std::ostream& out) { WriteGridXml(grid, out); });
         return;
     }
 }

@@ -1,6 +1,6 @@
 #include "atlas/core/export/xls_workbook.h"
 
-#include "atlas/core/util/safe_file.h"
+#include "engine/core/base/file_replacement.h"
 #include "text/utf16.h"
 
 #include <gsf/gsf-outfile-msole.h>
@@ -335,7 +335,7 @@ void WriteCompoundFile(const std::filesystem::path& file, const std::string& wor
 void WriteXlsFile(const GridSource& grid, const std::filesystem::path& file)
 {
     const std::string workbook = BuildXlsWorkbook(grid);
-    ReplaceFileAtomically(file, [&](const std::filesystem::path& temporary) { WriteCompoundFile(temporary, workbook); });
+    engine::ReplaceFileThroughPath(file, [&](const std::filesystem::path& temporary) { WriteCompoundFile(temporary, workbook); });
 }
 
 }  // namespace orvane::atlas

@@ -1,7 +1,6 @@
 #include "atlas/core/xml/app_xml.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,9 +9,7 @@
 #include <iterator>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "engine/core/base/file_replacement.h"
 #include "text/code_page.h"
 #include "text/xml_declaration.h"
 
@@ -428,36 +425,11 @@ std::string TAppXMLDocument::ToBytes() const
 void TAppXMLDocument::SaveToFile(const std::filesystem::path& fileName) const
 {
     const std::string bytes = ToBytes();
-    const std::filesystem::path folder = fileName.has_parent_path() ? fileName.parent_path() : ".";
-    std::string pattern = (folder / ("~" + fileName.filename().string() + ".XXXXXX")).string();
-    const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor < 0)
-        throw EAppXMLError("Cannot write " + fileName.string() + ": " + std::generic_category().message(errno));
-    const std::filesystem::path temporary = pattern;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        written += static_cast<std::size_t>(count);
+    try {
+        engine::ReplaceFileWithBytes(fileName, bytes);
+    } catch (const std::system_error& error) {
+        throw EAppXMLError(error.what());
     }
-    const bool closed = ::close(descriptor) == 0;
-    std::error_code error;
-    if (written == bytes.size() && closed) {
-        // mkstemp makes the file private; the document gets the usual permissions.
-        std::filesystem::permissions(temporary,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_read | std::filesystem::perms::others_read,
-                                     error);
-        std::filesystem::rename(temporary, fileName, error);
-        if (!error)
-            return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw EAppXMLError("Cannot write " + fileName.string() + (error ? ": " + error.message() : std::string()));
 }
 
 }  // namespace orvane::atlas

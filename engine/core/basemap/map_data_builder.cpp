@@ -1,6 +1,7 @@
 #include "engine/core/basemap/map_data_builder.h"
 
 #include "engine/core/base/exception.h"
+#include "engine/core/base/file_replacement.h"
 #include "engine/core/basemap/base_map_presenters.h"
 #include "engine/core/basemap/four_colouring.h"
 #include "engine/core/basemap/label_point.h"
@@ -66,15 +67,6 @@ void storeFeature(TGSDBLayer& layer, const Feature& feature, int presenterId)
     link.Post();
 }
 
-// A fresh private folder beside the target, so the temporary file's name cannot be foreseen.
-fs::path makeTemporaryFolder(const fs::path& target)
-{
-    std::string pattern = (target.parent_path() / ".MapData-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw EGException("BuildMapData: cannot create a temporary folder beside " + target.string());
-    return pattern;
-}
-
 MapDataLayer mergedLayer(const std::string& name, const std::vector<Feature>& states, const MapDataLayer& countries)
 {
     MapDataLayer layer{name, "NAME,ID", states, ColourByNeighbours(states)};
@@ -99,37 +91,27 @@ std::vector<int> ColourByNeighbours(const std::vector<Feature>& features)
 
 void WriteMapData(const std::string& path, const std::vector<MapDataLayer>& layers)
 {
-    const fs::path target = fs::absolute(path);
-    const fs::path folder = makeTemporaryFolder(target);
-    const fs::path building = folder / target.filename();
-    try {
-        {
-            TGSpatialDatabase db;
-            db.SetDataSourceName(building.string());
-            db.SetActive(true);
-            const std::string presenters = BaseMapPresenterXML();
-            for (const MapDataLayer& source : layers) {
-                TGGuid guid;
-                TGSDBLayer& layer = db.CreateLayer(source.Name, guid);
-                TGMetaData meta;
-                meta.SetValue("ColumnNames", source.ColumnNames);
-                meta.SetValue("PresenterXML", presenters);
-                layer.SetMetaData(meta);
-                layer.BeginDeferredIndex();
-                for (std::size_t i = 0; i < source.Features.size(); ++i)
-                    storeFeature(layer, source.Features[i], source.PresenterIDs.empty() ? 1 : source.PresenterIDs.at(i));
-                layer.EndDeferredIndex();
-                layer.Flush();
-            }
-            db.SetActive(false);
+    // The database writes files of its own beside its file while it builds.
+    ReplaceFileThroughPath(fs::absolute(path), [&layers](const fs::path& building) {
+        TGSpatialDatabase db;
+        db.SetDataSourceName(building.string());
+        db.SetActive(true);
+        const std::string presenters = BaseMapPresenterXML();
+        for (const MapDataLayer& source : layers) {
+            TGGuid guid;
+            TGSDBLayer& layer = db.CreateLayer(source.Name, guid);
+            TGMetaData meta;
+            meta.SetValue("ColumnNames", source.ColumnNames);
+            meta.SetValue("PresenterXML", presenters);
+            layer.SetMetaData(meta);
+            layer.BeginDeferredIndex();
+            for (std::size_t i = 0; i < source.Features.size(); ++i)
+                storeFeature(layer, source.Features[i], source.PresenterIDs.empty() ? 1 : source.PresenterIDs.at(i));
+            layer.EndDeferredIndex();
+            layer.Flush();
         }
-        fs::rename(building, target);
-        fs::remove_all(folder);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-        throw;
-    }
+        db.SetActive(false);
+    });
 }
 
 std::vector<MapDataLayer> LoadMapDataSources(const std::string& nodeModules)

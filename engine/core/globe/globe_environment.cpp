@@ -1,10 +1,10 @@
 #include "engine/core/globe/globe.h"
 
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/base/ascii_text.h"
+#include "engine/core/base/file_replacement.h"
 #include "engine/core/base/log.h"
 #include "engine/core/base/scope_exit.h"
 #include "engine/core/drawing/color.h"
@@ -97,17 +97,9 @@ bool TGGlobe::SaveEnvironmentFile(const std::filesystem::path& file)
     if (events_.OnSaveEnvironment)
         events_.OnSaveEnvironment(document);
     const std::string text = document.SaveToString();
-    // Written beside the file and moved over it, so a failed write leaves the old file whole.
-    std::filesystem::path written = file;
-    written += ".saving";
-    std::ofstream out(written, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    std::error_code error;
-    if (out)
-        std::filesystem::rename(written, file, error);
-    if (!out || error) {
-        std::filesystem::remove(written, error);
+    try {
+        ReplaceFileWithBytes(file, text);
+    } catch (const std::system_error&) {
         return false;
     }
     environmentFile_ = file;
