@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 #include "atlas/core/labels/label_template.h"
@@ -45,6 +46,9 @@ void LoadChoice(const TAppXMLElement& parent, std::string_view memberName, bool&
 {
     all = false;
     list.Clear();
+    // An id named twice is one member: the list never grows past the genealogy, whatever the
+    // file repeats.
+    std::unordered_set<const typename List::ItemType*> members;
     for (const TAppXMLElement& child : parent.Elements()) {
         if (child.Name() == "all") {
             all = AppXMLStrToBool(child.Text());
@@ -53,7 +57,7 @@ void LoadChoice(const TAppXMLElement& parent, std::string_view memberName, bool&
                 return;
             }
         } else if (child.Name() == memberName && database) {
-            if (auto* item = find(*database, IdOf(child))) {
+            if (auto* item = find(*database, IdOf(child)); item && members.insert(item).second) {
                 all = false;
                 list.Add(item);
             }

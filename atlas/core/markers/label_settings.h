@@ -15,6 +15,11 @@ class TGRenderer;
 
 namespace orvane::atlas {
 
+// The label font sizes the label editor offers, in points; a file's size outside them is read as
+// the nearest end.
+inline constexpr int kMinLabelFontSize = 2;
+inline constexpr int kMaxLabelFontSize = 72;
+
 class TOVLabelSettings {
 public:
     TOVLabelSettings();

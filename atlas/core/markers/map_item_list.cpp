@@ -125,6 +125,11 @@ TAppXMLDocument TOVMapItemList::SaveToDocument() const
 void TOVMapItemList::LoadFromDocument(const TAppXMLDocument& document)
 {
     const TAppXMLElement mapItems = document.Root().FindFirst("mapitems");
+    int count = 0;
+    for (const TAppXMLElement& element : mapItems.Elements())
+        if (element.Name() == "mapitem" && ++count > kMaxItems)
+            throw EAppXMLError("The file holds more than " + std::to_string(kMaxItems) +
+                               " marker sets, more than an atlas can show");
     for (const TAppXMLElement& element : mapItems.Elements()) {
         if (element.Name() != "mapitem")
             continue;

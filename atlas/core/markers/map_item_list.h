@@ -69,6 +69,10 @@ public:
     // stays open only when no visible item has it closed.
     void GetYearRange(std::int32_t& minYear, std::int32_t& maxYear) const;
 
+    // The most marker sets a file may hold: each costs a layer on the globe, and no one keeps
+    // this many apart on a map. A file with more is refused whole.
+    static constexpr int kMaxItems = 10'000;
+
     // MapItems.xml. Both show any error in an error box with the error's text and give false;
     // true on success. Loading expects an empty list and does not rebuild the items.
     bool SaveToFile(const std::filesystem::path& fileName) const;

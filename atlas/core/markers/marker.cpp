@@ -1,7 +1,9 @@
 #include "atlas/core/markers/marker.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "atlas/core/globals/cell_validators.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker_object.h"
 #include "atlas/core/markers/marker_preferences.h"
@@ -169,12 +171,14 @@ void TOVMarker::LoadFromXML(const TAppXMLElement& element)
     if (const TAppXMLElement symbol = element.Element("symbol")) {
         if (const auto shape = SymbolShapeOf(symbol.ReadText("shape")))
             symbolArtist_.Shape = *shape;
-        symbolArtist_.Size = symbol.ReadInteger("size", 0);
+        // Sizes keep to what the editor offers: a file's huge size would make every drawing of
+        // the map fail.
+        symbolArtist_.Size = std::clamp(symbol.ReadInteger("size", 0), 0, kMaxSymbolSize);
         symbolArtist_.FillColor = symbol.ReadColor("fill-color", 0);
         symbolArtist_.BorderColor = symbol.ReadColor("border-color", 0);
-        symbolArtist_.BorderSize = symbol.ReadInteger("border-size", 0);
+        symbolArtist_.BorderSize = std::clamp(symbol.ReadInteger("border-size", 0), 0, kMaxLineThickness);
         symbolArtist_.ConnectorColor = symbol.ReadColor("connector-color", 0);
-        symbolArtist_.ConnectorSize = symbol.ReadInteger("connector-size", 0);
+        symbolArtist_.ConnectorSize = std::clamp(symbol.ReadInteger("connector-size", 0), 0, kMaxLineThickness);
     }
 
     const TAppXMLElement labels = element.Element("labels");
@@ -182,7 +186,7 @@ void TOVMarker::LoadFromXML(const TAppXMLElement& element)
         engine::TGFont& font = labelSettings_.Font;
         labelSettings_.Visible = labels.ReadBool("visible", true);
         font.SetName(labels.ReadText("font-name", "Arial"));
-        font.SetSize(labels.ReadInteger("font-size", 10));
+        font.SetSize(std::clamp(labels.ReadInteger("font-size", 10), kMinLabelFontSize, kMaxLabelFontSize));
         font.SetColor(labels.ReadColor("font-color", 0));
         labelSettings_.OutlineColor = labels.ReadColor("outline-color", 0);
         labelSettings_.Outline = labels.ReadBool("font-outline", true);

@@ -11,6 +11,9 @@ namespace {
 // six would move a marker by up to about 50 metres.
 constexpr int kCoordinateDigits = 10;
 
+// A coordinate beyond the globe reads as 0 (not placed), as the place marker editor takes it.
+double WithinOrZero(double degrees, double limit) { return degrees >= -limit && degrees <= limit ? degrees : 0; }
+
 }  // namespace
 
 double TPlaceMarker::GetLatitude() const { return genealogy::StoredToDegrees(Latitude); }
@@ -46,9 +49,9 @@ void TPlaceMarker::LoadFromXML(const TAppXMLElement& element)
         else if (name == "name")
             Name = text;
         else if (name == "latitude")
-            SetLatitude(AppXMLStrToFloat(text));
+            SetLatitude(WithinOrZero(AppXMLStrToFloat(text), 90));
         else if (name == "longitude")
-            SetLongitude(AppXMLStrToFloat(text));
+            SetLongitude(WithinOrZero(AppXMLStrToFloat(text), 180));
         else if (name == "drawline")
             DrawLine = AppXMLStrToBool(text);
     }

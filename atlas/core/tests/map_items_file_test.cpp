@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "atlas/core/markers/genealogy_markers.h"
@@ -191,6 +193,85 @@ TEST_F(MapItemsFile, PlaceCoordinatesReadWithEitherSeparatorAndBadNumbersFailThe
     } catch (const EAppXMLError& error) {
         EXPECT_STREQ(error.what(), "Cannot convert value to float");
     }
+}
+
+// A file's sizes beyond what the editors offer would reach every drawing of the map (a
+// connecting line two thousand million pixels wide cannot be drawn): they are read as the
+// nearest size the editors allow.
+struct SizeCase {
+    std::string name;
+    std::string value;
+    std::int32_t symbol;  // the size, border and connector read from it
+    std::int32_t line;
+    int font;
+};
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
+class MarkerSizesFromAFile : public MapItemsFile, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(MarkerSizesFromAFile, AreReadWithinTheEditorsRanges)
+{
+    const std::string& value = GetParam().value;
+    const auto loaded = Load("<mapitems><mapitem>A<itemtype>genealogy</itemtype><symbol><size>" + value +
+                             "</size><border-size>" + value + "</border-size><connector-size>" + value +
+                             "</connector-size></symbol><labels><font-size>" + value +
+                             "</font-size></labels><people><all>True</all></people></mapitem></mapitems>");
+    const auto& set = dynamic_cast<TOVGenealogyMarkers&>(loaded->Items(0));
+    EXPECT_EQ(set.SymbolArtist().Size, GetParam().symbol);
+    EXPECT_EQ(set.SymbolArtist().BorderSize, GetParam().line);
+    EXPECT_EQ(set.SymbolArtist().ConnectorSize, GetParam().line);
+    EXPECT_EQ(set.LabelSettings().Font.Size(), GetParam().font);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MarkerSizesFromAFile,
+                         ::testing::Values(SizeCase{"Largest", "2147483647", 25, 5, 72},
+                                           SizeCase{"Smallest", "-2147483648", 0, 0, 2},
+                                           SizeCase{"WithinEveryRange", "4", 4, 4, 4},
+                                           SizeCase{"PastTheLineThickness", "6", 6, 5, 6},
+                                           SizeCase{"PastTheSymbolSize", "26", 25, 5, 26}),
+                         ::testing::PrintToStringParamName());
+
+TEST_F(MapItemsFile, PlaceCoordinatesBeyondTheGlobeReadAsNotPlaced)
+{
+    const auto loaded = Load("<mapitems><mapitem>P<itemtype>place</itemtype><places>"
+                             "<place><latitude>91</latitude><longitude>-181</longitude></place>"
+                             "<place><latitude>-90</latitude><longitude>180</longitude></place>"
+                             "<place><latitude>1E300</latitude><longitude>-1E300</longitude></place>"
+                             "</places></mapitem></mapitems>");
+    const auto& set = dynamic_cast<const TOVPlaceMarkers&>(loaded->Items(0));
+    ASSERT_EQ(set.PlaceCount(), 3);
+    EXPECT_FALSE(set.Places(0).IsGeocoded());
+    EXPECT_EQ(set.Places(1).Latitude, -900'000'000);
+    EXPECT_EQ(set.Places(1).Longitude, 1'800'000'000);
+    EXPECT_FALSE(set.Places(2).IsGeocoded());
+}
+
+TEST_F(MapItemsFile, APersonNamedTwiceInASetIsOneMember)
+{
+    TGenIndiv* ann = Person("Ann", "Lee");
+    std::string people;
+    for (int i = 0; i < 1000; ++i)
+        people += "<person id=\"" + std::to_string(ann->ID) + "\"/>";
+    const auto loaded = Load("<mapitems><mapitem>A<itemtype>genealogy</itemtype><people>" + people +
+                             "</people></mapitem></mapitems>");
+    const auto& set = dynamic_cast<TOVGenealogyMarkers&>(loaded->Items(0));
+    ASSERT_EQ(set.People.GetCount(), 1u);
+    EXPECT_EQ(set.People.GetItem(0), ann);
+}
+
+TEST_F(MapItemsFile, MoreMarkerSetsThanAnAtlasCanShowAreRefusedWhole)
+{
+    std::string items;
+    for (int i = 0; i <= TOVMapItemList::kMaxItems; ++i)
+        items += "<mapitem/>";
+    TOVMapItemList loaded(&Database(), nullptr);
+    try {
+        loaded.LoadFromBytes(std::string(kHead) + "<root><mapitems>" + items + "</mapitems></root>\n");
+        ADD_FAILURE() << "read";
+    } catch (const EAppXMLError& error) {
+        EXPECT_STREQ(error.what(), "The file holds more than 10000 marker sets, more than an atlas can show");
+    }
+    EXPECT_EQ(loaded.Count(), 0);
 }
 
 TEST_F(MapItemsFile, FilesWithoutMarkerSetsAndFailuresShowWhatHappened)
