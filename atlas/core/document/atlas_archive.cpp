@@ -1,8 +1,13 @@
 #include "atlas/core/document/atlas_archive.h"
 
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -37,11 +42,14 @@ std::string ErrorText(int code)
 
 std::string ArchiveErrorText(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
 
-ArchiveHandle OpenFile(const std::filesystem::path& fileName)
+ArchiveHandle OpenFile(const std::filesystem::path& fileName, std::uint64_t& size)
 {
     // libzip takes an empty file for an empty archive; an atlas file is never empty.
     std::error_code sizeError;
-    if (std::filesystem::file_size(fileName, sizeError) == 0 && !sizeError)
+    size = std::filesystem::file_size(fileName, sizeError);
+    if (sizeError)
+        size = 0;
+    else if (size == 0)
         throw EAtlasArchiveError("not a readable archive: the file is empty");
     int code = 0;
     zip_t* archive = zip_open(fileName.c_str(), ZIP_RDONLY, &code);
@@ -104,6 +112,8 @@ std::vector<TArchiveEntry> Directory(zip_t* archive)
         if ((stat.valid & ZIP_STAT_COMP_METHOD) != 0)
             entry.Method = stat.comp_method;
         entry.Encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE;
+        entry.HasCrc = (stat.valid & ZIP_STAT_CRC) != 0;
+        entry.Crc = stat.crc;
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -121,78 +131,212 @@ std::optional<std::size_t> FindMember(const std::vector<TArchiveEntry>& entries,
     return std::nullopt;
 }
 
-void CheckMember(const TArchiveEntry& entry, const TArchiveLimits& limits)
+// A member that cannot be read; the others still can.
+class EUnreadableMember : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void CheckMember(const TArchiveEntry& entry)
 {
     if (entry.Encrypted)
-        throw EAtlasArchiveError(entry.Name + " is encrypted");
+        throw EUnreadableMember("the member is encrypted");
     if (entry.Method != ZIP_CM_STORE && entry.Method != ZIP_CM_DEFLATE)
-        throw EAtlasArchiveError(entry.Name + " is packed by a method this program does not read");
-    if (entry.Size > limits.MaxMemberSize)
-        throw EAtlasArchiveError(entry.Name + " is too large");
-    if (entry.Size > limits.RatioFreeSize &&
-        (entry.CompressedSize == 0 || entry.Size / entry.CompressedSize >= limits.MaxExpansion))
-        throw EAtlasArchiveError(entry.Name + " expands more than an atlas member can");
+        throw EUnreadableMember("the member is packed by a method this program does not read");
 }
 
-std::string ReadMember(zip_t* archive, std::size_t index, const TArchiveEntry& entry)
-{
-    FileHandle file(zip_fopen_index(archive, index, 0));
-    if (!file)
-        throw EAtlasArchiveError(entry.Name + ": " + ArchiveErrorText(archive));
-    std::string bytes(static_cast<std::size_t>(entry.Size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const zip_int64_t read = zip_fread(file.get(), bytes.data() + done, bytes.size() - done);
-        if (read < 0)
-            throw EAtlasArchiveError(entry.Name + " is damaged: " + zip_error_strerror(zip_file_get_error(file.get())));
-        if (read == 0)
-            throw EAtlasArchiveError(entry.Name + " is shorter than its directory says");
-        done += static_cast<std::size_t>(read);
+// What the members read so far may still unpack to.
+class UnpackBudget {
+public:
+    UnpackBudget(const TArchiveLimits& limits, std::uint64_t archiveSize)
+        : limits_(limits),
+          archiveSize_(archiveSize),
+          left_(std::min(limits.MaxTotalSize,
+                         std::max(limits.RatioFreeSize, SaturatingProduct(limits.MaxExpansion, archiveSize))))
+    {
     }
-    // Reading on to the end checks the member's checksum.
-    char extra = 0;
-    const zip_int64_t more = zip_fread(file.get(), &extra, 1);
-    if (more != 0)
-        throw EAtlasArchiveError(entry.Name + " is damaged");
-    return bytes;
+
+    const TArchiveLimits& Limits() const { return limits_; }
+    std::uint64_t ArchiveSize() const { return archiveSize_; }
+    std::uint64_t Left() const { return left_; }
+
+    // Takes `bytes` more; the archive as a whole is refused when they are not left.
+    void Take(std::uint64_t bytes)
+    {
+        if (bytes > left_)
+            throw EAtlasArchiveError("damaged archive: its members unpack to more than an atlas file of " +
+                                     std::to_string(archiveSize_) + " bytes can hold");
+        left_ -= bytes;
+    }
+
+    static std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b)
+    {
+        return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
+    }
+
+private:
+    const TArchiveLimits& limits_;
+    std::uint64_t archiveSize_;
+    std::uint64_t left_;
+};
+
+// What a member's room is made for before any of it unpacked.
+constexpr std::uint64_t kFirstReservation = std::uint64_t{16} << 20;
+
+// Unpacks one member from its packed bytes as they are read, checking every piece against the
+// member's directory entry, the expansion limit and the archive's budget.
+class MemberUnpacker {
+public:
+    MemberUnpacker(const TArchiveEntry& entry, UnpackBudget& budget) : entry_(entry), budget_(budget)
+    {
+        if (entry_.Method == ZIP_CM_DEFLATE && inflateInit2(&stream_, -MAX_WBITS) != Z_OK)
+            throw std::bad_alloc();
+        // Room for what the member claims, up to a first piece; past it the member grows with
+        // what really unpacks.
+        bytes_.reserve(static_cast<std::size_t>(std::min({entry_.Size, kFirstReservation, budget_.Left()})));
+    }
+
+    ~MemberUnpacker()
+    {
+        if (entry_.Method == ZIP_CM_DEFLATE)
+            inflateEnd(&stream_);
+    }
+
+    MemberUnpacker(const MemberUnpacker&) = delete;
+    MemberUnpacker& operator=(const MemberUnpacker&) = delete;
+
+    bool Finished() const { return finished_; }
+
+    // Takes the next packed bytes.
+    void Feed(std::span<const unsigned char> packed)
+    {
+        packedRead_ += packed.size();
+        if (entry_.Method == ZIP_CM_STORE) {
+            Append(std::span<const char>(reinterpret_cast<const char*>(packed.data()), packed.size()));
+            finished_ = bytes_.size() == entry_.Size;
+            return;
+        }
+        stream_.next_in = const_cast<unsigned char*>(packed.data());
+        stream_.avail_in = static_cast<uInt>(packed.size());
+        std::array<char, 65536> out;
+        while (!finished_ && (stream_.avail_in > 0 || stream_.avail_out == 0)) {
+            stream_.next_out = reinterpret_cast<unsigned char*>(out.data());
+            stream_.avail_out = static_cast<uInt>(out.size());
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+                throw EUnreadableMember("the member is damaged");
+            Append(std::span<const char>(out.data(), out.size() - stream_.avail_out));
+            finished_ = status == Z_STREAM_END;
+            if (status == Z_BUF_ERROR)
+                break;
+        }
+    }
+
+    // The member's bytes, once its packed bytes ended; checked against its directory entry.
+    std::string Take()
+    {
+        if (!finished_ || bytes_.size() != entry_.Size)
+            throw EUnreadableMember("the member is damaged: shorter than the archive's directory says");
+        if (entry_.HasCrc && Crc() != entry_.Crc)
+            throw EUnreadableMember("the member is damaged: its checksum does not match");
+        return std::move(bytes_);
+    }
+
+private:
+    void Append(std::span<const char> piece)
+    {
+        if (piece.empty())
+            return;
+        if (bytes_.size() + piece.size() > entry_.Size)
+            throw EUnreadableMember("the member is damaged: longer than the archive's directory says");
+        const std::uint64_t unpacked = bytes_.size() + piece.size();
+        if (unpacked > budget_.Limits().RatioFreeSize &&
+            unpacked > UnpackBudget::SaturatingProduct(budget_.Limits().MaxExpansion, packedRead_))
+            throw EUnreadableMember("the member expands more than an atlas member can");
+        budget_.Take(piece.size());
+        bytes_.append(piece.data(), piece.size());
+    }
+
+    std::uint32_t Crc() const
+    {
+        uLong crc = crc32(0L, Z_NULL, 0);
+        std::string_view rest = bytes_;
+        while (!rest.empty()) {
+            const std::size_t piece = std::min<std::size_t>(rest.size(), 1u << 30);
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(piece));
+            rest.remove_prefix(piece);
+        }
+        return static_cast<std::uint32_t>(crc);
+    }
+
+    const TArchiveEntry& entry_;
+    UnpackBudget& budget_;
+    z_stream stream_{};
+    std::string bytes_;
+    std::uint64_t packedRead_ = 0;
+    bool finished_ = false;
+};
+
+// The member's bytes, read packed through libzip and unpacked here, where every step is bounded.
+std::string ReadMember(zip_t* archive, std::size_t index, const TArchiveEntry& entry, UnpackBudget& budget)
+{
+    CheckMember(entry);
+    FileHandle file(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+    if (!file)
+        throw EUnreadableMember("the member is damaged: " + ArchiveErrorText(archive));
+    MemberUnpacker unpacker(entry, budget);
+    std::array<unsigned char, 65536> packed;
+    while (!unpacker.Finished()) {
+        const zip_int64_t read = zip_fread(file.get(), packed.data(), packed.size());
+        if (read < 0)
+            throw EUnreadableMember(std::string("the member is damaged: ") + zip_error_strerror(zip_file_get_error(file.get())));
+        if (read == 0)
+            break;
+        unpacker.Feed(std::span<const unsigned char>(packed.data(), static_cast<std::size_t>(read)));
+    }
+    return unpacker.Take();
 }
 
-std::map<std::string, std::string, std::less<>> ReadMembers(zip_t* archive, std::span<const std::string_view> names,
-                                                             const TArchiveLimits& limits)
+TArchiveContents ReadMembers(zip_t* archive, std::uint64_t archiveSize, std::span<const std::string_view> names,
+                             const TArchiveLimits& limits)
 {
     const std::vector<TArchiveEntry> entries = Directory(archive);
-    std::map<std::string, std::string, std::less<>> members;
+    UnpackBudget budget(limits, archiveSize);
+    TArchiveContents contents;
     for (const std::string_view name : names) {
         const std::optional<std::size_t> index = FindMember(entries, name);
         if (!index)
             continue;
-        CheckMember(entries[*index], limits);
-        members.emplace(std::string(name), ReadMember(archive, *index, entries[*index]));
+        try {
+            contents.Members.emplace(std::string(name), ReadMember(archive, *index, entries[*index], budget));
+        } catch (const EUnreadableMember& error) {
+            contents.Unreadable.emplace(std::string(name), std::string(name) + ": " + error.what());
+        }
     }
-    return members;
+    return contents;
 }
 
 }  // namespace
 
-std::map<std::string, std::string, std::less<>> ReadArchiveMembers(const std::filesystem::path& fileName,
-                                                                    std::span<const std::string_view> names,
-                                                                    const TArchiveLimits& limits)
+TArchiveContents ReadArchiveMembers(const std::filesystem::path& fileName, std::span<const std::string_view> names,
+                                    const TArchiveLimits& limits)
 {
-    const ArchiveHandle archive = OpenFile(fileName);
-    return ReadMembers(archive.get(), names, limits);
+    std::uint64_t size = 0;
+    const ArchiveHandle archive = OpenFile(fileName, size);
+    return ReadMembers(archive.get(), size, names, limits);
 }
 
-std::map<std::string, std::string, std::less<>> ReadArchiveMembersFromBytes(std::string_view bytes,
-                                                                             std::span<const std::string_view> names,
-                                                                             const TArchiveLimits& limits)
+TArchiveContents ReadArchiveMembersFromBytes(std::string_view bytes, std::span<const std::string_view> names,
+                                             const TArchiveLimits& limits)
 {
     const ArchiveHandle archive = OpenBytes(bytes);
-    return ReadMembers(archive.get(), names, limits);
+    return ReadMembers(archive.get(), bytes.size(), names, limits);
 }
 
 std::vector<TArchiveEntry> ListArchive(const std::filesystem::path& fileName)
 {
-    const ArchiveHandle archive = OpenFile(fileName);
+    std::uint64_t size = 0;
+    const ArchiveHandle archive = OpenFile(fileName, size);
     return Directory(archive.get());
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 // The ZIP archive of an atlas file, through libzip. The archive is read only by member name:
-// the names it holds never become paths, and only the members asked for are read, into memory,
-// each bounded in size and in how far it may expand (so a small archive cannot unpack into
-// gigabytes). Encrypted members and compression methods other than stored and deflate are
-// refused. Writing packs members from memory at the highest deflate level and replaces the
-// target only when the whole archive was written.
+// the names it holds never become paths, and only the members asked for are read, into memory.
+// What a file costs to read is bounded by what it really holds, never by what its directory
+// claims: each member is unpacked as a stream and stops when it grows past its directory's size,
+// expands too far for the bytes it was packed into, or would take the archive past its budget.
+// Encrypted members and compression methods other than stored and deflate are refused. Writing
+// packs members from memory at the highest deflate level and replaces the target only when the
+// whole archive was written.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,11 +26,22 @@ public:
 };
 
 struct TArchiveLimits {
-    // The most bytes one member may unpack to.
-    std::uint64_t MaxMemberSize = std::uint64_t{1} << 30;
-    // The most a member larger than RatioFreeSize may expand: unpacked size / packed size.
-    std::uint64_t MaxExpansion = 400;
+    // The most bytes the members read from one archive may unpack to, all together.
+    std::uint64_t MaxTotalSize = std::uint64_t{1} << 30;
+    // The most a member may expand, in bytes unpacked per packed byte read (checked as it
+    // unpacks, once RatioFreeSize bytes came out); the members together may not unpack to more
+    // than this many times the whole archive's size either.
+    std::uint64_t MaxExpansion = 100;
     std::uint64_t RatioFreeSize = std::uint64_t{1} << 20;
+};
+
+// What was read of the members asked for, each keyed by the name asked for.
+struct TArchiveContents {
+    // The members read whole.
+    std::map<std::string, std::string, std::less<>> Members;
+    // The members the archive holds that could not be read, each with the reason, which starts
+    // with the name asked for ("GenDB.xml: the member is damaged").
+    std::map<std::string, std::string, std::less<>> Unreadable;
 };
 
 struct TArchiveMember {
@@ -43,20 +56,21 @@ struct TArchiveEntry {
     std::uint64_t CompressedSize = 0;
     std::uint16_t Method = 0;  // 0 stored, 8 deflate
     bool Encrypted = false;
+    std::uint32_t Crc = 0;
+    bool HasCrc = false;
 };
 
 // The members of `names` an archive holds, each found by its exact name or else, when the
 // archive has no member of exactly that name, by the first name equal to it without regard to
-// ASCII case. Members not in the archive are missing from the result, which is keyed by the
-// names asked for. Throws EAtlasArchiveError when the bytes are no readable ZIP archive, or one
-// of the members asked for is encrypted, packed by another method, larger than the limits allow
-// or damaged.
-std::map<std::string, std::string, std::less<>> ReadArchiveMembers(const std::filesystem::path& fileName,
-                                                                    std::span<const std::string_view> names,
-                                                                    const TArchiveLimits& limits = {});
-std::map<std::string, std::string, std::less<>> ReadArchiveMembersFromBytes(std::string_view archive,
-                                                                             std::span<const std::string_view> names,
-                                                                             const TArchiveLimits& limits = {});
+// ASCII case; members not in the archive are in neither list. A member that is encrypted, packed
+// by another method, damaged, or expands more than the limits allow is unreadable, and the others
+// are still read. Throws EAtlasArchiveError when the bytes are no readable ZIP archive, or when the
+// members together unpack to more than the limits allow (then the archive as a whole is damaged
+// or hostile).
+TArchiveContents ReadArchiveMembers(const std::filesystem::path& fileName, std::span<const std::string_view> names,
+                                    const TArchiveLimits& limits = {});
+TArchiveContents ReadArchiveMembersFromBytes(std::string_view archive, std::span<const std::string_view> names,
+                                             const TArchiveLimits& limits = {});
 
 // The directory of an archive in stored order. Throws EAtlasArchiveError as above.
 std::vector<TArchiveEntry> ListArchive(const std::filesystem::path& fileName);

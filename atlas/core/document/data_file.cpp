@@ -7,7 +7,6 @@
 
 #include "atlas/core/document/atlas_archive.h"
 #include "atlas/core/document/atlas_view.h"
-#include "atlas/core/util/file_system.h"
 #include "atlas/core/program/build_info.h"
 #include "genealogy/gendb_xml.h"
 
@@ -28,7 +27,6 @@ std::string ShortName(const std::filesystem::path& fileName) { return fileName.f
 
 TData::TData(TAtlasView& view)
     : view_(view),
-      workFolder_(CreateTempFolder()),
       database_(std::make_unique<genealogy::TGenDatabase>()),
       mapItems_(std::make_unique<TOVMapItemList>(database_.get(), view.Globe()))
 {
@@ -39,7 +37,6 @@ TData::~TData()
     // The marker sets refer to the database: they go first.
     mapItems_.reset();
     database_.reset();
-    DeleteFolderTree(workFolder_);
 }
 
 void TData::Clear()
@@ -56,6 +53,11 @@ void TData::Clear()
 std::string TData::UnableToOpenMessage(const std::filesystem::path& fileName)
 {
     return "Unable to open " + fileName.string();
+}
+
+std::string TData::UnableToOpenMessage(const std::filesystem::path& fileName, std::string_view cause)
+{
+    return UnableToOpenMessage(fileName) + " (" + std::string(cause) + ")";
 }
 
 std::string TData::NewerVersionMessage()
@@ -121,8 +123,8 @@ TDataResult TData::SaveToFile(const std::filesystem::path& fileName, ProgressRep
     progress.SetStatus("Saving File");
     try {
         WriteArchive(target, members);
-    } catch (const std::exception&) {
-        result.Errors.push_back(UnableToOpenMessage(target));
+    } catch (const std::exception& error) {
+        result.Errors.push_back(UnableToOpenMessage(target, error.what()));
         return result;
     }
     progress.StepIt();
@@ -151,17 +153,26 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressR
     progress.SetMax(6);
     progress.SetStatus("Opening Atlas File");
 
-    std::map<std::string, std::string, std::less<>> members;
+    TArchiveContents contents;
     try {
-        members = ReadArchiveMembers(fileName, kAtlasMembers);
+        contents = ReadArchiveMembers(fileName, kAtlasMembers);
         // An archive without any member of an atlas is some other file, which a save must not
         // overwrite.
-        if (members.empty())
-            throw EAtlasArchiveError("no atlas members");
-    } catch (const std::exception&) {
+        if (contents.Members.empty() && contents.Unreadable.empty())
+            throw EAtlasArchiveError("it holds no atlas members");
+    } catch (const std::exception& error) {
+        result.Errors.push_back(UnableToOpenMessage(fileName, error.what()));
+        return result;
+    }
+    // A member that could not be unpacked is reported as one that could not be read.
+    for (const auto& [member, reason] : contents.Unreadable)
+        result.Errors.push_back(MemberError(member, reason));
+    // Of an atlas none of whose members could be read, nothing is left to show.
+    if (contents.Members.empty()) {
         result.Errors.push_back(UnableToOpenMessage(fileName));
         return result;
     }
+    const std::map<std::string, std::string, std::less<>>& members = contents.Members;
     WriteWorkFolder(members);
     progress.StepIt();
 
@@ -233,7 +244,7 @@ void TData::WriteWorkFolder(const std::map<std::string, std::string, std::less<>
 {
     // The work folder only mirrors the archive; failing to write it costs nothing.
     for (const std::string_view member : kAtlasMembers) {
-        const std::filesystem::path path = workFolder_ / member;
+        const std::filesystem::path path = workFolder_.Path() / member;
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
         if (const auto found = members.find(member); found != members.end()) {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "atlas/core/document/data_config.h"
+#include "atlas/core/document/work_folder.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/ui/progress.h"
 #include "genealogy/gen_database.h"
@@ -77,7 +78,7 @@ public:
     bool Modified = false;
 
     // A private folder (owner only) that holds the members of the last save or open.
-    const std::filesystem::path& WorkFolder() const { return workFolder_; }
+    const std::filesystem::path& WorkFolder() const { return workFolder_.Path(); }
     genealogy::TGenDatabase& Database() { return *database_; }
     const genealogy::TGenDatabase& Database() const { return *database_; }
     TDataConfig& Config() { return config_; }
@@ -105,8 +106,9 @@ public:
     int AddChangeHandler(std::function<void()> handler);
     void RemoveChangeHandler(int key);
 
-    // "Unable to open " and the file name.
+    // "Unable to open " and the file name; with a cause, the cause follows in brackets.
     static std::string UnableToOpenMessage(const std::filesystem::path& fileName);
+    static std::string UnableToOpenMessage(const std::filesystem::path& fileName, std::string_view cause);
     // What an atlas of a newer file version is refused with.
     static std::string NewerVersionMessage();
 
@@ -120,7 +122,7 @@ private:
     void WriteWorkFolder(const std::map<std::string, std::string, std::less<>>& members) const;
 
     TAtlasView& view_;
-    std::filesystem::path workFolder_;
+    TWorkFolder workFolder_;
     std::unique_ptr<genealogy::TGenDatabase> database_;
     TDataConfig config_;
     std::unique_ptr<TOVMapItemList> mapItems_;

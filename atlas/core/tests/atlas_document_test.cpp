@@ -168,7 +168,7 @@ TEST_F(AtlasDocument, SavesTheFourMembersInOrderWithoutFoldersAtTheHighestLevel)
         EXPECT_EQ(entries[index].Method, ZIP_CM_DEFLATE);
         EXPECT_FALSE(entries[index].Encrypted);
     }
-    const auto members = ReadArchiveMembers(file, kAtlasMembers);
+    const auto members = ReadArchiveMembers(file, kAtlasMembers).Members;
     EXPECT_EQ(members.at("Config.xml"), data.Config().SaveToBytes());
     EXPECT_NE(members.at("GenDB.xml").find("Smith"), std::string::npos);
     EXPECT_NE(members.at("MapItems.xml").find("Everyone"), std::string::npos);
@@ -208,7 +208,7 @@ TEST_F(AtlasDocument, OpeningGivesTheSameModelAndSavingAgainTheSameMembers)
 
     const fs::path second = folder.file("second.orvl");
     ASSERT_TRUE(other.SaveToFile(second).Ok);
-    EXPECT_EQ(ReadArchiveMembers(second, kAtlasMembers), ReadArchiveMembers(first, kAtlasMembers));
+    EXPECT_EQ(ReadArchiveMembers(second, kAtlasMembers).Members, ReadArchiveMembers(first, kAtlasMembers).Members);
 
     // An edit after the save makes the atlas modified again; saving under the current name
     // clears it.
@@ -229,7 +229,7 @@ TEST_F(AtlasDocument, SavingIntoAnExistingAtlasReplacesItsMembers)
     for (const TArchiveEntry& entry : ListArchive(file))
         names.push_back(entry.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Config.xml", "GenDB.xml", "MapItems.xml", "Globe.xml"}));
-    EXPECT_EQ(ReadArchiveMembers(file, kAtlasMembers).at("Config.xml"), data.Config().SaveToBytes());
+    EXPECT_EQ(ReadArchiveMembers(file, kAtlasMembers).Members.at("Config.xml"), data.Config().SaveToBytes());
 }
 
 TEST_F(AtlasDocument, ClearForgetsTheAtlasButNotTheView)
@@ -268,7 +268,7 @@ TEST_F(AtlasDocument, TheWorkFolderIsPrivateAndGoesWithTheDocument)
 TEST_F(AtlasDocument, AnAtlasWithoutGlobeXmlGetsTheDefaultView)
 {
     const fs::path atlas = SavedAtlas();
-    auto members = ReadArchiveMembers(atlas, kAtlasMembers);
+    auto members = ReadArchiveMembers(atlas, kAtlasMembers).Members;
     const fs::path file = folder.file("noglobe.orvl");
     WriteArchive(file, std::vector<TArchiveMember>{{"Config.xml", members["Config.xml"]},
                                                    {"GenDB.xml", members["GenDB.xml"]}});
@@ -350,7 +350,7 @@ class OpeningAnAtlas : public AtlasDocument, public ::testing::WithParamInterfac
 TEST_P(OpeningAnAtlas, ReportsAndLeavesTheDocumentAsExpected)
 {
     const fs::path good = SavedAtlas("good.orvl");
-    auto members = ReadArchiveMembers(good, kAtlasMembers);
+    auto members = ReadArchiveMembers(good, kAtlasMembers).Members;
     const fs::path file = folder.file("case.orvl");
     {
         const std::string bytes = GetParam().bytes(members);
@@ -369,12 +369,14 @@ TEST_P(OpeningAnAtlas, ReportsAndLeavesTheDocumentAsExpected)
             error.replace(at, 6, file.string());
         wantErrors.push_back(error);
     }
-    if (want.errors.size() == 1 && want.errors[0].ends_with(":")) {
-        // A member's own error: its name first, then the reader's text.
-        ASSERT_EQ(result.Errors.size(), 1u);
-        EXPECT_TRUE(result.Errors[0].starts_with(want.errors[0])) << result.Errors[0];
-    } else {
-        EXPECT_EQ(result.Errors, wantErrors);
+    // A text ending in ":" or "(" stands for any that starts with it: a member's name and then
+    // its reader's text, or the file's name and then the cause in brackets.
+    ASSERT_EQ(result.Errors.size(), wantErrors.size()) << ::testing::PrintToString(result.Errors);
+    for (std::size_t i = 0; i < wantErrors.size(); ++i) {
+        if (wantErrors[i].ends_with(":") || wantErrors[i].ends_with("("))
+            EXPECT_TRUE(result.Errors[i].starts_with(wantErrors[i])) << result.Errors[i];
+        else
+            EXPECT_EQ(result.Errors[i], wantErrors[i]);
     }
     EXPECT_EQ(data.FileName, want.named ? file : fs::path());
     EXPECT_FALSE(data.Modified);
@@ -415,7 +417,7 @@ std::string WithNewerConfigNamed(Members& m, std::string name)
     return RawArchive(kept);
 }
 
-const Outcome kUnableToOpen{false, {"Unable to open {file}"}, false, 0, 0};
+const Outcome kUnableToOpen{false, {"Unable to open {file} ("}, false, 0, 0};
 const Outcome kWholeAtlas{true, {}, true, 2, 1};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -443,13 +445,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Members& m) {
                      return MarkFirstMemberEncrypted(RawArchive({{"GenDB.xml", m["GenDB.xml"]}}, true));
                  },
-                 kUnableToOpen},
+                 Outcome{false, {"GenDB.xml: the member is encrypted", "Unable to open {file}"}, false, 0, 0}},
         OpenCase{"ZipBomb",
                  [](Members& m) {
                      m["GenDB.xml"] = std::string(kHead) + "<root>" + std::string(40u << 20, ' ') + "</root>";
                      return Without(m, "");
                  },
-                 kUnableToOpen},
+                 // The other members still open.
+                 Outcome{true, {"GenDB.xml: the member expands more than an atlas member can"}, false, 0, 1}},
         OpenCase{"BadConfigXml", [](Members& m) { return Replacing(m, kConfigMember, "<root><config>"); },
                  Outcome{true, {"Config.xml:"}, false, 2, 1}},
         OpenCase{"BadGenDBXml", [](Members& m) { return Replacing(m, kGenealogyMember, "<root><people"); },
@@ -470,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AtlasDocument, AMemberThatCannotBeReadMakesTheNextSaveAskForAName)
 {
     const fs::path good = SavedAtlas("good.orvl");
-    auto members = ReadArchiveMembers(good, kAtlasMembers);
+    auto members = ReadArchiveMembers(good, kAtlasMembers).Members;
     members["Globe.xml"] = "<root>";
     const fs::path file = folder.file("damaged.orvl");
     WriteArchive(file, std::vector<TArchiveMember>{{"Config.xml", members["Config.xml"]},
@@ -545,7 +548,8 @@ TEST_F(AtlasDocument, AnUnwritableFolderLeavesTheFileAsItWas)
     const TDataResult result = data.SaveToFile({});
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_FALSE(result.Ok);
-    EXPECT_EQ(result.Errors, (std::vector<std::string>{"Unable to open " + file.string()}));
+    ASSERT_EQ(result.Errors.size(), 1u);
+    EXPECT_TRUE(result.Errors[0].starts_with("Unable to open " + file.string() + " (Cannot write ")) << result.Errors[0];
     EXPECT_TRUE(data.Modified);
     EXPECT_EQ(TextOf(file), original);
 }
@@ -554,8 +558,12 @@ TEST_F(AtlasDocument, AFailedSaveUnderANewNameKeepsTheOldName)
 {
     const fs::path file = SavedAtlas();
     ASSERT_TRUE(data.LoadFromFile(file).Ok);
-    const TDataResult result = data.SaveToFile(folder.path() / "no such folder" / "new.orvl");
+    const fs::path target = folder.path() / "no such folder" / "new.orvl";
+    const TDataResult result = data.SaveToFile(target);
     EXPECT_FALSE(result.Ok);
+    // The words of a failed save, and why it failed.
+    EXPECT_EQ(result.Errors, (std::vector<std::string>{"Unable to open " + target.string() + " (Cannot write " +
+                                                       target.string() + ": No such file or directory)"}));
     EXPECT_EQ(data.FileName, file);
 }
 

@@ -197,7 +197,8 @@ TEST_F(AtlasDocumentOnScreen, AFileThatIsNoAtlasShowsOneErrorBox)
     const fs::path file = folder / "not.orvl";
     std::ofstream(file) << "plain text";
     EXPECT_FALSE(OpenAtlasFile(data, file, &frame));
-    EXPECT_EQ(messages->MessageTexts(), (std::vector<std::string>{"Unable to open " + file.string()}));
+    EXPECT_EQ(messages->MessageTexts(), (std::vector<std::string>{"Unable to open " + file.string() +
+                                                                  " (not a readable archive: Not a zip archive)"}));
     EXPECT_TRUE(data.FileName.empty());
     EXPECT_EQ(sources.Individuals().rowCount(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
