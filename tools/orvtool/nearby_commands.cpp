@@ -135,7 +135,7 @@ int runNearbyReport(const Invocation& call)
         const atlas::TDataResult opened = document->LoadFromFile(arguments.atlas);
         for (const std::string& error : opened.Errors)
             call.err << "orvtool nearby-report: " << error << "\n";
-        if (!opened)
+        if (!opened || !opened.Errors.empty())
             return 1;
         sources.Genealogy = &document->Database();
         sources.MapItems = &document->MapItems();

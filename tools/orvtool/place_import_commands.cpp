@@ -20,6 +20,7 @@
 #include "atlas/core/util/locale_formats.h"
 #include "built_files.h"
 #include "command.h"
+#include "engine/core/base/file_replacement.h"
 #include "places/place_db.h"
 
 namespace {
@@ -152,7 +153,8 @@ int ImportPlaces(const Invocation& call)
         const TDataResult opened = data.LoadFromFile(atlas);
         for (const std::string& error : opened.Errors)
             call.err << "orvtool import-places: " << error << "\n";
-        if (!opened)
+        // Saving an atlas read only in part would lose what could not be read.
+        if (!opened || !opened.Errors.empty())
             return 1;
     }
     std::unique_ptr<orvane::places::TPlaceDB> gazetteer;
@@ -210,12 +212,15 @@ int Kml(const Invocation& call)
     const TDataResult opened = data.LoadFromFile(call.args[0]);
     for (const std::string& error : opened.Errors)
         call.err << "orvtool kml: " << error << "\n";
-    if (!opened)
+    // An atlas read only in part would give a KML of less than it holds.
+    if (!opened || !opened.Errors.empty())
         return 1;
-    std::ofstream out(call.args[1], std::ios::binary | std::ios::trunc);
-    const std::size_t count = WriteKml(data.MapItems(), out);
-    if (!out.flush()) {
-        call.err << "orvtool kml: cannot write " << call.args[1] << "\n";
+    std::size_t count = 0;
+    try {
+        orvane::engine::ReplaceFileWithStream(call.args[1],
+                                              [&](std::ostream& out) { count = WriteKml(data.MapItems(), out); });
+    } catch (const std::exception& error) {
+        call.err << "orvtool kml: " << error.what() << "\n";
         return 1;
     }
     call.out << count << "\n";

@@ -546,7 +546,7 @@ std::optional<AtlasScene> AddAtlas(const Invocation& call, const RenderOptions& 
     const orvane::atlas::TDataResult opened = scene.data->LoadFromFile(options.atlas);
     for (const std::string& error : opened.Errors)
         call.err << "orvtool render: " << error << "\n";
-    if (!opened)
+    if (!opened || !opened.Errors.empty())
         return std::nullopt;
     for (int index = 0; index < scene.data->MapItems().Count(); ++index) {
         const orvane::atlas::TOVMapItem& item = scene.data->MapItems().Items(index);
