@@ -192,6 +192,7 @@ private:
         struct Namesakes {
             const TGeoNamesPlace* largest = nullptr;
             long long runnerUp = 0;
+            std::size_t count = 0;
         };
         std::map<std::string, Namesakes> byCountryAndKey;
         for (const TGeoNamesPlace& place : data_.Places()) {
@@ -199,6 +200,7 @@ private:
             if (key.empty())
                 continue;
             Namesakes& namesakes = byCountryAndKey[place.Country + '\t' + key];
+            ++namesakes.count;
             if (namesakes.largest == nullptr || place.Population > namesakes.largest->Population) {
                 if (namesakes.largest != nullptr)
                     namesakes.runnerUp = namesakes.largest->Population;
@@ -222,7 +224,7 @@ private:
             const TGeoNamesPlace& place = *namesakes.largest;
             if (divisionKeys.contains(countryAndKey))
                 continue;
-            if (namesakes.runnerUp == 0 || place.Population < kLeastPrincipalPopulation ||
+            if (namesakes.count < 2 || place.Population < kLeastPrincipalPopulation ||
                 place.Population < namesakes.runnerUp * kPrincipalFactor)
                 continue;
             Area* parent = !place.Admin2.empty()   ? &secondLevel_.at(place.Admin2)
