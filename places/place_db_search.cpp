@@ -161,8 +161,9 @@ private:
         if (restParts == parts_.size() || restParts < 2)
             return nullptr;
         TPlaceDBSearchResults restResults;
-        const TPlaceDBSearchResult* town = NameSearch(db_, allowPrefix_).Run(rest, restResults);
-        if (town == nullptr || HasNamesakeTown(restResults, *town))
+        NameSearch restSearch(db_, allowPrefix_);
+        const TPlaceDBSearchResult* town = restSearch.Run(rest, restResults);
+        if (town == nullptr || (restSearch.HasNamesakeTown(restResults, *town) && !restSearch.LendsItsName(*town)))
             return nullptr;
         const std::string name = town->GetFullName();
         for (std::size_t i = 0; i < results.Count(); ++i)
@@ -174,6 +175,18 @@ private:
     // Whether another populated place scores as high as the town: the rules then chose between
     // namesakes by the levels the text left out, which a building's text, whose user meant one
     // particular street or church, does not risk.
+    // Whether the place's division carries the place's name beside a name of its own, which the
+    // gazetteer gives it when the place outweighs every namesake of its country ten times over
+    // ("Pittsburgh" for Allegheny County): the place is then the one meant.
+    bool LendsItsName(const TPlaceDBSearchResult& town) const
+    {
+        if (town.Parents.empty() || town.Kind < kLeastPlaceKind || !partHits_[0].Find(town.Parents[0]))
+            return false;
+        const std::string& division = town.Names[1];
+        const std::string bare = WithoutDivisionWord(division);
+        return NormalizePlaceText(division) != parts_[0] && NormalizePlaceText(bare) != parts_[0];
+    }
+
     static bool HasNamesakeTown(const TPlaceDBSearchResults& results, const TPlaceDBSearchResult& town)
     {
         for (std::size_t i = 0; i < results.Count() && results.Items(i).Score >= town.Score; ++i) {

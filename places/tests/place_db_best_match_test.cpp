@@ -217,6 +217,17 @@ protected:
         w.AddPlace("Leicester", 52.64, -1.13, 150, leicester);
         w.AddPlace("Belgrave", 52.65, -1.12, 150, leicester);
         w.AddPlace("Buckingham", 52.0, -0.99, 150, w.AddPlace("Buckinghamshire", 51.8, -0.8, 3, england));
+        // Namesake towns: Pittsburgh lends its name to its county, as the builder writes a place
+        // that outweighs its namesakes; Clinton is only named like its county.
+        const auto usa = w.AddPlace("USA", 39, -98, 1);
+        const auto pennsylvania = w.AddPlace("Pennsylvania", 41, -77, 2, usa);
+        const auto allegheny = w.AddPlace("Allegheny County", 40.47, -79.98, 3, pennsylvania);
+        w.AddName(allegheny, "Pittsburgh");
+        w.AddPlace("Pittsburgh", 40.44, -80.00, 150, allegheny);
+        const auto indiana = w.AddPlace("Indiana", 40, -86, 2, usa);
+        w.AddPlace("Pittsburgh", 39.0, -87.0, 150, w.AddPlace("Sullivan County", 39.1, -87.4, 3, indiana));
+        w.AddPlace("Clinton", 41.84, -90.19, 150, w.AddPlace("Clinton County", 41.9, -90.5, 3, indiana));
+        w.AddPlace("Clinton", 42.42, -71.68, 150, w.AddPlace("Worcester County", 42.3, -71.9, 3, pennsylvania));
         return w.Build(20260101);
     }
 
@@ -249,6 +260,10 @@ TEST_F(BuildingRules, APlaceNamedOnlyLikeABuildingIsNoClearMatch)
         {"Church, Lancashire", "Church, Lancashire, England, United Kingdom", ""},
         {"Buckingham, England", "Buckingham, Buckinghamshire, England, United Kingdom", ""},
         {"Buckingham 2, England", "Buckingham, Buckinghamshire, England, United Kingdom", ""},
+        // Of namesake towns, the building is put in the one that outweighs the others only.
+        {"Clinton, USA", "Clinton, Clinton County, Indiana, USA", ""},
+        {"12 Main St., Clinton, USA", "", ""},
+        {"12 Main St., Pittsburgh, USA", "Pittsburgh, Allegheny County, Pennsylvania, USA", ""},
     };
     for (const auto& c : cases) {
         const auto* best = db.Search(c.text, results, false);
