@@ -55,6 +55,7 @@ void TGenDatabase::Clear()
     ReaderClass = GenReaderClass<TGenReader>();
     WriterClass = GenWriterClass<TGenWriter>();
     lastError_.clear();
+    importWarnings_.clear();
     // Links never own, so the order of freeing does not matter.
     Individuals.FreeItems();
     Families.FreeItems();
@@ -174,16 +175,22 @@ bool TGenDatabase::Open(const std::string& fileName, TGenReaderClass readerClass
     FileName = fileName;
     ReaderClass = std::move(readerClass);
     lastError_.clear();
+    importWarnings_.clear();
     bool ok = false;
     std::string message;
+    std::unique_ptr<TGenReader> reader;
     try {
-        const std::unique_ptr<TGenReader> reader = ReaderClass(*this);
+        reader = ReaderClass(*this);
         DoStatus("Opening " + fileName);
         ok = reader->Read(fileName);
         message = reader->ErrorMessage();
     } catch (const std::exception& error) {
         message = error.what();
     }
+    // What the reader warned of before a failure is told too: it may say why.
+    if (reader)
+        importWarnings_ = reader->Warnings();
+    reader.reset();
     // What a failed reader added stays, and is pruned like any import.
     DoStatus("Cleaning Up");
     CleanUp();

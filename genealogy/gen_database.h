@@ -216,11 +216,14 @@ public:
     void LinkDeferredEvents();
 
     // Reads a file with a reader made by `readerClass`, then cleans up. On failure the reason is
-    // in LastError (and told to OnError); what was read before the failure stays.
+    // in LastError (and told to OnError); what was read before the failure stays. What the reader
+    // warned of (TGenReader::Warn) is in ImportWarnings, after a failure too.
     bool Open(const std::string& fileName, TGenReaderClass readerClass);
     // Cleans up, then writes the file with a writer made by `writerClass`.
     bool Save(const std::string& fileName, TGenWriterClass writerClass);
     const std::string& LastError() const { return lastError_; }
+    // The warnings of the last Open, one short text each; emptied by the next Open and by Clear.
+    const std::vector<std::string>& ImportWarnings() const { return importWarnings_; }
 
     void DoStatus(const std::string& text) const;
     void DoProgressMax(int max) const;
@@ -233,6 +236,7 @@ private:
     void linkEvent(TGenEvent& event);
 
     std::string lastError_;
+    std::vector<std::string> importWarnings_;
     // While links are deferred: the events from this index of Events on are in no event list of
     // a type or place.
     std::optional<std::size_t> deferredLinksFrom_;

@@ -77,6 +77,17 @@ bool TGenReader::Fail(std::string message)
     return false;
 }
 
+void TGenReader::Warn(std::string text)
+{
+    if (warnings_.size() < kMaxWarnings) {
+        warnings_.push_back(std::move(text));
+        return;
+    }
+    // The last line counts what is not listed: the one it replaced and every one after it.
+    unlistedWarnings_ += unlistedWarnings_ == 0 ? 2 : 1;
+    warnings_.back() = std::to_string(unlistedWarnings_) + " more warnings are not listed.";
+}
+
 TGenGivenName* TGenReader::FindOrAddGivenName(std::string_view text)
 {
     return findOrAddText(Database.GivenNames, text, nameIndex_ ? &nameIndex_->GivenNames : nullptr);

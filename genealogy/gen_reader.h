@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace orvane::genealogy {
 
@@ -52,6 +53,20 @@ public:
     virtual bool Read(const std::string& fileName);
 
     const std::string& ErrorMessage() const { return errorMessage_; }
+
+    // Warnings: what an import could not read, for the user. A reader that reaches the end of a
+    // file having read less than the file declares (a record count, a table's rows, a stream's
+    // size, a trailer) still succeeds but says so in a short text naming what was lost and both
+    // counts ("IND.DB ends early: 255 of 500 people read"). A warning never stops the import; a
+    // file of which nothing could be read is a failure (Fail) instead.
+    //
+    // A fault that repeats is counted in one warning rather than warned of each time; past
+    // kMaxWarnings texts the list ends with one line counting those not listed. TGenDatabase::Open
+    // hands the list to the database (TGenDatabase::ImportWarnings), from where the import wizard
+    // and `orvtool import` show it.
+    void Warn(std::string text);
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+    static constexpr std::size_t kMaxWarnings = 100;
 
     // Looks names up in `index` first, and keeps there every name found or added, until called
     // again (null: no index). The caller stops using it before any name is freed.
@@ -111,6 +126,8 @@ private:
     void sortAppendedPlaces();
 
     std::string errorMessage_;
+    std::vector<std::string> warnings_;
+    std::size_t unlistedWarnings_ = 0;
     TGenNameIndex* nameIndex_ = nullptr;
     TGenPlaceIndex* placeIndex_ = nullptr;
 };

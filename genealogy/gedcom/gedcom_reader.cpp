@@ -733,11 +733,11 @@ private:
     {
         if (unreadDates_ == 0)
             return;
-        std::string warning = "Warning: " + std::to_string(unreadDates_) +
+        std::string warning = std::to_string(unreadDates_) +
                               (unreadDates_ == 1 ? " date was" : " dates were") + " not fully read, such as ";
         for (std::size_t i = 0; i < unreadExamples_.size(); ++i)
             warning += (i > 0 ? ", \"" : "\"") + unreadExamples_[i] + "\"";
-        reader_.SetStatus(warning);
+        reader_.Warn(std::move(warning));
     }
 
     static constexpr std::size_t kUnreadExamples = 3;
@@ -896,7 +896,7 @@ bool TGedcomReader::ReadStream(std::istream& input)
     if (file.Header() == nullptr)
         return Fail("This is not a GEDCOM file: it has no header record (0 HEAD).");
     for (const std::string& warning : file.Warnings())
-        SetStatus("Warning: " + warning);
+        Warn(warning);
     import.finish();
     return true;
 }

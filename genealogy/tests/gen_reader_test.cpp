@@ -414,6 +414,51 @@ TEST(GenDatabaseOpen, LinksDeferredEventsInTheirOrderHoweverTheReaderEnds)
     }
 }
 
+// Warns of `count` lost records, then ends as its file name says, like DeferringReader.
+class WarningReader : public TGenReader {
+public:
+    using TGenReader::TGenReader;
+    bool Read(const std::string& fileName) override
+    {
+        const std::size_t count = fileName.starts_with("many") ? 150 : 2;
+        for (std::size_t i = 1; i <= count; ++i)
+            Warn("Record " + std::to_string(i) + " could not be read");
+        if (fileName.ends_with("throws"))
+            throw std::runtime_error("Unexpected end of file");
+        if (fileName.ends_with("fails"))
+            return Fail("Not a family file");
+        return true;
+    }
+};
+
+TEST(GenDatabaseOpen, HandsOnTheReadersWarningsHoweverItEnds)
+{
+    for (const char* file : {"good", "throws", "fails"}) {
+        SCOPED_TRACE(file);
+        TGenDatabase db;
+        EXPECT_EQ(db.Open(file, GenReaderClass<WarningReader>()), std::string(file) == "good");
+        EXPECT_EQ(db.ImportWarnings(),
+                  (std::vector<std::string>{"Record 1 could not be read", "Record 2 could not be read"}));
+        // The next import starts a list of its own; Clear forgets it.
+        db.Open("x", GenReaderClass<TGenReader>());
+        EXPECT_TRUE(db.ImportWarnings().empty());
+        db.Open(file, GenReaderClass<WarningReader>());
+        db.Clear();
+        EXPECT_TRUE(db.ImportWarnings().empty());
+    }
+}
+
+TEST(GenDatabaseOpen, ListsAHundredWarningsAndCountsTheRest)
+{
+    TGenDatabase db;
+    ASSERT_TRUE(db.Open("many", GenReaderClass<WarningReader>()));
+    const std::vector<std::string>& warnings = db.ImportWarnings();
+    ASSERT_EQ(warnings.size(), TGenReader::kMaxWarnings);
+    EXPECT_EQ(warnings.front(), "Record 1 could not be read");
+    EXPECT_EQ(warnings[98], "Record 99 could not be read");
+    EXPECT_EQ(warnings.back(), "51 more warnings are not listed.");
+}
+
 TEST(GenDatabaseOpen, TheBaseReaderAndWriterRefuse)
 {
     TGenDatabase db;

@@ -41,7 +41,7 @@ private:
     std::filesystem::path path_;
 };
 
-// A database filled by one import, with the statuses the import reported.
+// A database filled by one import, with the statuses the import reported and its warnings.
 struct Imported {
     TGenDatabase database;
     std::vector<std::string> statuses;
@@ -54,14 +54,7 @@ struct Imported {
         ok = database.Open(fileName, std::move(readerClass));
     }
 
-    std::vector<std::string> warnings() const
-    {
-        std::vector<std::string> found;
-        for (const std::string& status : statuses)
-            if (status.starts_with("Warning: "))
-                found.push_back(status);
-        return found;
-    }
+    const std::vector<std::string>& warnings() const { return database.ImportWarnings(); }
 };
 
 }  // namespace orvane::genealogy::testing_support

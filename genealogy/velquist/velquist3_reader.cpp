@@ -226,7 +226,7 @@ bool TVelquist3Reader::Read(const std::string& fileName)
         if (const auto found = FindFileIgnoringCase(folder, name))
             table.emplace(*found);
         else if (suffix != "_I")
-            SetStatus("Warning: The table " + name + " is missing; it adds nothing.");
+            Warn("The table " + name + " is missing; it adds nothing.");
     };
     open(tables.Places, "_P");
     open(tables.FactTypes, "_T");

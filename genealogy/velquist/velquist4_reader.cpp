@@ -224,7 +224,7 @@ private:
     void readChildren()
     {
         if (!Query(database_, kHasChildTableQuery, "the list of tables").next()) {
-            reader_.SetStatus("Warning: The file has no table of child links (ChildTable); no children were imported.");
+            reader_.Warn("The file has no table of child links (ChildTable); no children were imported.");
             return;
         }
         Query query(database_, kChildrenQuery, "the child links");

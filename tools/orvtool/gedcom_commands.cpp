@@ -166,25 +166,29 @@ int ImportGenealogy(const orvtool::Invocation& call)
     }
     TGenDatabase database;
     database.ImportDateOrder = order;
-    database.OnStatus = [&](const TGenDatabase&, const std::string& status) {
-        if (status.starts_with("Warning: "))
-            call.err << "import: " << status << "\n";
-    };
-    if (!database.Open(fileName, reader->ReaderClass)) {
+    const bool ok = database.Open(fileName, reader->ReaderClass);
+    // Warnings never change the exit status: only a file that could not be read is an error.
+    for (const std::string& warning : database.ImportWarnings())
+        call.err << "warning: " << warning << "\n";
+    if (!ok) {
         call.err << "import: " << database.LastError() << "\n";
         return 1;
     }
-    if (summary)
+    if (summary) {
         PrintSummary(database, call.out);
-    else
+        call.out << "warnings " << database.ImportWarnings().size() << "\n";
+    } else {
         call.out << orvane::genealogy::TGenXMLWriter(database).WriteToString();
+    }
     return 0;
 }
 
 const orvtool::CommandRegistration import{
     {"import", "FILE [--summary] [--dmy|--mdy]",
      "imports a genealogy file with the registered reader for its name; prints its GenDB.xml form or, with --summary, its "
-     "counts; all-numeric dates are read day first (--dmy, the default) or month first (--mdy)",
+     "counts and a last line 'warnings N'; each warning (what the file holds that could not be read) goes to stderr as "
+     "'warning: TEXT'; the exit status is 1 only when the file cannot be read; all-numeric dates are read day first "
+     "(--dmy, the default) or month first (--mdy)",
      ImportGenealogy}};
 
 const orvtool::CommandRegistration gedcomGen{

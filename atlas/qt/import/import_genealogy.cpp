@@ -11,9 +11,12 @@
 #include "genealogy/reader_registry.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -214,9 +217,67 @@ void TfrmImportGenealogy::BuildAddMarkerPage()
     layout->addWidget(radNo_);
     layout->addSpacing(8);
     layout->addWidget(note);
+    BuildWarnings(*layout);
     layout->addStretch();
     connect(pageAddMarker_, &TvkWizardCustomPage::OnFinishButtonClick, this,
             [this](bool&) { AddMarkerFinishClicked(); });
+    connect(pageAddMarker_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportGenealogy::ShowWarnings);
+}
+
+// What the import could not read: a count, the list (selectable, so any part of it can be
+// copied) and a button that copies all of it. Hidden while there is nothing to say.
+void TfrmImportGenealogy::BuildWarnings(QVBoxLayout& layout)
+{
+    lblWarnings_ = new QLabel(pageAddMarker_);
+    lblWarnings_->setObjectName(QStringLiteral("lblWarnings"));
+    btnCopyWarnings_ = new QPushButton(QStringLiteral("&Copy"), pageAddMarker_);
+    btnCopyWarnings_->setObjectName(QStringLiteral("btnCopyWarnings"));
+    txtWarnings_ = new QPlainTextEdit(pageAddMarker_);
+    txtWarnings_->setObjectName(QStringLiteral("txtWarnings"));
+    txtWarnings_->setReadOnly(true);
+    txtWarnings_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Room for a few warnings at once; the rest scroll.
+    txtWarnings_->setMinimumHeight(txtWarnings_->fontMetrics().lineSpacing() * 5 + 2 * txtWarnings_->frameWidth() + 8);
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(lblWarnings_, 1);
+    heading->addWidget(btnCopyWarnings_);
+    layout.addSpacing(8);
+    layout.addLayout(heading);
+    layout.addWidget(txtWarnings_, 1);
+    connect(btnCopyWarnings_, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(txtWarnings_->toPlainText()); });
+    ShowWarnings();
+}
+
+void TfrmImportGenealogy::ShowWarnings()
+{
+    const std::vector<std::string> none;
+    const std::vector<std::string>& warnings = host_.Database != nullptr ? host_.Database->ImportWarnings() : none;
+    QStringList lines;
+    for (const std::string& warning : warnings)
+        lines << ToQString(warning);
+    lblWarnings_->setText(lines.size() == 1 ? QStringLiteral("1 warning")
+                                            : QStringLiteral("%1 warnings").arg(lines.size()));
+    txtWarnings_->setPlainText(lines.join(QLatin1Char('\n')));
+    const bool any = !lines.isEmpty();
+    lblWarnings_->setVisible(any);
+    btnCopyWarnings_->setVisible(any);
+    txtWarnings_->setVisible(any);
+    if (!any)
+        return;
+    // The page is sized for its questions alone: the window grows to make room for the list.
+    // The note wraps, so what the page needs depends on its width. The page may not have been
+    // shown at its size yet, so its margins are taken as they will be rather than as they are.
+    const QLayout& layout = *pageAddMarker_->layout();
+    const int pageWidth = pageAddMarker_->width();
+    const QMargins stale = pageAddMarker_->contentsMargins();
+    const QMargins margins = pageAddMarker_->ControlMargins();
+    const int needed = (layout.hasHeightForWidth() ? layout.totalHeightForWidth(pageWidth)
+                                                   : layout.totalMinimumSize().height()) -
+                       stale.top() - stale.bottom() + margins.top() + margins.bottom();
+    const int missing = needed - pageAddMarker_->height();
+    if (missing > 0)
+        resize(width(), height() + missing);
 }
 
 void TfrmImportGenealogy::HookDatabase()

@@ -4,7 +4,8 @@
 // open atlas. The user picks the program that wrote the file (the registered readers, by name)
 // and names the file (typed, browsed for or searched for); the wizard loads it into the atlas's
 // genealogy database, geocodes every named place without coordinates ("Match Places" for those
-// the rule leaves) and offers to add a genealogy marker set.
+// the rule leaves) and offers to add a genealogy marker set. The last page also lists what the
+// reader warned of (what the file holds that it could not read), so that the user can copy it.
 //
 // Pages, in order: welcome, file type, file name, loading (process), people, event types and
 // clean-up (all three never shown: every person and event type is taken), geocoding (process),
@@ -28,10 +29,13 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace orvane::atlas {
 
@@ -64,6 +68,11 @@ public:
     QPushButton* SearchButton() const { return fileName_->SearchButton(); }
     QRadioButton* AddMarkersYes() const { return radYes_; }
     QRadioButton* AddMarkersNo() const { return radNo_; }
+    // The last page's account of what the import could not read: "N warnings", the list (one
+    // warning a line) and the button that copies the list; all hidden when there are none.
+    QLabel* WarningsLabel() const { return lblWarnings_; }
+    QPlainTextEdit* WarningsList() const { return txtWarnings_; }
+    QPushButton* CopyWarningsButton() const { return btnCopyWarnings_; }
 
     // The open dialog as the chosen reader set it up.
     QString OpenDialogTitle() const { return fileName_->OpenTitle(); }
@@ -82,6 +91,7 @@ private:
     void BuildFileTypePage();
     void BuildFileNamePage();
     void BuildAddMarkerPage();
+    void BuildWarnings(QVBoxLayout& layout);
     void HookDatabase();
 
     void FileTypeClicked();
@@ -90,6 +100,7 @@ private:
     void LoadFilePage();
     void GeocodePage();
     void AddMarkerFinishClicked();
+    void ShowWarnings();
 
     TGenealogyImportHost host_;
     TvkWizardWelcomePage* pageWelcome_ = nullptr;
@@ -106,6 +117,9 @@ private:
     TWizardFileName* fileName_ = nullptr;
     QRadioButton* radYes_ = nullptr;
     QRadioButton* radNo_ = nullptr;
+    QLabel* lblWarnings_ = nullptr;
+    QPlainTextEdit* txtWarnings_ = nullptr;
+    QPushButton* btnCopyWarnings_ = nullptr;
 
     // The reader's filter as it gives it ("GEDCOM Files (*.ged)|*.ged").
     QString openFilter_;

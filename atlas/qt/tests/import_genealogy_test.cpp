@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -361,6 +364,48 @@ TEST_F(ImportGenealogy, AFileTheReaderRefusesIsNotRecordedAndCanBeRetriedOnceMen
     QTest::mouseClick(wizard->Wizard()->Button(bkFinish), Qt::LeftButton);
     EXPECT_EQ(markerSets_, 1);
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
+}
+
+TEST_F(ImportGenealogy, TheLastPageListsWhatTheFileHeldThatCouldNotBeRead)
+{
+    // Cut before its trailer, in the middle of the last line.
+    const std::string cut = scratch_.file("cut.ged");
+    const std::string family = kFamily;
+    WriteFile(cut, family.substr(0, family.find("0 TRLR") - 4));
+    auto wizard = std::make_unique<TfrmImportGenealogy>(host_);
+    Show(*wizard);
+    ASSERT_NO_FATAL_FAILURE(ToFileNamePage(*wizard));
+    WhenShown<TfrmGeocodeMatch>([](TfrmGeocodeMatch& match) { QTest::mouseClick(match.CloseButton(), Qt::LeftButton); });
+    ASSERT_NO_FATAL_FAILURE(LoadAndWait(*wizard, cut));
+    QApplication::processEvents();  // the window grew for the list: its layout follows
+    // A warning is no error: the file is recorded as imported, and no message box stops the user.
+    EXPECT_TRUE(messages_->MessageTexts().empty());
+    EXPECT_EQ(records_.size(), 1u);
+    EXPECT_EQ(database_.Individuals.GetCount(), 3u);
+    ASSERT_TRUE(wizard->WarningsLabel()->isVisible());
+    EXPECT_EQ(wizard->WarningsLabel()->text(), "1 warning");
+    const QString listed = wizard->WarningsList()->toPlainText();
+    EXPECT_TRUE(listed.startsWith("The file ends in the middle of a line and without its trailer")) << listed.toStdString();
+    EXPECT_TRUE(wizard->WarningsList()->isVisible());
+    EXPECT_TRUE(wizard->WarningsList()->isReadOnly());
+    // The window made room for the list below the page's own controls.
+    const QWidget& page = *wizard->PageAddMarker();
+    EXPECT_LE(wizard->WarningsList()->geometry().bottom(), page.height());
+    EXPECT_GT(wizard->WarningsList()->geometry().top(), wizard->AddMarkersNo()->geometry().bottom());
+    EXPECT_GE(wizard->WarningsList()->height(), 5 * wizard->WarningsList()->fontMetrics().lineSpacing());
+    SaveGrab(*wizard, "import_genealogy_7_warnings");
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(wizard->CopyWarningsButton()->isVisible());
+    QTest::mouseClick(wizard->CopyWarningsButton(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), listed);
+
+    // The whole file: nothing to say, so nothing is shown.
+    WhenShown<TfrmGeocodeMatch>([](TfrmGeocodeMatch& match) { QTest::mouseClick(match.CloseButton(), Qt::LeftButton); });
+    QTest::mouseClick(wizard->Wizard()->Button(bkBack), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(LoadAndWait(*wizard, familyFile_));
+    EXPECT_FALSE(wizard->WarningsLabel()->isVisible());
+    EXPECT_FALSE(wizard->WarningsList()->isVisible());
+    EXPECT_FALSE(wizard->CopyWarningsButton()->isVisible());
 }
 
 TEST_F(ImportGenealogy, TheImportCommandRefusesASecondImportAndGoesHomeAfterTheWizard)

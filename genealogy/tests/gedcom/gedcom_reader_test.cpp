@@ -69,7 +69,7 @@ TEST(GedcomReader, ImportsPeopleWithTheirNamesSexAndEvents)
     ASSERT_TRUE(imported.ok) << imported.database.LastError();
     testing_support::expectConsistent(imported.database);
     // "1 JAN 1700 (text)" keeps what was read before its note, and is told of.
-    EXPECT_EQ(imported.warnings(), (Strings{"Warning: 1 date was not fully read, such as \"1 JAN 1700 (text)\""}));
+    EXPECT_EQ(imported.warnings(), (Strings{"1 date was not fully read, such as \"1 JAN 1700 (text)\""}));
     EXPECT_EQ(Names(imported.database.Individuals),
               (Strings{"John Henry Smith", "Maria Jones", "Anne Smith", "Pat", "Thomas Smyth"}));
 
@@ -120,7 +120,7 @@ TEST(GedcomReader, ReadsTheDateFormsOfRealFilesAndCountsTheRest)
     // One line at the end of the import counts the dates still not fully read.
     ASSERT_FALSE(dayFirst.warnings().empty());
     EXPECT_EQ(dayFirst.warnings().back(),
-              "Warning: 2 dates were not fully read, such as \"@#DHEBREW@ 1 TSH 5600\", \"3 MAR 1901 (text)\"");
+              "2 dates were not fully read, such as \"@#DHEBREW@ 1 TSH 5600\", \"3 MAR 1901 (text)\"");
 
     // All-numeric dates follow the order the program passes.
     const Imported monthFirst(Fixture("real_dates.ged"), DateOrder::MonthDay);
@@ -301,11 +301,14 @@ TEST(GedcomIndex, AReservedTableOfHugePagesKeepsEveryKey)
         ASSERT_EQ(index.Find(keys[i]), i < Count ? &items[i] : nullptr) << keys[i];
 }
 
-bool ReadText(TGenDatabase& database, const std::string& text)
+bool ReadText(TGenDatabase& database, const std::string& text, Strings* warnings = nullptr)
 {
     std::istringstream input(text);
     TGedcomReader reader(database);
-    return reader.ReadStream(input);
+    const bool ok = reader.ReadStream(input);
+    if (warnings != nullptr)
+        *warnings = reader.Warnings();
+    return ok;
 }
 
 TEST(GedcomReader, PointersLeadToTheLaterOfTwoRecordsWithOneIdentifier)
@@ -347,19 +350,18 @@ TEST(GedcomReader, ImportsEveryIndividualOnceWhereverTheReadingTurns)
         for (const bool filled : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (filled ? " into a filled database" : ""));
             TGenDatabase database;
-            std::vector<std::string> statuses;
-            database.OnStatus = [&](const TGenDatabase&, const std::string& status) { statuses.push_back(status); };
+            Strings warnings;
             Strings expected = c.people;
             if (filled) {
                 TGenReader(database).AddIndividual(7, "Kept", "Before", TGenSex::Female);
                 expected.insert(expected.begin(), "Kept Before");
             }
-            ASSERT_TRUE(ReadText(database, c.text));
+            ASSERT_TRUE(ReadText(database, c.text, &warnings));
             EXPECT_EQ(Names(database.Individuals), expected);
             EXPECT_EQ(database.Families.GetCount(), 1U);
             EXPECT_EQ(database.Events.GetCount(), c.events);
             testing_support::expectConsistent(database);
-            EXPECT_EQ(std::ranges::count(statuses, std::string("Warning: The file says it is UTF-8 but holds other bytes; its "
+            EXPECT_EQ(std::ranges::count(warnings, std::string("The file says it is UTF-8 but holds other bytes; its "
                                                                "text was read as windows-1252.")),
                       c.warned ? 1 : 0);
             database.CleanUp();
