@@ -1,7 +1,7 @@
 // Choosing people for a genealogy marker set, on a synthetic tree of 100,000 people (it has cousin
-// marriages, so ancestors are reached along many paths): the marker editor's load, an
-// all-generations ancestor and descendant walk, and one surname keystroke. The goals: the load
-// under 0.5 s, each walk and the keystroke under 50 ms.
+// marriages, so ancestors are reached along many paths): the marker editor made, filled and shown
+// as the Markers menu opens it, an all-generations ancestor and descendant walk, and one surname
+// keystroke. The goals: the editor shown under 0.3 s, each walk and the keystroke under 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -89,7 +89,12 @@ void BM_GenealogyEditorLoad(benchmark::State& state)
     for (auto _ : state) {
         TfrmEditGenealogyMarkers editor(database);
         editor.LoadMapItem(set);
+        // Shown and painted once, as exec shows it.
+        editor.show();
+        QApplication::processEvents();
+        editor.hide();
     }
+    state.counters["goal_ms"] = 300;
 }
 
 }  // namespace

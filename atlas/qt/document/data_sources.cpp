@@ -73,6 +73,12 @@ void TAtlasDataSource::DataChanged()
     endResetModel();
 }
 
+void TAtlasDataSource::TicksChanged()
+{
+    if (const int rows = rowCount(); rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+}
+
 // --- people ------------------------------------------------------------------------------------
 
 TIndivDataSource::TIndivDataSource(genealogy::TGenDatabase& database, QObject* parent)

@@ -41,6 +41,10 @@ public:
 
     // The grids reload everything.
     void DataChanged();
+    // The ticks of every row are read again; rows, names and the grids' order stay.
+    void TicksChanged();
+    // A cell's value, as data() gives it for the edit role, without making an index.
+    QVariant CellValue(int row, int column) const { return Value(row, column); }
 
 protected:
     virtual QVariant Value(int row, int column) const = 0;

@@ -16,6 +16,7 @@
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/document/data_sources.h"
 #include "atlas/qt/selection/indiv_select_dialogs.h"
+#include "atlas/qt/selection/selection_sort_proxy.h"
 #include "atlas/qt/util/qt_text.h"
 #include "genealogy/gen_database.h"
 
@@ -33,83 +34,20 @@ bool AskYesNo(const char* text)
 
 }  // namespace
 
-// ---- sorting ----------------------------------------------------------------------------------
-
-TSelectionSortProxy::TSelectionSortProxy(QStringList captions, int firstKey, int secondKey,
-                                         QList<int> blankZeroColumns, QObject* parent)
-    : QSortFilterProxyModel(parent), captions_(std::move(captions)), firstKey_(firstKey), secondKey_(secondKey),
-      blankZeroColumns_(std::move(blankZeroColumns))
-{
-}
-
-QVariant TSelectionSortProxy::data(const QModelIndex& index, int role) const
-{
-    const QVariant value = QSortFilterProxyModel::data(index, role);
-    if (role == Qt::DisplayRole && blankZeroColumns_.contains(index.column()) && value.toInt() == 0)
-        return QString();
-    if (role == Qt::TextAlignmentRole && index.column() != kTickColumn && index.column() != firstKey_)
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    return value;
-}
-
-QVariant TSelectionSortProxy::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return captions_.value(section);
-    return QSortFilterProxyModel::headerData(section, orientation, role);
-}
-
-Qt::ItemFlags TSelectionSortProxy::flags(const QModelIndex& index) const
-{
-    // The frame toggles ticks itself, so that each click moves the count by exactly one.
-    return QSortFilterProxyModel::flags(index) & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
-}
-
-void TSelectionSortProxy::setSourceModel(QAbstractItemModel* source)
-{
-    keys_.clear();
-    // Before the proxy sorts the reset rows again.
-    if (source)
-        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keys_.clear(); });
-    QSortFilterProxyModel::setSourceModel(source);
-}
-
-const TSelectionSortProxy::Keys& TSelectionSortProxy::KeysOf(int sourceRow) const
-{
-    const QAbstractItemModel& source = *sourceModel();
-    if (keys_.size() != static_cast<std::size_t>(source.rowCount())) {
-        keys_.clear();
-        keys_.reserve(static_cast<std::size_t>(source.rowCount()));
-        for (int row = 0; row < source.rowCount(); ++row)
-            keys_.push_back({source.index(row, firstKey_).data(Qt::EditRole).toString(),
-                             source.index(row, secondKey_).data(Qt::EditRole).toLongLong()});
-    }
-    return keys_[static_cast<std::size_t>(sourceRow)];
-}
-
-bool TSelectionSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
-{
-    const Keys& a = KeysOf(left.row());
-    const Keys& b = KeysOf(right.row());
-    if (const int first = a.First.compare(b.First, Qt::CaseInsensitive); first != 0)
-        return first < 0;
-    return a.Second < b.Second;
-}
-
 // ---- the shared frame -------------------------------------------------------------------------
 
 TSelectionFrame::TSelectionFrame(TAtlasDataSource& source, QStringList captions, int firstKey, int secondKey,
                                  QList<int> blankZeroColumns, QWidget* parent)
     : QWidget(parent), source_(source),
-      proxy_(new TSelectionSortProxy(std::move(captions), firstKey, secondKey, std::move(blankZeroColumns), this)),
+      proxy_(new TSelectionSortProxy(source, std::move(captions), firstKey, secondKey, std::move(blankZeroColumns), this)),
       view_(new QTableView(this)), lblSelected_(new QLabel(QStringLiteral("0 selected"), this))
 {
     source_.setParent(this);
-    proxy_->setSourceModel(&source_);
     view_->setObjectName(QStringLiteral("View"));
     view_->setModel(proxy_);
+    // The indicator first, so that turning sorting on sorts the rows once, in this order.
+    view_->horizontalHeader()->setSortIndicator(firstKey, Qt::AscendingOrder);
     view_->setSortingEnabled(true);
-    view_->sortByColumn(firstKey, Qt::AscendingOrder);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -146,7 +84,14 @@ void TSelectionFrame::ViewCellClick(const QModelIndex& index)
     SetSelectedCount(selectedCount_ + (ticked ? 1 : -1));
 }
 
-void TSelectionFrame::RefreshGrid() { source_.DataChanged(); }
+void TSelectionFrame::RefreshGrid()
+{
+    // Only ticks change while the frame is shown; sorting every row again would cost far more.
+    if (proxy_->rowCount() == source_.rowCount())
+        source_.TicksChanged();
+    else
+        source_.DataChanged();
+}
 
 // ---- people -----------------------------------------------------------------------------------
 

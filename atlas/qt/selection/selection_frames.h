@@ -6,10 +6,8 @@
 // flags of the atlas's genealogy items, read and written through the atlas's grid data sources;
 // the frames keep nothing of their own but the count they show.
 
-#include <QSortFilterProxyModel>
 #include <QWidget>
 
-#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -28,38 +26,7 @@ namespace orvane::atlas {
 class TAtlasDataSource;
 class TIndivDataSource;
 class TEventTypeDataSource;
-
-// Sorts a data source by two columns (the first, then the second) and shows a year 0 as an empty
-// cell. The tick column is not editable through the grid's own delegate: the frames toggle it.
-class TSelectionSortProxy : public QSortFilterProxyModel {
-    Q_OBJECT
-
-public:
-    TSelectionSortProxy(QStringList captions, int firstKey, int secondKey, QList<int> blankZeroColumns,
-                        QObject* parent);
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    void setSourceModel(QAbstractItemModel* source) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
-
-private:
-    // The sort keys of every source row, made once per sort instead of once per comparison (the
-    // people grid holds every individual of the atlas).
-    struct Keys {
-        QString First;
-        qlonglong Second;
-    };
-    const Keys& KeysOf(int sourceRow) const;
-
-    QStringList captions_;
-    int firstKey_;
-    int secondKey_;
-    QList<int> blankZeroColumns_;
-    mutable std::vector<Keys> keys_;
-};
+class TSelectionSortProxy;
 
 // What the two frames share: the grid over a data source, the count label and the tick clicks.
 class TSelectionFrame : public QWidget {
@@ -76,7 +43,7 @@ public:
     virtual void UpdateSelectedCount() = 0;
     // A click in the tick column negates the row's flag and moves the count by one.
     void ViewCellClick(const QModelIndex& index);
-    // The grid reloads everything.
+    // The grid shows the ticks again; when the number of rows changed, it reloads everything.
     void RefreshGrid();
 
 protected:
