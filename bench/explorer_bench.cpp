@@ -1,8 +1,8 @@
 // Family Explorer pages of a 100,000-person tree (the tree of `orvtool gedcom-gen --people
-// 100000`). Goals: the first page of all individuals, its sort included, under 0.5 s; the first
-// page of all events under 1 s; a 500-row page set into the Explorer's view and laid out under
-// 0.3 s. The whole list of individuals on one page, set into the view, shows why list pages are
-// paged: its layout takes far longer than a second.
+// 100000`). Goals: the first page of all individuals, its sort included, under 0.1 s; the first
+// page of all events under 0.1 s; a 500-row page generated, set into the Explorer's view and laid
+// out under 0.1 s. The whole list of individuals on one page, set into the view, shows why list
+// pages are paged: its layout takes far longer than a second.
 #include "atlas/core/explorer/gen_html.h"
 #include "atlas/qt/explorer/explorer_frame.h"
 #include "atlas/qt/util/qt_text.h"
@@ -67,6 +67,7 @@ void PageCase(benchmark::State& state, const char* page)
     }
     state.SetLabel("people " + std::to_string(tree.Individuals.GetCount()) + ", events " +
                    std::to_string(tree.Events.GetCount()));
+    state.counters["goal_ms"] = 100;
 }
 
 void BM_ExplorerIndivsFirstPage(benchmark::State& state) { PageCase(state, "indivs"); }
@@ -86,21 +87,22 @@ void ShowInView(benchmark::State& state, std::size_t rows)
     genealogy::TGenDatabase& tree = LargeTree();
     atlas::TGenHTML generator(tree);
     generator.SetListPageRows(rows);
-    std::string html;
-    generator.GenerateExplorerPage("indivs", "", html);
-    const QString page = atlas::ToQString(html);
     atlas::TExplorerBrowser browser;
     browser.resize(800, 600);
     // Hidden, the browser gives its document no width and nothing is laid out.
     browser.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        browser.setHtml(page);
+        std::string html;
+        generator.GenerateExplorerPage("indivs", "", html);
+        browser.setHtml(atlas::ToQString(html));
         // Asking where the last block lies lays out the whole document.
         QTextDocument& document = *browser.document();
         benchmark::DoNotOptimize(document.documentLayout()->blockBoundingRect(document.lastBlock()));
     }
     state.SetLabel("rows " + std::to_string(rows == 0 ? tree.Individuals.GetCount() : rows));
+    if (rows != 0)
+        state.counters["goal_ms"] = 100;
 }
 
 void BM_ExplorerPageIntoView(benchmark::State& state) { ShowInView(state, atlas::TGenHTML::kListPageRows); }

@@ -2,6 +2,8 @@
 
 #include "engine/core/base/ascii_text.h"
 
+#include <unordered_map>
+
 namespace orvane::atlas {
 
 using namespace genealogy;
@@ -87,5 +89,64 @@ int CompareEventTypesByName(const TGenEventType* a, const TGenEventType* b)
 }
 
 int CompareNamesByText(const TGenText* a, const TGenText* b) { return CompareSortKeys(NameTextKey(*a), NameTextKey(*b)); }
+
+std::vector<TGenEvent*> SortedEventsByDateRange(const TGenList<TGenEvent>& events, std::size_t first, std::size_t count)
+{
+    const std::size_t size = events.GetCount();
+    if (first >= size)
+        return {};
+    const std::size_t last = first + std::min(count, size - first);
+    // The rank of each event type's folded name among them all; equal names share a rank, so
+    // that ranks compare as the names do.
+    std::unordered_map<const TGenEventType*, std::string> folded;
+    for (const TGenEvent* event : events)
+        if (!folded.contains(event->EventType))
+            folded.emplace(event->EventType, engine::ToUpperAscii(event->GetTypeName()));
+    std::vector<std::string> names;
+    names.reserve(folded.size());
+    for (const auto& entry : folded)
+        names.push_back(entry.second);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::unordered_map<const TGenEventType*, std::uint32_t> rankOf;
+    for (const auto& [type, name] : folded)
+        rankOf.emplace(type, static_cast<std::uint32_t>(std::lower_bound(names.begin(), names.end(), name) - names.begin()));
+
+    struct Key {
+        const TFlexDate* Date;
+        std::uint32_t TypeRank;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size);
+    const TGenEventType* lastType = nullptr;
+    std::uint32_t lastRank = rankOf.contains(nullptr) ? rankOf.at(nullptr) : 0;
+    for (const TGenEvent* event : events) {
+        if (event->EventType != lastType) {
+            lastType = event->EventType;
+            lastRank = rankOf.at(lastType);
+        }
+        keys.push_back({&event->Date, lastRank});
+    }
+    std::vector<std::uint32_t> order(size);
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    const auto before = [&keys](std::uint32_t a, std::uint32_t b) {
+        const Key& x = keys[a];
+        const Key& y = keys[b];
+        if (const int dates = CompareFlexDates(*x.Date, *y.Date); dates != 0)
+            return dates < 0;
+        if (x.TypeRank != y.TypeRank)
+            return x.TypeRank < y.TypeRank;
+        return a < b;
+    };
+    if (first > 0)
+        std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(first), order.end(), before);
+    std::partial_sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.begin() + static_cast<std::ptrdiff_t>(last),
+                      order.end(), before);
+    std::vector<TGenEvent*> range;
+    range.reserve(last - first);
+    for (std::size_t at = first; at < last; ++at)
+        range.push_back(events.GetItem(order[at]));
+    return range;
+}
 
 }  // namespace orvane::atlas

@@ -7,6 +7,9 @@
 // by the same keys.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,5 +63,42 @@ std::vector<T*> SortedItems(const genealogy::TGenList<T>& source, KeyOf keyOf)
         sorted.push_back(entry.second);
     return sorted;
 }
+
+// The items at positions [first, first + count) of SortedItems(source, keyOf), clipped to the
+// list, found without sorting the rest: a list page of 500 rows out of a hundred thousand only
+// orders its own rows. Ties are broken by list position, which gives the stable sort's order.
+template <typename T, typename KeyOf>
+std::vector<T*> SortedItemsRange(const genealogy::TGenList<T>& source, KeyOf keyOf, std::size_t first,
+                                 std::size_t count)
+{
+    const std::size_t size = source.GetCount();
+    if (first >= size)
+        return {};
+    const std::size_t last = first + std::min(count, size - first);
+    std::vector<TExplorerSortKey> keys;
+    keys.reserve(size);
+    for (T* item : source)
+        keys.push_back(keyOf(*item));
+    std::vector<std::uint32_t> order(size);
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    const auto before = [&keys](std::uint32_t a, std::uint32_t b) {
+        const int compared = CompareSortKeys(keys[a], keys[b]);
+        return compared < 0 || (compared == 0 && a < b);
+    };
+    if (first > 0)
+        std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(first), order.end(), before);
+    std::partial_sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.begin() + static_cast<std::ptrdiff_t>(last),
+                      order.end(), before);
+    std::vector<T*> range;
+    range.reserve(last - first);
+    for (std::size_t at = first; at < last; ++at)
+        range.push_back(source.GetItem(order[at]));
+    return range;
+}
+
+// SortedItemsRange(events, EventDateKey, first, count), with each event type's name folded once
+// instead of once for every event.
+std::vector<genealogy::TGenEvent*> SortedEventsByDateRange(const genealogy::TGenList<genealogy::TGenEvent>& events,
+                                                           std::size_t first, std::size_t count);
 
 }  // namespace orvane::atlas

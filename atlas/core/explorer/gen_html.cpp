@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace orvane::atlas {
 
@@ -80,48 +81,60 @@ void TGenHTML::WriteText(std::string_view text) { out_->append(text); }
 void TGenHTML::GenerateExplorerPage(std::string_view page, std::string_view param, std::string& out)
 {
     out_ = &out;
-    eventPositions_.clear();
-    eventPositionsBuilt_ = false;
     WriteText(kExplorerPageHeader);
     writeBody(engine::ToUpperAscii(page), param);
     WriteText(kExplorerPageFooter);
     out_ = nullptr;
 }
 
+namespace {
+
+// The rows of a list page, the list sorted by its key.
+template <typename T, typename KeyOf>
+auto rowsBy(const TGenList<T>& list, KeyOf keyOf)
+{
+    return [&list, keyOf](std::size_t first, std::size_t count) { return SortedItemsRange(list, keyOf, first, count); };
+}
+
+}  // namespace
+
 void TGenHTML::writeBody(const std::string& page, std::string_view param)
 {
     const std::optional<std::int32_t> number = ReadParamNumber(param);
+    const auto eventsByDate = [this](std::size_t first, std::size_t count) {
+        return SortedEventsByDateRange(database_.Events, first, count);
+    };
     if (page == "WELCOME")
         writeWelcome();
     else if (page == "HOME")
         writeHome();
     else if (page == "INDIVS")
-        writeListPage("indivs", "Individuals", database_.Individuals, IndivNameKey, "is [COUNT] individual",
+        writeListPage("indivs", "Individuals", database_.Individuals, rowsBy(database_.Individuals, IndivNameKey), "is [COUNT] individual",
                       "are [COUNT] individuals", param, [this](Indivs rows) { WriteIndivTable(rows); });
     else if (page == "FAMILIES")
-        writeListPage("families", "Families", database_.Families, FamilyNameKey, "is [COUNT] family",
+        writeListPage("families", "Families", database_.Families, rowsBy(database_.Families, FamilyNameKey), "is [COUNT] family",
                       "are [COUNT] families", param, [this](Families rows) { WriteFamilyTable(rows); });
     else if (page == "EVENTTYPES")
-        writeListPage("eventtypes", "Event Types", database_.EventTypes, EventTypeNameKey, "is [COUNT] event type",
+        writeListPage("eventtypes", "Event Types", database_.EventTypes, rowsBy(database_.EventTypes, EventTypeNameKey), "is [COUNT] event type",
                       "are [COUNT] event types", param, [this](EventTypes rows) { WriteEventTypeTable(rows); });
     else if (page == "EVENTS")
-        writeListPage("events", "Events", database_.Events, EventDateKey, "is [COUNT] event", "are [COUNT] events",
+        writeListPage("events", "Events", database_.Events, eventsByDate, "is [COUNT] event", "are [COUNT] events",
                       param, [this](Events rows) { WriteEventTable(rows, true, true, true); });
     else if (page == "PLACES")
-        writeListPage("places", "Places", database_.Places, PlaceNameKey, "is [COUNT] place", "are [COUNT] places",
+        writeListPage("places", "Places", database_.Places, rowsBy(database_.Places, PlaceNameKey), "is [COUNT] place", "are [COUNT] places",
                       param, [this](Places rows) { WritePlaceTable(rows); });
     else if (page == "PLACENAMES")
-        writeListPage("placenames", "Place Names", database_.PlaceNames, NameTextKey, "is [COUNT] place name",
+        writeListPage("placenames", "Place Names", database_.PlaceNames, rowsBy(database_.PlaceNames, NameTextKey), "is [COUNT] place name",
                       "are [COUNT] place names", param, [this](std::span<TGenPlaceName* const> rows) {
                           WriteNameTable(rows, "placename", "Place Name", "# of Places");
                       });
     else if (page == "GIVENS")
-        writeListPage("givens", "Given Names", database_.GivenNames, NameTextKey, "is [COUNT] given name",
+        writeListPage("givens", "Given Names", database_.GivenNames, rowsBy(database_.GivenNames, NameTextKey), "is [COUNT] given name",
                       "are [COUNT] given names", param, [this](std::span<TGenGivenName* const> rows) {
                           WriteNameTable(rows, "given", "Given Name", "# of Individuals");
                       });
     else if (page == "SURNAMES")
-        writeListPage("surnames", "Surnames", database_.Surnames, NameTextKey, "is [COUNT] surname",
+        writeListPage("surnames", "Surnames", database_.Surnames, rowsBy(database_.Surnames, NameTextKey), "is [COUNT] surname",
                       "are [COUNT] surnames", param, [this](std::span<TGenSurname* const> rows) {
                           WriteNameTable(rows, "surname", "Surname", "# of Individuals");
                       });
@@ -168,22 +181,21 @@ void TGenHTML::writeHome()
     WriteText("</table>");
 }
 
-template <typename T, typename KeyOf, typename WriteTable>
-void TGenHTML::writeListPage(std::string_view page, std::string_view title, const TGenList<T>& list, KeyOf keyOf,
+template <typename T, typename PageRows, typename WriteTable>
+void TGenHTML::writeListPage(std::string_view page, std::string_view title, const TGenList<T>& list, PageRows pageRows,
                              std::string_view singular, std::string_view plural, std::string_view param,
                              WriteTable writeTable)
 {
     WriteText("<h1>" + std::string(title) + "</h1>");
-    const std::vector<T*> sorted = SortedItems(list, keyOf);
-    writeCount(sorted.size(), singular, plural, " in this family tree.</p>");
+    const std::size_t size = list.GetCount();
+    writeCount(size, singular, plural, " in this family tree.</p>");
 
-    const std::size_t rows = listPageRows_ == 0 ? std::max<std::size_t>(1, sorted.size()) : listPageRows_;
-    const std::size_t pages = std::max<std::size_t>(1, (sorted.size() + rows - 1) / rows);
+    const std::size_t rows = listPageRows_ == 0 ? std::max<std::size_t>(1, size) : listPageRows_;
+    const std::size_t pages = std::max<std::size_t>(1, (size + rows - 1) / rows);
     const std::int32_t asked = ReadParamNumber(param).value_or(1);
     const std::size_t shown = asked < 1 ? 1 : std::min<std::size_t>(pages, static_cast<std::size_t>(asked));
-    const std::size_t first = (shown - 1) * rows;
-    const std::size_t count = std::min(rows, sorted.size() - first);
-    writeTable(std::span<T* const>(sorted.data() + first, count));
+    const std::vector<T*> shownRows = pageRows((shown - 1) * rows, rows);
+    writeTable(std::span<T* const>(shownRows));
     if (pages == 1)
         return;
     WriteText("<p>");
@@ -441,6 +453,7 @@ void TGenHTML::WriteEventTable(Events events, bool showName, bool showEvent, boo
     if (showPlace)
         WriteText("<th>Place</th>");
     WriteText("</tr>");
+    const std::vector<std::int64_t> positions = showEvent ? eventPositions(events) : std::vector<std::int64_t>();
     for (std::size_t row = 0; row < events.size(); ++row) {
         const TGenEvent& event = *events[row];
         WriteText(rowOpen(row));
@@ -453,7 +466,7 @@ void TGenHTML::WriteEventTable(Events events, bool showName, bool showEvent, boo
             WriteText("</td>");
         }
         if (showEvent)
-            WriteText("<td>" + IDLink("event", eventPosition(&event), event.GetTypeName()) + "</td>");
+            WriteText("<td>" + IDLink("event", positions[row], event.GetTypeName()) + "</td>");
         WriteText(std::string(kRightCell) + HTMLText(FlexDateToStr(event.Date, false, false)) + "</td>");
         if (showPlace)
             WriteText("<td>" + (event.Place ? IDLink("place", event.Place->ID, event.Place->GetFullName()) : "") +
@@ -504,17 +517,28 @@ void TGenHTML::WriteNameTable(std::span<T* const> names, std::string_view linkPa
     WriteText("</table>");
 }
 
-std::int64_t TGenHTML::eventPosition(const TGenEvent* event)
+std::vector<std::int64_t> TGenHTML::eventPositions(Events events) const
 {
-    if (!eventPositionsBuilt_) {
-        eventPositions_.reserve(database_.Events.GetCount());
-        std::int64_t position = 0;
-        for (const TGenEvent* item : database_.Events)
-            eventPositions_.emplace(item, position++);
-        eventPositionsBuilt_ = true;
+    std::unordered_map<const TGenEvent*, std::int64_t> wanted;
+    wanted.reserve(events.size());
+    for (const TGenEvent* event : events)
+        wanted.emplace(event, -1);
+    std::size_t missing = wanted.size();
+    std::int64_t position = 0;
+    for (const TGenEvent* item : database_.Events) {
+        if (missing == 0)
+            break;
+        if (const auto found = wanted.find(item); found != wanted.end() && found->second < 0) {
+            found->second = position;
+            --missing;
+        }
+        ++position;
     }
-    const auto found = eventPositions_.find(event);
-    return found == eventPositions_.end() ? -1 : found->second;
+    std::vector<std::int64_t> positions;
+    positions.reserve(events.size());
+    for (const TGenEvent* event : events)
+        positions.push_back(wanted.find(event)->second);
+    return positions;
 }
 
 std::string GenerateExplorerPage(TGenDatabase& database, std::string_view page, std::string_view param)

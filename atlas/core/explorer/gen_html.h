@@ -18,7 +18,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "genealogy/gen_database.h"
@@ -59,9 +58,10 @@ private:
 
     void writeWelcome();
     void writeHome();
-    template <typename T, typename KeyOf, typename WriteTable>
+    // pageRows(first, count) gives the rows at those positions of the list's order.
+    template <typename T, typename PageRows, typename WriteTable>
     void writeListPage(std::string_view page, std::string_view title, const genealogy::TGenList<T>& list,
-                       KeyOf keyOf, std::string_view singular, std::string_view plural, std::string_view param,
+                       PageRows pageRows, std::string_view singular, std::string_view plural, std::string_view param,
                        WriteTable writeTable);
     void writeIndiv(std::optional<std::int32_t> id);
     void writeFamily(std::optional<std::int32_t> id);
@@ -82,15 +82,13 @@ private:
     void WriteNameTable(std::span<T* const> names, std::string_view linkPage, std::string_view heading1,
                         std::string_view heading2);
 
-    std::int64_t eventPosition(const genealogy::TGenEvent* event);
+    // The position of each of the events in the database's event list (its first, for an event
+    // listed twice), -1 for one not listed: one walk over the list, whatever the number of rows.
+    std::vector<std::int64_t> eventPositions(Events events) const;
 
     genealogy::TGenDatabase& database_;
     std::size_t listPageRows_ = kListPageRows;
     std::string* out_ = nullptr;
-    // Built once per page on the first event link, so that a table of all events does not
-    // search the event list for every row.
-    std::unordered_map<const genealogy::TGenEvent*, std::int64_t> eventPositions_;
-    bool eventPositionsBuilt_ = false;
 };
 
 // One page as a new string.

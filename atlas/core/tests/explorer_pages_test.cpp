@@ -214,6 +214,40 @@ TEST(ExplorerSort, DatesDecideFirstWhereTheOrderSaysSo)
     EXPECT_EQ(fixture.Database().Individuals.GetItem(0), a);
 }
 
+// A page's rows are the same slice of the whole sorted list, ties (equal names, equal dates) in
+// list order, wherever the page starts or ends.
+TEST(ExplorerSort, APageRangeIsTheSliceOfTheWholeSort)
+{
+    testing_support::FamilyFixture fixture;
+    const char* surnames[] = {"Lee", "lee", "Abel", "Zed", "Lee"};
+    const char* givens[] = {"Ann", "Bo", "ann"};
+    for (int i = 0; i < 97; ++i) {
+        TGenIndiv* person = fixture.Person(givens[i % 3], surnames[(i * 7) % 5]);
+        // Two types whose names differ only in case, and events of no type at all.
+        const char* types[] = {"Birth", "Death", "BIRTH", "Census"};
+        TGenEvent* event = fixture.Event(person, types[i % 4], testing_support::Year(1900 + (i * 13) % 4), nullptr);
+        if (i % 11 == 0)
+            event->EventType = nullptr;
+    }
+    TGenDatabase& database = fixture.Database();
+    const std::vector<TGenIndiv*> people = SortedItems(database.Individuals, IndivNameKey);
+    const std::vector<TGenEvent*> events = SortedItems(database.Events, EventDateKey);
+    const std::pair<std::size_t, std::size_t> ranges[] = {{0, 10}, {0, 97}, {0, 500}, {10, 10}, {33, 1},
+                                                          {90, 10}, {96, 5}, {97, 5}, {200, 3}, {5, 0}};
+    for (const auto& [first, count] : ranges) {
+        SCOPED_TRACE(std::to_string(first) + "+" + std::to_string(count));
+        const auto slice = [&](const auto& whole) {
+            const std::size_t from = std::min(first, whole.size());
+            const std::size_t to = std::min(first + count, whole.size());
+            return std::vector(whole.begin() + static_cast<std::ptrdiff_t>(from),
+                               whole.begin() + static_cast<std::ptrdiff_t>(to));
+        };
+        EXPECT_EQ(SortedItemsRange(database.Individuals, IndivNameKey, first, count), slice(people));
+        EXPECT_EQ(SortedItemsRange(database.Events, EventDateKey, first, count), slice(events));
+        EXPECT_EQ(SortedEventsByDateRange(database.Events, first, count), slice(events));
+    }
+}
+
 struct PageCase {
     std::string address;
     std::vector<std::string> present;
