@@ -5,6 +5,7 @@
 #include <string>
 
 #include "places/division_words.h"
+#include "places/great_circle.h"
 #include "places/metaphone.h"
 #include "places/place_db.h"
 #include "places/place_text.h"
@@ -21,6 +22,8 @@ constexpr float kPhoneticFactor = 0.9f;
 constexpr double kLeastPrefixRatio = 0.25;
 // Two full matches must differ by this share of quality for one to be the clear best match.
 constexpr long double kLeastQualityGap = 0.1L;
+// Two namesake towns this close are one town listed twice.
+constexpr double kSameTownKilometres = 10.0;
 // Kinds from this value up are populated places; the divisions that hold them stay below.
 constexpr std::uint8_t kLeastPlaceKind = 150;
 
@@ -172,9 +175,6 @@ private:
         return nullptr;
     }
 
-    // Whether another populated place scores as high as the town: the rules then chose between
-    // namesakes by the levels the text left out, which a building's text, whose user meant one
-    // particular street or church, does not risk.
     // Whether the place's division carries the place's name beside a name of its own, which the
     // gazetteer gives it when the place outweighs every namesake of its country ten times over
     // ("Pittsburgh" for Allegheny County): the place is then the one meant.
@@ -187,11 +187,17 @@ private:
         return NormalizePlaceText(division) != parts_[0] && NormalizePlaceText(bare) != parts_[0];
     }
 
+    // Whether another populated place scores as high as the town: the rules then chose between
+    // namesakes by the levels the text left out, which a building's text, whose user meant one
+    // particular street or church, does not risk. A namesake a few kilometres off is the same
+    // town listed twice ("Hanoi" the city and a ward of it).
     static bool HasNamesakeTown(const TPlaceDBSearchResults& results, const TPlaceDBSearchResult& town)
     {
         for (std::size_t i = 0; i < results.Count() && results.Items(i).Score >= town.Score; ++i) {
             const TPlaceDBSearchResult& other = results.Items(i);
-            if (&other != &town && other.Kind >= kLeastPlaceKind)
+            if (&other != &town && other.Kind >= kLeastPlaceKind &&
+                GreatCircleDistance(DistanceUnits::Kilometres, town.Latitude, town.Longitude, other.Latitude,
+                                    other.Longitude) > kSameTownKilometres)
                 return true;
         }
         return false;

@@ -217,6 +217,9 @@ protected:
         w.AddPlace("Leicester", 52.64, -1.13, 150, leicester);
         w.AddPlace("Belgrave", 52.65, -1.12, 150, leicester);
         w.AddPlace("Buckingham", 52.0, -0.99, 150, w.AddPlace("Buckinghamshire", 51.8, -0.8, 3, england));
+        // One town listed twice, a kilometre apart.
+        w.AddPlace("Hanley", 53.02, -2.17, 150, w.AddPlace("Hanley", 53.02, -2.17, 3, england));
+        w.AddPlace("Hanley", 53.03, -2.18, 150, w.AddPlace("Staffordshire", 52.8, -2.0, 3, england));
         // Namesake towns: Pittsburgh lends its name to its county, as the builder writes a place
         // that outweighs its namesakes; Clinton is only named like its county.
         const auto usa = w.AddPlace("USA", 39, -98, 1);
@@ -264,6 +267,7 @@ TEST_F(BuildingRules, APlaceNamedOnlyLikeABuildingIsNoClearMatch)
         {"Clinton, USA", "Clinton, Clinton County, Indiana, USA", ""},
         {"12 Main St., Clinton, USA", "", ""},
         {"12 Main St., Pittsburgh, USA", "Pittsburgh, Allegheny County, Pennsylvania, USA", ""},
+        {"3 Market Sq., Hanley, England", "Hanley, Hanley, England, United Kingdom", ""},
     };
     for (const auto& c : cases) {
         const auto* best = db.Search(c.text, results, false);
