@@ -1,0 +1,150 @@
+// The map of a 100,000-person atlas (the tree of `orvtool gedcom-gen --people 100000 --seed 1`, its
+// places spread over Europe, one marker set of everyone's events as `orvtool atlas-new` makes it)
+// at 1600 x 1000 with the program's renderer and label placement, on the shipped base map in the
+// atlas's default options, sphere and Mercator, every marker in view. Each round draws three
+// frames one after the other: the base map alone (the marker set hidden), the whole map, and one
+// time-slider step (the slider's 50-year window moved on by a year, then the whole map drawn).
+// Goals: the whole map within 2x the base map alone ("frame/base", median of the rounds' ratios);
+// a slider step within 1.2x the whole map ("step/frame").
+//
+// The base map is the shipped "MapData.sdb" of this build (scripts/build-mapdata.sh); without it
+// the benchmark says so and does not run.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "atlas/core/labels/ov_label_renderer.h"
+#include "atlas/core/markers/genealogy_markers.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/options/atlas_options.h"
+#include "atlas/qt/render/ov_renderer.h"
+#include "bench/shipped_base_map.h"
+#include "engine/core/geometry/point_ll.h"
+#include "engine/core/globe/globe.h"
+#include "engine/core/globe/globe_database_sync.h"
+#include "engine/core/sdb/spatial_database.h"
+#include "engine/core/view/mercator_prj.h"
+#include "engine/core/view/spherical_prj.h"
+#include "engine/qt/gui_application.h"
+#include "genealogy/gedcom/gedcom_reader.h"
+#include "genealogy/gedcom/gedcom_synthetic.h"
+#include "genealogy/gen_database.h"
+
+namespace {
+
+using namespace orvane;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWindowYears = 50;
+
+// The benchmark file's tree, read once, every place given a position in Europe.
+genealogy::TGenDatabase& BenchmarkTree()
+{
+    static const std::unique_ptr<genealogy::TGenDatabase> database = [] {
+        std::stringstream gedcom;
+        genealogy::WriteSyntheticGedcom(gedcom, {100'000, 1});
+        auto tree = std::make_unique<genealogy::TGenDatabase>();
+        genealogy::TGedcomReader reader(*tree);
+        reader.ReadStream(gedcom);
+        tree->CleanUp();
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> latitude(36, 60), longitude(-10, 30);
+        for (genealogy::TGenPlace* place : tree->Places) {
+            place->SetLatitude(latitude(random));
+            place->SetLongitude(longitude(random));
+        }
+        return tree;
+    }();
+    return *database;
+}
+
+double Milliseconds(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+void AtlasFrame(benchmark::State& state, const char* projection)
+{
+    engine::TGSpatialDatabase baseMap;
+    if (!bench::OpenShippedBaseMap(state, baseMap))
+        return;
+    engine::EnsureGuiApplication("orvane_bench");
+
+    // The globe as the map frame sets it up, on the default atlas options.
+    engine::TGGlobe globe(std::make_unique<atlas::TOVRenderer>());
+    globe.SetClientSize(1600, 1000);
+    globe.SetLabelRenderer(std::make_unique<atlas::TOVLabelRenderer>(&globe));
+    engine::SyncDatabaseLayers(globe, baseMap);
+    const atlas::TAtlasOptions options;
+    options.ApplyToGlobe(globe);
+    globe.Projector().SetProjectionClass(projection);
+    globe.FitWorld();
+    globe.CenterOnPointLL(engine::DegreesToPointLL(10, 48));
+    globe.Projector().SetScaleFactor(globe.Projector().ScaleFactor() * 4);
+    options.UpdateLayerFading(globe);
+    globe.Events().OnRender = [&] { options.DrawScaleLegend(globe); };
+
+    genealogy::TGenDatabase& tree = BenchmarkTree();
+    atlas::TOVMapItemList list(&tree, &globe);
+    auto& set = list.AddItem<atlas::TOVGenealogyMarkers>();
+    set.SetTitle("All People");
+    set.AllPeople = true;
+    set.AllEventTypes = true;
+    set.Rebuild();
+
+    const auto frame = [&globe] {
+        const Clock::time_point started = Clock::now();
+        globe.Redraw();
+        globe.Paint();
+        return Milliseconds(started);
+    };
+    std::vector<double> bases, frames, steps, frameRatios, stepRatios;
+    int from = set.MinYear();
+    for (auto _ : state) {
+        set.SetVisible(false);
+        list.FilterMinYear = atlas::kOpenMinYear;
+        list.FilterMaxYear = atlas::kOpenMaxYear;
+        const double base = frame();
+        set.SetVisible(true);
+        const double whole = frame();
+        from = from + kWindowYears > set.MaxYear() ? set.MinYear() : from + 1;
+        const Clock::time_point started = Clock::now();
+        list.FilterMinYear = from;
+        list.FilterMaxYear = from + kWindowYears - 1;
+        frame();
+        const double step = Milliseconds(started);
+        bases.push_back(base);
+        frames.push_back(whole);
+        steps.push_back(step);
+        frameRatios.push_back(whole / base);
+        stepRatios.push_back(step / whole);
+    }
+    state.counters["base_ms"] = Median(bases);
+    state.counters["frame_ms"] = Median(frames);
+    state.counters["step_ms"] = Median(steps);
+    state.counters["frame/base"] = Median(frameRatios);
+    state.counters["frame/base_goal"] = 2;
+    state.counters["step/frame"] = Median(stepRatios);
+    state.counters["step/frame_goal"] = 1.2;
+    state.counters["events"] = static_cast<double>(tree.Events.GetCount());
+}
+
+void BM_AtlasFrameSphere(benchmark::State& state) { AtlasFrame(state, engine::TGSphericalPrj::kClassName); }
+void BM_AtlasFrameMercator(benchmark::State& state) { AtlasFrame(state, engine::TGMercatorPrj::kClassName); }
+
+}  // namespace
+
+BENCHMARK(BM_AtlasFrameSphere)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AtlasFrameMercator)->Unit(benchmark::kMillisecond)->Iterations(10);
