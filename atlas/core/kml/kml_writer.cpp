@@ -32,6 +32,22 @@ std::optional<Degrees> PlaceDegrees(const TMarkerPlace& place)
     return std::nullopt;
 }
 
+// A placemark's name: the symbol's hint, or when that is empty (a label template whose parts are
+// all empty, such as the short place of ", England"), what the map's hint shows in its stead: the
+// genealogy place's full name or the place marker's place text.
+std::string PlacemarkName(const TMarkerSymbol& symbol)
+{
+    std::string hint = symbol.GetHint();
+    if (!hint.empty())
+        return hint;
+    const TMarkerPlace& place = symbol.Place();
+    if (const auto* genPlace = std::get_if<const genealogy::TGenPlace*>(&place); genPlace != nullptr && *genPlace != nullptr)
+        return (*genPlace)->GetFullName();
+    if (const auto* marker = std::get_if<const TPlaceMarker*>(&place); marker != nullptr && *marker != nullptr)
+        return (*marker)->Name;
+    return hint;
+}
+
 bool XmlCanHold(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -94,7 +110,7 @@ std::size_t WriteKml(const TOVMapItemList& list, std::ostream& out)
             const std::optional<Degrees> degrees = PlaceDegrees(symbol->Place());
             if (!degrees || (degrees->Latitude == 0 && degrees->Longitude == 0))
                 continue;
-            out << "<Placemark><name>" << KmlText(symbol->GetHint()) << "</name><Point><coordinates>"
+            out << "<Placemark><name>" << KmlText(PlacemarkName(*symbol)) << "</name><Point><coordinates>"
                 << FormatGeneralFloat(degrees->Longitude) << ',' << FormatGeneralFloat(degrees->Latitude)
                 << ",0</coordinates></Point></Placemark>\n";
             ++count;

@@ -5,8 +5,9 @@
 //
 // Marker sets are walked in list order; of each visible set of the symbol kind (genealogy and
 // place markers) the symbols in its symbol layer's order. A symbol at a genealogy place or a
-// place marker gives a placemark named by its hint (the label lines the time window shows),
-// at "longitude,latitude,0" in the general number form with "." whatever the locale. Places
+// place marker gives a placemark named by its hint (the label lines the time window shows; when
+// they are all empty, the genealogy place's full name or the place marker's place text, as the
+// map's hint shows), at "longitude,latitude,0" in the general number form with "." whatever the locale. Places
 // at exactly 0, 0 count as not geocoded and are left out.
 //
 // The document is UTF-8 and says so. Texts are escaped by the writer; control characters other

@@ -89,6 +89,30 @@ TEST_F(KmlExport, GenealogyPlacesOffZeroZeroAreExported)
     EXPECT_NE(kml.find("<coordinates>10,0,0</coordinates>"), std::string::npos) << kml;
 }
 
+TEST_F(KmlExport, APlacemarkWhoseLabelsAreEmptyIsNamedAsTheMapsHintNamesIt)
+{
+    // The short place of ", England" is its empty first part: the label lines say nothing.
+    genealogy::TGenIndiv* ann = Person("Ann", "Lee");
+    genealogy::TGenPlace* england = Place(", England", 52.5, -1.5);
+    Birth(ann, Year(1800), england);
+    auto& people = List().AddItem<TOVGenealogyMarkers>();
+    people.AllPeople = true;
+    people.LabelSettings().Template = "[Short Place]";
+    people.Rebuild();
+    // A place marker without a label, labelled by its label.
+    auto& places = PlaceSet({{"", 51.5, -0.12}});
+    places.Places(0).Name = "Bow Bells, London";
+    places.LabelSettings().Template = "[Label]";
+    places.Rebuild();
+
+    const std::string kml = Kml();
+    EXPECT_EQ(kml.find("<name></name>"), std::string::npos) << kml;
+    EXPECT_NE(kml.find("<name>" + KmlText(england->GetFullName()) + "</name><Point><coordinates>-1.5,52.5,0"),
+              std::string::npos)
+        << kml;
+    EXPECT_NE(kml.find("<name>Bow Bells, London</name><Point><coordinates>-0.12,51.5,0"), std::string::npos) << kml;
+}
+
 TEST_F(KmlExport, HiddenSetsAddNothingAndEachVisibleSetAddsItsOwn)
 {
     PlaceSet({{"Leeds", 53.8, -1.55}});
