@@ -75,6 +75,22 @@ Qt::ItemFlags TMapItemListModel::flags(const QModelIndex& index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
+namespace {
+
+// Saves the painter's state and gives it back when it goes.
+class SavedPainterState {
+public:
+    explicit SavedPainterState(QPainter& painter) : painter_(painter) { painter_.save(); }
+    ~SavedPainterState() { painter_.restore(); }
+    SavedPainterState(const SavedPainterState&) = delete;
+    SavedPainterState& operator=(const SavedPainterState&) = delete;
+
+private:
+    QPainter& painter_;
+};
+
+}  // namespace
+
 void TMapItemTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem cell(option);
@@ -88,6 +104,8 @@ void TMapItemTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     TOVMapItemList* list = model_.List();
     if (list != nullptr && index.row() < list->Count()) {
         if (const auto* marker = dynamic_cast<const TOVMarker*>(&list->Items(index.row()))) {
+            // The renderer leaves its own pens and an opaque background on the painter.
+            const SavedPainterState symbolState(*painter);
             TOVRenderer renderer;
             renderer.SetDoubleBuffer(false);
             // The renderer clips shapes to its size: the whole device the cell lies on.
@@ -99,6 +117,8 @@ void TMapItemTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         }
     }
     const QRect textArea(r.left() + side + 9, r.top(), r.right() - (r.left() + side + 9) + 1, r.height());
+    // The title stands on the row's fill, in the style's text colour for that fill.
+    painter->setBackgroundMode(Qt::TransparentMode);
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
     painter->setFont(option.font);
     painter->drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,

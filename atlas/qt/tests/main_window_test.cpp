@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -975,6 +976,49 @@ TEST_F(MainWindowTest, TheMarkerSetListShowsUntitledSetsAndTheirSymbols)
     EXPECT_GT(centre.red(), 200) << centre.name().toStdString();
     EXPECT_LT(centre.green(), 80) << centre.name().toStdString();
     window_tests::SaveGrab(main.MapItemsPanel(), QStringLiteral("marker_set_list"));
+}
+
+TEST_F(MainWindowTest, TheSelectedSetsTitleStandsInTheHighlightedTextOnTheHighlight)
+{
+    TfrmMain& main = MakeWindow();
+    main.show();
+    AddPlaceSet({1850}).SetTitle("Smithfield Market");
+    AddPlaceSet({1900}).SetTitle("Jones");
+    main.MapItemList().Refresh();
+    QTableView& view = main.MapItemList().View();
+    view.selectRow(0);
+    QTest::qWait(20);
+    const QModelIndex title = view.model()->index(0, TMapItemListModel::kTitleColumn);
+    const QRect cell = view.visualRect(title);
+    // Where the delegate writes the title: after the symbol square, vertically centred.
+    const int textLeft = cell.left() + 1 + (cell.height() - 2) + 9;
+    const QRect text = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter,
+                                           view.fontMetrics().boundingRect(QStringLiteral("Smithfield Market")).size(),
+                                           QRect(textLeft, cell.top(), cell.right() - textLeft, cell.height()));
+    const QImage picture = view.viewport()->grab().toImage();
+    const QColor highlight = view.palette().color(QPalette::Inactive, QPalette::Highlight);
+    const QColor highlightedText = view.palette().color(QPalette::Inactive, QPalette::HighlightedText);
+    ASSERT_NE(highlight, highlightedText);
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    int fill = 0;
+    int glyphs = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y) {
+        for (int x = text.left(); x <= text.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel == highlight)
+                ++fill;
+            else if (distance(pixel, highlightedText) < distance(pixel, highlight))
+                ++glyphs;  // a letter, or the smoothed edge nearer the letter's colour
+        }
+    }
+    const int area = text.width() * text.height();
+    // The letters are drawn in the highlighted text's colour and the fill shows between them: no
+    // box of another colour stands behind the title.
+    EXPECT_GT(glyphs, area / 10) << glyphs << " of " << area;
+    EXPECT_GT(fill, area / 2) << fill << " of " << area;
+    window_tests::SaveGrab(main.MapItemsPanel(), QStringLiteral("marker_set_list_selected"));
 }
 
 }  // namespace
