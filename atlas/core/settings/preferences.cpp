@@ -81,7 +81,7 @@ void TPreferences::Load()
     Close();
 }
 
-void TPreferences::Save()
+bool TPreferences::Save()
 {
     Open(false);
     WriteString("LatLongStringFormat", StoredWord(LatLongStringFormat));
@@ -96,7 +96,9 @@ void TPreferences::Save()
     WriteInteger("AnimationSpeed", AnimationSpeed);
     WriteString("AnimationRepeat", StoredWord(AnimationRepeat));
     WriteBool("TimeShowNoDates", TimeShowNoDates);
+    const bool stored = Flush();
     Close();
+    return stored;
 }
 
 namespace {

@@ -66,9 +66,9 @@ public:
     // 127, a missing Boolean false, when the key can be written) and closes it. Values that
     // cannot be read keep the defaults; nothing is reported.
     void Load();
-    // Writes every value as its stored form and closes the key; nothing when the key cannot be
-    // written.
-    void Save();
+    // Writes every value as its stored form and closes the key. False when the values did not
+    // reach the storage (the key or its file cannot be written); the caller tells the user.
+    [[nodiscard]] bool Save();
 };
 
 // The stored words of the choices, as Save writes them.

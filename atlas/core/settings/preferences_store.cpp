@@ -136,6 +136,16 @@ void TvkPreferences::WriteInteger(std::string_view name, std::int32_t value)
     WriteString(name, std::to_string(value));
 }
 
+bool TvkPreferences::Flush()
+{
+    return mode_ == PreferencesMode::ReadWrite && open_->Store();
+}
+
+std::string TvkPreferences::Location() const
+{
+    return hive_ ? hive_->Location(key_) : std::string();
+}
+
 void TvkPreferences::DeleteValue(std::string_view name)
 {
     if (mode_ == PreferencesMode::ReadWrite)

@@ -57,6 +57,11 @@ public:
     bool Open(bool machine = false);
     // Closes the key when open (stored values reach the storage); Mode() is Closed.
     void Close();
+    // Stores what was written since the key was opened, now. False when the key is not open for
+    // writing or the storage refused the values.
+    bool Flush();
+    // Where Key() of the user's settings is kept (a file's path), or empty when the hive does not say.
+    std::string Location() const;
 
     std::string ReadString(std::string_view name, std::string_view defaultValue);
     bool ReadBool(std::string_view name, bool defaultValue);

@@ -31,6 +31,11 @@ public:
     // (settings are a convenience and never worth stopping the program for).
     virtual void Write(std::string_view name, std::string_view value) = 0;
     virtual void Remove(std::string_view name) = 0;
+
+    // Stores what Write and Remove changed now, for callers that must know it arrived (the
+    // program's options). False when it could not be stored; a key that is not writable stores
+    // nothing and answers false.
+    virtual bool Store() { return Writable(); }
 };
 
 enum class SettingsAccess : unsigned char {
@@ -48,6 +53,10 @@ public:
     // written, the key does not exist, or the hive does not know the key's name). The caller owns
     // the key; the hive must outlive it.
     virtual std::unique_ptr<SettingsKey> Open(std::string_view key, bool machine, SettingsAccess access) = 0;
+
+    // Where the user's `key` is kept, as a person would look for it (a file's path); empty when
+    // the hive has no such place.
+    virtual std::string Location(std::string_view /*key*/) const { return {}; }
 };
 
 // The hive the program keeps its settings in. Until start-up installs the real one (atlas/qt's

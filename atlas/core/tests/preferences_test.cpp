@@ -96,7 +96,7 @@ TEST(Preferences, SaveWritesWordsThatLoadReadsBack)
     preferences.AnimationSpeed = 255;
     preferences.AnimationRepeat = AnimationRepeat::None;
     preferences.TimeShowNoDates = true;
-    preferences.Save();
+    EXPECT_TRUE(preferences.Save());
 
     const Values stored = hive->ValuesOf(kKey);
     EXPECT_EQ(stored.at("LatLongStringFormat"), "Decimal");
@@ -119,6 +119,22 @@ TEST(Preferences, SaveWritesWordsThatLoadReadsBack)
     EXPECT_EQ(again.AnimationSpeed, 255);
     EXPECT_EQ(again.AnimationRepeat, AnimationRepeat::None);
     EXPECT_TRUE(again.TimeShowNoDates);
+}
+
+TEST(Preferences, SaveTellsWhetherTheValuesWereStored)
+{
+    auto hive = std::make_shared<MemorySettingsHive>();
+    TPreferences preferences(hive);
+    preferences.AnimationSpeed = 9;
+    hive->SetWritable(false, false);
+    EXPECT_FALSE(preferences.Save()) << "a key that opens only for reading";
+    EXPECT_EQ(hive->ValuesOf(kKey).at("AnimationSpeed"), "127");
+    hive->SetReadable(false, false);
+    EXPECT_FALSE(preferences.Save()) << "a key that does not open at all";
+    hive->SetReadable(false, true);
+    hive->SetWritable(false, true);
+    EXPECT_TRUE(preferences.Save());
+    EXPECT_EQ(hive->ValuesOf(kKey).at("AnimationSpeed"), "9");
 }
 
 TEST(Preferences, TheProcessHasOneWhenInstalled)

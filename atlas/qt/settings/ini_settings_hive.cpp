@@ -89,6 +89,14 @@ public:
             settings_.remove(ToQString(name));
     }
 
+    bool Store() override
+    {
+        if (!writable_)
+            return false;
+        settings_.sync();
+        return settings_.status() == QSettings::NoError;
+    }
+
 private:
     mutable QSettings settings_;
     bool writable_;

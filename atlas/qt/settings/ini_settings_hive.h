@@ -30,6 +30,8 @@ public:
     IniSettingsHive(std::filesystem::path userConfigFolder, std::vector<std::filesystem::path> machineConfigFolders);
 
     std::unique_ptr<SettingsKey> Open(std::string_view key, bool machine, SettingsAccess access) override;
+    // The user's file of the key.
+    std::string Location(std::string_view key) const override { return UserFileOf(key).string(); }
 
     // The file that holds `key` of the user's settings; empty when the key has no file.
     std::filesystem::path UserFileOf(std::string_view key) const;

@@ -98,6 +98,28 @@ TEST(IniSettingsHive, ProgramKeyIsOneFileWithTheValueNamesAtItsTopLevel)
     EXPECT_EQ(SettingsFile(file).value("Publisher/Zoom").toInt(), 3);
 }
 
+TEST(IniSettingsHive, PreferencesThatCannotBeWrittenAreReportedWithTheirFile)
+{
+    const ScratchFolder scratch;
+    // A settings folder that cannot be made (a file stands in its place), and a settings file
+    // that cannot be written (a folder stands in its place): neither stops the program, and
+    // saving answers false.
+    std::ofstream(scratch.path() / "config") << "not a folder";
+    fs::create_directories(scratch.path() / "other" / "Orvane" / "Orvane.ini");
+    for (const fs::path& folder : {scratch.path() / "config", scratch.path() / "other"}) {
+        auto hive = std::make_shared<IniSettingsHive>(folder, std::vector<fs::path>{});
+        TPreferences preferences(hive);
+        EXPECT_EQ(preferences.Location(), (folder / "Orvane" / "Orvane.ini").string());
+        preferences.AnimationSpeed = 9;
+        EXPECT_FALSE(preferences.Save()) << folder;
+    }
+    auto hive = std::make_shared<IniSettingsHive>(scratch.path() / "fine", std::vector<fs::path>{});
+    TPreferences preferences(hive);
+    preferences.AnimationSpeed = 9;
+    EXPECT_TRUE(preferences.Save());
+    EXPECT_EQ(TPreferences(hive).AnimationSpeed, 9);
+}
+
 TEST(IniSettingsHive, KeysOutsideTheProgramsFolderCannotBeOpened)
 {
     const ScratchFolder scratch;

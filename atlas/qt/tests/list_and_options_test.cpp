@@ -28,6 +28,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <functional>
 
 namespace orvane::atlas {
 namespace {
@@ -181,6 +182,49 @@ TEST_F(OptionsDialogTest, ShowsThePreferencesOnItsPages)
         options.show();
         SaveGrab(options, names[page]);
     }
+}
+
+TEST_F(OptionsDialogTest, AStoredNauticalMileStaysUntilTheDistanceChoiceChanges)
+{
+    preferences_.DistanceUnits = places::DistanceUnits::NauticalMiles;
+    ASSERT_TRUE(preferences_.Save());
+    const auto okWith = [this](const std::function<void(TfrmOptions&)>& change) {
+        TfrmOptions options(nullptr, preferences_);
+        WhenShown<TfrmOptions>([&change](TfrmOptions& shown) {
+            change(shown);
+            shown.Buttons()->button(QDialogButtonBox::Ok)->click();
+        });
+        EXPECT_EQ(options.ShowPage(TfrmOptions::Formats), QDialog::Accepted);
+    };
+    okWith([](TfrmOptions& shown) { shown.SpeedSlider()->setValue(40); });
+    EXPECT_EQ(preferences_.DistanceUnits, places::DistanceUnits::NauticalMiles);
+    EXPECT_EQ(hive_->ValuesOf(key_).at("DistanceUnits"), "Nautical Miles");
+    // Chosen away and back again: the choice is the one the dialog showed.
+    okWith([](TfrmOptions& shown) {
+        shown.DistanceChoice()->button(1)->click();
+        shown.DistanceChoice()->button(0)->click();
+    });
+    EXPECT_EQ(preferences_.DistanceUnits, places::DistanceUnits::NauticalMiles) << "the choice ends where it began";
+    okWith([](TfrmOptions& shown) { shown.DistanceChoice()->button(1)->click(); });
+    EXPECT_EQ(hive_->ValuesOf(key_).at("DistanceUnits"), "Kilometers");
+}
+
+TEST_F(OptionsDialogTest, OptionsThatCannotBeSavedAreReportedAndStillApply)
+{
+    const ScopedScriptedMessages messages;
+    hive_->SetWritable(false, false);
+    TfrmOptions options(nullptr, preferences_);
+    WhenShown<TfrmOptions>([](TfrmOptions& shown) {
+        shown.SpeedSlider()->setValue(40);
+        shown.Buttons()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(options.ShowPage(TfrmOptions::TimeSlider), QDialog::Accepted);
+    EXPECT_EQ(preferences_.AnimationSpeed, 40);
+    ASSERT_EQ(messages->MessageTexts(), std::vector<std::string>{OptionsNotSavedMessage("")});
+    EXPECT_EQ(messages->Requests()[0].Message->Kind, MessageKind::Error);
+    EXPECT_EQ(OptionsNotSavedMessage("/home/ann/.config/Orvane/Orvane.ini"),
+              "Your options could not be saved, because /home/ann/.config/Orvane/Orvane.ini cannot be written. "
+              "They apply until Orvane closes.");
 }
 
 TEST_F(OptionsDialogTest, OkWritesBackAndSavesCancelChangesNothing)

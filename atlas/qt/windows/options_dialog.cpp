@@ -1,5 +1,6 @@
 #include "atlas/qt/windows/options_dialog.h"
 
+#include "atlas/core/ui/message_service.h"
 #include "atlas/qt/controls/header_panel.h"
 #include "atlas/qt/controls/notebook.h"
 
@@ -170,8 +171,10 @@ void TfrmOptions::ShowPreferences()
     const int latLong = (preferences_.LatLongDirectionFormat == places::CoordinateDirectionFormat::Sign ? 2 : 0)
                         + (preferences_.LatLongStringFormat == places::CoordinateStringFormat::Decimal ? 1 : 0);
     Check(latLong_, latLong);
-    // Nautical miles are not offered here: they show as miles.
-    Check(distance_, preferences_.DistanceUnits == places::DistanceUnits::Kilometres ? 1 : 0);
+    // Nautical miles are not offered here: they show as miles, and stay stored while the choice
+    // is left as it is.
+    shownDistance_ = preferences_.DistanceUnits == places::DistanceUnits::Kilometres ? 1 : 0;
+    Check(distance_, shownDistance_);
     Check(size_, static_cast<int>(preferences_.SizeUnits));
     Check(bearing_, static_cast<int>(preferences_.BearingFormat));
     const std::array<const std::string*, 4> folders{&preferences_.DefaultAtlasFolder, &preferences_.DefaultMapFolder,
@@ -191,7 +194,8 @@ void TfrmOptions::StorePreferences()
         latLong > 1 ? places::CoordinateDirectionFormat::Sign : places::CoordinateDirectionFormat::Compass;
     preferences_.LatLongStringFormat = latLong == 1 || latLong == 3 ? places::CoordinateStringFormat::Decimal
                                                                     : places::CoordinateStringFormat::DegreesMinutesSeconds;
-    preferences_.DistanceUnits = distance_->checkedId() == 1 ? places::DistanceUnits::Kilometres : places::DistanceUnits::Miles;
+    if (distance_->checkedId() != shownDistance_)
+        preferences_.DistanceUnits = distance_->checkedId() == 1 ? places::DistanceUnits::Kilometres : places::DistanceUnits::Miles;
     preferences_.SizeUnits = static_cast<SizeUnits>(std::max(0, size_->checkedId()));
     preferences_.BearingFormat = bearing_->checkedId() == 1 ? BearingFormat::Azimuth : BearingFormat::Quadrant;
     const std::array<std::string*, 4> folders{&preferences_.DefaultAtlasFolder, &preferences_.DefaultMapFolder,
@@ -201,7 +205,8 @@ void TfrmOptions::StorePreferences()
     preferences_.AnimationSpeed = static_cast<std::uint8_t>(speed_->value());
     preferences_.AnimationRepeat = repeat_->checkedId() == 1 ? AnimationRepeat::Continuous : AnimationRepeat::None;
     preferences_.TimeShowNoDates = showNoDates_->isChecked();
-    preferences_.Save();
+    if (!preferences_.Save())
+        ShowErrorMessage(OptionsNotSavedMessage(preferences_.Location()));
 }
 
 void TfrmOptions::BrowseFolder(int index)
@@ -230,6 +235,13 @@ void TfrmOptions::done(int result)
     if (result == QDialog::Accepted)
         StorePreferences();
     QDialog::done(result);
+}
+
+std::string OptionsNotSavedMessage(const std::string& location)
+{
+    const std::string where = location.empty() ? std::string("the settings file") : location;
+    return "Your options could not be saved, because " + where +
+           " cannot be written. They apply until Orvane closes.";
 }
 
 }  // namespace orvane::atlas

@@ -2,13 +2,15 @@
 
 // TfrmOptions, "Orvane Options": the program's preferences in three pages chosen from a list of
 // large icons ("Formats", "Folders", "Time Slider"). The controls show the preferences when the
-// dialog is made; OK writes them back and saves them, Cancel changes nothing.
+// dialog is made; OK writes them back and saves them (a settings file that cannot be written is
+// reported in an error box; the options stay in force for this session), Cancel changes nothing.
 
 #include "atlas/core/settings/preferences.h"
 
 #include <QDialog>
 
 #include <array>
+#include <string>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -77,6 +79,12 @@ private:
     QButtonGroup* repeat_ = nullptr;
     QCheckBox* showNoDates_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
+    // The distance choice the dialog opened with.
+    int shownDistance_ = 0;
 };
+
+// What the user is told when the options could not be written to the settings at `location` (a
+// file's path, or empty when unknown).
+std::string OptionsNotSavedMessage(const std::string& location);
 
 }  // namespace orvane::atlas
