@@ -34,6 +34,7 @@ int runSettingsDump(const Invocation& call)
     line("AnimationSpeed", std::to_string(preferences.AnimationSpeed));
     line("AnimationRepeat", StoredWord(preferences.AnimationRepeat));
     line("TimeShowNoDates", preferences.TimeShowNoDates ? "true" : "false");
+    line("WebSite", preferences.WebSite);
     return 0;
 }
 

@@ -7,7 +7,7 @@
 
 #include "atlas/core/document/atlas_archive.h"
 #include "atlas/core/document/atlas_view.h"
-#include "atlas/core/program/build_info.h"
+#include "atlas/core/program/program_info.h"
 #include "genealogy/gendb_xml.h"
 
 namespace orvane::atlas {
@@ -62,9 +62,11 @@ std::string TData::UnableToOpenMessage(const std::filesystem::path& fileName, st
 
 std::string TData::NewerVersionMessage()
 {
-    return std::string("This Atlas file was created with a newer version of Orvane and cannot be read by this "
-                       "version.  Please visit ") +
-           ORVANE_WEB_ADDRESS + " for information on how to upgrade.";
+    std::string message = "This Atlas file was created with a newer version of Orvane and cannot be read by this version.";
+    // A copy without a web site names none.
+    if (const std::string site = ProgramWebSite(); !site.empty())
+        message += "  Please visit " + site + " for information on how to upgrade.";
+    return message;
 }
 
 std::string TData::WriteMember(std::string_view member)

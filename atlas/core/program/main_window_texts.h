@@ -10,6 +10,8 @@ namespace orvane::atlas {
 
 inline constexpr std::string_view kProgramTitle = "Orvane";
 inline constexpr std::string_view kCannotFindPrefix = "Cannot find ";
+// What the web-site and update commands say in a copy without a web site.
+inline constexpr std::string_view kNoWebSiteMessage = "This copy of Orvane has no web site set.";
 
 // The save question: "The atlas " + the file name, trimmed of outer blanks together, then
 // " has changed.", two line feeds and "Do you want to save the changes?". An atlas without a

@@ -1,6 +1,7 @@
 #include "atlas/core/program/program_info.h"
 
 #include "atlas/core/program/build_info.h"
+#include "atlas/core/settings/preferences.h"
 #include "atlas/core/util/date_time.h"
 #include "atlas/core/util/locale_formats.h"
 
@@ -48,9 +49,36 @@ TProgramInfo GetProgramInfo(const fs::path& programFile)
     return info;
 }
 
+std::string ChooseWebSite(std::string_view setting, std::string_view built)
+{
+    // Only web addresses: the commands open a web site, never a file or a program.
+    const auto webAddress = [](std::string_view address) {
+        while (!address.empty() && address.front() == ' ')
+            address.remove_prefix(1);
+        while (!address.empty() && (address.back() == '/' || address.back() == ' '))
+            address.remove_suffix(1);
+        const auto startsWith = [address](std::string_view prefix) {
+            if (address.size() <= prefix.size())
+                return false;
+            for (std::size_t i = 0; i < prefix.size(); ++i) {
+                const char c = address[i];
+                if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != prefix[i])
+                    return false;
+            }
+            return true;
+        };
+        const bool web = (startsWith("http://") || startsWith("https://")) &&
+                         address.find_first_of(" \t\r\n") == std::string_view::npos;
+        return web ? std::string(address) : std::string();
+    };
+    std::string chosen = webAddress(setting);
+    return chosen.empty() ? webAddress(built) : chosen;
+}
+
 std::string ProgramWebSite()
 {
-    return ORVANE_WEB_ADDRESS;
+    return ChooseWebSite(HasPreferences() ? std::string_view(Preferences().WebSite) : std::string_view(),
+                         ORVANE_WEB_ADDRESS);
 }
 
 const TProgramInfo& ProgramInfo()

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace orvane::atlas {
 
@@ -31,8 +32,12 @@ TProgramInfo GetProgramInfo(const std::filesystem::path& programFile);
 // The running program's information, read once.
 const TProgramInfo& ProgramInfo();
 
-// The maker's web site as the build sets it ("https://..." without a trailing "/").
+// The maker's web site: the user's setting "WebSite" when it holds an http or https address, else
+// the address the build sets; without a trailing "/". Empty when neither gives one: this copy of
+// the program then has no web site.
 std::string ProgramWebSite();
+// The same choice between a setting and the build's address.
+std::string ChooseWebSite(std::string_view setting, std::string_view built);
 
 // "d mmm yyyy" of a date-time value (the time of day is ignored).
 std::string FormatDayMonthYear(double dateTime);

@@ -78,6 +78,7 @@ void TPreferences::Load()
     AnimationSpeed = static_cast<std::uint8_t>(static_cast<std::uint32_t>(ReadInteger("AnimationSpeed", 127)) & 0xFF);
     AnimationRepeat = ReadString("AnimationRepeat", "") == "None" ? atlas::AnimationRepeat::None : atlas::AnimationRepeat::Continuous;
     TimeShowNoDates = ReadBool("TimeShowNoDates", false);
+    WebSite = ReadString("WebSite", "");
     Close();
 }
 
@@ -96,6 +97,7 @@ bool TPreferences::Save()
     WriteInteger("AnimationSpeed", AnimationSpeed);
     WriteString("AnimationRepeat", StoredWord(AnimationRepeat));
     WriteBool("TimeShowNoDates", TimeShowNoDates);
+    WriteString("WebSite", WebSite);
     const bool stored = Flush();
     Close();
     return stored;

@@ -61,6 +61,9 @@ public:
     std::uint8_t AnimationSpeed = 127;
     atlas::AnimationRepeat AnimationRepeat = atlas::AnimationRepeat::Continuous;
     bool TimeShowNoDates = false;
+    // The maker's web site, when this copy's build names none or another is wanted (empty: the
+    // build's; see ProgramWebSite).
+    std::string WebSite;
 
     // Reads every value from the user's key (a missing word is created empty, a missing speed
     // 127, a missing Boolean false, when the key can be written) and closes it. Values that

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "atlas/core/program/main_window_texts.h"
+#include "atlas/core/program/program_info.h"
 #include "atlas/core/program/recent_files.h"
 #include "scratch_folder.h"
 
@@ -85,6 +86,29 @@ TEST(MainWindowTexts, CaptionPublisherFilesAndUpdateAddress)
               "https://site.example/updates?product=OV&version=1%2E2%2E0%2E5");
     EXPECT_EQ(UpdateCheckAddress("https://site.example", "1 b"),
               "https://site.example/updates?product=OV&version=1%20b");
+}
+
+TEST(MainWindowTexts, TheWebSiteIsTheSettingsWebAddressElseTheBuilds)
+{
+    struct Case {
+        const char* setting;
+        const char* built;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"", "https://built.example", "https://built.example"},
+        {"https://mine.example/", "https://built.example", "https://mine.example"},
+        {"  HTTP://mine.example/orvane//  ", "", "HTTP://mine.example/orvane"},
+        // Anything but a web address is passed over: the commands open web sites only.
+        {"file:///home/ann/page.html", "https://built.example", "https://built.example"},
+        {"/usr/bin/xterm", "", ""},
+        {"https://", "", ""},
+        {"https://a b.example", "", ""},
+        {"https://mine.example", "ftp://built.example", "https://mine.example"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseWebSite(c.setting, c.built), c.chosen) << '"' << c.setting << "\" / \"" << c.built << '"';
 }
 
 TEST(MainWindowTexts, RegistrationSwitches)

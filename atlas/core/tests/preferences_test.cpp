@@ -30,6 +30,7 @@ TEST(Preferences, FirstRunWritesEmptyWordsAndMeansTheDefaults)
                                         {"LatLongStringFormat", ""},
                                         {"SizeUnits", ""},
                                         {"TimeShowNoDates", "false"},
+                                        {"WebSite", ""},
                                     }));
     EXPECT_EQ(preferences.LatLongStringFormat, places::CoordinateStringFormat::DegreesMinutesSeconds);
     EXPECT_EQ(preferences.LatLongDirectionFormat, places::CoordinateDirectionFormat::Compass);

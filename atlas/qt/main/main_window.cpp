@@ -810,12 +810,18 @@ bool TfrmMain::OpenUrl(const QString& address)
 
 void TfrmMain::CheckForUpdates()
 {
-    OpenUrl(ToQString(UpdateCheckAddress(ProgramWebSite(), ProgramInfo().FileVersion)));
+    if (const std::string site = ProgramWebSite(); !site.empty())
+        OpenUrl(ToQString(UpdateCheckAddress(site, ProgramInfo().FileVersion)));
+    else
+        MessageDlg(kNoWebSiteMessage, MessageKind::Information, static_cast<MessageButtons>(MessageButton::Ok));
 }
 
 void TfrmMain::OpenWebSite()
 {
-    OpenUrl(ToQString(ProgramWebSite()));
+    if (const std::string site = ProgramWebSite(); !site.empty())
+        OpenUrl(ToQString(site));
+    else
+        MessageDlg(kNoWebSiteMessage, MessageKind::Information, static_cast<MessageButtons>(MessageButton::Ok));
 }
 
 void TfrmMain::ShowAbout()

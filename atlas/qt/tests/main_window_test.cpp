@@ -913,15 +913,30 @@ TEST_F(MainWindowTest, AFailingCommandRestoresTheCursorAndShowsItsError)
     EXPECT_EQ(messages->Requests()[0].Message->Kind, MessageKind::Error);
 }
 
-TEST_F(MainWindowTest, CheckForUpdatesSendsTheEncodedVersion)
+TEST_F(MainWindowTest, WithoutAWebSiteTheWebCommandsSaySoAndOpenNothing)
 {
+    Preferences().WebSite.clear();
+    if (!ProgramWebSite().empty())
+        GTEST_SKIP() << "this build names a web site: " << ProgramWebSite();
+    TfrmMain& main = MakeWindow();
+    main.Action(QStringLiteral("actHelpCheckUpdates"))->trigger();
+    main.Action(QStringLiteral("actHelpWebSite"))->trigger();
+    EXPECT_TRUE(urls.empty());
+    EXPECT_EQ(messages->MessageTexts(), (std::vector<std::string>(2, std::string(kNoWebSiteMessage))));
+    EXPECT_EQ(messages->Requests()[0].Message->Kind, MessageKind::Information);
+}
+
+TEST_F(MainWindowTest, CheckForUpdatesSendsTheEncodedVersionToTheSetWebSite)
+{
+    Preferences().WebSite = "https://orvane.example.org/";
     TfrmMain& main = MakeWindow();
     main.Action(QStringLiteral("actHelpCheckUpdates"))->trigger();
     main.Action(QStringLiteral("actHelpWebSite"))->trigger();
     ASSERT_EQ(urls.size(), 2u);
-    EXPECT_EQ(urls[0], UpdateCheckAddress(ProgramWebSite(), ProgramInfo().FileVersion));
-    EXPECT_EQ(urls[0].rfind(ProgramWebSite() + "/updates?product=OV&version=", 0), 0u);
-    EXPECT_EQ(urls[1], ProgramWebSite());
+    EXPECT_EQ(urls[0], UpdateCheckAddress("https://orvane.example.org", ProgramInfo().FileVersion));
+    EXPECT_EQ(urls[0].rfind("https://orvane.example.org/updates?product=OV&version=", 0), 0u);
+    EXPECT_EQ(urls[1], "https://orvane.example.org");
+    EXPECT_TRUE(messages->MessageTexts().empty());
 }
 
 TEST_F(MainWindowTest, HelpOpensTheFocusedPartsPageAndReportsAMissingOne)
