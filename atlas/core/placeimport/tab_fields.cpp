@@ -34,11 +34,14 @@ QuotedEnd ReadQuoted(std::string_view record, std::size_t start, std::string& va
 
 }  // namespace
 
-TRecordState SplitTabRecord(std::string_view record, std::vector<std::string>& fields, bool alone)
+TRecordState SplitTabRecord(std::string_view record, std::vector<std::string>& fields, bool alone,
+                            std::size_t maxFields)
 {
     std::size_t position = 0;
     const std::size_t size = record.size();
-    while (true) {
+    for (std::size_t count = 0;; ++count) {
+        if (count == maxFields)
+            return TRecordState::Complete;
         if (position < size && record[position] == '"') {
             std::string value;
             std::size_t end = 0;

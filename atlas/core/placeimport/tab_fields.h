@@ -11,6 +11,8 @@
 // two characters long and begins and ends with one (so a lone quote stays a quote, and other
 // quotes stay as they are).
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,9 @@ enum class TRecordState {
 
 // Appends the fields of `record` (one line, or lines joined by "\n" while a quote was open) to
 // `fields`; after Open or Broken what was appended is to be thrown away. With `alone` (a line read
-// by itself) a quote still open at the end is read plainly, so the answer is never Open.
-TRecordState SplitTabRecord(std::string_view record, std::vector<std::string>& fields, bool alone);
+// by itself) a quote still open at the end is read plainly, so the answer is never Open. At most
+// `maxFields` are appended: the record is complete after them and the rest is not read.
+TRecordState SplitTabRecord(std::string_view record, std::vector<std::string>& fields, bool alone,
+                            std::size_t maxFields = std::numeric_limits<std::size_t>::max());
 
 }  // namespace orvane::atlas

@@ -74,14 +74,14 @@ bool TTextRecordReader::ReadLine(std::vector<std::string>& fields)
 
 TRecordState TTabTextReader::SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const
 {
-    return SplitTabRecord(record, fields, alone);
+    return SplitTabRecord(record, fields, alone, kMaxFields);
 }
 
 TRecordState TCommaTextReader::SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const
 {
     if (!alone && CSVLineEndsInQuote(record))
         return TRecordState::Open;
-    SplitCSVLine(record, fields);
+    SplitCSVLine(record, fields, kMaxFields);
     return TRecordState::Complete;
 }
 

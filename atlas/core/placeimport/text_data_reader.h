@@ -44,6 +44,10 @@ public:
     const std::string& FileName() const { return fileName_; }
     const std::string& Folder() const { return folder_; }
 
+    // The most fields a row gives, as many as a spreadsheet has columns: a row of more gives
+    // these and the rest is not read, so that one row never costs more than a few times its text.
+    static constexpr std::size_t kMaxFields = 256;
+
     // Clears `fields`, then fills it with the next row and gives true; false after the last row.
     virtual bool ReadLine(std::vector<std::string>& fields);
 

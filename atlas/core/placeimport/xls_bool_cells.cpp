@@ -11,6 +11,10 @@ namespace {
 constexpr std::uint16_t kEof = 0x000A;
 constexpr std::uint16_t kBoundSheet = 0x0085;
 constexpr std::uint16_t kBoolErr = 0x0205;
+// The used range of a sheet: in BIFF8 with 32-bit rows, before it with 16-bit ones (BIFF2 names
+// it 0x0000).
+constexpr std::uint16_t kDimensions = 0x0200;
+constexpr std::uint16_t kDimensionsBiff2 = 0x0000;
 // The beginning-of-substream records of BIFF2 to BIFF8.
 bool IsBof(std::uint16_t type)
 {
@@ -76,6 +80,24 @@ TXlsBoolErrCells ReadFirstSheetBoolErrCells(std::span<const std::byte> workbook)
             const auto value = std::to_integer<std::uint8_t>(record->data[6]);
             const bool isError = std::to_integer<std::uint8_t>(record->data[7]) != 0;
             cells[XlsCellKey(row, column)] = {isError, value};
+        }
+        at += 4 + record->data.size();
+    }
+    return cells;
+}
+
+std::uint64_t ClaimedXlsCells(std::span<const std::byte> workbook)
+{
+    std::uint64_t cells = 0;
+    for (std::size_t at = 0;;) {
+        const std::optional<Record> record = RecordAt(workbook, at);
+        if (!record)
+            break;
+        if (record->type == kDimensions && record->data.size() >= 14) {
+            const std::uint64_t rows = engine::readLittleEndian<std::uint32_t>(record->data.data() + 4);
+            cells += rows * Read16(record->data, 10);
+        } else if ((record->type == kDimensions || record->type == kDimensionsBiff2) && record->data.size() >= 8) {
+            cells += std::uint64_t{Read16(record->data, 2)} * Read16(record->data, 6);
         }
         at += 4 + record->data.size();
     }

@@ -32,6 +32,11 @@ inline std::uint64_t XlsCellKey(std::uint32_t row, std::uint32_t column)
 // The cells of the worksheet the first sheet entry of the workbook globals points to.
 TXlsBoolErrCells ReadFirstSheetBoolErrCells(std::span<const std::byte> workbook);
 
+// The cells the used ranges of all the worksheets claim (their DIMENSIONS records: rows times
+// columns, counted from the first), whether they hold anything or not: what a reader that keeps a
+// cell for every place in the range must make.
+std::uint64_t ClaimedXlsCells(std::span<const std::byte> workbook);
+
 // "Yes", "No", or the error's text ("#DIV/0!", "#N/A"; "#ERR" for an unknown code).
 std::string BoolErrCellText(const TXlsBoolErrCell& cell);
 

@@ -8,8 +8,11 @@
 
 #include <freexl.h>
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace orvane::atlas {
 
@@ -52,8 +55,14 @@ std::string FreeXlError(int code)
     }
 }
 
-// The Boolean and error cells, when the file is a compound file with a workbook stream.
-TXlsBoolErrCells ReadBoolErrCells(const std::filesystem::path& fileName)
+// What the reader learns from the workbook stream itself before the spreadsheet library reads
+// it, when the file is a compound file with one (else the library says what is wrong).
+struct TWorkbookFacts {
+    TXlsBoolErrCells BoolErrCells;
+    std::uint64_t ClaimedCells = 0;
+};
+
+TWorkbookFacts ReadWorkbookFacts(const std::filesystem::path& fileName)
 {
     try {
         const places::MappedFile file(fileName);
@@ -63,11 +72,17 @@ TXlsBoolErrCells ReadBoolErrCells(const std::filesystem::path& fileName)
         std::optional<std::vector<std::byte>> stream = compound.readStream("Workbook");
         if (!stream)
             stream = compound.readStream("Book");
-        return stream ? ReadFirstSheetBoolErrCells(*stream) : TXlsBoolErrCells{};
+        if (!stream)
+            return {};
+        return {ReadFirstSheetBoolErrCells(*stream), ClaimedXlsCells(*stream)};
     } catch (const std::exception&) {
-        return {};  // FreeXL says what is wrong with the file
+        return {};
     }
 }
+
+// The spreadsheet library keeps a cell for every place in each worksheet's used range, filled or
+// not, at about this many bytes.
+constexpr std::uint64_t kLibraryCellBytes = 16;
 
 }  // namespace
 
@@ -82,6 +97,11 @@ TXlsTextReader::TXlsTextReader(const std::filesystem::path& fileName, char decim
     std::error_code error;
     if (!std::filesystem::is_regular_file(fileName, error))
         FailToOpen(std::filesystem::exists(fileName, error) ? "it is not a file" : "the file does not exist");
+    // The file may cost a few times its size, with room for any sheet of a few million cells.
+    TWorkbookFacts facts = ReadWorkbookFacts(fileName);
+    const std::uint64_t allowed = 8 * std::filesystem::file_size(fileName, error) + (std::uint64_t{64} << 20);
+    if (facts.ClaimedCells * kLibraryCellBytes > allowed)
+        FailToOpen("its worksheets claim " + std::to_string(facts.ClaimedCells) + " cells, far more than the file holds");
     const int opened = freexl_open(fileName.c_str(), &handle_);
     if (opened != FREEXL_OK) {
         if (handle_ != nullptr)
@@ -97,7 +117,7 @@ TXlsTextReader::TXlsTextReader(const std::filesystem::path& fileName, char decim
         handle_ = nullptr;
         FailToOpen("the spreadsheet has no worksheet");
     }
-    boolErrCells_ = ReadBoolErrCells(fileName);
+    boolErrCells_ = std::move(facts.BoolErrCells);
 
     // FreeXL gives the sheet's size but not its used range: one pass finds the cells with values.
     std::uint32_t firstRow = 0;

@@ -14,6 +14,10 @@
 //   time, error values  the text FreeXL gives, or the error's name ("#N/A")
 //
 // Rows are counted in 32 bits: a sheet holds 65,536 rows.
+//
+// FreeXL keeps a cell for every place in each worksheet's used range, filled or not: a file
+// whose ranges claim far more cells than the file could hold (more than a few times its size in
+// cells, past room for any sheet of a few million) is refused before FreeXL reads it.
 
 #include <cstdint>
 #include <filesystem>

@@ -52,5 +52,19 @@ TEST(SplitCSVLine, AppendsToWhatTheListHolds)
     EXPECT_EQ(fields, (Fields{"kept", "a", "b"}));
 }
 
+TEST(SplitCSVLine, StopsAfterTheFieldsAskedFor)
+{
+    Fields fields{"kept"};
+    SplitCSVLine("a,\"b,c\",d,e", fields, 2);
+    EXPECT_EQ(fields, (Fields{"kept", "a", "b,c"}));
+    EXPECT_EQ(SplitCSVLine(",,,"), (Fields{"", "", "", ""}));
+    Fields one;
+    SplitCSVLine(",,,", one, 1);
+    EXPECT_EQ(one, (Fields{""}));
+    Fields none;
+    SplitCSVLine("a,b", none, 0);
+    EXPECT_TRUE(none.empty());
+}
+
 }  // namespace
 }  // namespace orvane::atlas

@@ -12,6 +12,7 @@
 
 #include "scratch_folder.h"
 #include "testing/case_names.h"
+#include "testing/child_cost.h"
 
 namespace orvane::atlas {
 namespace {
@@ -122,6 +123,36 @@ INSTANTIATE_TEST_SUITE_P(
                      "UTF-16BE"}),
     case_names::ByName());
 
+// A row costs a few times its text, whatever it holds: one line of nothing but separators would
+// otherwise become millions of empty fields.
+TEST(TextDataReaders, ARowGivesAtMostTheFieldsASpreadsheetHasColumns)
+{
+    constexpr std::size_t kSeparators = 8u << 20;
+    for (const char separator : {',', '\t'}) {
+        const child_process::TChildCost cost = child_process::RunInChild([separator] {
+            std::string bytes = "Name\n" + std::string(kSeparators, separator) + "\nlast";
+            std::unique_ptr<TTextDataReader> reader;
+            if (separator == ',')
+                reader = std::make_unique<TCommaTextReader>("/data/places.csv", std::move(bytes));
+            else
+                reader = std::make_unique<TTabTextReader>("/data/places.txt", std::move(bytes));
+            std::string counts;
+            for (std::vector<std::string> fields; reader->ReadLine(fields);)
+                counts += std::to_string(fields.size()) + " ";
+            return counts;
+        });
+        ASSERT_TRUE(cost.Finished) << cost.Result;
+        EXPECT_EQ(cost.Result, "1 256 1 ") << separator;
+        // The text and a copy of it, and no more.
+        EXPECT_LT(cost.AddedMiB, 4.0 * kSeparators / (1 << 20) + 16) << separator;
+    }
+    TCommaTextReader reader("/data/places.csv", "a,\"b,c\"," + std::string(300, ','));
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.ReadLine(fields));
+    ASSERT_EQ(fields.size(), TTextDataReader::kMaxFields);
+    EXPECT_EQ(fields[1], "b,c");
+}
+
 TEST(TextDataReaders, KnowTheirFileAndFolder)
 {
     testing_support::ScratchFolder folder;
@@ -223,6 +254,33 @@ TEST_F(SpreadsheetRows, RowsBeyond65535AreCountedWithoutWrapping)
                                     {65535, 0, std::string("B")}});
     TXlsTextReader reader(file, '.');
     EXPECT_EQ(ReadAll(reader), (Rows{{"Label"}, {"A"}, {"B"}}));
+}
+
+// The spreadsheet library keeps a cell for every place in a sheet's used range: a file whose
+// range claims far more cells than it could hold is refused before they are made, and a sheet
+// of the same cells in a range of their size is read.
+TEST_F(SpreadsheetRows, ASheetClaimingFarMoreCellsThanItHoldsIsRefusedCheaply)
+{
+    const std::string file = Write({{0, 0, std::string("Label")}, {65535, 255, std::string("Far")}});
+    const child_process::TChildCost cost = child_process::RunInChild([&file] {
+        try {
+            TXlsTextReader reader(file, '.');
+            return std::string("read");
+        } catch (const ETextDataError& error) {
+            return std::string(error.what());
+        }
+    });
+    ASSERT_TRUE(cost.Finished) << cost.Result;
+    EXPECT_EQ(cost.Result, "Cannot open " + file + ": its worksheets claim 16777216 cells, far more than the file holds");
+    EXPECT_LT(cost.AddedMiB, 32);
+    EXPECT_LT(cost.CpuSeconds, 10);
+
+    const std::string near = Write({{0, 0, std::string("Label")}, {999, 99, std::string("Near")}});
+    TXlsTextReader reader(near, '.');
+    std::size_t rows = 0;
+    for (std::vector<std::string> fields; reader.ReadLine(fields);)
+        ++rows;
+    EXPECT_EQ(rows, 1000u);
 }
 
 TEST_F(SpreadsheetRows, OneHeaderAndTwoDataRowsGiveThreeReads)

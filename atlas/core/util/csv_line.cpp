@@ -1,6 +1,7 @@
 #include "atlas/core/util/csv_line.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace orvane::atlas {
 
@@ -10,10 +11,14 @@ enum class State { FieldStart, Plain, Quoted, AfterQuote };
 
 }  // namespace
 
-void SplitCSVLine(std::string_view line, std::vector<std::string>& fields)
+void SplitCSVLine(std::string_view line, std::vector<std::string>& fields, std::size_t maxFields)
 {
-    if (line.empty())
+    if (line.empty() || maxFields == 0)
         return;
+    // The size of `fields` at which the field in progress is the last one read.
+    const std::size_t last = maxFields - 1 > std::numeric_limits<std::size_t>::max() - fields.size()
+                                 ? std::numeric_limits<std::size_t>::max()
+                                 : fields.size() + maxFields - 1;
     // Every state holds one field in progress; the line's end finishes it, whatever the state
     // (after a final comma it is the empty last field, in an unclosed quote the rest of the line).
     State state = State::FieldStart;
@@ -25,6 +30,10 @@ void SplitCSVLine(std::string_view line, std::vector<std::string>& fields)
         case State::FieldStart:
         case State::Plain:
             if (c == ',') {
+                if (fields.size() == last) {
+                    i = size;  // the field in progress is the last: the rest is not read
+                    break;
+                }
                 fields.push_back(std::move(field));
                 field.clear();
                 state = State::FieldStart;

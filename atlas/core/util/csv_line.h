@@ -15,14 +15,18 @@
 // - an empty line gives no field at all.
 // Bytes are not interpreted otherwise, so UTF-8 text passes through unchanged.
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvane::atlas {
 
-// Appends the fields of `line` to `fields`; what `fields` held before is left as it was.
-void SplitCSVLine(std::string_view line, std::vector<std::string>& fields);
+// Appends the fields of `line` to `fields`; what `fields` held before is left as it was. At most
+// `maxFields` are appended: the rest of the line is not read.
+void SplitCSVLine(std::string_view line, std::vector<std::string>& fields,
+                  std::size_t maxFields = std::numeric_limits<std::size_t>::max());
 
 // The fields of `line` as a new list.
 std::vector<std::string> SplitCSVLine(std::string_view line);
