@@ -3,6 +3,7 @@
 // TOVLabelSettings: the label style of a marker set: whether labels show, their font, an outline
 // around the letters, and the label template (label_template.h) their text is made from.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/drawing/color.h"
@@ -19,6 +20,9 @@ namespace orvane::atlas {
 // the nearest end.
 inline constexpr int kMinLabelFontSize = 2;
 inline constexpr int kMaxLabelFontSize = 72;
+// The longest label template read from a file, in bytes: every label is made from it, so a
+// template of megabytes would cost that much for every event on the map.
+inline constexpr std::size_t kMaxLabelTemplateBytes = 1024;
 
 class TOVLabelSettings {
 public:

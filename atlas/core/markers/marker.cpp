@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "atlas/core/globals/cell_validators.h"
 #include "atlas/core/markers/map_item_list.h"
@@ -32,6 +33,18 @@ engine::TGLayer* AddChildLayer(engine::TGLayer& parent, engine::TGGlobe* globe)
 constexpr engine::TGFontStyles kLabelStyles = FontStyleBit(engine::gfsBold) | FontStyleBit(engine::gfsItalic) |
                                               FontStyleBit(engine::gfsUnderline) |
                                               FontStyleBit(engine::gfsStrikeOut);
+
+// The template cut to its longest allowed length, at a character's start.
+std::string WithinTemplateLength(std::string text)
+{
+    if (text.size() <= kMaxLabelTemplateBytes)
+        return text;
+    std::size_t end = kMaxLabelTemplateBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
 
 }  // namespace
 
@@ -190,7 +203,7 @@ void TOVMarker::LoadFromXML(const TAppXMLElement& element)
         font.SetColor(labels.ReadColor("font-color", 0));
         labelSettings_.OutlineColor = labels.ReadColor("outline-color", 0);
         labelSettings_.Outline = labels.ReadBool("font-outline", true);
-        labelSettings_.Template = labels.ReadText("template", "");
+        labelSettings_.Template = WithinTemplateLength(labels.ReadText("template", ""));
     }
     // The style flags count by their elements' presence, whatever they hold, and are set also
     // when "labels" is missing.

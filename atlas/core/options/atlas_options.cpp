@@ -1,5 +1,6 @@
 #include "atlas/core/options/atlas_options.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 #include <utility>
@@ -66,9 +67,8 @@ void ReadFont(const TAppXMLElement& element, std::string_view prefix, TAtlasFont
 {
     const std::string key(prefix);
     font.Name = element.ReadText(key + "-name", "Arial");
-    font.Size = element.ReadInteger(key + "-size", kFontSizeKeyDefault);
-    if (font.Size < kMinOptionFontSize || font.Size > kMaxOptionFontSize)
-        font.Size = kFontSizeKeyDefault;
+    font.Size = std::clamp(element.ReadInteger(key + "-size", kFontSizeKeyDefault), kMinOptionFontSize,
+                           kMaxOptionFontSize);
     font.Bold = static_cast<bool>(element.Element(key + "-bold"));
     font.Italic = static_cast<bool>(element.Element(key + "-italic"));
     font.Underline = static_cast<bool>(element.Element(key + "-underline"));

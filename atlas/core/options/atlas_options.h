@@ -50,10 +50,10 @@ enum TScaleLegendSize : std::uint8_t { slLarge = 0, slNormal = 1, slNone = 2 };
 enum TLayerVisibility : std::uint8_t { lvOff = 0, lvOn = 1, lvAutomatic = 2 };
 enum TGraticuleMode : std::uint8_t { gmOff = 0, gmBehind = 1, gmInFront = 2 };
 
-// Font sizes outside this range read from a file as the key's default (a huge font would make
-// every render of the map slow or fail).
-inline constexpr std::int32_t kMinOptionFontSize = 1;
-inline constexpr std::int32_t kMaxOptionFontSize = 500;
+// The font sizes the options dialog offers; a file's size outside them reads as the nearest end
+// (a huge font would make every render of the map slow or fail).
+inline constexpr std::int32_t kMinOptionFontSize = 2;
+inline constexpr std::int32_t kMaxOptionFontSize = 72;
 
 class TAtlasOptions {
 public:

@@ -118,11 +118,13 @@ TEST(AtlasOptionsXML, ChoicesAndStyleFlagsReadAsThePartSays)
     EXPECT_EQ(colors.Colors.Background(), TAtlasColors::kDefaults[TAtlasColors::kBackground]);
 }
 
-TEST(AtlasOptionsXML, FontSizesOutsideTheRangeReadAsTheKeysDefault)
+TEST(AtlasOptionsXML, FontSizesReadWithinTheDialogsRange)
 {
-    EXPECT_EQ(Read("<label-font-size>0</label-font-size>").LabelFont.Size, 10);
-    EXPECT_EQ(Read("<scale-font-size>-4</scale-font-size>").ScaleFont.Size, 10);
-    EXPECT_EQ(Read("<label-font-size>100000</label-font-size>").LabelFont.Size, 10);
+    EXPECT_EQ(Read("<label-font-size>0</label-font-size>").LabelFont.Size, 2);
+    EXPECT_EQ(Read("<scale-font-size>-4</scale-font-size>").ScaleFont.Size, 2);
+    EXPECT_EQ(Read("<label-font-size>100000</label-font-size>").LabelFont.Size, 72);
+    EXPECT_EQ(Read("<scale-font-size>72</scale-font-size>").ScaleFont.Size, 72);
+    // Beyond what a number holds: the key's default.
     EXPECT_EQ(Read("<label-font-size>99999999999</label-font-size>").LabelFont.Size, 10);
 }
 

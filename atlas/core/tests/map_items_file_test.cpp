@@ -231,6 +231,23 @@ INSTANTIATE_TEST_SUITE_P(Values, MarkerSizesFromAFile,
                                            SizeCase{"PastTheSymbolSize", "26", 25, 5, 26}),
                          ::testing::PrintToStringParamName());
 
+TEST_F(MapItemsFile, ALabelTemplateIsReadUpToItsLongestLengthAtACharactersStart)
+{
+    // The file is windows-1252: each \xE9 is read as the two bytes of an e acute.
+    std::string longTemplate = "a";
+    std::string read = "a";
+    for (int i = 0; i < 2000; ++i) {
+        longTemplate += "\xE9";
+        read += "\xC3\xA9";
+    }
+    const auto loaded = Load("<mapitems><mapitem>A<itemtype>marker</itemtype><labels><template>" + longTemplate +
+                             "</template></labels></mapitem><mapitem>B<itemtype>marker</itemtype><labels>"
+                             "<template>[Name] [Date]</template></labels></mapitem></mapitems>");
+    const std::string& cut = dynamic_cast<const TOVMarker&>(loaded->Items(0)).LabelSettings().Template;
+    EXPECT_EQ(cut, read.substr(0, kMaxLabelTemplateBytes - 1));
+    EXPECT_EQ(dynamic_cast<const TOVMarker&>(loaded->Items(1)).LabelSettings().Template, "[Name] [Date]");
+}
+
 TEST_F(MapItemsFile, PlaceCoordinatesBeyondTheGlobeReadAsNotPlaced)
 {
     const auto loaded = Load("<mapitems><mapitem>P<itemtype>place</itemtype><places>"

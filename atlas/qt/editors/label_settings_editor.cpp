@@ -63,7 +63,7 @@ TfrmEditLabelSettings::TfrmEditLabelSettings(QWidget* parent)
     cbxFontName_->addItems(QFontDatabase::families());
     colorFont_->setObjectName(QStringLiteral("colorFont"));
     spnFontSize_->setObjectName(QStringLiteral("spnFontSize"));
-    spnFontSize_->setRange(2, 72);
+    spnFontSize_->setRange(kMinLabelFontSize, kMaxLabelFontSize);
     colorOutline_->setObjectName(QStringLiteral("colorOutline"));
     chkBold_->setObjectName(QStringLiteral("chkBold"));
     chkBold_->setProperty("tag", 1);

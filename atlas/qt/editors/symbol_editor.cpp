@@ -29,7 +29,7 @@ TfrmEditSymbol::TfrmEditSymbol(QWidget* parent)
                          QStringLiteral("Diamond")});
     colorFill_->setObjectName(QStringLiteral("colorFill"));
     spnSymbolSize_->setObjectName(QStringLiteral("spnSymbolSize"));
-    spnSymbolSize_->setRange(0, 25);
+    spnSymbolSize_->setRange(0, kMaxSymbolSize);
     preview_->setObjectName(QStringLiteral("Preview"));
     preview_->setMinimumSize(90, 90);
     colorBorder_->setObjectName(QStringLiteral("colorBorder"));

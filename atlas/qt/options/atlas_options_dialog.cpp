@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "atlas/core/options/atlas_options.h"
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/controls/color_edit.h"
 #include "atlas/qt/globals/cell_editors.h"
@@ -33,8 +34,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kMinFontSize = 2;
-constexpr int kMaxFontSize = 72;
 constexpr int kPreviewSize = 240;
 constexpr int kShapePictureSize = 48;
 
@@ -314,7 +313,7 @@ QWidget* TfrmAtlasOptions::BuildFontBox(const QString& title, bool label)
     controls.Name->addItems(QFontDatabase::families());
     controls.Size = new QSpinBox(box);
     controls.Size->setObjectName(prefix + QStringLiteral("FontSize"));
-    controls.Size->setRange(kMinFontSize, kMaxFontSize);
+    controls.Size->setRange(kMinOptionFontSize, kMaxOptionFontSize);
     grid->addWidget(new QLabel(QStringLiteral("Font :"), box), 0, 0);
     grid->addWidget(controls.Name, 0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Size :"), box), 1, 0);
