@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -147,13 +148,31 @@ private:
 
 // ---- reading ----
 
-// A value that does not read stops the reading; what was read before it stays.
-class BadValue : public std::runtime_error {
+// A value that cannot be read is read as its default, so that one damaged value never costs the
+// rest of the genealogy; the values so read are counted and named in one warning.
+class UnreadableValues {
 public:
-    using std::runtime_error::runtime_error;
+    void Note(std::string_view text, std::string_view where)
+    {
+        if (count_++ == 0)
+            first_ = "\"" + std::string(text.substr(0, 40)) + "\" in <" + std::string(where) + ">";
+    }
+
+    void Report(TGenReader& reader) const
+    {
+        if (count_ == 1)
+            reader.Warn("GenDB.xml: a value could not be read and was read as its default: " + first_);
+        else if (count_ > 1)
+            reader.Warn("GenDB.xml: " + std::to_string(count_) +
+                        " values could not be read and were read as their defaults, the first: " + first_);
+    }
+
+private:
+    std::size_t count_ = 0;
+    std::string first_;
 };
 
-std::int32_t readInteger(std::string_view text, std::string_view where)
+std::optional<std::int32_t> parseInteger(std::string_view text)
 {
     std::int32_t value = 0;
     const char* first = text.data();
@@ -162,35 +181,61 @@ std::int32_t readInteger(std::string_view text, std::string_view where)
         ++first;
     const auto [end, error] = std::from_chars(first, last, value);
     if (text.empty() || error != std::errc() || end != last)
-        throw BadValue("GenDB.xml: \"" + std::string(text) + "\" is not a valid integer in <" + std::string(where) + ">");
+        return std::nullopt;
     return value;
 }
 
-bool readBoolean(pugi::xml_node parent, const char* name)
-{
-    const pugi::xml_node node = parent.child(name);
-    if (!node)
-        return false;
-    const std::string_view text = node.child_value();
-    const char first = text.empty() ? '\0' : static_cast<char>(text.front() & ~0x20);
-    if (first == 'T' || first == 'Y')
-        return true;
-    if (first == 'F' || first == 'N')
-        return false;
-    throw BadValue("GenDB.xml: \"" + std::string(text) + "\" is not a valid boolean value in <" + name + ">");
-}
+class ValueReader {
+public:
+    explicit ValueReader(UnreadableValues& unreadable) : unreadable_(unreadable) {}
 
-std::int32_t readId(pugi::xml_node node)
-{
-    const pugi::xml_attribute id = node.attribute("id");
-    return id ? readInteger(id.value(), node.name()) : 0;
-}
+    bool boolean(pugi::xml_node parent, const char* name) const
+    {
+        const pugi::xml_node node = parent.child(name);
+        if (!node)
+            return false;
+        const std::string_view text = node.child_value();
+        const char first = text.empty() ? '\0' : static_cast<char>(text.front() & ~0x20);
+        if (first == 'T' || first == 'Y')
+            return true;
+        if (first != 'F' && first != 'N')
+            unreadable_.Note(text, name);
+        return false;
+    }
 
-std::int32_t readNumber(pugi::xml_node parent, const char* name)
-{
-    const pugi::xml_node node = parent.child(name);
-    return node ? readInteger(node.child_value(), name) : 0;
-}
+    std::int32_t id(pugi::xml_node node) const
+    {
+        const pugi::xml_attribute id = node.attribute("id");
+        return id ? integer(id.value(), node.name()) : 0;
+    }
+
+    std::int32_t number(pugi::xml_node parent, const char* name) const
+    {
+        const pugi::xml_node node = parent.child(name);
+        return node ? integer(node.child_value(), name) : 0;
+    }
+
+    // A coordinate in degrees x 10,000,000; beyond `limit` degrees it is no place on the globe.
+    std::int32_t coordinate(pugi::xml_node parent, const char* name, std::int32_t limit) const
+    {
+        const std::int32_t value = number(parent, name);
+        if (value >= -limit * 10'000'000 && value <= limit * 10'000'000)
+            return value;
+        unreadable_.Note(parent.child_value(name), name);
+        return 0;
+    }
+
+private:
+    std::int32_t integer(std::string_view text, std::string_view where) const
+    {
+        if (const std::optional<std::int32_t> value = parseInteger(text))
+            return *value;
+        unreadable_.Note(text, where);
+        return 0;
+    }
+
+    UnreadableValues& unreadable_;
+};
 
 pugi::xml_parse_result loadDocument(pugi::xml_document& document, std::string_view bytes)
 {
@@ -205,21 +250,21 @@ pugi::xml_parse_result loadDocument(pugi::xml_document& document, std::string_vi
 
 class DocumentLoader {
 public:
-    explicit DocumentLoader(TGenReader& reader) : reader_(reader), db_(reader.Database) {}
+    explicit DocumentLoader(TGenReader& reader) : reader_(reader), db_(reader.Database), values_(unreadable_) {}
 
     void load(const pugi::xml_node root)
     {
         reader_.SetStatus("Loading Event Types");
         for (const pugi::xml_node node : root.child("eventtypes").children("eventtype"))
-            reader_.AddEventType(readId(node), node.child_value(), node.child_value("sentence"));
+            reader_.AddEventType(values_.id(node), node.child_value(), node.child_value("sentence"));
         reader_.SetProgress(2);
 
         reader_.SetStatus("Loading Place Names");
         for (const pugi::xml_node node : root.child("places").children("place")) {
-            const double latitude = readNumber(node, "latitude") / 10'000'000.0;
-            const double longitude = readNumber(node, "longitude") / 10'000'000.0;
+            const double latitude = values_.coordinate(node, "latitude", 90) / 10'000'000.0;
+            const double longitude = values_.coordinate(node, "longitude", 180) / 10'000'000.0;
             TGenPlace* place =
-                reader_.AddPlaceWithCoords(readId(node), node.child_value(), latitude, longitude, false, false);
+                reader_.AddPlaceWithCoords(values_.id(node), node.child_value(), latitude, longitude, false, false);
             place->Standardized = node.child_value("standardized");
         }
         reader_.SetProgress(3);
@@ -229,7 +274,7 @@ public:
             const std::string_view sex = node.child_value("sex");
             const TGenSex value = sex == "M" ? TGenSex::Male : sex == "F" ? TGenSex::Female : TGenSex::Unknown;
             TGenIndiv* indiv =
-                reader_.AddIndividual(readId(node), node.child_value("given"), node.child_value("surname"), value);
+                reader_.AddIndividual(values_.id(node), node.child_value("given"), node.child_value("surname"), value);
             for (const pugi::xml_node event : node.children("event"))
                 readIndivEvent(event, indiv);
         }
@@ -238,17 +283,18 @@ public:
         reader_.SetStatus("Loading Families");
         for (const pugi::xml_node node : root.child("families").children("family")) {
             TGenFamily* family =
-                reader_.AddFamily(readId(node), findIndiv(node.child("husband")), findIndiv(node.child("wife")));
+                reader_.AddFamily(values_.id(node), findIndiv(node.child("husband")), findIndiv(node.child("wife")));
             for (const pugi::xml_node child : node.children("child"))
                 reader_.AddChild(family, findIndiv(child));
             for (const pugi::xml_node event : node.children("event"))
                 readFamilyEvent(event, family);
         }
         reader_.SetProgress(5);
+        unreadable_.Report(reader_);
     }
 
 private:
-    TGenIndiv* findIndiv(pugi::xml_node node) { return node ? db_.Individuals.FindByID(readId(node)) : nullptr; }
+    TGenIndiv* findIndiv(pugi::xml_node node) { return node ? db_.Individuals.FindByID(values_.id(node)) : nullptr; }
 
     struct EventFields {
         TGenEventType* type;
@@ -262,15 +308,15 @@ private:
         const pugi::xml_node type = node.child("type");
         const pugi::xml_node place = node.child("place");
         // A date that does not fully read keeps the part that did, as importers do.
-        return {type ? db_.EventTypes.FindByID(readId(type)) : nullptr,
-                place ? db_.Places.FindByID(readId(place)) : nullptr, StrToFlexDate(node.child_value("date")).date,
+        return {type ? db_.EventTypes.FindByID(values_.id(type)) : nullptr,
+                place ? db_.Places.FindByID(values_.id(place)) : nullptr, StrToFlexDate(node.child_value("date")).date,
                 node.child_value("desc")};
     }
 
     void readIndivEvent(pugi::xml_node node, TGenIndiv* indiv)
     {
-        const bool isBirth = readBoolean(node, "birth");
-        const bool isDeath = readBoolean(node, "death");
+        const bool isBirth = values_.boolean(node, "birth");
+        const bool isDeath = values_.boolean(node, "death");
         const EventFields fields = readEventFields(node);
         reader_.AddIndivEvent(fields.type, indiv, fields.date, fields.place, fields.description,
                               node.child_value("note"), isBirth, false, isDeath, false);
@@ -278,7 +324,7 @@ private:
 
     void readFamilyEvent(pugi::xml_node node, TGenFamily* family)
     {
-        const bool isMarriage = readBoolean(node, "marriage");
+        const bool isMarriage = values_.boolean(node, "marriage");
         const EventFields fields = readEventFields(node);
         reader_.AddFamilyEvent(fields.type, family, fields.date, fields.place, fields.description,
                                node.child_value("note"), isMarriage);
@@ -286,6 +332,8 @@ private:
 
     TGenReader& reader_;
     TGenDatabase& db_;
+    UnreadableValues unreadable_;
+    ValueReader values_;
 };
 
 std::string readWholeFile(const std::string& fileName)
@@ -342,11 +390,7 @@ bool TGenXMLReader::ReadBytes(std::string_view bytes)
         return Fail(std::string("GenDB.xml: ") + parsed.description() + " at offset " +
                     std::to_string(parsed.offset));
     SetProgress(1);
-    try {
-        DocumentLoader(*this).load(document.child("root"));
-    } catch (const BadValue& error) {
-        return Fail(error.what());
-    }
+    DocumentLoader(*this).load(document.child("root"));
     return true;
 }
 

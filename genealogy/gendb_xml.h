@@ -31,7 +31,9 @@ public:
 
     // Reads a document held in memory. The encoding comes from a byte-order mark or the XML
     // declaration (UTF-8, UTF-16 or windows-1252), UTF-8 without either. Malformed XML adds
-    // nothing; a bad value further in stops the reading and keeps what was read before it.
+    // nothing. A value that cannot be read (a number that is none, a coordinate beyond the
+    // globe, a Boolean that is neither) is read as its default, and one warning (Warnings())
+    // counts such values and names the first.
     bool ReadBytes(std::string_view bytes);
 };
 

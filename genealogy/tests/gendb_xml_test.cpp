@@ -281,12 +281,14 @@ TEST_F(GenDBXml, MalformedXmlFailsWithTheParsersMessageAndAddsNothing)
     EXPECT_NE(missing.LastError().find("missing.xml"), std::string::npos);
 }
 
-TEST_F(GenDBXml, ABadValueFurtherInKeepsWhatWasRead)
+// One damaged value never costs the rest of the genealogy: it is read as its default, and one
+// warning counts such values and names the first.
+TEST_F(GenDBXml, AValueThatCannotBeReadIsItsDefaultWithAWarning)
 {
     struct Case {
         const char* what;
         const char* document;
-        const char* error;
+        const char* warning;
         std::size_t individuals;
         std::size_t events;
     };
@@ -296,23 +298,41 @@ TEST_F(GenDBXml, ABadValueFurtherInKeepsWhatWasRead)
          "<indiv id='1'><event><birth>yes</birth><type id='1'/></event></indiv>"
          "<indiv id='2'><event><birth>maybe</birth><type id='1'/></event></indiv>"
          "<indiv id='3'/></individuals></root>",
-         "maybe", 2, 1},
-        {"bad id",
-         "<root><individuals><indiv id='1'/><indiv id='x2'/><indiv id='3'/></individuals></root>", "x2", 1, 0},
-        {"id beyond 32 bits", "<root><individuals><indiv id='4294967296'/></individuals></root>", "4294967296", 0, 0},
-        {"bad latitude",
-         "<root><places><place id='1'>A<latitude>north</latitude></place></places>"
+         "GenDB.xml: a value could not be read and was read as its default: \"maybe\" in <birth>", 3, 2},
+        {"bad id", "<root><individuals><indiv id='1'/><indiv id='x2'/><indiv id='3'/></individuals></root>",
+         "GenDB.xml: a value could not be read and was read as its default: \"x2\" in <indiv>", 3, 0},
+        {"id beyond 32 bits", "<root><individuals><indiv id='4294967296'/></individuals></root>",
+         "GenDB.xml: a value could not be read and was read as its default: \"4294967296\" in <indiv>", 1, 0},
+        {"latitude not a number",
+         "<root><places><place id='1'>A<latitude>NaN</latitude><longitude>-10803000</longitude></place></places>"
+         "<individuals><indiv id='1'/><indiv id='2'/></individuals></root>",
+         "GenDB.xml: a value could not be read and was read as its default: \"NaN\" in <latitude>", 2, 0},
+        {"latitude beyond the pole",
+         "<root><places><place id='1'>A<latitude>950000000</latitude></place></places>"
          "<individuals><indiv id='1'/></individuals></root>",
-         "north", 0, 0},
+         "GenDB.xml: a value could not be read and was read as its default: \"950000000\" in <latitude>", 1, 0},
+        {"several",
+         "<root><places><place id='1'>A<latitude>north</latitude><longitude>east</longitude></place></places>"
+         "<individuals><indiv id='one'/></individuals></root>",
+         "GenDB.xml: 3 values could not be read and were read as their defaults, the first: \"north\" in <latitude>",
+         1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TGenDatabase db;
-        const std::string message = readBytes(db, c.document, false);
-        EXPECT_NE(message.find(c.error), std::string::npos) << message;
+        TGenXMLReader reader(db);
+        EXPECT_TRUE(reader.ReadBytes(c.document));
+        EXPECT_EQ(reader.Warnings(), (std::vector<std::string>{c.warning}));
         EXPECT_EQ(db.Individuals.GetCount(), c.individuals);
         EXPECT_EQ(db.Events.GetCount(), c.events);
+        if (const TGenPlace* place = db.Places.FindByID(1)) {
+            EXPECT_EQ(place->Latitude, 0);
+        }
     }
+    TGenDatabase clean;
+    TGenXMLReader reader(clean);
+    EXPECT_TRUE(reader.ReadBytes("<root><individuals><indiv id='1'/></individuals></root>"));
+    EXPECT_TRUE(reader.Warnings().empty());
 }
 
 TEST_F(GenDBXml, ReadsLenientValuesAndMissingReferences)

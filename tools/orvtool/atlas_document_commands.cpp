@@ -30,6 +30,8 @@ void PrintErrors(const Invocation& call, std::string_view command, const TDataRe
 {
     for (const std::string& error : result.Errors)
         call.err << "orvtool " << command << ": " << error << "\n";
+    for (const std::string& warning : result.Warnings)
+        call.err << "orvtool " << command << ": warning: " << warning << "\n";
 }
 
 std::string DateTimeText(double value)

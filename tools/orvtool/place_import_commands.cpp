@@ -212,6 +212,8 @@ int Kml(const Invocation& call)
     const TDataResult opened = data.LoadFromFile(call.args[0]);
     for (const std::string& error : opened.Errors)
         call.err << "orvtool kml: " << error << "\n";
+    for (const std::string& warning : opened.Warnings)
+        call.err << "orvtool kml: warning: " << warning << "\n";
     // An atlas read only in part would give a KML of less than it holds.
     if (!opened || !opened.Errors.empty())
         return 1;

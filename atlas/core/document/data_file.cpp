@@ -197,7 +197,10 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressR
         result.Errors = {NewerVersionMessage()};
         return result;
     }
-    read(kGenealogyMember, "Reading Genealogy", [this](std::string_view bytes) { ReadGenealogy(bytes); });
+    read(kGenealogyMember, "Reading Genealogy", [this, &result](std::string_view bytes) {
+        for (std::string& warning : ReadGenealogy(bytes))
+            result.Warnings.push_back(std::move(warning));
+    });
     read(kMapItemsMember, "Reading Map Items", [this](std::string_view bytes) { mapItems_->LoadFromBytes(bytes); });
     read(kGlobeMember, "Reading Atlas Options", [this](std::string_view bytes) { view_.LoadGlobeSettings(bytes); });
     if (!members.contains(kGlobeMember))
@@ -218,11 +221,12 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressR
     return result;
 }
 
-void TData::ReadGenealogy(std::string_view bytes)
+std::vector<std::string> TData::ReadGenealogy(std::string_view bytes)
 {
     genealogy::TGenXMLReader reader(*database_);
     if (!reader.ReadBytes(bytes))
         throw std::runtime_error(reader.ErrorMessage().empty() ? "the genealogy cannot be read" : reader.ErrorMessage());
+    return reader.Warnings();
 }
 
 void TData::RefreshDataSources()

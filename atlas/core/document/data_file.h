@@ -57,6 +57,9 @@ struct TDataResult {
     bool Ok = false;
     // The texts of the error boxes to show, in order.
     std::vector<std::string> Errors;
+    // What was read other than it stood in the file (a value that could not be read is read as
+    // its default): shown after the errors, in one warning box.
+    std::vector<std::string> Warnings;
 
     explicit operator bool() const { return Ok; }
 };
@@ -118,7 +121,8 @@ protected:
     virtual std::string WriteMember(std::string_view member);
 
 private:
-    void ReadGenealogy(std::string_view bytes);
+    // Reads GenDB.xml; gives the reader's warnings.
+    std::vector<std::string> ReadGenealogy(std::string_view bytes);
     void WriteWorkFolder(const std::map<std::string, std::string, std::less<>>& members) const;
 
     TAtlasView& view_;

@@ -98,6 +98,8 @@ std::string Outcome(const TDataResult& result, const TData& document)
          << document.Database().Individuals.GetCount() << " sets " << document.MapItems().Count() << "\n";
     for (const std::string& error : result.Errors)
         text << error << "\n";
+    for (const std::string& warning : result.Warnings)
+        text << "warning: " << warning << "\n";
     return text.str();
 }
 
@@ -184,6 +186,18 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "ok unnamed people 2 sets 0\n"
                     "MapItems.xml: The file holds more than 10000 marker sets, more than an atlas can show\n"},
+        // One value in the genealogy that is no number: the rest opens, and so does a save.
+        HostileCase{"ALatitudeThatIsNotANumber",
+                    [](const Members& good) {
+                        std::string genealogy = good.at("GenDB.xml");
+                        const std::string empty = "<places />";
+                        genealogy.replace(genealogy.find(empty), empty.size(),
+                                          "<places><place id=\"1\">York<latitude>NaN</latitude></place></places>");
+                        return Atlas(good, {{"GenDB.xml", DeflatedMember("GenDB.xml", genealogy)}});
+                    },
+                    "ok named people 2 sets 1\n"
+                    "warning: GenDB.xml: a value could not be read and was read as its default: \"NaN\" in "
+                    "<latitude>\n"},
         HostileCase{"AChecksumThatDoesNotMatch",
                     [](const Members& good) {
                         THandMadeMember genealogy = DeflatedMember("GenDB.xml", good.at("GenDB.xml"));

@@ -22,6 +22,12 @@ void ShowDataErrors(const TDataResult& result)
 {
     for (const std::string& error : result.Errors)
         ShowErrorMessage(error);
+    if (result.Warnings.empty())
+        return;
+    std::string text;
+    for (const std::string& warning : result.Warnings)
+        text += (text.empty() ? "" : "\n") + warning;
+    MessageDlg(text, MessageKind::Warning, static_cast<MessageButtons>(MessageButton::Ok));
 }
 
 namespace {

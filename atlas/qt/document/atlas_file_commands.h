@@ -37,7 +37,7 @@ private:
     TfrmMap& frame_;
 };
 
-// Shows each error of the result in an error box, in order.
+// Shows each error of the result in an error box, in order, then its warnings in one warning box.
 void ShowDataErrors(const TDataResult& result);
 
 // Saves under `fileName` (empty: under the document's FileName) with a progress window over
