@@ -27,7 +27,7 @@ class TGLayer;
 
 namespace orvane::atlas {
 
-class TOVMapItemList : private engine::IGGlobeListener {
+class TOVMapItemList final : private engine::IGGlobeListener {
 public:
     // An empty list over the atlas's genealogy and the map's globe, neither owned; either may be
     // null (a list without a globe keeps its layers itself and draws nothing).

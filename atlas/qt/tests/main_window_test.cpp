@@ -886,8 +886,8 @@ TEST_F(MainWindowTest, AtlasOptionsRestylesTheMapAndMarksTheAtlasModified)
     AddAtlasOptionsCommand(main);
     QAction* command = main.Action(QStringLiteral("actAtlasOptions"));
     ASSERT_TRUE(command->isEnabled());
-    const engine::TColor red = engine::MakeColor(255, 0, 0);
-    window_tests::WhenShown<TfrmAtlasOptions>([red](TfrmAtlasOptions& dialog) {
+    constexpr engine::TColor red = engine::MakeColor(255, 0, 0);
+    window_tests::WhenShown<TfrmAtlasOptions>([](TfrmAtlasOptions& dialog) {
         dialog.WorkingOptions().Colors.Set(TAtlasColors::kWater, red);
         dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     });
