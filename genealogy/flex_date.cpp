@@ -26,6 +26,10 @@ constexpr std::array<std::string_view, 7> kLongQualifierPrefixes{
 constexpr std::array<std::int32_t, 7> kQualifierRank{5, 2, 9, 1, 3, 4, 0};
 
 constexpr std::int32_t kLatestYear = 3000;
+// The earliest year before the common era that a date holds (9999 BC).
+constexpr std::int32_t kEarliestYear = -9999;
+// The key of an empty part, below every date's.
+constexpr std::int64_t kEmptySortKey = std::numeric_limits<std::int32_t>::min();
 
 enum class KeywordKind : std::uint8_t { Weekday = 0, Month = 1, Qualifier = 2, Range = 3 };
 
@@ -102,8 +106,39 @@ void trimBlanksInPlace(std::string& text)
     text.erase(0, text.find_first_not_of(' '));
 }
 
+// "B C", "B C E" and "A D", what "B.C.", "B.C.E." and "A.D." become once their points are
+// blanks, as the one word of their era.
+void joinSpelledEras(std::string& text)
+{
+    if (text.find("B C") == std::string::npos && text.find("A D") == std::string::npos)
+        return;  // the common case, which needs no copy
+    std::string out;
+    out.reserve(text.size());
+    std::string_view rest = text;
+    const auto takeWord = [&rest](std::string_view word) {
+        if (rest == word || rest.starts_with(std::string(word) + ' ')) {
+            rest.remove_prefix(std::min(rest.size(), word.size() + 1));
+            return true;
+        }
+        return false;
+    };
+    while (!rest.empty()) {
+        if (takeWord("B C E") || takeWord("B C")) {
+            out += "BC ";
+        } else if (takeWord("A D")) {
+            out += "AD ";
+        } else {
+            const auto blank = rest.find(' ');
+            out.append(rest.substr(0, blank == std::string_view::npos ? rest.size() : blank + 1));
+            rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
+        }
+    }
+    text = std::move(out);
+}
+
 // Keeps blanks, "-", "/", digits and letters (upper-cased); anything else separates words.
-// Letters and digits that touch are pulled apart ("5JAN1900" reads as "5 JAN 1900").
+// Letters and digits that touch are pulled apart ("5JAN1900" reads as "5 JAN 1900"); an era
+// spelled with points ("B.C.") becomes one word.
 std::string cleanDateText(std::string_view text)
 {
     std::string out;
@@ -116,6 +151,8 @@ std::string cleanDateText(std::string_view text)
         out.push_back(c);
         previous = c;
     }
+    trimBlanksInPlace(out);
+    joinSpelledEras(out);
     trimBlanksInPlace(out);
     return out;
 }
@@ -282,9 +319,9 @@ void shareMissingParts(TFlexDatePart& date1, TFlexDatePart& date2)
             date2.Month = date1.Month;
     }
     if (date1.Month > 0 && date2.Month > 0) {
-        if (date1.Year == 0 && date2.Year > 0)
+        if (date1.Year == 0 && date2.Year != 0)
             date1.Year = date2.Year;
-        else if (date2.Year == 0 && date1.Year > 0)
+        else if (date2.Year == 0 && date1.Year != 0)
             date2.Year = date1.Year;
     }
 }
@@ -297,12 +334,29 @@ std::int32_t saturate32(std::int64_t value)
         value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+// Every date's key lies above the empty part's, whatever year an importer left in it.
 std::int64_t wideSortKey(const TFlexDatePart& part)
 {
     if (FlexDatePartIsEmpty(part))
-        return 0;
-    return std::int64_t{part.Year} * 100000 + std::int64_t{part.Month} * 1000 + std::int64_t{part.Day} * 10 +
-           kQualifierRank[qualifierIndex(part.Qualifier)];
+        return kEmptySortKey;
+    const std::int64_t key = std::int64_t{part.Year} * 100000 + std::int64_t{part.Month} * 1000 +
+                             std::int64_t{part.Day} * 10 + kQualifierRank[qualifierIndex(part.Qualifier)];
+    return std::clamp<std::int64_t>(key, kEmptySortKey + 1, std::numeric_limits<std::int32_t>::max());
+}
+
+// Whether a year is a leap year of the Julian calendar. Before the common era the calendar
+// is taken back by its own rule: there is no year 0, so 1 BC, 5 BC, 9 BC ... are leap years.
+bool isJulianLeapYear(int year) { return year < 0 ? (-year - 1) % 4 == 0 : year % 4 == 0; }
+
+enum class Era : std::uint8_t { Unstated, BeforeCommonEra, CommonEra };
+
+std::optional<Era> eraWord(std::string_view token)
+{
+    if (token == "BC" || token == "BCE")
+        return Era::BeforeCommonEra;
+    if (token == "AD")
+        return Era::CommonEra;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -329,7 +383,7 @@ int FlexDaysInMonth(int month, int year)
     case 2: {
         // The English-speaking world kept the Julian calendar until 1752. The year 4 was no
         // leap year: the leap years of the early Julian calendar had been suspended then.
-        const bool leap = year <= 1752 ? (year % 4 == 0 && year != 4)
+        const bool leap = year <= 1752 ? (isJulianLeapYear(year) && year != 4)
                                        : ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0);
         return leap ? 29 : 28;
     }
@@ -354,8 +408,7 @@ int FlexDayOfWeek(int year, int month, int day)
 
 void NormalizeFlexDatePart(TFlexDatePart& part)
 {
-    if (part.Year > kLatestYear)
-        part.Year = kLatestYear;
+    part.Year = static_cast<std::int16_t>(std::clamp<std::int32_t>(part.Year, kEarliestYear, kLatestYear));
     if (!hasMonth(part))
         part.Month = 0;
     if (part.Day > FlexDaysInMonth(part.Month, part.Year))
@@ -391,7 +444,7 @@ namespace {
 // Reads one date part from text as cleanDateText leaves it, with every "-" already turned into
 // "/". The two sides of a range come out of the range split in that form, so they are read
 // without being cleaned a second time.
-ParsedFlexDatePart parseCleanDatePart(std::string_view s, DateOrder order)
+ParsedFlexDatePart parseCleanDatePart(std::string_view s, DateOrder order, YearReading years)
 {
     ParsedFlexDatePart result;
     TFlexDatePart& part = result.part;
@@ -411,20 +464,25 @@ ParsedFlexDatePart parseCleanDatePart(std::string_view s, DateOrder order)
     }
     std::replace(spelled.begin(), spelled.end(), '/', ' ');
 
+    const bool literal = years == YearReading::Literal;
     bool dayTaken = false;
     bool yearTaken = false;
     bool monthTaken = false;
     bool qualifierTaken = false;
+    Era era = Era::Unstated;
     std::int64_t year = 0;
+    const auto signedYear = [&] { return era == Era::BeforeCommonEra ? -year : year; };
     const auto fail = [&] {
-        part.Year = saturateYear(year);
+        part.Year = saturateYear(signedYear());
         result.error = true;
         return result;
     };
     WordReader words(spelled);
     for (std::string_view token; words.next(token);) {
         if (const auto number = readNumber(token)) {
-            if (!dayTaken && *number <= 31) {
+            // A file that writes its years in full writes a day in one or two digits.
+            const bool dayLike = *number <= 31 && !(literal && token.size() > 2);
+            if (!dayTaken && dayLike) {
                 part.Day = static_cast<std::uint8_t>(*number);
                 dayTaken = true;
             } else if (!yearTaken) {
@@ -433,6 +491,12 @@ ParsedFlexDatePart parseCleanDatePart(std::string_view s, DateOrder order)
             } else {
                 return fail();
             }
+            continue;
+        }
+        if (const auto named = eraWord(token)) {
+            if (era != Era::Unstated)
+                return fail();
+            era = *named;
             continue;
         }
         const TKeyPair* word = findKeyword(kDateWords, token);
@@ -451,16 +515,29 @@ ParsedFlexDatePart parseCleanDatePart(std::string_view s, DateOrder order)
         }
     }
 
+    // An era names the year before it ("MAR 15 BC" is March of 15 BC).
+    if (dayTaken && !yearTaken && era != Era::Unstated) {
+        year = part.Day;
+        part.Day = 0;
+        yearTaken = true;
+    }
+    if (era != Era::Unstated && year == 0) {
+        result.error = true;  // an era without a year
+        return result;
+    }
     if (part.Day >= 1 && part.Day <= 12 && part.Month == 0 && year != 0) {
         part.Month = part.Day;
         part.Day = 0;
     }
-    if (year >= 1 && year <= 10)
-        year += 2000;
-    else if (year >= 11 && year <= 99)
-        year += 1900;
-    part.Year = saturateYear(year);
-    if (part.Day > FlexDaysInMonth(part.Month, part.Year) || year > kLatestYear) {
+    if (!literal && era == Era::Unstated) {
+        if (year >= 1 && year <= 10)
+            year += 2000;
+        else if (year >= 11 && year <= 99)
+            year += 1900;
+    }
+    part.Year = saturateYear(signedYear());
+    const std::int64_t latest = era == Era::BeforeCommonEra ? -kEarliestYear : kLatestYear;
+    if (part.Day > FlexDaysInMonth(part.Month, part.Year) || year > latest) {
         result.error = true;
         return result;
     }
@@ -470,14 +547,21 @@ ParsedFlexDatePart parseCleanDatePart(std::string_view s, DateOrder order)
 
 }  // namespace
 
-ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order)
+ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order, YearReading years)
 {
     std::string s = cleanDateText(text);
     std::replace(s.begin(), s.end(), '-', '/');
-    return parseCleanDatePart(s, order);
+    return parseCleanDatePart(s, order, years);
 }
 
-ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order)
+std::optional<TDateRangeKind> DateRangeWord(std::string_view word)
+{
+    if (const TKeyPair* found = findKeyword(kRangeWords, word))
+        return static_cast<TDateRangeKind>(found->value);
+    return std::nullopt;
+}
+
+ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order, YearReading years)
 {
     ParsedFlexDate result;
     TFlexDate& date = result.date;
@@ -488,7 +572,7 @@ ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order)
         return result;
     }
     if (!split.text1.empty()) {
-        auto parsed = parseCleanDatePart(split.text1, order);
+        auto parsed = parseCleanDatePart(split.text1, order, years);
         date.Date1 = parsed.part;
         if (parsed.error) {
             result.error = true;
@@ -496,7 +580,7 @@ ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order)
         }
     }
     if (!split.text2.empty()) {
-        auto parsed = parseCleanDatePart(split.text2, order);
+        auto parsed = parseCleanDatePart(split.text2, order, years);
         date.Date2 = parsed.part;
         if (parsed.error) {
             result.error = true;
@@ -521,8 +605,8 @@ std::string FlexDatePartToStr(const TFlexDatePart& part, bool longForm, bool sho
         appendWord(text, longForm ? LongMonthName(part.Month) : ShortMonthName(part.Month));
     if ((part.Day > 0 || hasMonth(part)) && part.Year == 0)
         appendWord(text, "????");
-    if (part.Year > 0)
-        appendWord(text, std::to_string(part.Year));
+    if (part.Year != 0)
+        appendWord(text, FlexYearToStr(part.Year));
     if (showWeekday && part.Year != 0 && part.Month != 0 && part.Day != 0) {
         const int weekday = FlexDayOfWeek(part.Year, part.Month, part.Day);
         if (weekday != 0)
@@ -564,6 +648,15 @@ std::string FlexDateToStr(const TFlexDate& date, bool longForm, bool showWeekday
                            FlexDatePartToStr(date.Date2, longForm, showWeekday), longForm);
 }
 
+std::string FlexYearToStr(int year)
+{
+    if (year < 0)
+        return std::to_string(-static_cast<std::int64_t>(year)) + " BC";
+    if (year > 0 && year < 100)
+        return std::to_string(year) + " AD";
+    return year == 0 ? std::string() : std::to_string(year);
+}
+
 std::int32_t FlexDatePartSortKey(const TFlexDatePart& part) { return saturate32(wideSortKey(part)); }
 
 int CompareFlexDateParts(const TFlexDatePart& a, const TFlexDatePart& b)
@@ -586,13 +679,13 @@ FlexYearRange FlexDateYearRange(const TFlexDate& date)
     constexpr auto kOpenEnd = std::numeric_limits<std::int32_t>::max();
     FlexYearRange range{kOpenStart, kOpenEnd};
     const auto contribute = [&](std::int32_t year) {
-        if (year == 0)
-            return;
         range.firstYear = range.firstYear == kOpenStart ? year : std::min(range.firstYear, year);
         range.lastYear = range.lastYear == kOpenEnd ? year : std::max(range.lastYear, year);
     };
+    // A part without a year adds nothing; one with a year adds every year it gives, the year 0
+    // that "after 20 BC" reaches included.
     const auto contributePart = [&](const TFlexDatePart& part) {
-        if (FlexDatePartIsEmpty(part))
+        if (FlexDatePartIsEmpty(part) || part.Year == 0)
             return;
         const std::int32_t year = part.Year;
         if (part.Qualifier == TDateQualifier::After) {
@@ -625,7 +718,9 @@ void JulianDayToFlexDatePart(std::int32_t julianDay, TFlexDatePart& part)
     const auto e = static_cast<std::int64_t>(std::trunc(static_cast<double>(b - d) / 30.6001));
     const std::int64_t day = b - d - static_cast<std::int64_t>(std::trunc(30.6001 * static_cast<double>(e)));
     const std::int64_t month = e <= 13 ? e - 1 : e - 13;
-    const std::int64_t year = month > 2 ? c - 4716 : c - 4715;
+    const std::int64_t astronomicalYear = month > 2 ? c - 4716 : c - 4715;
+    // The reckoning counts a year 0, which dates call 1 BC.
+    const std::int64_t year = astronomicalYear <= 0 ? astronomicalYear - 1 : astronomicalYear;
     part.Day = static_cast<std::uint8_t>(std::clamp<std::int64_t>(day, 0, 31));
     part.Month = static_cast<std::uint8_t>(std::clamp<std::int64_t>(month, 0, 12));
     part.Year = saturateYear(year);

@@ -6,6 +6,7 @@
 // dates ("5/1/1900") comes from the user's locale, and the caller passes it in.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,15 @@ enum class TDateRangeKind : std::uint8_t {
 // The order of day and month in the user's short date format.
 enum class DateOrder : std::uint8_t { DayMonth, MonthDay };
 
-// One calendar date. Year 0, Month 0 and Day 0 mean unknown; negative years only come from
-// importers and Julian days and print as no year. A part qualified NoDate is empty whatever
+// How a year of one or two digits is read. What a person types is read through a window of
+// years ("5 JAN 10" is 2010, "5 JAN 11" 1911); files that write every year as it is (GEDCOM,
+// the program's own GenDB.xml) are read literally, so that the year 40 stays the year 40, and
+// a number of three or more digits ("0005") is then always a year. A year with an era ("44 BC",
+// "14 AD") is always literal.
+enum class YearReading : std::uint8_t { Windowed, Literal };
+
+// One calendar date. Year 0, Month 0 and Day 0 mean unknown; a negative year is a year before
+// the common era (-44 is 44 BC; there is no year 0). A part qualified NoDate is empty whatever
 // its other fields hold; a default part is empty.
 struct TFlexDatePart {
     std::int16_t Year = 0;
@@ -78,8 +86,14 @@ void ClearFlexDate(TFlexDate& date);
 bool FlexDatePartIsEmpty(const TFlexDatePart& part);
 bool FlexDateIsEmpty(const TFlexDate& date);
 
-ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order = DateOrder::DayMonth);
-ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order = DateOrder::DayMonth);
+ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order = DateOrder::DayMonth,
+                             YearReading years = YearReading::Windowed);
+ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order = DateOrder::DayMonth,
+                                     YearReading years = YearReading::Windowed);
+
+// The range kind of a range word ("BET", "AND", "FROM", "TO", "OR", ... or any word beginning
+// with one of them), given in capitals; nothing for any other word.
+std::optional<TDateRangeKind> DateRangeWord(std::string_view word);
 
 void NormalizeFlexDatePart(TFlexDatePart& part);
 void NormalizeFlexDate(TFlexDate& date);
@@ -88,8 +102,13 @@ std::string FlexDatePartToStr(const TFlexDatePart& part, bool longForm, bool sho
 std::string FormatDateRange(TDateRangeKind range, const std::string& text1, const std::string& text2,
                             bool longForm);
 std::string FlexDateToStr(const TFlexDate& date, bool longForm, bool showWeekday);
+// A year as dates print it: "1850", "44 BC" for a year before the common era, and "40 AD" for a
+// year below 100, which would otherwise read back as a day or through the window of years;
+// empty for 0 (no year).
+std::string FlexYearToStr(int year);
 
-// Year * 100000 + Month * 1000 + Day * 10 + the qualifier's rank within a day; 0 when empty.
+// Year * 100000 + Month * 1000 + Day * 10 + the qualifier's rank within a day, negative for a
+// year before the common era; the least 32-bit integer for an empty part, which sorts first.
 std::int32_t FlexDatePartSortKey(const TFlexDatePart& part);
 int CompareFlexDateParts(const TFlexDatePart& a, const TFlexDatePart& b);
 int CompareFlexDates(const TFlexDate& a, const TFlexDate& b);
@@ -100,6 +119,8 @@ FlexYearRange FlexDateYearRange(const TFlexDate& date);
 // Sets Year, Month and Day from a Julian day number; the qualifier is left as it is.
 void JulianDayToFlexDatePart(std::int32_t julianDay, TFlexDatePart& part);
 
+// Julian up to 1752 (a year before the common era by the proleptic Julian rule: 1 BC, 5 BC, ...
+// are leap years), Gregorian from 1753.
 int FlexDaysInMonth(int month, int year);
 // 1 (Sunday) to 7 (Saturday), or 0 before 1753, when the Gregorian calendar had not yet been
 // adopted in the English-speaking world and a weekday would mislead.

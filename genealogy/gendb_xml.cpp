@@ -307,9 +307,12 @@ private:
     {
         const pugi::xml_node type = node.child("type");
         const pugi::xml_node place = node.child("place");
-        // A date that does not fully read keeps the part that did, as importers do.
+        // A date that does not fully read keeps the part that did, as importers do. The dates
+        // were written by the program, every year as it is: none is read through the window of
+        // years meant for what people type.
         return {type ? db_.EventTypes.FindByID(values_.id(type)) : nullptr,
-                place ? db_.Places.FindByID(values_.id(place)) : nullptr, StrToFlexDate(node.child_value("date")).date,
+                place ? db_.Places.FindByID(values_.id(place)) : nullptr,
+                StrToFlexDate(node.child_value("date"), DateOrder::DayMonth, YearReading::Literal).date,
                 node.child_value("desc")};
     }
 

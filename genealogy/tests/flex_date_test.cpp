@@ -81,6 +81,26 @@ TEST_P(FlexDateParse, ReadsAndPrintsTheDatesPeopleWrite)
         {"99999999999999999999999", Orders::Both, true, ""},
         {"FOO 1900", Orders::Both, true, ""},
         {"BET 1850 AND 1855 OR 1860", Orders::Both, true, ""},
+        // Eras: a year before the common era is read and printed with "BC"; an era makes a
+        // year literal, so a year below 100 prints with "AD" to read back the same.
+        {"44 BC", Orders::Both, false, "44 BC"},
+        {"15 MAR 44 B.C.", Orders::Both, false, "15 Mar 44 BC"},
+        {"abt 560 bc", Orders::Both, false, "Abt. 560 BC"},
+        {"5 MAY 5 BCE", Orders::Both, false, "5 May 5 BC"},
+        {"10 B.C.E.", Orders::Both, false, "10 BC"},
+        {"MAR 15 BC", Orders::Both, false, "Mar 15 BC"},
+        {"9999 BC", Orders::Both, false, "9999 BC"},
+        {"14 AD", Orders::Both, false, "14 AD"},
+        {"A.D. 14", Orders::Both, false, "14 AD"},
+        {"5 JAN 10 AD", Orders::Both, false, "5 Jan 10 AD"},
+        {"1850 A.D.", Orders::Both, false, "1850"},
+        {"BET 100 BC AND 44 BC", Orders::Both, false, "Bet. 100 BC and 44 BC", Between},
+        {"44 BC - 10 AD", Orders::Both, false, "44 BC - 10 AD", To},
+        {"1 - 15 MAR 44 BC", Orders::Both, false, "1 Mar 44 BC - 15 Mar 44 BC", To},
+        {"BC", Orders::Both, true, ""},
+        {"44 BC AD", Orders::Both, true, ""},
+        {"10000 BC", Orders::Both, true, ""},
+        {"0 BC", Orders::Both, true, ""},
     };
     const DateOrder order = GetParam();
     for (const auto& c : cases) {
@@ -99,8 +119,10 @@ TEST_P(FlexDateParse, ReadsAndPrintsTheDatesPeopleWrite)
 
 TEST_P(FlexDateParse, ShortFormReadsBackAsTheSameDate)
 {
-    const char* texts[] = {"abt. 5 jan 1850", "BET 1850 AND 1855", "FROM 1 MAR 1850 TO 1855", "1850 OR 1851",
-                           "JAN 10",          "Bef. 12 Dec 2000",  "5 Mar 1850 - 8 Mar 1850"};
+    const char* texts[] = {"abt. 5 jan 1850", "BET 1850 AND 1855",    "FROM 1 MAR 1850 TO 1855", "1850 OR 1851",
+                           "JAN 10",          "Bef. 12 Dec 2000",     "5 Mar 1850 - 8 Mar 1850", "15 MAR 44 BC",
+                           "ABT 560 BC",      "BET 100 BC AND 44 BC", "Mar 15 BC",               "14 AD",
+                           "1056 OR 1060"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         const ParsedFlexDate first = StrToFlexDate(text, GetParam());
@@ -115,6 +137,35 @@ INSTANTIATE_TEST_SUITE_P(BothDayOrders, FlexDateParse, testing::Values(DateOrder
                          [](const testing::TestParamInfo<DateOrder>& info) {
                              return info.param == DateOrder::DayMonth ? "DayMonth" : "MonthDay";
                          });
+
+TEST(FlexDateLiteralYears, AreReadAsWritten)
+{
+    struct Case {
+        const char* text;
+        const char* shortForm;
+    };
+    const Case cases[] = {
+        {"5 MAY 0005", "5 May 5 AD"},   {"MAY 0005", "May 5 AD"}, {"19 AUG 14", "19 Aug 14 AD"},
+        {"40", "40 AD"},                {"10", "10 ??? ????"},    {"ABT 10 AD", "Abt. 10 AD"},
+        {"5 JAN 10", "5 Jan 10 AD"},    {"JAN 10", "10 Jan ????"}, {"5 1900", "May 1900"},
+        {"1850", "1850"},               {"0999", "999"},          {"5 MAY 0005 B.C.", "5 May 5 BC"},
+        {"BET 40 AND 0045", "Bet. 40 AD and 45 AD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ParsedFlexDate parsed = StrToFlexDate(c.text, DateOrder::DayMonth, YearReading::Literal);
+        EXPECT_FALSE(parsed.error);
+        EXPECT_EQ(FlexDateToStr(parsed.date, false, false), c.shortForm);
+        // The printed form reads back the same, literally and through the window alike.
+        for (const YearReading years : {YearReading::Literal, YearReading::Windowed}) {
+            const ParsedFlexDate again = StrToFlexDate(c.shortForm, DateOrder::DayMonth, years);
+            EXPECT_FALSE(again.error);
+            EXPECT_EQ(again.date, parsed.date);
+        }
+    }
+    EXPECT_TRUE(StrToFlexDate("3001", DateOrder::DayMonth, YearReading::Literal).error);
+    EXPECT_TRUE(StrToFlexDate("5 JAN 10 20", DateOrder::DayMonth, YearReading::Literal).error);
+}
 
 TEST(FlexDatePartial, FailureKeepsWhatWasReadBeforeIt)
 {
@@ -155,8 +206,15 @@ TEST(FlexDateFormat, LongFormsAndWeekdays)
     EXPECT_EQ(FlexDateToStr(StrToFlexDate("1850 until 1855").date, true, false), "1850 until 1855");
     EXPECT_EQ(FlexDatePartToStr(TFlexDatePart{0, 3, 5, TDateQualifier::None}, false, false), "5 Mar ????");
     EXPECT_EQ(FlexDatePartToStr(TFlexDatePart{1850, 0, 5, TDateQualifier::None}, false, false), "5 ??? 1850");
-    // Years before the common era print as no year.
-    EXPECT_EQ(FlexDatePartToStr(TFlexDatePart{-44, 3, 15, TDateQualifier::None}, false, false), "15 Mar");
+    // Years before the common era print with their era, in both forms, and without a weekday.
+    EXPECT_EQ(FlexDatePartToStr(TFlexDatePart{-44, 3, 15, TDateQualifier::None}, false, false), "15 Mar 44 BC");
+    EXPECT_EQ(FlexDatePartToStr(TFlexDatePart{-44, 3, 15, TDateQualifier::About}, true, true), "About 15 March 44 BC");
+    EXPECT_EQ(FlexDatePartToStr(TFlexDatePart{-44, 0, 0, TDateQualifier::Before}, true, false), "Before 44 BC");
+    EXPECT_EQ(FlexDatePartToStr(TFlexDatePart{14, 8, 19, TDateQualifier::None}, true, true), "19 August 14 AD");
+    EXPECT_EQ(FlexYearToStr(-44), "44 BC");
+    EXPECT_EQ(FlexYearToStr(99), "99 AD");
+    EXPECT_EQ(FlexYearToStr(100), "100");
+    EXPECT_EQ(FlexYearToStr(0), "");
 }
 
 TEST(FlexDateCalendar, DaysInMonthFollowTheJulianRuleUntil1752)
@@ -166,7 +224,9 @@ TEST(FlexDateCalendar, DaysInMonthFollowTheJulianRuleUntil1752)
     };
     const Case cases[] = {{2, 4, 28},    {2, 8, 29},    {2, 1600, 29}, {2, 1700, 29}, {2, 1752, 29},
                           {2, 1753, 28}, {2, 1900, 28}, {2, 2000, 29}, {2, 2023, 28}, {4, 1900, 30},
-                          {11, 1, 30},   {1, 1900, 31}, {0, 1900, 31}, {13, 1900, 31}, {2, -4, 29}};
+                          {11, 1, 30},   {1, 1900, 31}, {0, 1900, 31}, {13, 1900, 31},
+                          // Before the common era by the Julian rule taken back: 1 BC, 5 BC, 45 BC leap.
+                          {2, -1, 29},   {2, -5, 29},   {2, -45, 29},  {2, -4, 28},   {2, -2, 28}};
     for (const auto& c : cases)
         EXPECT_EQ(FlexDaysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;
 }
@@ -202,6 +262,10 @@ TEST(FlexDateCalendar, JulianDaysSwitchToGregorianInOctober1582)
         {2451545, {2000, 1, 1, TDateQualifier::About}},
         {2415021, {1900, 1, 1, TDateQualifier::About}},
         {2378497, {1800, 1, 1, TDateQualifier::About}},
+        // The reckoning's year 0 is 1 BC.
+        {1721424, {1, 1, 1, TDateQualifier::About}},
+        {1721423, {-1, 12, 31, TDateQualifier::About}},
+        {1705426, {-44, 3, 15, TDateQualifier::About}},
     };
     for (const auto& c : cases) {
         TFlexDatePart part{0, 0, 0, TDateQualifier::About};
@@ -219,8 +283,10 @@ TEST(FlexDateCalendar, JulianDaysSwitchToGregorianInOctober1582)
 
 TEST(FlexDateOrder, SortsEmptyFirstThenByYearMonthDayAndQualifier)
 {
-    const std::vector<std::string> expected{"", "Bef. 1850", "Abt. 1850", "1850", "Bet. 1850 and 1851",
-                                            "Aft. 1850", "Jan 1850", "1 Jan 1850", "1851"};
+    const std::vector<std::string> expected{"",          "Bef. 560 BC", "560 BC",     "44 BC",
+                                            "Mar 44 BC", "15 Mar 44 BC", "10 AD",     "Bef. 1850",
+                                            "Abt. 1850", "1850",         "Bet. 1850 and 1851",
+                                            "Aft. 1850", "Jan 1850",     "1 Jan 1850", "1851"};
     std::vector<TFlexDate> dates;
     for (auto it = expected.rbegin(); it != expected.rend(); ++it)
         dates.push_back(StrToFlexDate(*it).date);
@@ -241,6 +307,13 @@ TEST(FlexDateOrder, KeysOfUnnormalisedYearsDoNotOverflow)
     EXPECT_LT(CompareFlexDateParts(earliest, latest), 0);
     EXPECT_GT(CompareFlexDateParts(latest, earliest), 0);
     EXPECT_EQ(FlexDatePartSortKey(TFlexDatePart{1850, 1, 1, TDateQualifier::Before}), 185001011);
+    // An empty part sorts before every date, the earliest included.
+    const TFlexDatePart empty;
+    EXPECT_EQ(FlexDatePartSortKey(empty), std::numeric_limits<std::int32_t>::min());
+    EXPECT_LT(FlexDatePartSortKey(empty), FlexDatePartSortKey(earliest));
+    EXPECT_LT(CompareFlexDateParts(empty, earliest), 0);
+    EXPECT_GT(CompareFlexDateParts(earliest, empty), 0);
+    EXPECT_EQ(CompareFlexDateParts(empty, empty), 0);
 }
 
 TEST(FlexDateYears, SpanOfYearsForTheTimeSlider)
@@ -254,7 +327,9 @@ TEST(FlexDateYears, SpanOfYearsForTheTimeSlider)
     const Case cases[] = {{"AFT 1850", 1850, 1870},      {"BEF 1850", 1830, 1850},
                           {"", kMin, kMax},              {"ABT 1850", 1850, 1850},
                           {"BET 1850 AND 1855", 1850, 1855}, {"JAN 10", kMin, kMax},
-                          {"AFT 1850 AND BEF 1860", 1840, 1870}};
+                          {"AFT 1850 AND BEF 1860", 1840, 1870},
+                          {"BEF 44 BC", -64, -44},       {"AFT 20 BC", -20, 0},
+                          {"BET 100 BC AND 44 BC", -100, -44}, {"44 BC - 10 AD", -44, 10}};
     for (const auto& c : cases) {
         const FlexYearRange range = FlexDateYearRange(StrToFlexDate(c.text).date);
         EXPECT_EQ(range.firstYear, c.first) << c.text;

@@ -216,10 +216,10 @@ TEST_F(GenDBXml, FirstReadNormalisesWhatTheShortFormCannotHold)
     const Case cases[] = {
         {"day without month", {1850, 0, 5, TDateQualifier::None}, "5 ??? 1850", "May 1850"},
         {"day 13 without month", {1850, 0, 13, TDateQualifier::None}, "13 ??? 1850", "13 ??? 1850"},
-        {"two-digit year", {50, 3, 1, TDateQualifier::None}, "1 Mar 50", "1 Mar 1950"},
-        {"one-digit year alone", {5, 0, 0, TDateQualifier::About}, "Abt. 5", "Abt. 5 ??? ????"},
-        {"negative year", {-44, 3, 15, TDateQualifier::None}, "15 Mar", "15 Mar ????"},
-        {"negative year alone", {-44, 0, 0, TDateQualifier::Before}, "Bef. ", ""},
+        {"two-digit year", {50, 3, 1, TDateQualifier::None}, "1 Mar 50 AD", "1 Mar 50 AD"},
+        {"one-digit year alone", {5, 0, 0, TDateQualifier::About}, "Abt. 5 AD", "Abt. 5 AD"},
+        {"year before the common era", {-44, 3, 15, TDateQualifier::None}, "15 Mar 44 BC", "15 Mar 44 BC"},
+        {"year before the common era alone", {-44, 0, 0, TDateQualifier::Before}, "Bef. 44 BC", "Bef. 44 BC"},
         {"year beyond 3000", {4000, 1, 1, TDateQualifier::None}, "1 Jan 4000", "1 Jan 4000"},
     };
     for (const auto& c : cases) {
@@ -240,6 +240,59 @@ TEST_F(GenDBXml, FirstReadNormalisesWhatTheShortFormCannotHold)
         TGenDatabase twice;
         readBytes(twice, TGenXMLWriter(once).WriteToString());
         EXPECT_EQ(writtenDate(twice), c.secondWrite);
+    }
+}
+
+// Every date as the program wrote it before years kept their era reads as it read then, and
+// the dates it writes now read back as the same dates.
+TEST_F(GenDBXml, DatesOfEarlierFilesReadTheSameAndEraDatesReadBack)
+{
+    const char* earlierForms[] = {"5 Jan 1850",    "Abt. 1850",   "Bet. 1850 and 1855", "From 1850 - 1855",
+                                  "1850 - 1855",   "1850 or 1851", "10 Jan ????",        "13 ??? 1850",
+                                  "Mar 1850",      "Bef. 1 Jan 1700", "Aft. 1850 - Bef. 1860", "5 Mar ????",
+                                  "Calc. 2010",    "Est. 1911",   "3000",               "5 Mar 1850 - 8 Mar 1850"};
+    std::string document = "<root><eventtypes/><places/><individuals><indiv id=\"1\">";
+    for (const char* text : earlierForms)
+        document += std::string("<event><date>") + text + "</date></event>";
+    document += "</indiv></individuals><families/></root>";
+    TGenDatabase earlier;
+    readBytes(earlier, document);
+    const TGenIndiv* indiv = earlier.Individuals.GetItem(0);
+    ASSERT_EQ(indiv->Events.GetCount(), std::size(earlierForms));
+    for (std::size_t i = 0; i < std::size(earlierForms); ++i) {
+        SCOPED_TRACE(earlierForms[i]);
+        EXPECT_EQ(indiv->Events.GetItem(i)->Date, StrToFlexDate(earlierForms[i]).date);
+        EXPECT_EQ(FlexDateToStr(indiv->Events.GetItem(i)->Date, false, false), earlierForms[i]);
+    }
+
+    const auto part = [](int year, int month, int day, TDateQualifier qualifier = TDateQualifier::None) {
+        return TFlexDatePart{static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month),
+                             static_cast<std::uint8_t>(day), qualifier};
+    };
+    const TFlexDate dates[] = {
+        {part(-44, 3, 15), {}, TDateRangeKind::Single},
+        {part(-560, 0, 0, TDateQualifier::About), {}, TDateRangeKind::Single},
+        {part(5, 5, 5), {}, TDateRangeKind::Single},
+        {part(14, 8, 19), {}, TDateRangeKind::Single},
+        {part(40, 0, 0), {}, TDateRangeKind::Single},
+        {part(5, 5, 0), {}, TDateRangeKind::Single},
+        {part(1056, 0, 0), part(1060, 0, 0), TDateRangeKind::Or},
+        {part(1457, 7, 8), part(1457, 7, 9), TDateRangeKind::Or},
+        {part(-100, 0, 0), part(-44, 0, 0), TDateRangeKind::Between},
+        {part(-44, 0, 0), part(10, 0, 0), TDateRangeKind::To},
+    };
+    TGenDatabase db;
+    TGenReader reader(db);
+    TGenIndiv* person = reader.AddIndividual(1, "A", "B", TGenSex::Male);
+    for (const TFlexDate& date : dates)
+        reader.AddIndivEvent(nullptr, person, date, nullptr, "", "", false, false, false, false);
+    TGenDatabase again;
+    readBytes(again, TGenXMLWriter(db).WriteToString());
+    const TGenIndiv* read = again.Individuals.GetItem(0);
+    ASSERT_EQ(read->Events.GetCount(), std::size(dates));
+    for (std::size_t i = 0; i < std::size(dates); ++i) {
+        SCOPED_TRACE(FlexDateToStr(dates[i], false, false));
+        EXPECT_EQ(read->Events.GetItem(i)->Date, dates[i]);
     }
 }
 
