@@ -4,9 +4,12 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "genealogy/gedcom/gedcom_calendar_date.h"
 
 namespace orvane::genealogy {
 
@@ -26,20 +29,40 @@ bool isDigits(std::string_view text)
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Removes the calendar escapes ("@#DJULIAN@"); false when one names a calendar whose dates
-// cannot be kept as they are written.
-bool removeCalendarEscapes(std::string& text)
+// Puts a word of its own in the place of each calendar escape ("@#DJULIAN@", "@#DFRENCH R@"),
+// which may hold a blank; see CalendarMark.
+std::string markCalendarEscapes(std::string_view text)
 {
-    for (std::size_t at = text.find("@#"); at != std::string::npos; at = text.find("@#", at)) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find("@#"); at != std::string_view::npos; at = text.find("@#", from)) {
         const std::size_t end = text.find('@', at + 2);
-        if (end == std::string::npos)
-            return true;  // not an escape: left to the parser
-        const std::string calendar = upper(std::string_view(text).substr(at + 2, end - at - 2));
-        if (calendar != "DJULIAN" && calendar != "DGREGORIAN")
-            return false;
-        text.replace(at, end + 1 - at, " ");
+        if (end == std::string_view::npos)
+            break;  // not an escape: left to the parser
+        out.append(text.substr(from, at - from));
+        out += ' ' + CalendarMark(CalendarOfEscape(text.substr(at + 2, end - at - 2))) + ' ';
+        from = end + 1;
     }
-    return true;
+    out.append(text.substr(from));
+    return out;
+}
+
+// An en or em dash between two numbers ("1-3 July 1035" written with an en dash) as the "-" of a
+// range; any other stays as it is.
+std::string withDashesBetweenNumbers(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 2> Dashes{"\xE2\x80\x93", "\xE2\x80\x94"};
+    std::string out(text);
+    for (const std::string_view dash : Dashes) {
+        for (std::size_t at = out.find(dash); at != std::string::npos; at = out.find(dash, at + 1)) {
+            const std::size_t before = out.find_last_not_of(' ', at == 0 ? std::string::npos : at - 1);
+            const std::size_t after = out.find_first_not_of(' ', at + dash.size());
+            const auto digitAt = [&out](std::size_t i) { return i < out.size() && out[i] >= '0' && out[i] <= '9'; };
+            if (at > 0 && digitAt(before) && digitAt(after))
+                out.replace(at, dash.size(), "-");
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> splitAtBlanks(std::string_view text)
@@ -95,25 +118,47 @@ bool isCirca(std::string_view token)
     return word == "C" || word == "CA" || word == "CIRCA";
 }
 
-// "1750/51" → "1751", the later of the two years of a dual date; empty when the token is none.
-std::string laterDualYear(std::string_view token)
+// Two numbers joined by "/" where a file means one or the other: two years ("1056/1060",
+// "1763/65") or two days of one month ("8/9 JUL 1457").
+struct SlashPair {
+    std::size_t word = 0;  // the word that holds them
+    std::string first;
+    std::string second;
+    bool dualYear = false;  // a year and the next one: the later year alone
+};
+
+bool isMonthWord(std::string_view word);
+
+std::optional<SlashPair> findSlashPair(const std::vector<std::string>& words)
 {
-    const std::size_t slash = token.find('/');
-    if (slash == std::string_view::npos)
-        return {};
-    const std::string_view first = token.substr(0, slash);
-    const std::string_view second = token.substr(slash + 1);
-    if (first.size() < 3 || first.size() > 4 || second.empty() || second.size() > first.size() || !isDigits(first) ||
-        !isDigits(second))
-        return {};
-    const int year = std::stoi(std::string(first));
-    int scale = 1;
-    for (std::size_t i = 0; i < second.size(); ++i)
-        scale *= 10;
-    int later = year - year % scale + std::stoi(std::string(second));
-    if (later <= year)
-        later += scale;
-    return later - year <= 1 ? std::to_string(later) : std::string();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = withoutTrailing(words[i], ",.;");
+        const std::size_t slash = word.find('/');
+        if (slash == std::string_view::npos)
+            continue;
+        const std::string_view first = word.substr(0, slash);
+        const std::string_view second = word.substr(slash + 1);
+        if (!isDigits(first) || !isDigits(second) || first.size() > 4 || second.size() > 4)
+            continue;
+        if (first.size() >= 3) {
+            // A second number shorter than the first stands for the first later year that
+            // ends in its digits: 1763/65 is 1765, 1647/16 is 1716, 1699/00 is 1700.
+            const int year = std::stoi(std::string(first));
+            int later = std::stoi(std::string(second));
+            if (second.size() < first.size()) {
+                int scale = 1;
+                for (std::size_t digit = 0; digit < second.size(); ++digit)
+                    scale *= 10;
+                later += year - year % scale;
+                if (later <= year)
+                    later += scale;
+            }
+            return SlashPair{i, std::string(first), std::to_string(later), later == year + 1};
+        }
+        if (second.size() <= 2 && i + 1 < words.size() && isMonthWord(words[i + 1]))
+            return SlashPair{i, std::string(first), std::string(second), false};
+    }
+    return std::nullopt;
 }
 
 // Three capitals as one number, so that a word is matched in one comparison.
@@ -277,15 +322,106 @@ std::optional<TGedcomDate> ReadPlainGedcomDate(std::string_view text)
     return result;
 }
 
+namespace {
+
+bool isMonthWord(std::string_view word)
+{
+    const std::string letters = upper(withoutTrailing(word, ",."));
+    return letters.size() >= 3 && Months.find(letters) != 0;
+}
+
+bool hasYear(const TFlexDate& date) { return date.Date1.Year != 0 || date.Date2.Year != 0; }
+
+void takeLoneDayAsYear(TFlexDatePart& part)
+{
+    if (!FlexDatePartIsEmpty(part) && part.Day != 0 && part.Month == 0 && part.Year == 0) {
+        part.Year = part.Day;
+        part.Day = 0;
+    }
+}
+
+}  // namespace
+
+void TakeLoneDayAsYear(TFlexDate& date)
+{
+    takeLoneDayAsYear(date.Date1);
+    takeLoneDayAsYear(date.Date2);
+    NormalizeFlexDate(date);
+}
+
+namespace {
+
+std::string joined(const std::vector<std::string>& words, std::size_t first, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = first; i < first + count; ++i) {
+        if (!text.empty())
+            text += ' ';
+        text += words[i];
+    }
+    return text;
+}
+
+// A phrase around a date ("WILL PROVED 19 MAY 1725", "soon bef. 4 March 1304"): the longest
+// run of words that reads as a date with a year, the first of equal length. The search is kept
+// to the first words of a long text, which is not a date written with a few words around it.
+std::optional<TFlexDate> dateInPhrase(const std::vector<std::string>& words, DateOrder order)
+{
+    constexpr std::size_t MostWords = 16;
+    constexpr std::size_t LongestRun = 10;
+    const std::size_t count = std::min(words.size(), MostWords);
+    for (std::size_t length = std::min(count, LongestRun); length > 0; --length) {
+        for (std::size_t first = 0; first + length <= count; ++first) {
+            const ParsedFlexDate parsed = StrToFlexDate(joined(words, first, length), order, YearReading::Literal);
+            if (!parsed.error && hasYear(parsed.date))
+                return parsed.date;
+        }
+    }
+    return std::nullopt;
+}
+
+// The words of a date without calendar escapes, as the flexible date parser reads them with
+// every year as written; a date inside a phrase when the whole does not read. A text that does
+// not read keeps what was read before the word the parser stopped at, when that holds a year,
+// and no date otherwise.
+TGedcomDate readWords(const std::vector<std::string>& words, DateOrder order)
+{
+    ParsedFlexDate parsed = StrToFlexDate(joined(words, 0, words.size()), order, YearReading::Literal);
+    if (!parsed.error) {
+        TakeLoneDayAsYear(parsed.date);
+        return {parsed.date, true};
+    }
+    TGedcomDate result{{}, false};
+    if (const auto found = dateInPhrase(words, order))
+        result.Date = *found;
+    else if (hasYear(parsed.date))
+        result.Date = parsed.date;
+    return result;
+}
+
+// Two dates a slash pair gives, joined by "or"; the first alone, not read in full, when
+// either is a range of its own.
+TGedcomDate readSlashPair(std::vector<std::string> words, const SlashPair& pair, DateOrder order)
+{
+    words[pair.word] = pair.first;
+    const TGedcomDate first = readWords(words, order);
+    words[pair.word] = pair.second;
+    const TGedcomDate second = readWords(words, order);
+    if (first.Date.Range != TDateRangeKind::Single || second.Date.Range != TDateRangeKind::Single ||
+        FlexDateIsEmpty(first.Date) || FlexDateIsEmpty(second.Date))
+        return {first.Date, false};
+    TGedcomDate result{first.Date, first.FullyRead && second.FullyRead};
+    result.Date.Date2 = second.Date.Date1;
+    result.Date.Range = TDateRangeKind::Or;
+    NormalizeFlexDate(result.Date);
+    return result;
+}
+
+}  // namespace
+
 TGedcomDate ReadGedcomDate(std::string_view text, DateOrder order)
 {
-    TGedcomDate result;
-    ClearFlexDate(result.Date);
-    std::string value(text);
-    if (!removeCalendarEscapes(value)) {
-        result.FullyRead = false;
-        return result;
-    }
+    const std::string value = markCalendarEscapes(withDashesBetweenNumbers(text));
     std::vector<std::string> tokens = splitAtBlanks(value);
     // An interpreted date: the date, then its phrase in parentheses, which is dropped.
     if (!tokens.empty() && upper(tokens.front()) == "INT") {
@@ -294,21 +430,31 @@ TGedcomDate ReadGedcomDate(std::string_view text, DateOrder order)
     }
     if (!tokens.empty() && isWeekday(tokens.front()))
         tokens.erase(tokens.begin());
-    std::string cleaned;
+    bool otherCalendar = false;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        std::string token = withoutOrdinal(tokens[i]);
+        std::string& token = tokens[i];
+        if (const auto calendar = CalendarOfMark(token)) {
+            if (*calendar == TGedcomCalendar::Roman || *calendar == TGedcomCalendar::Unknown)
+                return {{}, false};  // no arithmetic is known for it: no date
+            otherCalendar = otherCalendar || *calendar == TGedcomCalendar::Hebrew ||
+                            *calendar == TGedcomCalendar::FrenchRepublican;
+            continue;
+        }
+        token = withoutOrdinal(token);
         if (isCirca(token) && i + 1 < tokens.size() && std::isdigit(static_cast<unsigned char>(tokens[i + 1][0])))
             token = "ABT";
-        else if (const std::string year = laterDualYear(token); !year.empty())
-            token = year;
-        if (!cleaned.empty())
-            cleaned += ' ';
-        cleaned += token;
     }
-    const ParsedFlexDate parsed = StrToFlexDate(cleaned, order);
-    result.Date = parsed.date;
-    result.FullyRead = !parsed.error;
-    return result;
+    if (otherCalendar) {
+        const auto date = ReadCalendarDate(tokens, order);
+        return date ? TGedcomDate{*date, true} : TGedcomDate{{}, false};
+    }
+    std::erase_if(tokens, [](const std::string& token) { return CalendarOfMark(token).has_value(); });
+    if (const auto pair = findSlashPair(tokens)) {
+        if (!pair->dualYear)
+            return readSlashPair(std::move(tokens), *pair, order);
+        tokens[pair->word] = pair->second;
+    }
+    return readWords(tokens, order);
 }
 
 }  // namespace orvane::genealogy

@@ -1,18 +1,25 @@
 #pragma once
 
-// The date of a GEDCOM DATE line. The flexible date parser reads the common forms; this brings
-// the other forms real files carry to them first, so that their year is not lost:
+// The date of a GEDCOM DATE line. The flexible date parser reads the common forms, with every
+// year as written ("5 MAY 0005" is the year 5, "40" the year 40, "ABT 560 B.C." 560 BC); this
+// brings the other
+// forms real files carry to it first, so that their year is not lost:
 //
 //   - a calendar escape: "@#DJULIAN@ 24 APR 1727" and "@#DGREGORIAN@ ..." keep their numbers as
-//     written; French Republican, Hebrew and other calendars give no date;
+//     written; Hebrew and French Republican dates become the Gregorian dates they are; the
+//     Roman calendar and unknown ones give no date;
 //   - an interpreted date with its phrase, "INT 1850 (from the census)", reads as 1850;
 //   - a dual year, "5 MAR 1750/51", reads as the later year (1751), the year in today's
-//     reckoning of a date in January to March;
+//     reckoning of a date in January to March; two years that are not adjacent, "1056/1060" or
+//     "1763/65" (1763 or 1765), and two days, "8/9 JUL 1457", read as one date or the other;
+//   - an en or em dash between two numbers is the dash of a range ("1-3 July 1035");
 //   - a leading weekday and its comma, "Friday, 10th June 1921", and an ordinal day ("10th");
-//   - "c.", "ca." and "circa" for about.
+//   - "c.", "ca." and "circa" for about;
+//   - a date inside a phrase, "WILL PROVED 19 MAY 1725": the longest run of words that reads as
+//     a date with a year.
 //
-// Anything else goes to the parser as it stands, which keeps what it read before a word it did
-// not understand.
+// A text that still does not read keeps what was read before the word the parser stopped at
+// when that holds a year, and no date otherwise.
 
 #include <optional>
 #include <string_view>
@@ -27,6 +34,10 @@ struct TGedcomDate {
 };
 
 TGedcomDate ReadGedcomDate(std::string_view text, DateOrder order);
+
+// A number alone on a side of a date is its year in GEDCOM ("10", "ABT 10", "BET 10 AND 20"),
+// where the flexible date parser reads a day of an unknown month and year.
+void TakeLoneDayAsYear(TFlexDate& date);
 
 // The date of a text in the form that nearly every date of nearly every file takes, read without
 // the general parser: "[ABT |AFT |BEF |CAL |EST ][[D ]MON ]YEAR" in capitals with single blanks,

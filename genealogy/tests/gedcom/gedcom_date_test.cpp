@@ -38,11 +38,33 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"Friday, 20th November 1992", "20 Nov 1992", true},
         DateCase{"Sun 1st Jan 1899", "1 Jan 1899", true}, DateCase{"2nd March 1850", "2 Mar 1850", true},
         DateCase{"23rd Oct 1901", "23 Oct 1901", true},
-        // Calendar escapes: Julian and Gregorian dates as written; the others no date.
+        // Calendar escapes: Julian and Gregorian dates as written; Hebrew and French
+        // Republican ones as the Gregorian dates they are; Roman and unknown ones no date.
         DateCase{"@#DJULIAN@ 24 APR 1727", "24 Apr 1727", true},
         DateCase{"@#DGREGORIAN@ 1 MAY 1800", "1 May 1800", true},
         DateCase{"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", "Bet. 1700 and 1710", true},
-        DateCase{"@#DHEBREW@ 1 TSH 5600", "", false}, DateCase{"@#DFRENCH R@ 1 VEND 8", "", false},
+        DateCase{"@#DHEBREW@ 1 TSH 5600", "9 Sep 1839", true}, DateCase{"@#DFRENCH R@ 1 VEND 8", "23 Sep 1799", true},
+        DateCase{"@#dfrench r@ 18 brum 8", "9 Nov 1799", true},
+        DateCase{"ABT @#DHEBREW@ 14 ADS 5784", "Abt. 24 Mar 2024", true},
+        DateCase{"@#DHEBREW@ NSN 5784", "Bet. Apr 2024 and May 2024", true},
+        DateCase{"@#DHEBREW@ 5784", "Bet. 2023 and 2024", true},
+        DateCase{"BEF @#DHEBREW@ 5784", "Bef. 2023", true}, DateCase{"AFT @#DHEBREW@ 5784", "Aft. 2024", true},
+        DateCase{"ABT @#DHEBREW@ 5784", "Abt. 2024", true},
+        DateCase{"@#DFRENCH R@ COMP 2", "Sep 1794", true},
+        DateCase{"FROM @#DFRENCH R@ 2 TO @#DFRENCH R@ 3", "From 1793 - 1795", true},
+        DateCase{"BET @#DFRENCH R@ 1 VEND 8 AND 1 JAN 1800", "Bet. 23 Sep 1799 and 1 Jan 1800", true},
+        DateCase{"@#DHEBREW@ BET 5700 AND 5710", "Bet. 1939 and 1950", true},
+        DateCase{"@#DHEBREW@ 1 TSH 1", "7 Sep 3761 BC", true},
+        DateCase{"@#DHEBREW@ 30 KSL 5784", "", false}, DateCase{"@#DHEBREW@ 1 ADS 5783", "", false},
+        DateCase{"@#DFRENCH R@ 6 COMP 2", "", false}, DateCase{"@#DFRENCH R@ 1 JAN 8", "", false},
+        DateCase{"@#DHEBREW@ TSH", "", false},
+        DateCase{"@#DROMAN@ 5 AUG 753", "", false}, DateCase{"@#DUNKNOWN@ 1850", "", false},
+        // Years as written, whatever their digits, and years before the common era.
+        DateCase{"5 MAY 0005", "5 May 5 AD", true}, DateCase{"@#DJULIAN@ 19 AUG 14", "19 Aug 14 AD", true},
+        DateCase{"40", "40 AD", true}, DateCase{"ABT 10", "Abt. 10 AD", true}, DateCase{"JAN 10", "10 Jan ????", true},
+        DateCase{"@#DJULIAN@ 15 MAR 44 BC", "15 Mar 44 BC", true}, DateCase{"ABT 560 BC", "Abt. 560 BC", true},
+        DateCase{"5 MAY 0005 B.C.", "5 May 5 BC", true}, DateCase{"1 JAN 10 B.C.E.", "1 Jan 10 BC", true},
+        DateCase{"14 A.D.", "14 AD", true},
         // Interpreted dates lose their phrase.
         DateCase{"INT 1850 (from the census)", "1850", true},
         DateCase{"INT ABT 5 MAR 1850 (his age at death)", "Abt. 5 Mar 1850", true},
@@ -50,14 +72,29 @@ INSTANTIATE_TEST_SUITE_P(
         // Dual years: the later year, today's reckoning of January to March.
         DateCase{"5 MAR 1750/51", "5 Mar 1751", true}, DateCase{"12 FEB 1699/00", "12 Feb 1700", true},
         DateCase{"1 JAN 1720/1721", "1 Jan 1721", true},
+        // Slash pairs that are not adjacent: one or the other.
+        DateCase{"1056/1060", "1056 or 1060", true}, DateCase{"935/950", "935 or 950", true},
+        DateCase{"1763/65", "1763 or 1765", true}, DateCase{"1647/16", "1647 or 1716", true},
+        DateCase{"5 MAR 1750/53", "5 Mar 1750 or 5 Mar 1753", true},
+        DateCase{"ABT 1763/65", "Abt. 1763 or Abt. 1765", true},
+        DateCase{"8/9 JUL 1457", "8 Jul 1457 or 9 Jul 1457", true},
+        DateCase{"BET 1763/65 AND 1770", "Bet. 1763 and 1770", false},
+        // Dashes between numbers are ranges.
+        DateCase{"1\xE2\x80\x93" "3 July 1035", "1 Jul 1035 - 3 Jul 1035", true},
+        DateCase{"1850 \xE2\x80\x94 1855", "1850 - 1855", true},
+        // Dates inside phrases: the longest run of words that reads as a date with a year.
+        DateCase{"WILL PROVED 19 MAY 1725", "19 May 1725", false},
+        DateCase{"soon bef. 4 March 1304", "Bef. 4 Mar 1304", false},
+        DateCase{"Abt 1850 (probably 1851)", "Abt. 1850", false},
+        DateCase{"bapt. 8/9 JUL 1457", "8 Jul 1457 or 9 Jul 1457", false},
+        DateCase{"FOO 1900", "1900", false},
         // Circa.
         DateCase{"c. 1850", "Abt. 1850", true}, DateCase{"ca. 1850", "Abt. 1850", true},
         DateCase{"circa 1850", "Abt. 1850", true}, DateCase{"Circa 5 Mar 1850", "Abt. 5 Mar 1850", true},
-        // The parser's own forms and edge cases stay as they are.
+        // The parser's own forms and edge cases stay as they are; without a year, no date.
         DateCase{"ABT 1760", "Abt. 1760", true}, DateCase{"BET 1850 AND 1855", "Bet. 1850 and 1855", true},
         DateCase{"1 JAN 1700 (text)", "1 Jan 1700", false}, DateCase{"", "", true},
-        DateCase{"5 MAR 1750/53", "", false}, DateCase{"(unknown)", "", false},
-        DateCase{"FOO 1900", "", false}),
+        DateCase{"(unknown)", "", false}, DateCase{"UNKNOWN", "", false}, DateCase{"5 MAY (text)", "", false}),
     case_names::Numbered([](const DateCase& c) { return c.text; }));
 
 TEST(GedcomDateOrder, AllNumericDatesFollowTheOrderGiven)

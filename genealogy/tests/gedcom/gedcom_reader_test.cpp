@@ -116,11 +116,10 @@ TEST(GedcomReader, ReadsTheDateFormsOfRealFilesAndCountsTheRest)
     EXPECT_EQ(birthOf(dayFirst, "Dan Dual"), "5 Mar 1751");
     EXPECT_EQ(birthOf(dayFirst, "Cora Circa"), "Abt. 1850");
     EXPECT_EQ(birthOf(dayFirst, "Nora Numeric"), "5 Jan 1900");
-    EXPECT_EQ(birthOf(dayFirst, "Hana Hebrew"), "");
+    EXPECT_EQ(birthOf(dayFirst, "Hana Hebrew"), "9 Sep 1839");
     // One line at the end of the import counts the dates still not fully read.
     ASSERT_FALSE(dayFirst.warnings().empty());
-    EXPECT_EQ(dayFirst.warnings().back(),
-              "2 dates were not fully read, such as \"@#DHEBREW@ 1 TSH 5600\", \"3 MAR 1901 (text)\"");
+    EXPECT_EQ(dayFirst.warnings().back(), "1 date was not fully read, such as \"3 MAR 1901 (text)\"");
 
     // All-numeric dates follow the order the program passes.
     const Imported monthFirst(Fixture("real_dates.ged"), DateOrder::MonthDay);

@@ -11,7 +11,7 @@ foreach(date "20 Nov 1992" "24 Apr 1727" "1850" "5 Mar 1751" "Abt. 1850" "Abt. 1
     message(FATAL_ERROR "no event dated ${date} in:\n${out}")
   endif()
 endforeach()
-string(FIND "${err}" "warning: 2 dates were not fully read" at)
+string(FIND "${err}" "warning: 1 date was not fully read" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "no warning counting the unread dates in:\n${err}")
 endif()
