@@ -183,8 +183,13 @@ TFtmName TFtmDatabase::SplitName(std::string_view name)
     } else {
         std::string_view rest = name;
         std::string_view word;
-        if (!takeLastWord(rest, word))
-            return {};
+        if (!takeLastWord(rest, word)) {
+            // A name of one word is kept as the surname, as the program's own exports write it.
+            split.Surname = std::string(name);
+            if (split.Surname.ends_with(','))
+                split.Surname.pop_back();
+            return split;
+        }
         if (isSuffix(word)) {
             split.Suffix = TrimBlanks(word);
             if (!takeLastWord(rest, word))

@@ -67,7 +67,7 @@ public:
 
     // "John\Smith\Jr." or "John van Smith Jr": given names, surname (with a prefix such as
     // "van" or "de" in front) and suffix ("Jr", "Sr", "II", "III" and their spellings). A name
-    // of one word gives three empty parts.
+    // of one word is the surname alone.
     static TFtmName SplitName(std::string_view name);
 
 private:

@@ -168,7 +168,9 @@ TEST(FtmName, SplitsStoredNames)
     const Case cases[] = {
         {"John\\Smith\\Jr.", "John", "Smith", "Jr."},
         {"John van Smith Jr", "John", "van Smith", "Jr"},
-        {"Smith", "", "", ""},
+        {"Smith", "", "Smith", ""},  // one word: the surname
+        {"Smith,", "", "Smith", ""},
+        {"", "", "", ""},
         {" John Henry \\ Smith ", "John Henry", "Smith", ""},
         {"\\Smith\\", "", "Smith", ""},
         {"John Henry Smith", "John Henry", "Smith", ""},
@@ -325,7 +327,9 @@ HandMadeFtm HandMadeFamily()
     made.Name(3, u"Maria\\Bach");
     Put16(made.individuals, made.Individual(3) + 76, 2 << 5);
     for (int n = 4; n <= 8; ++n) {
-        made.Name(n, u"Child " + std::u16string(1, static_cast<char16_t>(u'0' + n)) + u"\\Bach");
+        // The last child's name is one word, as the program writes a name it has only in part.
+        made.Name(n, n == 8 ? std::u16string(u"Bach")
+                            : u"Child " + std::u16string(1, static_cast<char16_t>(u'0' + n)) + u"\\Bach");
         Put16(made.individuals, made.Individual(n) + 76, static_cast<std::uint16_t>((n % 2 + 1) << 5));
     }
 
@@ -396,7 +400,7 @@ TEST(FtmReader, ReadsRecordsAndBlocksWrittenByHand)
                   "31 Dec 1900 @ Leipzig (of old age); Fact 1 1870 @ Weimar; Fact 12 1890 - 1895 @ ; Fact 8 1880 @ "
                   "K\xC3\xB6then; Occupation  (Cantor); Organ Recital Abt. 1750 @ Dresden",
                   "I3 Maria /Bach/ Female", "I4 Child 4 /Bach/ Male", "I5 Child 5 /Bach/ Female", "I6 Child 6 /Bach/ Male",
-                  "I7 Child 7 /Bach/ Female", "I8 Child 8 /Bach/ Male"}));
+                  "I7 Child 7 /Bach/ Female", "I8  /Bach/ Male"}));
     const TGenIndiv* johann = db.Individuals.FindByID(1);
     EXPECT_EQ(johann->Birth->GetTypeName(), "Birth");
     EXPECT_EQ(johann->Death->GetTypeName(), "Death");
