@@ -904,7 +904,8 @@ bool TGedcomReader::ReadStream(std::istream& input)
 void RegisterGedcomReader()
 {
     static const bool registered = [] {
-        RegisterGenReader("GEDCOM File", "GEDCOM Files", "ged", "*.ged", GenReaderClass<TGedcomReader>());
+        // Masks match whole extensions here: ".gedcom", which some programs write, is named too.
+        RegisterGenReader("GEDCOM File", "GEDCOM Files", "ged", "*.ged;*.gedcom", GenReaderClass<TGedcomReader>());
         return true;
     }();
     (void)registered;

@@ -24,8 +24,10 @@ TEST(GenealogyReaders, AreFoundByTheirFileMasks)
 {
     RegisterGenealogyReaders();
     const std::pair<const char*, const char*> cases[] = {
-        {"tree.ged", "GEDCOM File"}, {"FAMILY.FDB", "Legacy"}, {"family.vqtc", "Velquist"},
-        {"Family.VQT", "Velquist"},  {"family.vqt.bak", nullptr}, {"notes.txt", nullptr},
+        {"tree.ged", "GEDCOM File"}, {"tree.gedcom", "GEDCOM File"}, {"TREE.GEDCOM", "GEDCOM File"},
+        {"Tree.GED", "GEDCOM File"}, {"tree.gedc", nullptr},         {"FAMILY.FDB", "Legacy"},
+        {"family.vqtc", "Velquist"}, {"Family.VQT", "Velquist"},      {"family.vqt.bak", nullptr},
+        {"notes.txt", nullptr},
     };
     for (const auto& [fileName, reader] : cases) {
         const TGenReaderInfo* found = FindGenReaderForFile(fileName);

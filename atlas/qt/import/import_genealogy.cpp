@@ -318,7 +318,8 @@ void TfrmImportGenealogy::FileTypeClicked()
                              ToQString(reader.DefaultExt));
     openFilter_ = ToQString(reader.GetFilter());
     fileName_->FileSearch().Title = QStringLiteral("Search for ") + ToQString(reader.Description);
-    fileName_->FileSearch().SearchMasks = QStringLiteral("*.") + ToQString(reader.DefaultExt);
+    // Every mask the reader reads, so that the search finds what the open dialog shows.
+    fileName_->FileSearch().SearchMasks = ToQString(reader.FileMask).replace(QLatin1Char(';'), QLatin1Char('|'));
 }
 
 void TfrmImportGenealogy::UpdateFileTypeNext()

@@ -198,10 +198,10 @@ TEST_F(ImportGenealogy, TheWholeWayFromTheFileToTheLastPage)
     EXPECT_TRUE(control.Button(bkNext)->isEnabled());
     ClickItem(*wizard->FileTypeList(), "GEDCOM File");
     EXPECT_EQ(wizard->OpenDialogTitle(), "Import GEDCOM Files");
-    EXPECT_EQ(wizard->OpenDialogFilter(), "GEDCOM Files (*.ged)|*.ged");
+    EXPECT_EQ(wizard->OpenDialogFilter(), "GEDCOM Files (*.ged;*.gedcom)|*.ged;*.gedcom");
     EXPECT_EQ(wizard->OpenDialogDefaultSuffix(), "ged");
     EXPECT_EQ(wizard->FileSearch().Title, "Search for GEDCOM Files");
-    EXPECT_EQ(wizard->FileSearch().SearchMasks, "*.ged");
+    EXPECT_EQ(wizard->FileSearch().SearchMasks, "*.ged|*.gedcom");
     SaveGrab(*wizard, "import_genealogy_2_file_type");
 
     // The file name page: Next only for an existing file; "Search for Files" fills the edit.
