@@ -14,6 +14,7 @@
 
 #include "genealogy/flex_date.h"
 #include "genealogy/gedcom/gedcom_arena.h"
+#include "genealogy/gedcom/gedcom_coordinates.h"
 #include "genealogy/gedcom/gedcom_date.h"
 #include "genealogy/gedcom/gedcom_date_cache.h"
 #include "genealogy/gedcom/gedcom_text_table.h"
@@ -33,6 +34,9 @@ constexpr GedcomTagCode Famc = TagCode("FAMC");
 constexpr GedcomTagCode Fams = TagCode("FAMS");
 constexpr GedcomTagCode Givn = TagCode("GIVN");
 constexpr GedcomTagCode Husb = TagCode("HUSB");
+constexpr GedcomTagCode Lati = TagCode("LATI");
+constexpr GedcomTagCode Long = TagCode("LONG");
+constexpr GedcomTagCode Map = TagCode("MAP");
 constexpr GedcomTagCode Name = TagCode("NAME");
 constexpr GedcomTagCode Plac = TagCode("PLAC");
 constexpr GedcomTagCode Sex = TagCode("SEX");
@@ -46,9 +50,9 @@ constexpr GedcomTagCode Wife = TagCode("WIFE");
 constexpr TGedcomTagSet LoadedTags{
     "ADOP", "ANUL", "BAPL", "BAPM", "BARM", "BASM", "BIRT", "BLES", "BURI", "CENS", "CHIL", "CHR",  "CHRA",
     "CONC", "CONF", "CONL", "CONT", "CREM", "DATE", "DEAT", "DIV",  "DIVF", "EDUC", "EMIG", "ENDL", "ENGA",
-    "EVEN", "FACT", "FAM",  "FAMC", "FAMS", "FCOM", "GIVN", "GRAD", "HEAD", "HUSB", "IMMI", "INDI", "MARB",
-    "MARC", "MARL", "MARR", "MARS", "NAME", "NATU", "NOTE", "OCCU", "ORDN", "PLAC", "PROB", "RESI", "RETI",
-    "SEX",  "SLGC", "SLGS", "SURN", "TEMP", "TRLR", "TYPE", "WIFE", "WILL"};
+    "EVEN", "FACT", "FAM",  "FAMC", "FAMS", "FCOM", "GIVN", "GRAD", "HEAD", "HUSB", "IMMI", "INDI", "LATI",
+    "LONG", "MAP",  "MARB", "MARC", "MARL", "MARR", "MARS", "NAME", "NATU", "NOTE", "OCCU", "ORDN", "PLAC",
+    "PROB", "RESI", "RETI", "SEX",  "SLGC", "SLGS", "SURN", "TEMP", "TRLR", "TYPE", "WIFE", "WILL"};
 
 // The sub-lines of a record that become events.
 constexpr TGedcomTagSet EventTags{
@@ -190,6 +194,10 @@ struct EventLine {
     std::string_view date;
     std::string_view place;   // the first PLAC line's value
     std::string_view temple;  // the first TEMP line's value
+    // The position the first PLAC line gives: the first LATI and LONG lines of its first MAP.
+    bool hasMap = false;
+    std::string_view latitude;
+    std::string_view longitude;
 
     // The first sub-line of each tag counts; one walk over them finds all. The line is made
     // whole at the end, which spares clearing it first (a block fill per event).
@@ -213,8 +221,32 @@ struct EventLine {
                 typeLine = sub;
         }
         const auto valueOf = [](const TGedcomItem* sub) { return sub == nullptr ? std::string_view{} : sub->Value(); };
-        return EventLine{eventTag, typeLine != nullptr, dateLine != nullptr, line.Value(), valueOf(typeLine),
-                         valueOf(dateLine), valueOf(placeLine), valueOf(templeLine)};
+        EventLine read{eventTag,          typeLine != nullptr, dateLine != nullptr, line.Value(),
+                       valueOf(typeLine), valueOf(dateLine),  valueOf(placeLine), valueOf(templeLine),
+                       false,             {},                  {}};
+        if (placeLine != nullptr)
+            read.readMap(*placeLine);
+        return read;
+    }
+
+    void readMap(const TGedcomItem& placeLine)
+    {
+        const TGedcomItem* map = FirstSub(placeLine, tag::Map);
+        if (map == nullptr)
+            return;
+        hasMap = true;
+        if (const TGedcomItem* line = FirstSub(*map, tag::Lati))
+            latitude = line->Value();
+        if (const TGedcomItem* line = FirstSub(*map, tag::Long))
+            longitude = line->Value();
+    }
+
+    static const TGedcomItem* FirstSub(const TGedcomItem& line, GedcomTagCode code)
+    {
+        for (const TGedcomItem* sub : line.Subs())
+            if (sub->Tag() == code)
+                return sub;
+        return nullptr;
     }
 
     static constexpr std::array<std::string_view EventLine::*, 5> Texts = {
@@ -342,7 +374,10 @@ public:
             } else if (code == tag::Chil) {
                 children_.push_back(texts_.store(sub->Pointer()));
             } else if (EventTags.contains(code)) {
-                events_.emplace_back(EventLine::Read(*sub), texts_);
+                const EventLine line = EventLine::Read(*sub);
+                if (line.hasMap)
+                    keepMap(line);
+                events_.emplace_back(line, texts_);
             }
         }
         family.childCount_ = KeptSize(children_.size() - firstChild);
@@ -352,13 +387,55 @@ public:
 
     const StoredList<Family>& families() const { return families_; }
     std::string_view child(std::size_t index) const { return children_[index]; }
-    EventLine event(std::size_t index) const { return events_[index].line(); }
+    EventLine event(std::size_t index) const
+    {
+        EventLine line = events_[index].line();
+        if (!maps_.empty())
+            addMap(index, line);
+        return line;
+    }
 
 private:
+    // The position an event's place gives, kept apart: few events carry one, and the kept
+    // events stay small without it.
+    // Its two texts are stored one after the other (16 bytes and the texts).
+    struct KeptMap {
+        std::uint32_t event;
+        std::uint16_t latitudeSize;
+        std::uint16_t longitudeSize;
+        const char* texts;
+    };
+
+    void keepMap(const EventLine& line)
+    {
+        // A coordinate longer than any a file writes in earnest is kept as none, which does not
+        // read either.
+        constexpr std::size_t Longest = std::numeric_limits<std::uint16_t>::max();
+        const auto kept = [](std::string_view text) { return text.size() > Longest ? std::string_view{} : text; };
+        const std::string_view latitude = kept(line.latitude);
+        const std::string_view longitude = kept(line.longitude);
+        std::string both;
+        both.reserve(latitude.size() + longitude.size());
+        both.append(latitude).append(longitude);
+        maps_.push_back({KeptSize(events_.size()), static_cast<std::uint16_t>(latitude.size()),
+                         static_cast<std::uint16_t>(longitude.size()), texts_.store(both).data()});
+    }
+
+    void addMap(std::size_t index, EventLine& line) const
+    {
+        const auto found = std::ranges::lower_bound(maps_, index, std::less<>{}, &KeptMap::event);
+        if (found == maps_.end() || found->event != index)
+            return;
+        line.hasMap = true;
+        line.latitude = {found->texts, found->latitudeSize};
+        line.longitude = {found->texts + found->latitudeSize, found->longitudeSize};
+    }
+
     TextStore texts_;
     StoredList<Family> families_ = MakeStoredList<Family>(texts_);
     StoredList<std::string_view> children_ = MakeStoredList<std::string_view>(texts_);
     StoredList<KeptEventLine> events_ = MakeStoredList<KeptEventLine>(texts_);
+    StoredList<KeptMap> maps_ = MakeStoredList<KeptMap>(texts_);
 };
 
 // One import: the indexes from the file's identifiers to the items made from them. Individuals
@@ -430,7 +507,7 @@ public:
         reserveEventLinks();
         reader_.Database.LinkDeferredEvents();
         reader_.Database.RenumberIDs();
-        warnOfUnreadDates();
+        warnOfUnreadTexts();
     }
 
 private:
@@ -453,7 +530,18 @@ private:
         std::size_t events = 0;
     };
     using CountedType = Counted<TGenEventType>;
-    using CountedPlace = Counted<TGenPlace>;
+
+    // What became of the position (MAP) last given with a place text: a file gives the same
+    // texts with a place again and again, which then need not be read again.
+    enum class PositionOutcome : std::uint8_t { NoneYet, Taken, Unread, Differs };
+
+    struct CountedPlace {
+        TGenPlace* item = nullptr;
+        std::size_t events = 0;
+        PositionOutcome position = PositionOutcome::NoneYet;
+        std::string_view latitude;
+        std::string_view longitude;
+    };
 
     CountedType* addEventType(std::string_view key, std::string_view name, std::string_view sentence)
     {
@@ -637,7 +725,9 @@ private:
         PlaceTable& known = placesFor(key);
         if (CountedPlace** place = known.Find(key.text, key.hash))
             return *place;
-        return known.Add(key.text, &countedPlaces_.emplace_back(CountedPlace{reader_.AddPlace(0, key.text, key.isTemple, true)}));
+        CountedPlace& place = countedPlaces_.emplace_back();
+        place.item = reader_.AddPlace(0, key.text, key.isTemple, true);
+        return known.Add(key.text, &place);
     }
 
     struct EventParts {
@@ -657,6 +747,8 @@ private:
         CountedPlace* counted = placeFor(place);
         ++counted->events;
         parts.place = counted->item;
+        if (line.hasMap)
+            usePosition(line, place, *counted);
         parts.description = line.value == parts.type->Name ? std::string_view{} : line.value;
         return parts;
     }
@@ -715,32 +807,85 @@ private:
                                parts.type == predefined_.marriage);
     }
 
+    // The position a file gives for a place is taken over a guess by its name: the first one
+    // read for the place is kept, later ones that differ are counted, and positions that cannot
+    // be read are counted and not used.
+    void usePosition(const EventLine& line, const PlaceKey& key, CountedPlace& counted)
+    {
+        if (counted.position == PositionOutcome::NoneYet || line.latitude != counted.latitude ||
+            line.longitude != counted.longitude) {
+            counted.position = positionOutcome(line, key, *counted.item);
+            counted.latitude = keys_.store(line.latitude);
+            counted.longitude = keys_.store(line.longitude);
+        }
+        if (counted.position == PositionOutcome::Unread)
+            unreadPositions_.add(key.text);
+        else if (counted.position == PositionOutcome::Differs)
+            otherPositions_.add(key.text);
+    }
+
+    PositionOutcome positionOutcome(const EventLine& line, const PlaceKey& key, const TGenPlace& place)
+    {
+        const std::optional<TGedcomCoordinates> position = ReadGedcomCoordinates(line.latitude, line.longitude);
+        if (!position)
+            return PositionOutcome::Unread;
+        if (place.Latitude == 0 && place.Longitude == 0) {
+            reader_.AddPlaceWithCoords(0, key.text, position->Latitude, position->Longitude, key.isTemple, true);
+            return PositionOutcome::Taken;
+        }
+        const bool same = place.Latitude == DegreesToStored(position->Latitude) &&
+                          place.Longitude == DegreesToStored(position->Longitude);
+        return same ? PositionOutcome::Taken : PositionOutcome::Differs;
+    }
+
     // A date not fully read keeps what was read before the word the parser stopped at; it is
     // counted, and the first few texts are kept for the warning. A file writes the same dates
     // again and again, so each text is parsed once.
     TFlexDate readDate(std::string_view text)
     {
         const TGedcomDate date = dates_.Find(text);
-        if (!date.FullyRead) {
-            ++unreadDates_;
-            if (unreadExamples_.size() < kUnreadExamples)
-                unreadExamples_.emplace_back(text);
-        }
+        if (!date.FullyRead)
+            unreadDates_.add(text);
         return date.Date;
     }
 
-    void warnOfUnreadDates() const
+    void warnOfUnreadTexts() const
     {
-        if (unreadDates_ == 0)
-            return;
-        std::string warning = std::to_string(unreadDates_) +
-                              (unreadDates_ == 1 ? " date was" : " dates were") + " not fully read, such as ";
-        for (std::size_t i = 0; i < unreadExamples_.size(); ++i)
-            warning += (i > 0 ? ", \"" : "\"") + unreadExamples_[i] + "\"";
-        reader_.Warn(std::move(warning));
+        if (unreadDates_.count > 0)
+            reader_.Warn(std::to_string(unreadDates_.count) + (unreadDates_.count == 1 ? " date was" : " dates were") +
+                         " not fully read, such as " + unreadDates_.examples());
+        if (unreadPositions_.count > 0)
+            reader_.Warn(std::to_string(unreadPositions_.count) +
+                         (unreadPositions_.count == 1 ? " place position (MAP) was" : " place positions (MAP) were") +
+                         " not read and not used, at " + unreadPositions_.examples());
+        if (otherPositions_.count > 0)
+            reader_.Warn(std::to_string(otherPositions_.count) +
+                         (otherPositions_.count == 1 ? " place position (MAP) differs" : " place positions (MAP) differ") +
+                         " from the one first given for the same place, which is kept, at " +
+                         otherPositions_.examples());
     }
 
-    static constexpr std::size_t kUnreadExamples = 3;
+    // The texts of one kind of warning: how many, and the first few different ones to show.
+    struct WarnedTexts {
+        static constexpr std::size_t Shown = 3;
+        std::size_t count = 0;
+        std::vector<std::string> shown;
+
+        void add(std::string_view text)
+        {
+            ++count;
+            if (shown.size() < Shown && std::ranges::find(shown, text) == shown.end())
+                shown.emplace_back(text);
+        }
+
+        std::string examples() const
+        {
+            std::string text;
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                text += (i > 0 ? ", \"" : "\"") + shown[i] + "\"";
+            return text;
+        }
+    };
 
     TGenReader& reader_;
     const TGedcomFile& file_;
@@ -749,8 +894,9 @@ private:
     TextStore keys_;
     TGenNameIndex names_;
     TGenPlaceIndex placeNames_;
-    std::size_t unreadDates_ = 0;
-    std::vector<std::string> unreadExamples_;
+    WarnedTexts unreadDates_;
+    WarnedTexts unreadPositions_;
+    WarnedTexts otherPositions_;
     // The individuals as they were read, with their identifiers, until they are indexed.
     struct IndividualKey {
         TGenIndiv* indiv;

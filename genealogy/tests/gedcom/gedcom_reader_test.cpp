@@ -310,6 +310,48 @@ bool ReadText(TGenDatabase& database, const std::string& text, Strings* warnings
     return ok;
 }
 
+// A place sits where the file's MAP says: the first position read for it is kept, later ones
+// that differ and ones that cannot be read are counted in warnings and not used.
+TEST(GedcomReader, PlacesTakeThePositionsTheFileGives)
+{
+    TGenDatabase database;
+    std::vector<std::string> warnings;
+    database.OnStatus = [&warnings](const TGenDatabase&, const std::string& status) {
+        if (status.starts_with("Warning: "))
+            warnings.push_back(status);
+    };
+    ASSERT_TRUE(ReadText(database, "0 HEAD\n"
+                                   "0 @I1@ INDI\n1 NAME Ann /Map/\n"
+                                   "1 CHR\n2 PLAC London, England\n"
+                                   "1 BIRT\n2 PLAC London, England\n3 MAP\n4 LATI N51.5074\n4 LONG W0.1278\n"
+                                   "1 RESI\n2 PLAC London ,England\n3 MAP\n4 LATI N52\n4 LONG W1\n"
+                                   "1 OCCU\n2 PLAC London ,England\n3 MAP\n4 LATI N52\n4 LONG W1\n"
+                                   "1 EDUC\n2 PLAC London ,England\n3 MAP\n4 LATI N51.5074\n4 LONG W0.1278\n"
+                                   "1 DEAT\n2 PLAC Paris\n3 MAP\n4 LATI N95.0\n4 LONG E2.35\n"
+                                   "1 BURI\n2 PLAC Paris\n3 MAP\n4 LATI n48.8566\n4 LONG e2.3522\n"
+                                   "1 EVEN\n2 TYPE Visit\n2 PLAC Lyon\n3 MAP\n4 LATI N45.76\n"
+                                   "1 CENS\n2 PLAC Nowhere\n"
+                                   "0 @F1@ FAM\n1 HUSB @I1@\n"
+                                   "1 MARR\n2 PLAC Rome\n3 MAP\n4 LATI 41,9028\n4 LONG 12.4964E\n"
+                                   "0 TRLR\n"));
+    const auto positionOf = [&database](std::string_view name) {
+        for (const TGenPlace* place : database.Places)
+            if (place->GetFullName() == name)
+                return std::to_string(place->Latitude) + " " + std::to_string(place->Longitude);
+        return std::string("(no place)");
+    };
+    EXPECT_EQ(positionOf("London, England"), "515074000 -1278000");
+    EXPECT_EQ(positionOf("Paris"), "488566000 23522000");
+    EXPECT_EQ(positionOf("Rome"), "419028000 124964000");
+    EXPECT_EQ(positionOf("Lyon"), "0 0");
+    EXPECT_EQ(positionOf("Nowhere"), "0 0");
+    EXPECT_EQ(warnings, (Strings{
+                            "Warning: 2 place positions (MAP) were not read and not used, at \"Paris\", \"Lyon\"",
+                            "Warning: 2 place positions (MAP) differ from the one first given for the same place, "
+                            "which is kept, at \"London ,England\"",
+                        }));
+}
+
 TEST(GedcomReader, PointersLeadToTheLaterOfTwoRecordsWithOneIdentifier)
 {
     TGenDatabase database;
@@ -389,7 +431,7 @@ TEST(GedcomReader, IsRegisteredAsGedcomFile)
         const TGenReaderInfo& info = GenReaderList().GetItem(i);
         if (info.Name == "GEDCOM File") {
             ++found;
-            EXPECT_EQ(info.GetFilter(), "GEDCOM Files (*.ged)|*.ged");
+            EXPECT_EQ(info.GetFilter(), "GEDCOM Files (*.ged;*.gedcom)|*.ged;*.gedcom");
             EXPECT_EQ(info.DefaultExt, "ged");
         }
     }
