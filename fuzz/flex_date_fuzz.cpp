@@ -1,6 +1,7 @@
 // Date texts come from imported files and user typing: any bytes must parse or fail cleanly,
 // and whatever parses must print and re-read without trouble.
 #include "genealogy/flex_date.h"
+#include "genealogy/gedcom/gedcom_date.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (again.error)
                 __builtin_trap();
         }
+        // What the GEDCOM import keeps of any text prints, and reads back as the program's own
+        // files read it.
+        const TGedcomDate gedcom = ReadGedcomDate(text, order);
+        const ParsedFlexDate kept = StrToFlexDate(FlexDateToStr(gedcom.Date, false, false), order, YearReading::Literal);
+        if (kept.error)
+            __builtin_trap();
+        (void)FlexDateYearRange(gedcom.Date);
     }
     return 0;
 }
