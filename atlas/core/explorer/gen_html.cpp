@@ -30,12 +30,12 @@ constexpr std::string_view kRightCell = "<td align=\"right\">";
 // Rows count from 0 below the header; every odd row is shaded.
 std::string_view rowOpen(std::size_t row) { return row % 2 == 1 ? "<tr class=\"Alt\">" : "<tr>"; }
 
-// The year of an event's first date when it is known and above 0, else empty.
+// The year of an event's first date when it is known ("1850", "44 BC"), else empty.
 std::string yearOf(const TGenEvent* event)
 {
-    if (event == nullptr || FlexDatePartIsEmpty(event->Date.Date1) || event->Date.Date1.Year <= 0)
+    if (event == nullptr || FlexDatePartIsEmpty(event->Date.Date1))
         return {};
-    return std::to_string(event->Date.Date1.Year);
+    return FlexYearToStr(event->Date.Date1.Year);
 }
 
 std::string placeLastPartOf(const TGenEvent* event) { return event ? HTMLText(event->GetPlaceLastPart()) : std::string(); }

@@ -51,13 +51,14 @@ char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 // The text up to its first comma; all of it without one.
 std::string UpToComma(const std::string& text) { return text.substr(0, text.find(',')); }
 
+// "1850", "1850-1855", "44 BC", "100 BC-44 BC"; empty without a year.
 std::string YearText(const genealogy::TFlexDate& date)
 {
-    if (date.Date1.Year <= 0)
+    if (date.Date1.Year == 0)
         return {};
-    std::string text = std::to_string(date.Date1.Year);
-    if (date.Date2.Year > 0)
-        text += '-' + std::to_string(date.Date2.Year);
+    std::string text = genealogy::FlexYearToStr(date.Date1.Year);
+    if (date.Date2.Year != 0)
+        text += '-' + genealogy::FlexYearToStr(date.Date2.Year);
     return text;
 }
 

@@ -21,10 +21,13 @@ using namespace genealogy;
 constexpr std::int32_t kYearsToProxyAge = 110;
 
 // year + 110 in 32 bits, kept within what a date's year holds.
+// A year before the common era (negative) passes over the missing year 0.
 std::int16_t AddProxyAge(std::int16_t year)
 {
-    return static_cast<std::int16_t>(
-        std::min<std::int32_t>(std::int32_t{year} + kYearsToProxyAge, std::numeric_limits<std::int16_t>::max()));
+    std::int32_t later = std::int32_t{year} + kYearsToProxyAge;
+    if (year < 0 && later >= 0)
+        ++later;
+    return static_cast<std::int16_t>(std::min<std::int32_t>(later, std::numeric_limits<std::int16_t>::max()));
 }
 
 // An id attribute, 0 when missing or not a number.
@@ -96,10 +99,10 @@ TFlexDate LDSCutOffDate(const TGenIndiv& person)
         return {};
     TFlexDate cutOff = person.Birth->Date;
     // A birth without a year gives no cut-off: adding to an unknown year would make one up.
-    if (FlexDatePartIsEmpty(cutOff.Date1) || cutOff.Date1.Year <= 0)
+    if (FlexDatePartIsEmpty(cutOff.Date1) || cutOff.Date1.Year == 0)
         return {};
     cutOff.Date1.Year = AddProxyAge(cutOff.Date1.Year);
-    if (cutOff.Date2.Year > 0)
+    if (cutOff.Date2.Year != 0)
         cutOff.Date2.Year = AddProxyAge(cutOff.Date2.Year);
     return cutOff;
 }

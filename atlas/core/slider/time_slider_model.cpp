@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "genealogy/flex_date.h"
+
 namespace orvane::atlas {
 namespace {
 
@@ -23,6 +25,11 @@ TPlayPace PlayPaceFor(std::uint8_t animationSpeed)
         pace.Step = 1;
     }
     return pace;
+}
+
+std::string SliderYearText(std::int32_t year)
+{
+    return year < 0 ? genealogy::FlexYearToStr(year) : std::to_string(year);
 }
 
 void TTimeSliderModel::Fire(TTimeSliderPart part) const
@@ -184,7 +191,9 @@ int TTimeSliderLayout::YearToX(std::int32_t year) const
 
 std::int32_t TTimeSliderLayout::XToYear(int x) const
 {
-    const double year = std::trunc((x - track_.Left) / static_cast<double>(pixelsPerYear_) + minYear_);
+    // Rounded down, so that a point on a year before the common era gives that year, as a point
+    // on any later year does.
+    const double year = std::floor((x - track_.Left) / static_cast<double>(pixelsPerYear_) + minYear_);
     return static_cast<std::int32_t>(std::clamp(year, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 

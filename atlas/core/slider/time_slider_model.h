@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace orvane::atlas {
 
@@ -27,6 +28,10 @@ struct TPlayPace {
 // s = speed / 255: below 0.5 one year every round((0.5 - s) x 774 + 1) ms, from 0.5 on
 // round(s x 9) - 4 years every millisecond (0: 388 ms, 127: 3 ms, 128: 1 year a ms, 255: 5).
 TPlayPace PlayPaceFor(std::uint8_t animationSpeed);
+
+// A year of the scale as the slider shows it: "1850", and "44 BC" for a year before the common
+// era (-44).
+std::string SliderYearText(std::int32_t year);
 
 class TTimeSliderModel {
 public:

@@ -484,16 +484,41 @@ TEST(ExplorerListPages, LongListsShowFiveHundredRowsAPage)
     EXPECT_TRUE(GenerateExplorerPage(small.Database(), "indivs", "").ends_with("</tr></table></body></html>"));
 }
 
-TEST(ExplorerListPages, YearsAtOrBelowZeroLeaveTheBornCellEmpty)
+TEST(ExplorerListPages, YearsShowWithTheirEraAndAnUnknownYearLeavesTheBornCellEmpty)
 {
     testing_support::FamilyFixture fixture;
     fixture.Birth(fixture.Person("A", "Minus"), testing_support::Year(-5));
     fixture.Birth(fixture.Person("B", "Zero"), testing_support::Day(0, 3, 4));
     fixture.Birth(fixture.Person("C", "Plus"), testing_support::Year(5));
+    fixture.Birth(fixture.Person("D", "Later"), testing_support::Year(1850));
     const std::string html = GenerateExplorerPage(fixture.Database(), "indivs", "");
-    EXPECT_NE(html.find(">Minus, A</a></td><td align=\"right\"></td>"), std::string::npos);
+    EXPECT_NE(html.find(">Minus, A</a></td><td align=\"right\">5 BC</td>"), std::string::npos);
     EXPECT_NE(html.find(">Zero, B</a></td><td align=\"right\"></td>"), std::string::npos);
-    EXPECT_NE(html.find(">Plus, C</a></td><td align=\"right\">5</td>"), std::string::npos);
+    EXPECT_NE(html.find(">Plus, C</a></td><td align=\"right\">5 AD</td>"), std::string::npos);
+    EXPECT_NE(html.find(">Later, D</a></td><td align=\"right\">1850</td>"), std::string::npos);
+}
+
+// Events before the common era sort before the later ones, after those without a date, and
+// print with their era.
+TEST(ExplorerListPages, EventsBeforeTheCommonEraSortAndPrintWithTheirEra)
+{
+    testing_support::FamilyFixture fixture;
+    TGenIndiv* person = fixture.Person("Julia", "Caesar");
+    fixture.Event(person, "Census", testing_support::Year(1850), nullptr);
+    fixture.Event(person, "Death", testing_support::Day(-44, 3, 15), nullptr);
+    fixture.Event(person, "Note", TFlexDate{}, nullptr);
+    fixture.Event(person, "Birth", testing_support::Year(-100), nullptr);
+    const std::vector<TGenEvent*> sorted = SortedItems(fixture.Database().Events, EventDateKey);
+    std::vector<std::string> order;
+    for (const TGenEvent* event : sorted)
+        order.push_back(event->GetTypeName());
+    EXPECT_EQ(order, (std::vector<std::string>{"Note", "Birth", "Death", "Census"}));
+    const std::string list = GenerateExplorerPage(fixture.Database(), "events", "");
+    EXPECT_NE(list.find(">15 Mar 44 BC</td>"), std::string::npos) << list;
+    EXPECT_NE(list.find(">100 BC</td>"), std::string::npos) << list;
+    // The event's own page: the long form, without a weekday.
+    const std::string death = GenerateExplorerPage(fixture.Database(), "event", "1");
+    EXPECT_NE(death.find("15 March 44 BC"), std::string::npos) << death;
 }
 
 }  // namespace

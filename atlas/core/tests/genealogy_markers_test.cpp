@@ -82,6 +82,8 @@ TEST_F(GenealogyMarkers, CutOffAddsAHundredAndTenYearsWithoutPassingTheLargestYe
         {"plain", Year(1800), Year(1910)},
         {"range", range, rangeCut},
         {"near the largest year", Year(32700), Year(32767)},
+        {"before the common era", Year(-200), Year(-90)},
+        {"across the common era", Year(-44), Year(67)},  // there is no year 0
         {"no year", Day(0, 3, 5), TFlexDate{}},
         {"empty", TFlexDate{}, TFlexDate{}},
     };

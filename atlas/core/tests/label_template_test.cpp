@@ -65,6 +65,13 @@ TEST_F(LabelTemplates, EventFields)
     const auto w = [this]() -> const TGenEvent& { return *widowed; };
     const auto u = [this]() -> const TGenEvent& { return *unnamedHusband; };
     const auto o = [this]() -> const TGenEvent& { return *orphan; };
+    const TGenEvent* ides = family.Event(john, "Death", Day(-44, 3, 15), nullptr);
+    TFlexDate yearsBefore = Between(-100, -44);
+    const TGenEvent* span = family.Event(john, "Residence", yearsBefore, nullptr);
+    const TGenEvent* fortieth = family.Event(john, "Census", Day(40, 0, 0), nullptr);
+    const auto bc = [ides]() -> const TGenEvent& { return *ides; };
+    const auto bcRange = [span]() -> const TGenEvent& { return *span; };
+    const auto early = [fortieth]() -> const TGenEvent& { return *fortieth; };
     const Case cases[] = {
         {"Born [Date] in [Short Place]", b, "Born 5 Mar 1850 in Leeds"},
         {"[SHORTPLACE]|[short place]|[s h o r t p l a c e]", b, "Leeds|Leeds|Leeds"},
@@ -73,6 +80,9 @@ TEST_F(LabelTemplates, EventFields)
         {"[Year]", b, "1850"},
         {"[Year]", m, "1850-1855"},
         {"[Year]", w, ""},
+        {"[Year] [Date]", bc, "44 BC 15 Mar 44 BC"},
+        {"[Year]", bcRange, "100 BC-44 BC"},
+        {"[Year]", early, "40 AD"},
         {"[Fact Type],[Event],[EventType]", b, "Birth,Birth,Birth"},
         {"[Sentence]", b, "Birth"},  // no name procedure: the plain template is "[Event]"
         {"[Name]|[Reverse Name]|[Given]|[Surname]", b, "John William Smith|Smith, John William|John William|Smith"},

@@ -199,5 +199,28 @@ TEST(TimeSliderLayout, PlacesTheTrackButtonsAndHandles)
     EXPECT_EQ(TTimeSliderLayout::MinorTickStep(5), 1);
 }
 
+// A scale that reaches back before the common era: every pixel of the track gives the year it
+// lies on, whichever side of the year 0 it is, and the years show with their era.
+TEST(TimeSliderLayout, ScalesBeforeTheCommonEraMapPixelsToTheirYears)
+{
+    TSliderMetrics metrics;
+    metrics.Width = 600;
+    const TTimeSliderLayout layout(Model(-560, 1850, -100, 10), metrics);
+    // The same scale a thousand years later, wholly in the common era.
+    const TTimeSliderLayout later(Model(440, 2850, 900, 1010), metrics);
+    ASSERT_EQ(layout.PixelsPerYear(), later.PixelsPerYear());
+    for (int x = layout.Track().Left - 3; x < layout.Track().Right; ++x) {
+        const std::int32_t year = layout.XToYear(x);
+        ASSERT_EQ(year + 1000, later.XToYear(x)) << x;
+        ASSERT_EQ(layout.YearToX(year), later.YearToX(year + 1000)) << x;
+        ASSERT_LE(layout.YearToX(year), x) << x;
+    }
+    EXPECT_EQ(layout.XToYear(layout.Track().Left), -560);
+    EXPECT_EQ(SliderYearText(-44), "44 BC");
+    EXPECT_EQ(SliderYearText(0), "0");
+    EXPECT_EQ(SliderYearText(40), "40");
+    EXPECT_EQ(SliderYearText(1850), "1850");
+}
+
 }  // namespace
 }  // namespace orvane::atlas

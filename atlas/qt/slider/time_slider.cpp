@@ -218,13 +218,13 @@ void TTimeSlider::PaintYears(QPainter& painter, const TTimeSliderLayout& layout)
     const int baseline = 8 + metrics.ascent();
     const int xl = layout.MinHandle().Right;
     const int xr = layout.MaxHandle().Left;
-    const QString first = QString::number(SliderMin());
+    const QString first = QString::fromStdString(SliderYearText(SliderMin()));
     if (SliderMin() == SliderMax()) {
         painter.drawText(xl - metrics.horizontalAdvance(first) / 2, baseline, first);
         return;
     }
     painter.drawText(xl - metrics.horizontalAdvance(first), baseline, first);
-    painter.drawText(xr, baseline, QString::number(SliderMax()));
+    painter.drawText(xr, baseline, QString::fromStdString(SliderYearText(SliderMax())));
 }
 
 // --- input -------------------------------------------------------------------------------------

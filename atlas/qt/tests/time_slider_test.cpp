@@ -112,6 +112,34 @@ TEST(TimeSlider, AOneYearWindowShowsItsYearOnceCentred)
     EXPECT_FALSE(inkIn(x + half + 4, x + half + 40));  // no second year after it
 }
 
+TEST(TimeSlider, AWindowBeforeTheCommonEraShowsItsYearsWithTheirEra)
+{
+    QWidget parent;
+    auto* slider = new TTimeSlider(&parent);
+    slider->resize(400, 48);
+    parent.show();
+    slider->SetMinYear(-560);
+    slider->SetMaxYear(1850);
+    slider->SetSliderMax(600);
+    slider->SetSliderMin(-44);
+    const QImage image = slider->grab().toImage();
+    window_tests::SaveGrab(parent, "time_slider_before_common_era");
+    // "44 BC" ends at the start handle: ink as far left as its width, beyond where "-44" would end.
+    const int x = slider->Layout().MinHandle().Right;
+    const QFontMetrics metrics = slider->fontMetrics();
+    auto inkIn = [&](int from, int to) {
+        for (int px = std::max(from, 0); px < to; ++px)
+            for (int py = 8; py < 8 + metrics.height(); ++py)
+                if (qGray(image.pixel(px, py)) < 100)
+                    return true;
+        return false;
+    };
+    const int era = metrics.horizontalAdvance("44 BC");
+    const int minus = metrics.horizontalAdvance("-44");
+    ASSERT_GT(era - minus, 6);
+    EXPECT_TRUE(inkIn(x - era, x - minus - 2));
+}
+
 // --- the error hook and the cell editors -------------------------------------------------------
 
 TEST(ErrorHook, ACellValidationErrorPassesAndOthersShowTheErrorWindow)
