@@ -87,6 +87,17 @@ int Geocode(const Invocation& call)
     search.SetPlaceDB(gazetteer.get());
     search.SetPersonalPlaces(&personal);
     TGeocodingLoopSteps steps;
+    // A place the import gave a position (a MAP of the file, or a temple code) is not geocoded:
+    // it is listed as taken from the file.
+    std::size_t fromFile = 0;
+    steps.Advance = [&](const TGeocodeTarget& target) {
+        const orvane::genealogy::TGenPlace* place = target.GenealogyPlace();
+        if (place == nullptr || !target.IsGeocoded())
+            return;
+        ++fromFile;
+        call.out << "file\t" << target.SearchText() << "\t" << place->GetFullName() << "\t"
+                 << Degrees(place->Latitude / 10'000'000.0) << ", " << Degrees(place->Longitude / 10'000'000.0) << "\n";
+    };
     steps.AddPlace = [&](const TGeocodeTarget& target) {
         const TGeocodeOutcome outcome = GeocodePlace(search, target);
         call.out << GeocodeOutcomeName(outcome) << "\t" << target.SearchText();
@@ -103,6 +114,7 @@ int Geocode(const Invocation& call)
              << "gazetteer " << counts.Gazetteer << "\n"
              << "unmatched " << counts.Unmatched << "\n"
              << "skipped " << counts.Skipped << "\n"
+             << "from the file " << fromFile << "\n"
              << "gazetteer searches " << search.GazetteerSearches() << "\n";
     return 0;
 }
@@ -133,7 +145,8 @@ int FindFiles(const Invocation& call)
 const CommandRegistration geocode{
     {"geocode", "FILE [--placedb FILE] [--personal FILE]",
      "imports a genealogy file and geocodes its places by the program's rule (personal dictionary, then the "
-     "gazetteer's clear best match); prints each place's outcome, then the counts",
+     "gazetteer's clear best match); prints each place's outcome ('file' for a place whose position the file gave, "
+     "which is kept), then the counts",
      Geocode}};
 
 const CommandRegistration findFiles{

@@ -315,11 +315,7 @@ bool ReadText(TGenDatabase& database, const std::string& text, Strings* warnings
 TEST(GedcomReader, PlacesTakeThePositionsTheFileGives)
 {
     TGenDatabase database;
-    std::vector<std::string> warnings;
-    database.OnStatus = [&warnings](const TGenDatabase&, const std::string& status) {
-        if (status.starts_with("Warning: "))
-            warnings.push_back(status);
-    };
+    Strings warnings;
     ASSERT_TRUE(ReadText(database, "0 HEAD\n"
                                    "0 @I1@ INDI\n1 NAME Ann /Map/\n"
                                    "1 CHR\n2 PLAC London, England\n"
@@ -333,7 +329,8 @@ TEST(GedcomReader, PlacesTakeThePositionsTheFileGives)
                                    "1 CENS\n2 PLAC Nowhere\n"
                                    "0 @F1@ FAM\n1 HUSB @I1@\n"
                                    "1 MARR\n2 PLAC Rome\n3 MAP\n4 LATI 41,9028\n4 LONG 12.4964E\n"
-                                   "0 TRLR\n"));
+                                   "0 TRLR\n",
+                         &warnings));
     const auto positionOf = [&database](std::string_view name) {
         for (const TGenPlace* place : database.Places)
             if (place->GetFullName() == name)
@@ -346,8 +343,8 @@ TEST(GedcomReader, PlacesTakeThePositionsTheFileGives)
     EXPECT_EQ(positionOf("Lyon"), "0 0");
     EXPECT_EQ(positionOf("Nowhere"), "0 0");
     EXPECT_EQ(warnings, (Strings{
-                            "Warning: 2 place positions (MAP) were not read and not used, at \"Paris\", \"Lyon\"",
-                            "Warning: 2 place positions (MAP) differ from the one first given for the same place, "
+                            "2 place positions (MAP) were not read and not used, at \"Paris\", \"Lyon\"",
+                            "2 place positions (MAP) differ from the one first given for the same place, "
                             "which is kept, at \"London ,England\"",
                         }));
 }

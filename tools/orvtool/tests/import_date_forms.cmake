@@ -70,8 +70,8 @@ endfunction()
 check_forms("${out}" "import")
 
 foreach(warning
-    "Warning: 5 dates were not fully read, such as \"@#DROMAN@ 1 JAN 753\", \"@#DUNKNOWN@ 1850\", \"WILL PROVED 19 MAY 1725\""
-    "Warning: 1 place position (MAP) differs from the one first given for the same place, which is kept, at \"Greenwich, England\"")
+    "warning: 5 dates were not fully read, such as \"@#DROMAN@ 1 JAN 753\", \"@#DUNKNOWN@ 1850\", \"WILL PROVED 19 MAY 1725\""
+    "warning: 1 place position (MAP) differs from the one first given for the same place, which is kept, at \"Greenwich, England\"")
   string(FIND "${err}" "${warning}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "no warning '${warning}' in:\n${err}")
