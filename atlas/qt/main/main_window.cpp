@@ -841,13 +841,9 @@ void TfrmMain::ShowHelpContents()
 
 void TfrmMain::ShowContextHelp()
 {
-    int context = kHelpContext;
-    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
-        if (const QVariant value = widget->property("helpContext"); value.isValid()) {
-            context = value.toInt();
-            break;
-        }
-    }
+    int context = TProgramHelp::ContextOf(QApplication::focusWidget());
+    if (context == 0)
+        context = kHelpContext;
     if (setup_.Help == nullptr) {
         ShowErrorMessage("The help pages are not installed.");
         return;

@@ -15,6 +15,7 @@
 #include "atlas/qt/settings/ini_settings_hive.h"
 #include "atlas/qt/ui/qt_message_service.h"
 #include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/windows/help_requests.h"
 #include "atlas/qt/windows/splash_window.h"
 #include "engine/core/drawing/drawing_classes.h"
 #include "engine/core/globe/globe_classes.h"
@@ -51,6 +52,8 @@ TOrvaneProgram::~TOrvaneProgram()
 {
     window_.reset();
     globals_.reset();
+    if (ownsHelpRequest_)
+        InstallHelpRequest(std::move(previousHelpRequest_));
     if (ownsPreferences_)
         InstallPreferences(nullptr);
     if (previousMessages_)
@@ -65,6 +68,11 @@ void TOrvaneProgram::InitializeProgram(const std::filesystem::path& programFolde
     if (environment_.OpenUrl)
         openPage = [open = environment_.OpenUrl](const QUrl& page) { return open(page.toString(QUrl::FullyEncoded)); };
     help_ = std::make_unique<TProgramHelp>(programFolder / "help", openPage);
+    help_->RouteHelpKey();
+    THelpRequest previous = InstallHelpRequest([help = help_.get()](int context) { help->ShowContext(context); });
+    if (!ownsHelpRequest_)
+        previousHelpRequest_ = std::move(previous);
+    ownsHelpRequest_ = true;
     InstallPreferences(std::make_unique<TPreferences>());
     ownsPreferences_ = true;
 }

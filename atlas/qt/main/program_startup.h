@@ -9,7 +9,8 @@
 //   2. "/REGSERVER" and "-UNREGSERVER" (any case) end the program at once with success: there is
 //      nothing to register on Linux;
 //   3. the application, titled "Orvane"; the settings hive (INI files), the message boxes;
-//   4. InitializeProgram: the help pages, then the preferences;
+//   4. InitializeProgram: the help pages (F1 in every window, the wizards' Help), then the
+//      preferences;
 //   5. the splash, which fades out over the running loop;
 //   6. the global data module, which may stop the program with its message (no window then);
 //   7. the main window, shown; the loop runs until it closes;
@@ -25,6 +26,7 @@
 
 #include "atlas/core/globals/global_data.h"
 #include "atlas/qt/main/main_window_ports.h"
+#include "atlas/qt/windows/help_requests.h"
 
 namespace orvane::atlas {
 
@@ -75,6 +77,8 @@ public:
 private:
     TProgramEnvironment environment_;
     std::unique_ptr<TProgramHelp> help_;
+    THelpRequest previousHelpRequest_;
+    bool ownsHelpRequest_ = false;
     bool ownsPreferences_ = false;
     std::shared_ptr<SettingsHive> previousHive_;
     std::shared_ptr<MessageService> previousMessages_;

@@ -115,6 +115,10 @@ TfrmAtlasOptions::TfrmAtlasOptions(Environment environment, QWidget* parent)
     pages_->addTab(BuildColorsPage(), QStringLiteral("&Colors"));
     pages_->addTab(BuildLabelsPage(), QStringLiteral("&Labels"));
     pages_->addTab(BuildScaleLegendPage(), QStringLiteral("&Scale Legend"));
+    // F1 anywhere in the dialog shows the help of the page in front.
+    const auto followPage = [this] { setProperty("helpContext", CurrentHelpContext()); };
+    connect(pages_, &QTabWidget::currentChanged, this, followPage);
+    followPage();
 
     auto* previewBox = new QGroupBox(QStringLiteral(" &Preview "), this);
     auto* previewLayout = new QVBoxLayout(previewBox);

@@ -21,6 +21,7 @@
 
 #include "atlas/core/tests/scratch_folder.h"
 #include "atlas/core/ui/message_service.h"
+#include "atlas/qt/main/program_help.h"
 #include "atlas/qt/controls/color_edit.h"
 #include "atlas/qt/map/map_frame.h"
 #include "atlas/qt/options/atlas_options_dialog.h"
@@ -395,6 +396,8 @@ TEST_F(AtlasOptionsDialog, GrabsOfTheFourPages)
     for (int page = 0; page < pages.count(); ++page) {
         pages.setCurrentIndex(page);
         EXPECT_EQ(dialog->CurrentHelpContext(), 1450 + 10 * page);
+        // F1 on any control of the dialog finds the page in front.
+        EXPECT_EQ(TProgramHelp::ContextOf(&pages), 1450 + 10 * page);
         SaveGrab(*dialog, QStringLiteral("atlas-options-") + names[page]);
     }
 }

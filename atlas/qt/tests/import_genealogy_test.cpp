@@ -183,6 +183,9 @@ TEST_F(ImportGenealogy, TheWholeWayFromTheFileToTheLastPage)
     EXPECT_EQ(wizard->windowTitle(), "Import Genealogy");
     ASSERT_EQ(control.ActivePage(), wizard->PageWelcome());
     EXPECT_FALSE(control.Button(bkBack)->isEnabled());
+    // The import's pages name no help: Help stays hidden.
+    EXPECT_EQ(control.ActiveHelpContext(), 0);
+    EXPECT_FALSE(control.Button(bkHelp)->isVisible());
     SaveGrab(*wizard, "import_genealogy_1_welcome");
 
     // The type list: every reader, by name; the default type is preselected.

@@ -1,5 +1,6 @@
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/tests/window_test_support.h"
+#include "atlas/qt/windows/help_requests.h"
 #include "atlas/qt/wizard/wizard_window.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,34 @@ TEST_F(WizardPages, ButtonsStandAsTheBarRulesSay)
     c->EnableButton(bkNext, false);
     EXPECT_TRUE(wizard()->Button(bkFinish)->isDefault());
     EXPECT_FALSE(wizard()->Button(bkNext)->isEnabled());
+}
+
+TEST_F(WizardPages, HelpOpensThePageOfThePageElseTheWizardElseTheWindow)
+{
+    std::vector<int> asked;
+    const THelpRequest previous = InstallHelpRequest([&asked](int context) { asked.push_back(context); });
+    c->SetVisibleButtons({bkBack, bkNext, bkFinish, bkCancel, bkHelp});
+    show();
+    wizard()->NextPage();
+    QPushButton* help = wizard()->Button(bkHelp);
+    // Without a context anywhere the button stays hidden.
+    EXPECT_FALSE(help->isVisible());
+
+    window.SetHelpContext(1110);
+    ASSERT_TRUE(help->isVisible());
+    QTest::mouseClick(help, Qt::LeftButton);
+    wizard()->SetHelpContext(1090);
+    QTest::mouseClick(help, Qt::LeftButton);
+    c->SetHelpContext(1230);
+    QTest::mouseClick(help, Qt::LeftButton);
+    EXPECT_EQ(asked, (std::vector<int>{1110, 1090, 1230}));
+
+    // The first page has none of its own: the wizard's.
+    wizard()->PriorPage();
+    a->SetVisibleButtons({bkNext, bkCancel, bkHelp});
+    QTest::mouseClick(wizard()->Button(bkHelp), Qt::LeftButton);
+    EXPECT_EQ(asked.back(), 1090);
+    InstallHelpRequest(previous);
 }
 
 TEST_F(WizardPages, LeavingBeforeFinishAsksOnceAndNoKeepsThePage)

@@ -307,7 +307,12 @@ int TvkWizard::ActiveHelpContext() const
 {
     if (active_ != nullptr && active_->HelpContext() != 0)
         return active_->HelpContext();
-    return helpContext_;
+    if (helpContext_ != 0)
+        return helpContext_;
+    // Last the window that holds the wizard.
+    if (const QWidget* holder = window(); holder != this)
+        return holder->property("helpContext").toInt();
+    return 0;
 }
 
 void TvkWizard::AddPage(TvkWizardCustomPage* page)

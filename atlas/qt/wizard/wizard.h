@@ -101,7 +101,8 @@ public:
     void SetColor(const QColor& color);
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int context);
-    // The help context of the active page, else the wizard's (0: none).
+    // The help context of the active page, else the wizard's, else the window's that holds the
+    // wizard ("helpContext" property); 0: none.
     int ActiveHelpContext() const;
 
 signals:

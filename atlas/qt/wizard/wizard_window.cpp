@@ -2,6 +2,7 @@
 
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/windows/help_requests.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -19,6 +20,13 @@ TfrmWizard::TfrmWizard(QWidget* parent) : QDialog(parent), wizard_(new TvkWizard
     layout->addWidget(wizard_);
     connect(wizard_, &TvkWizard::OnCancelButtonClick, this, &TfrmWizard::reject);
     connect(wizard_, &TvkWizard::OnFinishButtonClick, this, &TfrmWizard::Finish);
+    connect(wizard_, &TvkWizard::OnHelp, this, [](int context) { RequestHelp(context); });
+}
+
+void TfrmWizard::SetHelpContext(int context)
+{
+    setProperty("helpContext", context);
+    wizard_->UpdateButtons();
 }
 
 void TfrmWizard::Finish()

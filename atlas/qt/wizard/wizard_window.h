@@ -9,6 +9,9 @@
 // Yes closes with Rejected, No keeps the wizard on its page. So a wizard shown modally answers
 // Accepted only after Finish.
 //
+// Help shows the page of the first help context of the active page, the wizard and the window
+// (RequestHelp, which start-up connects to the program's help); without any it is hidden.
+//
 // The caller owns the window (it shows it with exec() and destroys it afterwards).
 
 #include "atlas/qt/wizard/wizard.h"
@@ -27,6 +30,8 @@ public:
     TvkWizard* Wizard() const { return wizard_; }
 
     bool Finished() const { return finished_; }
+    // The window's own help context, which Help shows when neither the page nor the wizard has one.
+    void SetHelpContext(int context);
     QString CloseQueryText() const { return closeQueryText_; }
     void SetCloseQueryText(const QString& text) { closeQueryText_ = text; }
 
