@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "atlas/qt/files/find_files.h"
+
 namespace orvane::publisher {
 namespace {
 
@@ -42,14 +44,9 @@ TFileDialogSpec SaveMapDialogSpec(const QString& folder, const QString& fileName
     return spec;
 }
 
-TFileDialogSpec SearchMapsDialogSpec()
+TFileSearchSpec SearchMapsSpec()
 {
-    TFileDialogSpec spec;
-    spec.Title = QStringLiteral("Search for Orvane Publisher Maps");
-    spec.Filters = {QStringLiteral("Orvane Publisher Maps (*.orvm)")};
-    spec.DefaultSuffix = QStringLiteral("orvm");
-    spec.AcceptLabel = QStringLiteral("&Open");
-    return spec;
+    return {QStringLiteral("Search for Orvane Publisher Maps"), QStringLiteral("*.orvm"), QStringLiteral("&Open")};
 }
 
 TFileDialogSpec ExportImageDialogSpec(const QString& folder)
@@ -147,6 +144,17 @@ std::optional<QString> QtPublisherDialogs::ChooseFile(const TFileDialogSpec& spe
     return dialog->selectedFiles().first();
 }
 
+std::optional<QString> QtPublisherDialogs::SearchFile(const TFileSearchSpec& spec, QWidget* parent)
+{
+    atlas::TvkFindFilesDialog search;
+    search.Title = spec.Title;
+    search.SearchMasks = spec.SearchMasks;
+    search.OKButtonText = spec.OKButtonText;
+    if (!search.Execute(parent) || search.Filename().isEmpty())
+        return std::nullopt;
+    return search.Filename();
+}
+
 bool QtPublisherDialogs::HasPrinter()
 {
     return !QPrinterInfo::availablePrinterNames().isEmpty();
@@ -170,6 +178,17 @@ std::optional<QFont> QtPublisherDialogs::ChooseFont(const QFont& font, const QSt
 std::optional<QString> ScriptedPublisherDialogs::ChooseFile(const TFileDialogSpec& spec, QWidget*)
 {
     asked_.push_back(spec);
+    return NextFile();
+}
+
+std::optional<QString> ScriptedPublisherDialogs::SearchFile(const TFileSearchSpec& spec, QWidget*)
+{
+    searched_.push_back(spec);
+    return NextFile();
+}
+
+std::optional<QString> ScriptedPublisherDialogs::NextFile()
+{
     if (files_.empty())
         return std::nullopt;
     std::optional<QString> answer;

@@ -35,10 +35,18 @@ struct TFileDialogSpec {
     QString AcceptLabel;     // empty: the dialog's own
 };
 
+// The file search (atlas/qt/files/find_files.h): the folders are searched for files by the masks
+// ("*.orvm", several joined by "|") and the user picks one of those found.
+struct TFileSearchSpec {
+    QString Title;
+    QString SearchMasks;
+    QString OKButtonText;
+};
+
 // The dialogs of the Publisher's commands (titles, filters and extensions as the user sees them).
 TFileDialogSpec OpenMapDialogSpec(const QString& folder, const QString& fileName);
 TFileDialogSpec SaveMapDialogSpec(const QString& folder, const QString& fileName);
-TFileDialogSpec SearchMapsDialogSpec();
+TFileSearchSpec SearchMapsSpec();
 TFileDialogSpec ExportImageDialogSpec(const QString& folder);
 TFileDialogSpec ExportPdfDialogSpec(const QString& folder);
 TFileDialogSpec InsertImageDialogSpec(const QString& folder);
@@ -56,6 +64,8 @@ public:
     virtual ~PublisherDialogs() = default;
     // The chosen file, or nothing when cancelled.
     virtual std::optional<QString> ChooseFile(const TFileDialogSpec& spec, QWidget* parent) = 0;
+    // The file search; the file found and chosen, or nothing when cancelled.
+    virtual std::optional<QString> SearchFile(const TFileSearchSpec& spec, QWidget* parent) = 0;
     // Whether the system has a printer to print on.
     virtual bool HasPrinter() = 0;
     // The print dialog on the printer; true when the user accepted it.
@@ -67,6 +77,7 @@ public:
 class QtPublisherDialogs : public PublisherDialogs {
 public:
     std::optional<QString> ChooseFile(const TFileDialogSpec& spec, QWidget* parent) override;
+    std::optional<QString> SearchFile(const TFileSearchSpec& spec, QWidget* parent) override;
     bool HasPrinter() override;
     bool ConfirmPrint(QPrinter& printer, QWidget* parent) override;
     std::optional<QFont> ChooseFont(const QFont& font, const QString& title, QWidget* parent) override;
@@ -77,9 +88,9 @@ PublisherDialogs& CurrentPublisherDialogs();
 // Installs `dialogs` and gives back the ones it replaces; null installs the real ones.
 std::shared_ptr<PublisherDialogs> InstallPublisherDialogs(std::shared_ptr<PublisherDialogs> dialogs);
 
-// Dialogs for tests: file dialogs answer from a queue (nothing: cancelled), printers are what the
-// test says, the print dialog is accepted after `PrepareOnPrint` set the printer up, fonts answer
-// from a queue. Every file dialog asked for is recorded.
+// Dialogs for tests: file dialogs and file searches answer from one queue (nothing: cancelled),
+// printers are what the test says, the print dialog is accepted after `PrepareOnPrint` set the
+// printer up, fonts answer from a queue. Every file dialog and search asked for is recorded.
 class ScriptedPublisherDialogs : public PublisherDialogs {
 public:
     void AnswerFile(std::optional<QString> file) { files_.push_back(std::move(file)); }
@@ -89,17 +100,21 @@ public:
     int PrintDialogs = 0;
 
     std::optional<QString> ChooseFile(const TFileDialogSpec& spec, QWidget* parent) override;
+    std::optional<QString> SearchFile(const TFileSearchSpec& spec, QWidget* parent) override;
     bool HasPrinter() override { return Printer; }
     bool ConfirmPrint(QPrinter& printer, QWidget* parent) override;
     std::optional<QFont> ChooseFont(const QFont& font, const QString& title, QWidget* parent) override;
 
     const std::vector<TFileDialogSpec>& Asked() const { return asked_; }
+    const std::vector<TFileSearchSpec>& Searched() const { return searched_; }
     std::size_t PendingFiles() const { return files_.size(); }
 
 private:
     std::deque<std::optional<QString>> files_;
     std::deque<std::optional<QFont>> fonts_;
     std::vector<TFileDialogSpec> asked_;
+    std::vector<TFileSearchSpec> searched_;
+    std::optional<QString> NextFile();
 };
 
 // Installs scripted dialogs for its lifetime and puts back the previous ones.

@@ -846,7 +846,7 @@ void TfrmPublisher::OpenRecent(const QString& name)
 
 void TfrmPublisher::SearchForFiles()
 {
-    const auto file = CurrentPublisherDialogs().ChooseFile(SearchMapsDialogSpec(), this);
+    const auto file = CurrentPublisherDialogs().SearchFile(SearchMapsSpec(), this);
     if (file && QuerySave())
         OpenDocument(*file);
 }

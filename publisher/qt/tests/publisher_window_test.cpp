@@ -2,18 +2,23 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
 #include <ostream>
 
+#include "atlas/core/files/file_search.h"
 #include "atlas/qt/controls/color_edit.h"
+#include "atlas/qt/files/find_files.h"
 #include "publisher/core/dtp_group_shape.h"
 #include "publisher/core/dtp_polygon_shape.h"
 #include "publisher/core/dtp_shape_registry.h"
@@ -358,10 +363,51 @@ TEST_F(PublisherWindowTest, TheSaveQuestionOfANewPageAndCancelKeepsThePageForEve
     for (const std::string& text : texts)
         EXPECT_EQ(text, "The map has changed.\n\nDo you want to save the changes?");
     EXPECT_EQ(env.messages->Requests()[0].Message->Kind, atlas::MessageKind::Warning);
-    // Open asked no file dialog after Cancel; the search asked before the question.
-    ASSERT_EQ(env.dialogs->Asked().size(), 1u);
-    EXPECT_EQ(env.dialogs->Asked()[0].Title, "Search for Orvane Publisher Maps");
-    EXPECT_EQ(env.dialogs->Asked()[0].AcceptLabel, "&Open");
+    // Open asked no file dialog after Cancel; the search ran before the question.
+    EXPECT_TRUE(env.dialogs->Asked().empty());
+    ASSERT_EQ(env.dialogs->Searched().size(), 1u);
+    EXPECT_EQ(env.dialogs->Searched()[0].Title, "Search for Orvane Publisher Maps");
+    EXPECT_EQ(env.dialogs->Searched()[0].SearchMasks, "*.orvm");
+    EXPECT_EQ(env.dialogs->Searched()[0].OKButtonText, "&Open");
+}
+
+TEST_F(PublisherWindowTest, SearchForFilesFindsThePublisherMapsInAFolderTreeAndOpensTheOneChosen)
+{
+    // A saved page two folders down, with files of other kinds beside it.
+    QDir(env.folder.path()).mkpath(QStringLiteral("maps/1890"));
+    const QString saved = SavedPage(QStringLiteral("maps/1890/lee-family.orvm"));
+    for (const char* other : {"maps/notes.txt", "maps/1890/lee-family.orvl", "maps/1890/lee-family.orvm.bak"}) {
+        QFile file(env.File(QString::fromUtf8(other)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // The real search window, not a file dialog.
+    const std::shared_ptr<PublisherDialogs> scripted = InstallPublisherDialogs(nullptr);
+    std::vector<std::string> found;
+    testing::WhenShown<atlas::TvkFindFilesForm>([&](atlas::TvkFindFilesForm& form) {
+        EXPECT_EQ(form.windowTitle(), "Search for Orvane Publisher Maps");
+        EXPECT_EQ(form.OKButton()->text(), "&Open");
+        atlas::TvkFindFilesFrame& frame = *form.FindFiles();
+        EXPECT_EQ(frame.SearchMasks(), "*.orvm");
+        // The test's folder tree rather than the whole home folder.
+        frame.SetSearchRoots({env.folder.path().toStdString()});
+        frame.Start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.Searching(); }, 20000));
+        for (const atlas::TFoundFile& file : frame.Files())
+            found.push_back(file.Folder + file.Name);
+        if (!frame.Files().empty())
+            frame.FileList()->setCurrentIndex(frame.FileList()->model()->index(0, 0));
+        testing::SaveGrab(form, QStringLiteral("search_for_publisher_maps"));
+        if (form.OKButton()->isEnabled())
+            form.OKButton()->click();
+        else
+            form.reject();
+    });
+    window->Action("actSearchForFiles")->trigger();
+    InstallPublisherDialogs(scripted);
+    EXPECT_EQ(found, std::vector<std::string>{saved.toStdString()});
+    EXPECT_EQ(window->FileName(), saved);
+    EXPECT_EQ(window->windowTitle(), "Orvane Publisher - lee-family.orvm");
+    EXPECT_EQ(Document().CurrentPage().Shapes().Count(), 1);
 }
 
 TEST_F(PublisherWindowTest, SaveOnANewPageRunsSaveAsAndNamesTheWindowOnlyAfterTheSave)
