@@ -387,7 +387,7 @@ void TfrmPublishMap::Publish()
         atlas::TfrmProgress progress(this);
         progress.SetTitle("Publishing Map");
         progress.SetMax(kPublishSteps);
-        progress.show();
+        progress.ShowNow();
         atlas::TWaitCursor hourGlass;
         const std::vector<TLegendItem> legend = items_ != nullptr ? LegendItemsOf(*items_) : std::vector<TLegendItem>{};
         error = PublishMapInto(publisher.Document(), options_, MapFrameRenderer(map_, options_.ScreenDpi()), legend,

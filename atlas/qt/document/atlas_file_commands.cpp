@@ -39,7 +39,7 @@ bool RunWithProgress(QWidget* parent, Work work)
     {
         const TWaitCursor hourglass;
         TfrmProgress progress(parent);
-        progress.show();
+        progress.ShowNow();
         result = work(progress);
     }
     // The boxes come after the progress window and the hourglass are gone.

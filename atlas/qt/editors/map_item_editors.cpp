@@ -179,7 +179,7 @@ void TfrmEditGenealogyMarkers::LoadMapItem(TOVMapItem& item)
         progress->SetTitle(windowTitle().toStdString());
         progress->SetStatus("Preparing Genealogy Marker");
         progress->SetMax(6);
-        progress->show();
+        progress->ShowNow();
     }
     const auto step = [&progress] {
         if (progress)

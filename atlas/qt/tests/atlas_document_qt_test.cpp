@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QWindow>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +23,7 @@
 #include "atlas/qt/document/data_sources.h"
 #include "atlas/qt/map/map_frame.h"
 #include "atlas/qt/tests/window_test_support.h"
+#include "atlas/qt/windows/progress_window.h"
 #include "genealogy/gen_reader.h"
 
 namespace orvane::atlas {
@@ -190,6 +194,71 @@ TEST_F(AtlasDocumentOnScreen, SavingAndOpeningCarryTheMapFramesView)
     EXPECT_EQ(otherSources.Individuals().rowCount(), 2);
     EXPECT_EQ(otherSources.MapItems().rowCount(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// What the progress window showed on the screen while it was painted.
+class ProgressPaints : public QObject {
+public:
+    struct Paint {
+        QString Status;
+        bool Exposed;        // the progress window is on the screen
+        bool ParentExposed;  // and the window it stands over
+    };
+    std::vector<Paint> paints;
+    const TfrmProgress* progress = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            if (auto* window = qobject_cast<TfrmProgress*>(static_cast<QWidget*>(watched)->window());
+                window != nullptr && watched == window) {
+                progress = window;
+                const QWidget* parent = window->parentWidget();
+                paints.push_back({window->Status(), window->windowHandle()->isExposed(),
+                                  parent != nullptr && parent->window()->windowHandle() != nullptr &&
+                                      parent->window()->windowHandle()->isExposed()});
+                EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+                EXPECT_EQ(window->windowHandle()->transientParent(),
+                          parent != nullptr ? parent->window()->windowHandle() : nullptr);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(AtlasDocumentOnScreen, OpeningPaintsTheProgressWindowAtEveryStepOverItsWindow)
+{
+    const fs::path file = folder / "painted.orvl";
+    ASSERT_TRUE(SaveAtlasFile(data, file, &frame));
+
+    // The window is shown and the open starts at once, as on the program's first show.
+    TfrmMap shownFrame(nullptr, nullptr);
+    shownFrame.resize(400, 300);
+    TMapFrameAtlasView shownView(shownFrame);
+    TData shown(shownView);
+    shownFrame.show();
+    ProgressPaints watcher;
+    QApplication::instance()->installEventFilter(&watcher);
+    ASSERT_TRUE(OpenAtlasFile(shown, file, &shownFrame));
+    QApplication::instance()->removeEventFilter(&watcher);
+
+    std::vector<QString> statuses;
+    for (const ProgressPaints::Paint& paint : watcher.paints) {
+        EXPECT_TRUE(paint.Exposed);
+        EXPECT_TRUE(paint.ParentExposed) << paint.Status.toStdString();
+        if (statuses.empty() || statuses.back() != paint.Status)
+            statuses.push_back(paint.Status);
+    }
+    // Every step of the open reached the screen, in order.
+    const std::vector<QString> steps = {"Reading Configuration", "Reading Genealogy", "Reading Map Items",
+                                        "Reading Atlas Options", "Placing Map Markers"};
+    auto at = statuses.begin();
+    for (const QString& step : steps) {
+        at = std::find(at, statuses.end(), step);
+        EXPECT_NE(at, statuses.end()) << step.toStdString() << " was never painted";
+    }
+    EXPECT_EQ(shown.MapItems().Count(), 1);
 }
 
 TEST_F(AtlasDocumentOnScreen, AFileThatIsNoAtlasShowsOneErrorBox)

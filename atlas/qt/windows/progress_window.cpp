@@ -1,8 +1,11 @@
 #include "atlas/qt/windows/progress_window.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace orvane::atlas {
 
@@ -16,7 +19,7 @@ QString ToQString(std::string_view text)
 }  // namespace
 
 TfrmProgress::TfrmProgress(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       status_(new QLabel(QStringLiteral("Status"), this)),
       bar_(new QProgressBar(this))
 {
@@ -40,20 +43,40 @@ void TfrmProgress::SetTitle(std::string_view title)
 void TfrmProgress::SetStatus(std::string_view status)
 {
     status_->setText(ToQString(status));
-    repaint();
+    PaintNow();
 }
 
 void TfrmProgress::SetMax(int max)
 {
     bar_->setMaximum(std::max(0, max));
-    repaint();
+    PaintNow();
 }
 
 void TfrmProgress::StepIt()
 {
     if (bar_->value() < bar_->maximum())
         bar_->setValue(bar_->value() + 1);
+    PaintNow();
+}
+
+void TfrmProgress::ShowNow()
+{
+    show();
+    raise();
+    // A window paints only once the desktop has mapped it; until then every repaint is lost.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    PaintNow();
+}
+
+void TfrmProgress::PaintNow()
+{
+    if (!isVisible())
+        return;
     repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 QString TfrmProgress::Status() const

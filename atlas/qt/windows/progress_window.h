@@ -2,10 +2,14 @@
 
 // TfrmProgress: the small window long work on the GUI thread shows while it runs (opening and
 // saving an atlas, large marker sets, geocoding, publishing). It implements the core's progress
-// interface; every call repaints the window at once, because the caller does not let events
-// through while it works.
+// interface. It stays on top of the program's windows (the splash included) over its parent.
 //
-// Use: create it with the main window as parent, SetTitle, show(), SetMax, then SetStatus and
+// The caller does not let events through while it works, so the window sees to its own painting:
+// ShowNow shows it and waits (briefly) until the desktop has put it on the screen, and every call
+// repaints it at once and lets the desktop's own events through (paints and exposures of the
+// program's windows, the desktop's are-you-alive questions), never the user's input.
+//
+// Use: create it with the main window as parent, SetTitle, ShowNow(), SetMax, then SetStatus and
 // StepIt as the work goes on; destroy it when done.
 
 #include "atlas/core/ui/progress.h"
@@ -32,6 +36,10 @@ public:
     // The bar's position + 1.
     void StepIt() override;
 
+    // Shows the window over its parent and returns once it is on the screen (or after a second
+    // when the desktop does not say so), with the parent painted beneath it.
+    void ShowNow();
+
     QString Status() const;
     int Position() const;
     int Maximum() const;
@@ -41,6 +49,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Paints the window now and serves the desktop's pending events.
+    void PaintNow();
+
     QLabel* status_;
     QProgressBar* bar_;
 };
