@@ -15,7 +15,9 @@ namespace orvane::atlas {
 
 namespace {
 
-// F1 pressed in any window of the program: the help of the focused part.
+// F1 pressed in any window of the program: the help of the part that received the key. Key presses
+// go to the focus widget of the window they were typed in, so this is the focused part even before
+// the window manager has made that window the active one.
 class THelpKey : public QObject {
 public:
     explicit THelpKey(TProgramHelp& help) : help_(help) {}
@@ -29,7 +31,7 @@ protected:
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !watched->isWidgetType())
             return QObject::eventFilter(watched, event);
         try {
-            help_.ShowFocusedHelp();
+            help_.ShowHelpOf(static_cast<QWidget*>(watched));
         } catch (const std::exception& error) {
             ShowErrorMessage(error.what());
         }
@@ -88,12 +90,9 @@ int TProgramHelp::ContextOf(const QWidget* widget)
     return 0;
 }
 
-void TProgramHelp::ShowFocusedHelp()
+void TProgramHelp::ShowHelpOf(const QWidget* part)
 {
-    QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr)
-        focused = QApplication::activeWindow();
-    if (const int context = ContextOf(focused); context != 0)
+    if (const int context = ContextOf(part); context != 0)
         ShowContext(context);
     else
         ShowContents();

@@ -6,8 +6,9 @@
 // the program's own help window (TfrmHelp), so help works everywhere. A missing page is reported
 // in an error box.
 //
-// F1 anywhere in the program asks for the help of the part that has the focus: the first
-// "helpContext" property found on the focused widget or its parents, else the contents. Once
+// F1 anywhere in the program asks for the help of the part that has the focus (the widget the key
+// was delivered to): the first "helpContext" property found on it or its parents, else the
+// contents. Once
 // RouteHelpKey has run, this holds for every window, modal dialogs included (the main window
 // also routes its own F1 to ShowContext).
 
@@ -47,8 +48,8 @@ public:
     // The help context of a widget: its own "helpContext" property or its nearest parent's; 0
     // when none has one.
     static int ContextOf(const QWidget* widget);
-    // The help of the focused widget's context, or the contents when it has none.
-    void ShowFocusedHelp();
+    // The help of the part's context, or the contents when it has none.
+    void ShowHelpOf(const QWidget* part);
 
     // The program's own help window, once a page was shown in it.
     TfrmHelp* HelpWindow() const { return window_.data(); }

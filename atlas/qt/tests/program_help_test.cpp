@@ -144,6 +144,9 @@ TEST_F(ProgramHelpTest, F1ShowsTheFocusedPartsPageInEveryWindowAndTheContentsEls
     layout->addWidget(inner);
     layout->addWidget(plain);
     WhenShown<QDialog>([&](QDialog& shown) {
+        // A window the window manager has not yet made active still takes its keys: F1 must not
+        // depend on which window is active.
+        QApplication::setActiveWindow(nullptr);
         field->setFocus();
         QTest::keyClick(field, Qt::Key_F1);
         plain->setFocus();
