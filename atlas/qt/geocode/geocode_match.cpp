@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
@@ -58,18 +60,18 @@ TfrmGeocodeMatch::TfrmGeocodeMatch(QWidget* parent)
     listLayout->addWidget(lblUnmatched_);
     listLayout->addWidget(lstPlaces_);
 
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(listSide);
-    splitter->addWidget(group);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
-    splitter->setSizes({230, 370});
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->addWidget(listSide);
+    splitter_->addWidget(group);
+    splitter_->setStretchFactor(0, 2);
+    splitter_->setStretchFactor(1, 3);
+    splitter_->setSizes({230, 370});
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(btnClose_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitter_, 1);
     layout->addLayout(bottom);
 
     connect(placeSearch_->OKButton(), &QPushButton::clicked, this, [this] { SettleSelected(true); });
@@ -106,6 +108,22 @@ TGeocodeOutcome TfrmGeocodeMatch::AddPlace(const TGeocodeTarget& target)
     return outcome;
 }
 
+void TfrmGeocodeMatch::FitListToPlaces()
+{
+    const int needed = lstPlaces_->sizeHintForColumn(0) + 2 * lstPlaces_->frameWidth() +
+                       lstPlaces_->verticalScrollBar()->sizeHint().width();
+    QList<int> sizes = splitter_->sizes();
+    if (sizes.size() != 2 || sizes[0] >= needed)
+        return;
+    const int room = screen() != nullptr ? screen()->availableGeometry().width() - frameGeometry().width() : 0;
+    resize(width() + std::clamp(needed - sizes[0], 0, std::max(room, 0)), height());
+    layout()->activate();
+    sizes = splitter_->sizes();
+    const int total = sizes[0] + sizes[1];
+    const int first = std::min(needed, total - splitter_->widget(1)->minimumSizeHint().width());
+    splitter_->setSizes({first, total - first});
+}
+
 void TfrmGeocodeMatch::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -126,6 +144,7 @@ void TfrmGeocodeMatch::showEvent(QShowEvent* event)
         }
         entries_ = std::move(sorted);
         sorted_ = true;
+        FitListToPlaces();
     }
     UpdateLabel();
     if (!entries_.empty()) {

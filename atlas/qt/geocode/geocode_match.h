@@ -25,6 +25,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QSplitter;
 
 namespace orvane::genealogy {
 class TGenPlace;
@@ -68,6 +69,8 @@ private:
     void SettleSelected(bool accept);
     void SearchForSelected();
     void UpdateLabel();
+    // Widens the list (and the window, as far as the screen allows) to show the longest place whole.
+    void FitListToPlaces();
 
     TfrmPlaceSearch* placeSearch_;
     QListWidget* lstPlaces_;
@@ -75,6 +78,7 @@ private:
     QPushButton* btnIgnore_;
     QCheckBox* chkRemember_;
     QPushButton* btnClose_;
+    QSplitter* splitter_ = nullptr;
     std::vector<TUnmatchedPlace> entries_;
     bool sorted_ = false;
     bool changedDictionary_ = false;

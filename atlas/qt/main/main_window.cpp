@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "atlas/core/markers/map_item_list.h"
@@ -31,11 +32,13 @@
 #include "atlas/qt/main/map_item_list_frame.h"
 #include "atlas/qt/main/new_atlas_dialog.h"
 #include "atlas/qt/main/program_help.h"
+#include "atlas/qt/placetools/place_sources.h"
 #include "atlas/qt/map/map_frame.h"
 #include "atlas/qt/settings/form_settings.h"
 #include "atlas/qt/slider/time_slider.h"
 #include "atlas/qt/ui/file_dialog_service.h"
 #include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/util/text_fit.h"
 #include "atlas/qt/util/wait_cursor.h"
 #include "atlas/qt/windows/about_window.h"
 #include "atlas/qt/windows/options_dialog.h"
@@ -225,13 +228,18 @@ void TfrmMain::BuildLayout()
 
 void TfrmMain::BuildStatusBar()
 {
-    // Panel 0 fills the width; 1 and 2 (the pointer's latitude and longitude) are right-aligned.
+    // Panel 0 fills the width; 1 and 2 (the pointer's latitude and longitude) are right-aligned
+    // and wide enough for the longest coordinate of any format, 3 is 100 pixels wide.
     for (int index = 0; index < 5; ++index) {
         auto* panel = new QLabel(statusBar());
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
         if (index == 1 || index == 2)
             panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (index >= 1 && index <= 3)
+        if (index == 1)
+            panel->setFixedWidth(std::max(100, LabelWidthFor(*panel, LongestLatitudeTexts())));
+        else if (index == 2)
+            panel->setFixedWidth(std::max(100, LabelWidthFor(*panel, LongestLongitudeTexts())));
+        else if (index == 3)
             panel->setFixedWidth(100);
         statusBar()->addPermanentWidget(panel, index == 0 ? 1 : 0);
         statusPanels_.push_back(panel);

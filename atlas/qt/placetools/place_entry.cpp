@@ -8,6 +8,8 @@
 #include "atlas/core/placetools/place_lookup.h"
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/placetools/place_lookup_dialog.h"
+#include "atlas/qt/placetools/place_sources.h"
+#include "atlas/qt/util/text_fit.h"
 #include "places/place_db_results.h"
 
 namespace orvane::atlas {
@@ -45,6 +47,9 @@ TfrmPlaceEntry::TfrmPlaceEntry(const TPlaceSources& sources, QWidget* parent)
     layout->addWidget(txtLongitude_, 1, 3);
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
+    // Wide enough for the longest coordinate of any format, degrees and direction included.
+    FitLineEditToTexts(*txtLatitude_, LongestLatitudeTexts());
+    FitLineEditToTexts(*txtLongitude_, LongestLongitudeTexts());
 
     connect(txtPlaceName_, &QLineEdit::editingFinished, this, &TfrmPlaceEntry::txtPlaceNameExit);
     connect(txtLatitude_, &QLineEdit::editingFinished, this, &TfrmPlaceEntry::txtLatitudeValidate);

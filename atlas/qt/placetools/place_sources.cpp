@@ -37,6 +37,33 @@ QString LongitudeText(double value, std::optional<places::CoordinateStringFormat
                                                          PreferredDirectionFormat(), value, ProgramDecimalSeparator()));
 }
 
+namespace {
+
+// The texts of the values in every format; the widest digits are the same width in the fonts in
+// use, so the largest values with the most digits give the longest texts.
+QStringList EveryFormatOf(std::initializer_list<double> values, bool latitude)
+{
+    QStringList texts;
+    for (const auto stringFormat : {places::CoordinateStringFormat::DegreesMinutesSeconds, places::CoordinateStringFormat::Decimal})
+        for (const auto direction : {places::CoordinateDirectionFormat::Compass, places::CoordinateDirectionFormat::Sign})
+            for (const double value : values)
+                texts << QString::fromStdString(latitude ? places::LatitudeToStr(stringFormat, direction, value, ProgramDecimalSeparator())
+                                                         : places::LongitudeToStr(stringFormat, direction, value, ProgramDecimalSeparator()));
+    return texts;
+}
+
+}  // namespace
+
+QStringList LongestLatitudeTexts()
+{
+    return EveryFormatOf({-89.9999999, -88.8888888, 89.9999999}, true);
+}
+
+QStringList LongestLongitudeTexts()
+{
+    return EveryFormatOf({-179.9999999, -178.8888888, 179.9999999}, false);
+}
+
 void ShowCoordinateTexts(QLineEdit& latitudeEdit, QLineEdit& longitudeEdit, double latitude, double longitude)
 {
     if (latitude == 0 && longitude == 0) {

@@ -5,6 +5,7 @@
 // Also the coordinate texts every place tool shows, in the user's preferred formats.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QLineEdit;
@@ -34,6 +35,11 @@ places::CoordinateDirectionFormat PreferredDirectionFormat();
 // direction format and the program's decimal separator.
 QString LatitudeText(double value, std::optional<places::CoordinateStringFormat> format = std::nullopt);
 QString LongitudeText(double value, std::optional<places::CoordinateStringFormat> format = std::nullopt);
+
+// The longest latitude and longitude texts of every coordinate format (degrees, minutes and
+// seconds or decimal; N/S/E/W or +/-), as a box must be wide enough for them.
+QStringList LongestLatitudeTexts();
+QStringList LongestLongitudeTexts();
 
 // Shows a point in a latitude and a longitude edit; both empty at exactly 0, 0 (no coordinates).
 void ShowCoordinateTexts(QLineEdit& latitudeEdit, QLineEdit& longitudeEdit, double latitude, double longitude);

@@ -287,6 +287,10 @@ TEST_F(EndToEnd, AGenealogyFileOpensAsPeopleOnTheGlobe)
     ExpectTheTablesLastColumnShows(QStringLiteral("Died"));
     SaveStepGrab(window, QStringLiteral("2-individuals"));
     window.Action(QStringLiteral("actExplorerHome"))->trigger();
+    FollowLink(QStringLiteral("Families"));
+    EXPECT_TRUE(Page().startsWith(QStringLiteral("Families"))) << Page().toStdString();
+    ExpectTheTablesLastColumnShows(QStringLiteral("# of Children"));
+    window.Action(QStringLiteral("actExplorerHome"))->trigger();
 
     // A click on a marker shows its place; Back returns home.
     QTest::mouseClick(Map().GlobeWidget().viewport(), Qt::LeftButton, {}, Screen(kChicago));

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "places/coordinate_text.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/core/program/main_window_texts.h"
@@ -991,6 +992,25 @@ TEST_F(MainWindowTest, TheMarkerSetListShowsUntitledSetsAndTheirSymbols)
     EXPECT_GT(centre.red(), 200) << centre.name().toStdString();
     EXPECT_LT(centre.green(), 80) << centre.name().toStdString();
     window_tests::SaveGrab(main.MapItemsPanel(), QStringLiteral("marker_set_list"));
+}
+
+TEST_F(MainWindowTest, TheStatusBarShowsTheLongestCoordinatesWhole)
+{
+    TfrmMain& main = MakeWindow();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    for (const int panel : {1, 2}) {
+        QLabel& label = main.StatusPanel(panel);
+        for (const auto format : {places::CoordinateStringFormat::DegreesMinutesSeconds, places::CoordinateStringFormat::Decimal}) {
+            for (const auto direction : {places::CoordinateDirectionFormat::Compass, places::CoordinateDirectionFormat::Sign}) {
+                const QString text = QString::fromStdString(panel == 1 ? places::LatitudeToStr(format, direction, -88.8888888, '.')
+                                                                       : places::LongitudeToStr(format, direction, -178.8888888, '.'));
+                EXPECT_LE(label.fontMetrics().horizontalAdvance(text), label.contentsRect().width())
+                    << '"' << text.toStdString() << "\" is clipped in status panel " << panel;
+            }
+        }
+    }
+    EXPECT_EQ(main.StatusPanel(3).width(), 100);
 }
 
 TEST_F(MainWindowTest, TheSelectedSetsTitleStandsInTheHighlightedTextOnTheHighlight)
