@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The end-to-end check of the program's window: it starts Orvane through its start-up function
 # with a small genealogy and the test gazetteer and drives the real window (see the EndToEnd tests
-# in atlas/qt/tests). Prints the folder of the screenshots it takes.
+# in atlas/qt/tests and app/tests). Prints the folder of the screenshots it takes.
 #   scripts/e2e.sh            offscreen, in the AddressSanitizer build (as in CI)
 #   scripts/e2e.sh --xvfb     the same on a virtual X display
 #   scripts/e2e.sh --run-sh   not in CI: makes a release build, starts scripts/run.sh FIXTURE.ged on a
@@ -17,14 +17,17 @@ case "$mode" in
   offscreen | --xvfb)
     bash scripts/install-deps.sh
     cmake --preset asan >/dev/null
-    cmake --build --preset asan --target orvane_atlas_qt_tests
+    cmake --build --preset asan --target orvane_atlas_qt_tests orvane_app_tests
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-    if [ "$mode" = --xvfb ]; then
-      QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
-        build/asan/atlas/orvane_atlas_qt_tests --gtest_filter='EndToEnd*'
-    else
-      QT_QPA_PLATFORM=offscreen build/asan/atlas/orvane_atlas_qt_tests --gtest_filter='EndToEnd*'
-    fi
+    # The atlas's window, then the whole program: the Publisher's search, open and PDF export, and
+    # help in the program's own window where no web browser is.
+    for tests in build/asan/atlas/orvane_atlas_qt_tests build/asan/app/orvane_app_tests; do
+      if [ "$mode" = --xvfb ]; then
+        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" "$tests" --gtest_filter='EndToEnd*'
+      else
+        QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='EndToEnd*'
+      fi
+    done
     echo "e2e.sh: screenshots in $PWD/build/asan/grabs/e2e"
     ;;
   --run-sh)
