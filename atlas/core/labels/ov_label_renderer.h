@@ -11,6 +11,7 @@
 // The labels stay until the next render, or until their layer is cleared or freed. Their arrays
 // keep their room from render to render and grow as the engine's title queues do.
 
+#include <memory>
 #include <vector>
 
 #include "atlas/core/labels/label_placement.h"
@@ -23,6 +24,10 @@ class TOVLabelRenderer : public engine::TGLabelRenderer {
 public:
     explicit TOVLabelRenderer(engine::TGGlobeContext* globe) : TGLabelRenderer(globe) {}
     std::string_view ClassName() const override { return "TOVLabelRenderer"; }
+    std::unique_ptr<engine::TGLabelRenderer> CreateEmpty() const override
+    {
+        return std::make_unique<TOVLabelRenderer>(Context());
+    }
 
     // Drops every layer's labels and the symbol squares.
     void Clear() override;

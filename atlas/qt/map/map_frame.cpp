@@ -51,13 +51,15 @@ QPoint TMapGlobeWidget::Device(const QPointF& logical) const
 
 void TMapGlobeWidget::mousePressEvent(QMouseEvent* event)
 {
+    // A press while a zoom box is drawn ends the box (the globe does that) and nothing more.
+    const bool boxWasActive = Globe().ZoomBoxActive();
     TGGlobeWidget::mousePressEvent(event);
+    if (boxWasActive)
+        return;
     const QPoint at = Device(event->position());
     if (event->button() == Qt::RightButton) {
-        zoomBoxActive_ = true;
-        zoomStart_ = zoomEnd_ = at;
+        Globe().BeginZoomBox(at.x(), at.y());
         viewport()->grabMouse();
-        viewport()->update();
     } else if (event->button() == Qt::LeftButton) {
         leftDown_ = true;
         leftPress_ = at;
@@ -66,25 +68,19 @@ void TMapGlobeWidget::mousePressEvent(QMouseEvent* event)
 
 void TMapGlobeWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    // The globe moves the zoom box's corner.
     TGGlobeWidget::mouseMoveEvent(event);
-    const QPoint at = Device(event->position());
-    if (zoomBoxActive_) {
-        zoomEnd_ = at;
-        viewport()->update();
-    }
-    emit MouseMovedTo(at);
+    emit MouseMovedTo(Device(event->position()));
 }
 
 void TMapGlobeWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     TGGlobeWidget::mouseReleaseEvent(event);
     const QPoint at = Device(event->position());
-    if (event->button() == Qt::RightButton && zoomBoxActive_) {
-        zoomBoxActive_ = false;
-        zoomEnd_ = at;
-        viewport()->releaseMouse();
-        viewport()->update();
-        emit ZoomBoxFinished(zoomStart_, zoomEnd_);
+    if (event->button() == Qt::RightButton && Globe().ZoomBoxActive()) {
+        engine::TRect box;
+        Globe().EndZoomBox(box);
+        emit ZoomBoxFinished(box);
     } else if (event->button() == Qt::LeftButton && leftDown_) {
         leftDown_ = false;
         // A click, not the end of turning the globe.
@@ -107,20 +103,11 @@ void TMapGlobeWidget::leaveEvent(QEvent* event)
     emit MouseLeft();
 }
 
-void TMapGlobeWidget::paintEvent(QPaintEvent* event)
+void TMapGlobeWidget::resizeEvent(QResizeEvent* event)
 {
-    TGGlobeWidget::paintEvent(event);
-    if (!zoomBoxActive_)
-        return;
-    QPainter painter(viewport());
-    const double ratio = PixelRatio();
-    const QRect box = ZoomBox();
-    const QRectF logical(box.left() / ratio, box.top() / ratio, box.width() / ratio, box.height() / ratio);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
-    painter.drawRect(logical);
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.drawRect(logical);
+    emit Resizing();
+    TGGlobeWidget::resizeEvent(event);
+    emit Resized();
 }
 
 // --- the frame ---------------------------------------------------------------------------------
@@ -165,6 +152,8 @@ TfrmMap::TfrmMap(TGSpatialDatabase* database, const TAtlasOptions* defaultOption
     connect(globeWidget_, &TMapGlobeWidget::LeftClicked, this, &TfrmMap::GlobeObjectClick);
     connect(globeWidget_, &TMapGlobeWidget::ZoomBoxFinished, this, &TfrmMap::GlobeZoomBox);
     connect(globeWidget_, &TMapGlobeWidget::WheelTurned, this, &TfrmMap::GlobeWheel);
+    connect(globeWidget_, &TMapGlobeWidget::Resizing, this, &TfrmMap::GlobeResizing);
+    connect(globeWidget_, &TMapGlobeWidget::Resized, this, &TfrmMap::GlobeResized);
 }
 
 TfrmMap::~TfrmMap()
@@ -225,6 +214,7 @@ TGLayer* TfrmMap::CountiesLayer() { return RootChild("CountiesSimple"); }
 
 void TfrmMap::ResetView()
 {
+    loadedView_.reset();
     TGGlobe& globe = Globe();
     globe.BeginUpdate();
     options_ = defaultOptions_ ? *defaultOptions_ : TAtlasOptions();
@@ -272,7 +262,11 @@ void TfrmMap::ApplyOptions()
 void TfrmMap::LocatePlace(double latitude, double longitude)
 {
     locatedPoint_ = DegreesToPointLL(longitude, latitude);
-    Globe().CenterOnPointLL(locatedPoint_);
+    // The place is turned to the projection's centre, and that centre put in the middle of the
+    // map: a pan or another window size may have moved it.
+    TGGlobe& globe = Globe();
+    globe.CenterOnPointLL(locatedPoint_);
+    globe.Projector().SetOrigin({globe.ClientWidth() / 2, globe.ClientHeight() / 2});
     Redraw();
 }
 
@@ -387,6 +381,25 @@ std::string TfrmMap::GlobeSettingsBytes() { return GlobeSettingsToBytes(GlobeVie
 void TfrmMap::ApplyGlobeSettings(const TGlobeSettings& settings)
 {
     atlas::ApplyGlobeSettings(Globe(), settings, options_);
+    loadedView_ = settings.View;
+    viewAfterLoad_ = Globe().Projector().ViewKey();
+    Redraw();
+}
+
+void TfrmMap::GlobeResizing()
+{
+    loadedViewUntouched_ = loadedView_ && Globe().Projector().ViewKey() == viewAfterLoad_;
+}
+
+void TfrmMap::GlobeResized()
+{
+    if (!loadedViewUntouched_) {
+        loadedView_.reset();
+        return;
+    }
+    loadedViewUntouched_ = false;
+    ApplyGlobeView(Globe().Projector(), *loadedView_);
+    viewAfterLoad_ = Globe().Projector().ViewKey();
     Redraw();
 }
 
@@ -407,7 +420,15 @@ TMarkerSymbol* TfrmMap::SymbolAt(const TGPointLL& point)
 {
     if (!mapItems_)
         return nullptr;
-    const TGMapObjectRef object = mapItems_->Layer().ObjectAtLL(point);
+    // Titles first: only the root layer asks the label renderer, and the marker sets' group layer
+    // is not the root. The titles answer for the view they were placed in; while the picture of a
+    // new view is drawn they are not asked.
+    TGMapObjectRef object;
+    TGGlobe& globe = Globe();
+    if (TGLabelRenderer* labels = globe.LabelRenderer(); labels && globe.TitlesView() == globe.Projector().ViewKey())
+        object = labels->ObjectAtLL(point);
+    if (!dynamic_cast<TMarkerSymbol*>(object.get()))
+        object = mapItems_->Layer().ObjectAtLL(point);
     return object ? dynamic_cast<TMarkerSymbol*>(object.get()) : nullptr;
 }
 
@@ -457,14 +478,14 @@ void TfrmMap::GlobeObjectClick(QPoint device)
     Redraw();
 }
 
-void TfrmMap::GlobeZoomBox(QPoint from, QPoint to)
+void TfrmMap::GlobeZoomBox(const TRect& dragged)
 {
-    const QRect box = QRect(from, to).normalized();
-    const int width = std::abs(to.x() - from.x());
-    const int height = std::abs(to.y() - from.y());
+    const TRect box = NormalizeRect(dragged);
+    const std::int64_t width = std::int64_t{box.Right} - box.Left;
+    const std::int64_t height = std::int64_t{box.Bottom} - box.Top;
     if (width * height <= kMinZoomBoxArea)
         return;
-    const TGMER mer = Globe().ScreenRectToMER({box.left(), box.top(), box.left() + width, box.top() + height});
+    const TGMER mer = Globe().ScreenRectToMER(box);
     if (MERIsEmpty(mer))
         return;
     ZoomGlobeToMER(Globe(), mer);

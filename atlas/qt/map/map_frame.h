@@ -2,11 +2,13 @@
 
 // TfrmMap: the map of the main window. It holds the globe on which the base map and the atlas's
 // marker sets are drawn, installs the program's renderer and label renderer, keeps the atlas
-// options and applies them, and handles the mouse: a zoom box with the right button, zooming
-// with the wheel at the pointer, turning the globe with the left button, hints over marker
-// symbols, clicks on them and the pointer's coordinates. After each render it draws the scale
-// legend and the cross of a located place. It renders the view into other canvases for the
-// Publisher, and writes and reads the atlas member Globe.xml.
+// options and applies them, and handles the mouse: a zoom box with the right button (the globe's
+// own box, zoomed to when it covers more than 16 square pixels), zooming with the wheel at the
+// pointer, turning the globe with the left button, hints over marker symbols and their labels,
+// clicks on them and the pointer's coordinates. After each render it draws the scale legend and
+// the cross of a located place. It renders the view into other canvases for the Publisher, and
+// writes and reads the atlas member Globe.xml; a view read before the map got its final size is
+// set again once it has it.
 //
 // The main window connects: CoordinatesChanged (status panels 1 and 2), PlaceClicked (the
 // Family Explorer's page of a place), AtlasOptionsRequested (the atlas options dialog, which
@@ -17,6 +19,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "atlas/core/map/globe_settings.h"
@@ -37,22 +40,25 @@ namespace orvane::atlas {
 class TOVMapItemList;
 class TMarkerSymbol;
 
-// The globe's window with the frame's own handling of the mouse.
+// The globe's window with the frame's own handling of the mouse: the right button draws the
+// globe's zoom box (its rectangle is handed on when the button is let go), the left button turns
+// the globe or clicks, the wheel zooms.
 class TMapGlobeWidget : public engine::TGGlobeWidget {
     Q_OBJECT
 
 public:
     using TGGlobeWidget::TGGlobeWidget;
 
-    bool ZoomBoxActive() const { return zoomBoxActive_; }
-    QRect ZoomBox() const { return QRect(zoomStart_, zoomEnd_).normalized(); }
-
 signals:
     void MouseMovedTo(QPoint device);
     void MouseLeft();
     void LeftClicked(QPoint device);
-    void ZoomBoxFinished(QPoint from, QPoint to);
+    // The zoom box as dragged (not normalised), in device pixels.
+    void ZoomBoxFinished(const engine::TRect& box);
     void WheelTurned(QPoint device, bool up);
+    // Before and after the window gets its size, or a new one.
+    void Resizing();
+    void Resized();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -60,14 +66,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPoint Device(const QPointF& logical) const;
 
-    bool zoomBoxActive_ = false;
-    QPoint zoomStart_;
-    QPoint zoomEnd_;
     QPoint leftPress_;
     bool leftDown_ = false;
 };
@@ -138,14 +141,19 @@ signals:
 private:
     void SetUpGlobe();
     engine::TGLayer* RootChild(std::string_view name);
+    // The marker symbol whose shown label or symbol lies under the point (labels first).
     TMarkerSymbol* SymbolAt(const engine::TGPointLL& point);
+    // Around a resize of the globe's window: a view read from Globe.xml that nothing changed
+    // since is set again at the new size, instead of being rescaled to it.
+    void GlobeResizing();
+    void GlobeResized();
     void GlobeBeforeRender();
     void GlobeRender();
     void GlobeZoomed();
     void GlobePanned();
     void GlobeMouseMove(QPoint device);
     void GlobeObjectClick(QPoint device);
-    void GlobeZoomBox(QPoint from, QPoint to);
+    void GlobeZoomBox(const engine::TRect& box);
     void GlobeWheel(QPoint device, bool up);
     void DrawLocatedCross();
 
@@ -157,6 +165,11 @@ private:
     bool rendering_ = false;
     bool panning_ = false;
     engine::TGPointLL locatedPoint_{};
+    // Globe.xml's view as read, and the view it gave, while nothing else changed the view: the
+    // window may get its size (or a maximised one) only after an atlas opened.
+    std::optional<TGlobeView> loadedView_;
+    engine::TGProjectorViewKey viewAfterLoad_{};
+    bool loadedViewUntouched_ = false;
     QLabel* hintWindow_;
     QTimer hintTimer_;
     QString hintText_;

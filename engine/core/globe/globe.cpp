@@ -397,6 +397,7 @@ void TGGlobe::Render()
     ClearWideVectorState();
     ResetDrawing();
     updateDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(periodicUpdateTime_);
+    const TGProjectorViewKey view = Projector().ViewKey();
     TGMER visible = ScreenRectToMER({0, 0, Renderer().Width(), Renderer().Height()});
     if (MERIsEmpty(visible))
         visible = WorldMER();
@@ -404,7 +405,7 @@ void TGGlobe::Render()
     RenderSurface();
     if (graticule_->DrawMode() == gdBehind)
         PaintGraticule();
-    labelRenderer_->Clear();
+    LabelRenderer()->Clear();
     ResetDrawing();
     rootLayer_->Render(true, visible);
     if (content_) {
@@ -416,13 +417,15 @@ void TGGlobe::Render()
     if (renderInterrupted_)
         return;
     ResetDrawing();
-    labelRenderer_->RenderTitles();
+    LabelRenderer()->RenderTitles();
     if (content_) {
         ResetDrawing();
         content_->RenderTitles(*this);
     }
     if (renderInterrupted_)
         return;
+    if (!target_.Projector && !target_.Labels)
+        titlesView_ = view;
     Fire(events_.OnRender);
     NotifyListeners(TGGlobeNotification::Rendered);
 }
@@ -460,6 +463,9 @@ std::unique_ptr<TGRenderer> TGGlobe::RenderToCanvas(int width, int height, int d
     renderer->ResetAttributes();
     drawing = std::make_unique<TGGlobeDrawing>(*projector, *renderer);
     target_.Drawing = drawing.get();
+    // The titles of the picture in the window keep answering the pointer: the canvas's go elsewhere.
+    const std::unique_ptr<TGLabelRenderer> labels = labelRenderer_->CreateEmpty();
+    target_.Labels = labels.get();
     ScaleView(width, height);
     Fire(events_.OnBeforeRender);
     Render();

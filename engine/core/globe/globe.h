@@ -139,12 +139,14 @@ struct TGGlobeEvents {
     std::function<void()> OnWindowStyleChanged;
 };
 
-// What a render draws into: a renderer, the projector that maps the globe onto it, and the
-// drawing over both. A part left empty is the globe's own.
+// What a render draws into: a renderer, the projector that maps the globe onto it, the drawing
+// over both and the label renderer that collects the titles. A part left empty is the globe's
+// own.
 struct TGRenderTarget {
     TGRenderer* Renderer = nullptr;
     TGProjector* Projector = nullptr;
     TGGlobeDrawing* Drawing = nullptr;
+    TGLabelRenderer* Labels = nullptr;
 };
 
 class TGGlobe : private TGProjectorHost, public TGGlobeContext {
@@ -169,7 +171,9 @@ public:
     const TGProjector& Projector() const override { return target_.Projector ? *target_.Projector : *projector_; }
     TGRenderer& Renderer() override { return target_.Renderer ? *target_.Renderer : *renderer_; }
     const TGRenderer& Renderer() const override { return target_.Renderer ? *target_.Renderer : *renderer_; }
-    TGLabelRenderer* LabelRenderer() const override { return labelRenderer_.get(); }
+    // The label renderer of the render under way; otherwise the one whose titles answer for the
+    // picture last drawn in the window.
+    TGLabelRenderer* LabelRenderer() const override { return target_.Labels ? target_.Labels : labelRenderer_.get(); }
     // Frees the label renderer and installs `labels` (null installs a plain TGLabelRenderer);
     // the queued titles go with the old one, and the view is drawn again.
     void SetLabelRenderer(std::unique_ptr<TGLabelRenderer> labels);
@@ -246,6 +250,9 @@ public:
     void Render();
     // Renders into another target; its empty parts are the globe's own.
     void Render(const TGRenderTarget& target);
+    // The view the label renderer's titles were placed in: they answer for points of that view
+    // only.
+    const TGProjectorViewKey& TitlesView() const { return titlesView_; }
     // Renders the current view fitted into another size, into a target made of clones of the
     // projector and the renderer, and returns that renderer; null while one is already running or
     // for an empty size. The globe's own renderer and projector are not touched.
@@ -381,6 +388,7 @@ private:
     std::unique_ptr<TGGraticule> graticule_;
     std::unique_ptr<TGGlobeDrawing> drawing_;
     std::unique_ptr<TGLabelRenderer> labelRenderer_;
+    TGProjectorViewKey titlesView_{};
     std::unique_ptr<TGLayer> rootLayer_;
     IGGlobeContent* content_ = nullptr;
     std::vector<IGGlobeListener*> listeners_;

@@ -7,6 +7,7 @@
 // that no click reaches objects that are gone.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ public:
 
     explicit TGLabelRenderer(TGGlobeContext* globe) : TGComponent(globe) {}
     std::string_view ClassName() const override { return "TGLabelRenderer"; }
+    // An empty label renderer of the same kind for the same globe: the one a render fills while
+    // this one's titles still answer for the picture on the screen.
+    virtual std::unique_ptr<TGLabelRenderer> CreateEmpty() const { return std::make_unique<TGLabelRenderer>(Context()); }
 
     virtual void Clear();
     // Starts the queue of a layer; the last queue is reused when it holds no titles.
