@@ -1,5 +1,6 @@
-// Atlas documents: orvtool atlas-new makes an atlas file from a genealogy file, atlas-info
-// describes one, atlas-roundtrip opens one and saves it again.
+// Atlas documents: orvtool atlas-new makes an atlas file from a genealogy file (saved with a view
+// centred on its people's places), atlas-info describes one, atlas-roundtrip opens one and saves
+// it again.
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -10,12 +11,15 @@
 #include "atlas/core/document/atlas_view.h"
 #include "atlas/core/document/data_file.h"
 #include "atlas/core/geocode/geocoding.h"
+#include "atlas/core/map/places_view.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/util/date_time.h"
 #include "atlas/core/util/file_system.h"
 #include "built_files.h"
 #include "command.h"
+#include "engine/core/geometry/point_ll.h"
 #include "genealogy/gen_database.h"
+#include "genealogy/gen_items.h"
 #include "genealogy_files.h"
 #include "places/place_db.h"
 
@@ -106,6 +110,13 @@ int AtlasNew(const Invocation& call)
     set.AllEventTypes = true;
     set.Rebuild();
     data.RefreshDataSources();
+    // The atlas opens on its people rather than on the whole world.
+    std::vector<orvane::engine::TGPointLL> places;
+    for (const orvane::genealogy::TGenEvent* event : data.Database().Events)
+        if (event->Place && event->Place->IsGeocoded())
+            places.push_back(orvane::engine::DegreesToPointLL(event->Place->GetLongitude(), event->Place->GetLatitude()));
+    if (!places.empty())
+        view.SetView(ViewOfPlaces(places));
 
     const TDataResult result = data.SaveToFile(out);
     PrintErrors(call, "atlas-new", result);

@@ -11,6 +11,13 @@ TGlobeAtlasView::TGlobeAtlasView(engine::TGGlobe* globe, const TAtlasOptions& de
 
 TGlobeView TGlobeAtlasView::View() const { return globe_ ? GlobeViewOf(globe_->Projector()) : view_; }
 
+void TGlobeAtlasView::SetView(const TGlobeView& view)
+{
+    view_ = view;
+    if (globe_)
+        ApplyGlobeView(globe_->Projector(), view);
+}
+
 std::string TGlobeAtlasView::SaveGlobeSettings() { return GlobeSettingsToBytes(View(), options_); }
 
 void TGlobeAtlasView::LoadGlobeSettings(std::string_view bytes)

@@ -44,8 +44,10 @@ public:
     void LoadGlobeSettings(std::string_view bytes) override;
     void ResetView() override;
 
-    // The view: the globe's when there is one, else the one last read.
+    // The view: the globe's when there is one, else the one last read or set.
     TGlobeView View() const;
+    // Sets the view: on the globe when there is one.
+    void SetView(const TGlobeView& view);
     TAtlasOptions& Options() { return options_; }
     const TAtlasOptions& Options() const { return options_; }
 

@@ -35,8 +35,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "atlas/core/labels/ov_label_renderer.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/marker.h"
@@ -56,6 +58,7 @@
 #include "atlas/qt/options/atlas_options_dialog.h"
 #include "atlas/qt/placeimport/import_places.h"
 #include "atlas/qt/selection/selection_frames.h"
+#include "atlas/qt/slider/time_slider.h"
 #include "atlas/qt/tests/program_environment.h"
 #include "atlas/qt/tests/window_test_support.h"
 #include "atlas/qt/ui/file_dialog_service.h"
@@ -230,9 +233,14 @@ protected:
         return static_cast<engine::TGQtRenderer&>(Map().Globe().Renderer()).Image().copy();
     }
 
-    // Turns the globe so that America and 0°, 0° are both on the near side, as a person would.
+    // Shows the whole world turned so that America and 0°, 0° are both on the near side, as a
+    // person would.
     void FaceTheAtlantic()
     {
+        engine::TGProjector& projector = Map().Globe().Projector();
+        projector.SetScaleFactor(0);
+        projector.SetScaleFactor(projector.ScaleFactor() * 0.9);
+        projector.SetOrigin({Map().Globe().ClientWidth() / 2, Map().Globe().ClientHeight() / 2});
         Map().Globe().Projector().SetCenterLongitude(-45);
         Map().Globe().Projector().SetCenterLatitude(20);
         Map().Redraw();
@@ -269,13 +277,25 @@ TEST_F(EndToEnd, AGenealogyFileOpensAsPeopleOnTheGlobe)
     ASSERT_EQ(window.Data().MapItems().Count(), 1);
     const auto& set = dynamic_cast<const TOVMarker&>(window.Data().MapItems().Items(0));
     const QColor symbol = engine::ToQColor(set.SymbolArtist().FillColor);
+    // The atlas opens on its people: their places are in the map, close together at its scale.
+    const QImage opened = Picture();
+    const QRect map(QPoint(0, 0), opened.size());
+    for (const TPlaceOnMap& place : {kChicago, kStLouis}) {
+        EXPECT_TRUE(map.contains(Screen(place))) << place.Name;
+        EXPECT_TRUE(Near(opened.pixel(Screen(place)), symbol)) << place.Name;
+    }
+    EXPECT_GT((Screen(kChicago) - Screen(kStLouis)).manhattanLength(), opened.width() / 8);
+    EXPECT_FALSE(window.TimeSlider().isVisible());
+    QTest::qWait(50);
+    SaveStepGrab(window, QStringLiteral("1-open"));
+
+    // The whole world, turned to the Atlantic: a symbol at each place, none where an ungeocoded
+    // one would fall.
     FaceTheAtlantic();
     const QImage picture = Picture();
     EXPECT_TRUE(Near(picture.pixel(Screen(kChicago)), symbol)) << "Chicago";
     EXPECT_TRUE(Near(picture.pixel(Screen(kStLouis)), symbol)) << "St. Louis";
     EXPECT_FALSE(Near(picture.pixel(Screen(kNullIsland)), symbol)) << "0, 0";
-    QTest::qWait(50);
-    SaveStepGrab(window, QStringLiteral("1-open"));
 
     // HOME counts what the genealogy file holds; its Individuals list names the family.
     ExpectHomeMatchesTheGenealogyFile();
@@ -305,6 +325,46 @@ TEST_F(EndToEnd, AGenealogyFileOpensAsPeopleOnTheGlobe)
     EXPECT_TRUE(window.Action(QStringLiteral("actViewTimeSlider"))->isEnabled());
     window.Action(QStringLiteral("actViewTimeSlider"))->trigger();
     SaveStepGrab(window, QStringLiteral("4-time-slider"));
+    ASSERT_TRUE(window.close());
+}
+
+// A label on the map answers a click as its symbol does; the view as the atlas was saved comes
+// back when it is opened again.
+TEST_F(EndToEnd, ALabelOpensItsPlaceAndTheSavedViewComesBack)
+{
+    const fs::path atlas = MakeAtlas();
+    TfrmMain& window = StartWith({ToQString(atlas.string())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == QStringLiteral("Orvane - e2e_family.orvl"); }, 30000));
+    Map().GlobeWidget().viewport()->repaint();
+
+    // The first label drawn beside a symbol: a click on its middle opens the symbol's place.
+    const auto& labels = dynamic_cast<const TOVLabelRenderer&>(*Map().Globe().LabelRenderer());
+    std::optional<QPoint> onLabel;
+    for (const TOVLabelLayer& layer : labels.LabelLayers())
+        for (const TOVLabelData& label : layer.Labels)
+            if (layer.IsSymbolLayer && label.Placement != lpHidden && !onLabel)
+                onLabel = QPoint((label.Rect.Left + label.Rect.Right) / 2, (label.Rect.Top + label.Rect.Bottom) / 2);
+    ASSERT_TRUE(onLabel) << "no label shows";
+    QTest::mouseClick(Map().GlobeWidget().viewport(), Qt::LeftButton, {}, *onLabel);
+    EXPECT_TRUE(Page().startsWith(QStringLiteral("Place: "))) << Page().toStdString();
+    SaveStepGrab(window, QStringLiteral("21-label-clicked"));
+
+    // Zoomed in and dragged aside, saved, opened again: the same view, the places where they were.
+    window.Action(QStringLiteral("actZoomIn"))->trigger();
+    Map().Globe().PanBy(60, -25);
+    Map().GlobeWidget().viewport()->repaint();
+    const std::string saved = Map().GlobeSettingsBytes();
+    const QPoint chicago = Screen(kChicago);
+    window.Action(QStringLiteral("actFileSave"))->trigger();
+    window.Action(QStringLiteral("actFileClose"))->trigger();
+    ASSERT_EQ(window.windowTitle(), QStringLiteral("Orvane"));
+    window.OpenRecentFile(0);
+    ASSERT_EQ(window.windowTitle(), QStringLiteral("Orvane - e2e_family.orvl"));
+    QApplication::processEvents();
+    EXPECT_EQ(Map().GlobeSettingsBytes(), saved);
+    EXPECT_LE((Screen(kChicago) - chicago).manhattanLength(), 2);
+    EXPECT_FALSE(window.TimeSlider().isVisible());
+    SaveStepGrab(window, QStringLiteral("22-reopened"));
     ASSERT_TRUE(window.close());
 }
 
