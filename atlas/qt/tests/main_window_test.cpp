@@ -21,7 +21,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "places/coordinate_text.h"
 #include "atlas/core/markers/map_item_list.h"
@@ -45,6 +47,7 @@
 #include "atlas/qt/ui/file_dialog_service.h"
 #include "atlas/qt/util/qt_text.h"
 #include "atlas/qt/windows/options_dialog.h"
+#include "engine/core/globe/globe.h"
 #include "genealogy/gen_database.h"
 #include "window_test_support.h"
 
@@ -844,6 +847,34 @@ TEST_F(MainWindowTest, CommandsHaveTheirCaptionsShortcutsAndHints)
               QStringLiteral("actFileNew actFileOpen actFileSave | actFilePublish | actAtlasOptions | actZoomOut "
                              "actZoomIn | actViewTimeSlider | actHelpContents"));
     window_tests::SaveGrab(main, QStringLiteral("main_window_empty"));
+}
+
+TEST_F(MainWindowTest, EveryShortcutReachesItsCommandWhileTheMapHasTheFocus)
+{
+    TfrmMain& main = MakeWindow();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QWidget* map = main.Map().GlobeWidget().viewport();
+    std::map<QString, int> runs;
+    std::vector<QAction*> withShortcuts;
+    for (QAction* action : main.findChildren<QAction*>())
+        if (!action->shortcut().isEmpty() && !action->objectName().isEmpty()) {
+            withShortcuts.push_back(action);
+            const QString name = action->objectName();
+            main.SetCommand(name, [&runs, name] { ++runs[name]; });
+        }
+    ASSERT_GE(withShortcuts.size(), 9u);
+    const engine::TGProjectorViewKey view = main.Map().Globe().Projector().ViewKey();
+    for (QAction* action : withShortcuts) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        map->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return map->hasFocus(); }, 2000));
+        const QKeyCombination key = action->shortcut()[0];
+        QTest::keyClick(map, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(runs[action->objectName()], 1);
+    }
+    // The keys went to the commands, none of them to the map.
+    EXPECT_EQ(main.Map().Globe().Projector().ViewKey(), view);
 }
 
 TEST_F(MainWindowTest, OtherPartsCommandsWaitDisabledUntilTheyGetAHandler)
