@@ -365,6 +365,18 @@ TEST_F(EndToEnd, ALabelOpensItsPlaceAndTheSavedViewComesBack)
     EXPECT_LE((Screen(kChicago) - chicago).manhattanLength(), 2);
     EXPECT_FALSE(window.TimeSlider().isVisible());
     SaveStepGrab(window, QStringLiteral("22-reopened"));
+
+    // With the map focused, Alt+Down is Zoom Out, not a key for the map.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* map = Map().GlobeWidget().viewport();
+    QTest::mouseClick(map, Qt::LeftButton, {}, map->rect().center());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    const double scale = Map().Globe().Projector().ScaleFactor();
+    const engine::TPoint origin = Map().Globe().Projector().GetOrigin();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_LT(Map().Globe().Projector().ScaleFactor(), scale);
+    EXPECT_EQ(Map().Globe().Projector().GetOrigin(), origin);
     ASSERT_TRUE(window.close());
 }
 

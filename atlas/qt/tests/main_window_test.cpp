@@ -853,7 +853,8 @@ TEST_F(MainWindowTest, EveryShortcutReachesItsCommandWhileTheMapHasTheFocus)
 {
     TfrmMain& main = MakeWindow();
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     QWidget* map = main.Map().GlobeWidget().viewport();
     std::map<QString, int> runs;
     std::vector<QAction*> withShortcuts;
@@ -867,10 +868,13 @@ TEST_F(MainWindowTest, EveryShortcutReachesItsCommandWhileTheMapHasTheFocus)
     const engine::TGProjectorViewKey view = main.Map().Globe().Projector().ViewKey();
     for (QAction* action : withShortcuts) {
         SCOPED_TRACE(action->objectName().toStdString());
-        map->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return map->hasFocus(); }, 2000));
+        // A click on the map gives it the focus, as it does for a person.
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->rect().center());
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(focused == map || focused->isAncestorOf(map)) << focused->metaObject()->className();
         const QKeyCombination key = action->shortcut()[0];
-        QTest::keyClick(map, key.key(), key.keyboardModifiers());
+        QTest::keyClick(focused, key.key(), key.keyboardModifiers());
         EXPECT_EQ(runs[action->objectName()], 1);
     }
     // The keys went to the commands, none of them to the map.
