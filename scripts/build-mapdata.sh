@@ -19,7 +19,7 @@ mkdir -p "$build/app"
 install_npm_data "$root/data/mapdata" "$data"
 
 inputs=("$data/package.json" "$orvtool"
-        "$data/node_modules/world-atlas/countries-110m.json" "$data/node_modules/world-atlas/countries-50m.json"
+        "$data/node_modules/world-atlas/countries-110m.json" "$data/node_modules/world-atlas/countries-10m.json"
         "$data/node_modules/us-atlas/states-10m.json" "$data/node_modules/us-atlas/counties-10m.json")
 if ! is_stale "$out" "${inputs[@]}"; then
   echo "MapData.sdb is up to date"

@@ -117,13 +117,15 @@ void WriteMapData(const std::string& path, const std::vector<MapDataLayer>& laye
 std::vector<MapDataLayer> LoadMapDataSources(const std::string& nodeModules)
 {
     const fs::path root(nodeModules);
+    // The world at two scales: 1:110 million for the simple layers drawn from 1,000 km up, and
+    // 1:10 million for the detailed ones below, where coasts and borders are seen close.
     const std::string world110 = readFile(root / "world-atlas" / "countries-110m.json");
-    const std::string world50 = readFile(root / "world-atlas" / "countries-50m.json");
+    const std::string world10 = readFile(root / "world-atlas" / "countries-10m.json");
     const std::string states = readFile(root / "us-atlas" / "states-10m.json");
     const std::string counties = readFile(root / "us-atlas" / "counties-10m.json");
 
     auto simple = ReadTopoJSON(world110, "countries");
-    auto detailed = ReadTopoJSON(world50, "countries");
+    auto detailed = ReadTopoJSON(world10, "countries");
     MapDataLayer countriesSimple{"CountriesSimple", "NAME,ISO_N3", simple, ColourByNeighbours(simple)};
     MapDataLayer countries{"Countries", "NAME,ISO_N3", detailed, ColourByNeighbours(detailed)};
 
