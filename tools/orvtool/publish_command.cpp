@@ -1,5 +1,6 @@
 // orvtool publish: the steps of "&Publish Map" without windows on the screen: marker sets read
-// from a MapItems.xml file (over a genealogy file when given) drawn on the map frame, over the
+// from a MapItems.xml file (over a genealogy file when given), or an atlas file opened on the map
+// frame as the main window opens it (its genealogy, marker sets, view and options), drawn over the
 // base map of a spatial database when given, published onto a page with the dialog's choices,
 // and the page saved as a Publisher map.
 
@@ -10,7 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "atlas/core/document/data_file.h"
 #include "atlas/core/markers/map_item_list.h"
+#include "atlas/qt/document/atlas_file_commands.h"
 #include "atlas/qt/map/map_frame.h"
 #include "qt_commands.h"
 #include "engine/core/sdb/spatial_database.h"
@@ -28,6 +31,7 @@ using namespace orvane;
 
 struct PublishArguments {
     std::string mapItems;
+    std::string atlas;
     std::string genealogy;
     std::string sdb;
     std::string out;
@@ -48,6 +52,8 @@ std::optional<std::string> ParsePublishArguments(const std::vector<std::string>&
         const std::string& value = args[++i];
         if (name == "--mapitems") {
             parsed.mapItems = value;
+        } else if (name == "--atlas") {
+            parsed.atlas = value;
         } else if (name == "--genealogy") {
             parsed.genealogy = value;
         } else if (name == "--sdb") {
@@ -92,8 +98,10 @@ std::optional<std::string> ParsePublishArguments(const std::vector<std::string>&
             return "unexpected argument " + name;
         }
     }
-    if (parsed.mapItems.empty() || parsed.out.empty())
-        return "--mapitems FILE and --out FILE are required";
+    if (!parsed.atlas.empty() && (!parsed.mapItems.empty() || !parsed.genealogy.empty()))
+        return "--atlas holds its own genealogy and marker sets: it goes without --mapitems and --genealogy";
+    if ((parsed.mapItems.empty() && parsed.atlas.empty()) || parsed.out.empty())
+        return "--mapitems FILE or --atlas FILE.orvl, and --out FILE, are required";
     return std::nullopt;
 }
 
@@ -142,12 +150,26 @@ int Publish(const orvtool::Invocation& call)
         atlas::TfrmMap frame(database.get(), nullptr);
         frame.resize(1000, 700);
         frame.ResetView();
-        atlas::TOVMapItemList list(genealogy.get(), &frame.Globe());
-        // Errors are shown by the message service, which without windows writes them to stderr.
-        if (!list.LoadFromFile(arguments.mapItems))
-            return 1;
-        for (int i = 0; i < list.Count(); ++i)
-            list.Items(i).Rebuild();
+        // An atlas opens as the main window opens it: its view and options go to the frame.
+        atlas::TMapFrameAtlasView view(frame);
+        std::unique_ptr<atlas::TData> atlasData;
+        std::unique_ptr<atlas::TOVMapItemList> itemList;
+        if (!arguments.atlas.empty()) {
+            atlasData = std::make_unique<atlas::TData>(view);
+            const atlas::TDataResult opened = atlasData->LoadFromFile(arguments.atlas);
+            for (const std::string& error : opened.Errors)
+                call.err << "orvtool publish: " << error << "\n";
+            if (!opened || !opened.Errors.empty())
+                return 1;
+        } else {
+            itemList = std::make_unique<atlas::TOVMapItemList>(genealogy.get(), &frame.Globe());
+            // Errors are shown by the message service, which without windows writes them to stderr.
+            if (!itemList->LoadFromFile(arguments.mapItems))
+                return 1;
+            for (int i = 0; i < itemList->Count(); ++i)
+                itemList->Items(i).Rebuild();
+        }
+        atlas::TOVMapItemList& list = atlasData ? atlasData->MapItems() : *itemList;
         frame.SetMapItemList(&list);
 
         publisher::TdtpDocument document;

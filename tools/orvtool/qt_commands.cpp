@@ -12,10 +12,11 @@ namespace {
 
 constexpr CommandText kQtCommands[] = {
     {"publish",
-     "--mapitems MapItems.xml [--genealogy FILE] [--sdb MapData.sdb] [--paper NAME] [--portrait] "
+     "(--mapitems MapItems.xml [--genealogy FILE] | --atlas FILE.orvl) [--sdb MapData.sdb] [--paper NAME] [--portrait] "
      "[--legend none|top|bottom|left|right] [--title T] [--subtitle S] [--quality 0|1|2] --out F.orvm",
      "publishes the map of the marker sets (over the base map when --sdb is given) onto a Publisher page as the "
-     "Publish Map dialog does, and saves it"},
+     "Publish Map dialog does, and saves it; an atlas file is published with its own genealogy, marker sets, view "
+     "and options"},
     {"publish-layout",
      "[--paper NAME] [--portrait] [--legend none|top|bottom|left|right] [--title T] [--subtitle S] [--dpi N]",
      "prints where publishing puts the title, subtitle, legend and map (mm from the top left)"},
