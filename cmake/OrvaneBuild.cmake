@@ -19,19 +19,24 @@ set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic)
 if(ORVANE_WERROR)
   list(APPEND ORVANE_WARNINGS -Werror)
 endif()
+# Branch-free tests combine Booleans with & and | on purpose (the spatial index's hot loops).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND ORVANE_WARNINGS -Wno-bitwise-instead-of-logical)
+endif()
 # GCC 12 reports overlapping memcpy inside std::string concatenation at -O2 where none can
 # happen (a known false positive of that release); it fires in the standard headers, not in ours.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND ORVANE_WARNINGS -Wno-restrict)
 endif()
 
-if(ORVANE_FUZZ)
-  # Libraries carry coverage counters; only the fuzz programs link the fuzzer's own main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
-elseif(ORVANE_SANITIZE)
+if(ORVANE_SANITIZE OR ORVANE_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(ORVANE_FUZZ)
+  # Libraries carry coverage counters; only the fuzz programs link the fuzzer's own main, so the
+  # tests of the same build run as they would without it.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # The libraries that exist so far, in dependency order; tools, benchmarks and fuzz targets link them.

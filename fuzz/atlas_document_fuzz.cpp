@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (entry.path() != setup.file && entry.path() != setup.copy)
             __builtin_trap();
     if (!opened.Ok) {
-        if (opened.Errors.size() != 1 || !document.FileName.empty() || document.Database().Individuals.GetCount() != 0)
+        // Refused: a message (after those of the members that could not be read), nothing kept.
+        if (opened.Errors.empty() || !document.FileName.empty() || document.Database().Individuals.GetCount() != 0)
             __builtin_trap();
         return 0;
     }

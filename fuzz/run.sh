@@ -10,14 +10,7 @@ status=0
 for target in build/fuzz/fuzz/*_fuzz; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
-  corpus="build/fuzz/corpus/$name"
-  mkdir -p "$corpus"
-  seeds=()
-  [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
-  # An Access file has at least one 4096-byte page per table and per table's rows.
-  max_len=65536
-  [ "$name" = legacy_mdb_fuzz ] && max_len=131072
   echo "== $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -max_len="$max_len" "$corpus" "${seeds[@]}" || status=1
+  bash fuzz/run_target.sh "$target" "$seconds" "build/fuzz/corpus/$name" || status=1
 done
 exit $status
