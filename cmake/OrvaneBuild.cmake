@@ -9,7 +9,8 @@
 #   struct with a `name` field and testing::PrintToStringParamName, or a lambda), and every case
 #   struct has a PrintTo for readable failure messages. Values printed into names would carry heap
 #   addresses that change from run to run.
-# - Warnings are errors where ORVANE_WERROR is on (the asan preset, which the tests and CI use).
+# - Warnings are errors where ORVANE_WERROR is on (the asan preset, and the ci preset of the tests
+#   and CI).
 
 include(OrvaneIncludeOrder)
 
@@ -33,11 +34,10 @@ if(ORVANE_SANITIZE OR ORVANE_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
-if(ORVANE_FUZZ)
-  # Libraries carry coverage counters; only the fuzz programs link the fuzzer's own main, so the
-  # tests of the same build run as they would without it.
-  add_compile_options(-fsanitize=fuzzer-no-link)
-endif()
+# How the libraries are instrumented for the fuzz targets, which alone link the fuzzer's own
+# main: the fuzzer's full instrumentation for long runs; the test build, whose fuzz targets run
+# only briefly, may count edges alone, which costs its tests less.
+set(ORVANE_FUZZ_COVERAGE "-fsanitize=fuzzer-no-link" CACHE STRING "Compile options of the libraries for fuzzing")
 
 # The libraries that exist so far, in dependency order; tools, benchmarks and fuzz targets link them.
 set_property(GLOBAL PROPERTY ORVANE_LIBRARIES "")
@@ -55,6 +55,15 @@ function(orvane_library name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS})
+  if(ORVANE_FUZZ)
+    separate_arguments(coverage UNIX_COMMAND "${ORVANE_FUZZ_COVERAGE}")
+    target_compile_options(${name} PRIVATE ${coverage})
+  endif()
+  # Qt's headers are most of what a window's source costs to compile: parsed once per library
+  # (by clang, whose precompiled headers are cheap to load).
+  if(name MATCHES "_qt$" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_precompile_headers(${name} PRIVATE <QtWidgets>)
+  endif()
 endfunction()
 
 # orvane_tests(NAME DIR LIBRARIES...) builds one test program from every source in DIR. Each test
@@ -74,8 +83,21 @@ function(orvane_tests name dir)
   endforeach()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS})
+  # Test programs compile fastest unoptimised; the libraries they test keep the build's level
+  # (-O1 in the clang test build; GCC's Debug is unoptimised already).
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The test framework, and Qt for the programs that test windows, parsed once per program.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(headers <gtest/gtest.h> <gmock/gmock.h>)
+    if(ARGN MATCHES "_qt(;|$)")
+      list(APPEND headers <QtWidgets>)
+    endif()
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
   target_compile_definitions(${name} PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # A window test that waits for an event that never comes fails after the timeout, not never.
   set(timeout 300)
