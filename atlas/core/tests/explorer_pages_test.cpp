@@ -236,7 +236,7 @@ TEST(ExplorerSort, APageRangeIsTheSliceOfTheWholeSort)
                                                           {90, 10}, {96, 5}, {97, 5}, {200, 3}, {5, 0}};
     for (const auto& [first, count] : ranges) {
         SCOPED_TRACE(std::to_string(first) + "+" + std::to_string(count));
-        const auto slice = [&](const auto& whole) {
+        const auto slice = [first = first, count = count](const auto& whole) {
             const std::size_t from = std::min(first, whole.size());
             const std::size_t to = std::min(first + count, whole.size());
             return std::vector(whole.begin() + static_cast<std::ptrdiff_t>(from),
