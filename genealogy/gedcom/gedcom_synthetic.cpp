@@ -115,7 +115,11 @@ std::vector<Place> MakePlaces(Random& random)
     places.reserve(PlaceCount);
     for (int i = 0; i < PlaceCount; ++i) {
         const std::string_view country = random.pick(Countries);
-        std::string name = PlaceWord(random, random.between(2, 3)) + ", " + PlaceWord(random, 2) + " County, " + std::string(country);
+        // One draw after another, in the order the kept results were made in: the operands of +
+        // have no order of their own, and compilers take them differently.
+        const std::string county = PlaceWord(random, 2);
+        const int syllables = random.between(2, 3);
+        std::string name = PlaceWord(random, syllables) + ", " + county + " County, " + std::string(country);
         if (random.chance(30))
             name = "St " + name;
         places.push_back({std::move(name), random.chance(85), random.between(-60'000'000, 70'000'000),
@@ -184,7 +188,8 @@ private:
         const int husband = addPerson(true, year, newSurname(), clan, 0);
         if (static_cast<std::int32_t>(people_.size()) >= target_)
             return;
-        const int wife = addPerson(false, year + random_.between(-5, 3), newSurname(), clan, 0);
+        const int wifeSurname = newSurname();
+        const int wife = addPerson(false, year + random_.between(-5, 3), wifeSurname, clan, 0);
         marry(husband, wife);
     }
 
@@ -232,8 +237,10 @@ private:
                 continue;
             }
             int spouse = takeWaitingSpouse(born, ++marriages_ % 150 == 0);
-            if (spouse == 0 && static_cast<std::int32_t>(people_.size()) < target_)
-                spouse = addPerson(!born.male, born.birthYear + random_.between(-6, 6), newSurname(), clan, 0);
+            if (spouse == 0 && static_cast<std::int32_t>(people_.size()) < target_) {
+                const int spouseSurname = newSurname();
+                spouse = addPerson(!born.male, born.birthYear + random_.between(-6, 6), spouseSurname, clan, 0);
+            }
             if (spouse != 0)
                 marry(born.male ? child : spouse, born.male ? spouse : child);
         }
@@ -304,8 +311,10 @@ public:
             return std::to_string(year);
         case 2:
             return std::string(random_.pick(Months)) + " " + std::to_string(year);
-        default:
-            return std::to_string(random_.between(1, 28)) + " " + std::string(random_.pick(Months)) + " " + std::to_string(year);
+        default: {
+            const std::string_view month = random_.pick(Months);
+            return std::to_string(random_.between(1, 28)) + " " + std::string(month) + " " + std::to_string(year);
+        }
         }
     }
 
