@@ -380,6 +380,13 @@ std::optional<TFlexDate> dateInPhrase(const std::vector<std::string>& words, Dat
     return std::nullopt;
 }
 
+// Whether a date prints as a text that reads back as the program's own files read it; a date the
+// parser gave up on may hold a year later than any date holds (the year as far as it was read).
+bool readsBack(const TFlexDate& date, DateOrder order)
+{
+    return !StrToFlexDate(FlexDateToStr(date, false, false), order, YearReading::Literal).error;
+}
+
 // The words of a date without calendar escapes, as the flexible date parser reads them with
 // every year as written; a date inside a phrase when the whole does not read. A text that does
 // not read keeps what was read before the word the parser stopped at, when that holds a year,
@@ -394,7 +401,7 @@ TGedcomDate readWords(const std::vector<std::string>& words, DateOrder order)
     TGedcomDate result{{}, false};
     if (const auto found = dateInPhrase(words, order))
         result.Date = *found;
-    else if (hasYear(parsed.date))
+    else if (hasYear(parsed.date) && readsBack(parsed.date, order))
         result.Date = parsed.date;
     return result;
 }

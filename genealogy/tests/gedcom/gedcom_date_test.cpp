@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The parser's own forms and edge cases stay as they are; without a year, no date.
         DateCase{"ABT 1760", "Abt. 1760", true}, DateCase{"BET 1850 AND 1855", "Bet. 1850 and 1855", true},
         DateCase{"1 JAN 1700 (text)", "1 Jan 1700", false}, DateCase{"", "", true},
-        DateCase{"(unknown)", "", false}, DateCase{"UNKNOWN", "", false}, DateCase{"5 MAY (text)", "", false}),
+        DateCase{"(unknown)", "", false}, DateCase{"UNKNOWN", "", false}, DateCase{"5 MAY (text)", "", false},
+        // A year later than any date holds is no year, in a phrase or not.
+        DateCase{"Aft. Jan 19200", "", false}, DateCase{"12 MAR 3001", "", false}),
     case_names::Numbered([](const DateCase& c) { return c.text; }));
 
 TEST(GedcomDateOrder, AllNumericDatesFollowTheOrderGiven)
