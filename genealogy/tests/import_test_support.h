@@ -57,4 +57,29 @@ struct Imported {
     const std::vector<std::string>& warnings() const { return database.ImportWarnings(); }
 };
 
+// The rule every reader keeps for a damaged file: the import either fails, or it holds as many
+// people, families and events as the whole file, or it says in a warning what it lost.
+inline void ExpectNoSilentLoss(const Imported& imported, const TGenDatabase& whole)
+{
+    if (!imported.ok)
+        return;
+    const TGenDatabase& read = imported.database;
+    const bool lost = read.Individuals.GetCount() < whole.Individuals.GetCount() ||
+                      read.Families.GetCount() < whole.Families.GetCount() ||
+                      read.Events.GetCount() < whole.Events.GetCount();
+    EXPECT_FALSE(lost && imported.warnings().empty())
+        << "a silent import: " << read.Individuals.GetCount() << " of " << whole.Individuals.GetCount() << " people, "
+        << read.Families.GetCount() << " of " << whole.Families.GetCount() << " families, "
+        << read.Events.GetCount() << " of " << whole.Events.GetCount() << " events, rc 0 and no warning";
+}
+
+// The texts of the warnings, one a line, for a failure's message.
+inline std::string WarningLines(const Imported& imported)
+{
+    std::string lines;
+    for (const std::string& warning : imported.warnings())
+        lines += warning + "\n";
+    return lines;
+}
+
 }  // namespace orvane::genealogy::testing_support
