@@ -5,6 +5,7 @@
 #include "genealogy/import_ids.h"
 #include "genealogy/import_steps.h"
 #include "genealogy/import_text.h"
+#include "genealogy/import_warnings.h"
 #include "genealogy/legacy/legacy_mdb_source.h"
 #include "genealogy/reader_registry.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace orvane::genealogy {
@@ -86,8 +88,23 @@ private:
         double latitude = 0, longitude = 0;
     };
 
+    // Warns when the rows read fall short of what the table holds: libmdb takes a page it cannot
+    // read for the table's end, or passes over it.
+    void checkRows(std::string_view table, std::string_view things, const TLegacyRows& rows, std::size_t read)
+    {
+        const std::optional<TLegacyTableCheck> check = rows.Check();
+        if (!check || read >= check->DeclaredRows)
+            return;
+        const std::string what = "Table " + std::string(table);
+        if (!check->UnreadPages.empty())
+            reader_.Warn(UnreadPagesWarning(what, check->UnreadPages, read, check->DeclaredRows, things));
+        else
+            reader_.Warn(EndsEarlyWarning(what, read, check->DeclaredRows, things));
+    }
+
     // The rows in the order of their IDs, as the queries order them.
-    std::vector<Row> sortedRows(std::string_view table, const std::vector<std::string>& columns, bool withCoordinates)
+    std::vector<Row> sortedRows(std::string_view table, const std::vector<std::string>& columns, bool withCoordinates,
+                                std::string_view things)
     {
         std::vector<Row> rows;
         const auto selected = source_.Select(table, columns);
@@ -101,6 +118,7 @@ private:
             }
             rows.push_back(std::move(row));
         }
+        checkRows(table, things, *selected, rows.size());
         std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
         return rows;
     }
@@ -111,7 +129,7 @@ private:
         std::vector<std::string> columns = {"IDLR", "Location"};
         if (withCoordinates)
             columns.insert(columns.end(), {"Latitude", "Longitude"});
-        for (const Row& row : sortedRows("tblLR", columns, withCoordinates)) {
+        for (const Row& row : sortedRows("tblLR", columns, withCoordinates, "places")) {
             places_.insert_or_assign(
                 row.id, reader_.AddPlaceWithCoords(row.id, row.name, row.latitude, row.longitude, false, false));
             placeOffset_ = std::max(placeOffset_, row.id);
@@ -120,7 +138,7 @@ private:
 
     void readTemples()
     {
-        for (const Row& row : sortedRows("tblTR", {"IDTR", "Temple"}, false)) {
+        for (const Row& row : sortedRows("tblTR", {"IDTR", "Temple"}, false, "temples")) {
             const auto id = static_cast<std::int32_t>(std::int64_t{row.id} + placeOffset_);
             places_.insert_or_assign(id, reader_.AddPlace(id, row.name, true, false));
         }
@@ -134,12 +152,14 @@ private:
             columns.push_back("Sentence");
         std::int32_t largest = 0;
         const auto rows = source_.Select("tblET", columns);
-        while (rows->Next()) {
+        std::size_t read = 0;
+        for (; rows->Next(); ++read) {
             const std::int32_t id = rows->Integer(0);
             const std::string sentence = withSentence ? ConvertLegacySentence(rows->Text(2)) : std::string();
             eventTypes_.insert_or_assign(id, reader_.AddEventType(id, rows->Text(1), sentence));
             largest = std::max(largest, id);
         }
+        checkRows("tblET", "event types", *rows, read);
         for (std::size_t i = 0; i < kBuiltInTypes.size(); ++i)
             builtIn_[i] = reader_.AddEventType(static_cast<std::int32_t>(largest + 1 + static_cast<std::int32_t>(i)),
                                                kBuiltInTypes[i].first, kBuiltInTypes[i].second);
@@ -170,7 +190,8 @@ private:
             "tblIR", {"IDIR", "GivenName", "Surname", "Gender", "BirthD", "BirthNote", "IDLRBirth", "ChrisD",
                       "ChrisNote", "IDLRChris", "DeathD", "DeathNote", "IDLRDeath", "BuriedD", "BuriedNote",
                       "IDLRBuried", "BaptismD", "IDTRBaptism", "EndowD", "IDTREndow"});
-        while (rows->Next()) {
+        std::size_t read = 0;
+        for (; rows->Next(); ++read) {
             const std::int32_t gender = rows->Integer(3);
             const TGenSex sex = gender == 0 ? TGenSex::Male : (gender == 1 ? TGenSex::Female : TGenSex::Unknown);
             TGenIndiv* indiv = reader_.AddIndividual(rows->Integer(0), rows->Text(1), rows->Text(2), sex);
@@ -182,31 +203,40 @@ private:
             addEvent(builtIn_[Baptism], indiv, rows->Text(16), rows->Integer(17), true, {}, {});
             addEvent(builtIn_[Endowment], indiv, rows->Text(18), rows->Integer(19), true, {}, {});
         }
+        // A file of which no one can be read is no import.
+        if (const auto check = rows->Check(); read == 0 && check && check->DeclaredRows > 0)
+            throw std::runtime_error("None of the " + CountText(check->DeclaredRows) +
+                                     " people of table tblIR can be read: the file is damaged.");
+        checkRows("tblIR", "people", *rows, read);
     }
 
     void readFamilies()
     {
         const auto rows =
             source_.Select("tblMR", {"IDMR", "IDIRHusb", "IDIRWife", "MarD", "IDLRMar", "Notes", "SealD", "IDTRSeal"});
-        while (rows->Next()) {
+        std::size_t read = 0;
+        for (; rows->Next(); ++read) {
             TGenFamily* family = reader_.AddFamily(rows->Integer(0), FindImported(individuals_, rows->Integer(1)),
                                                    FindImported(individuals_, rows->Integer(2)));
             families_.insert_or_assign(family->ID, family);
             addEvent(builtIn_[Marriage], family, rows->Text(3), rows->Integer(4), false, {}, rows->Text(5));
             addEvent(builtIn_[SealingToSpouse], family, rows->Text(6), rows->Integer(7), true, {}, {});
         }
+        checkRows("tblMR", "families", *rows, read);
     }
 
     void readChildren()
     {
         const auto rows = source_.Select("tblCR", {"IDCR", "IDIR", "IDMR", "ParSealD", "IDTRParSeal"});
-        while (rows->Next()) {
+        std::size_t read = 0;
+        for (; rows->Next(); ++read) {
             TGenIndiv* child = FindImported(individuals_, rows->Integer(1));
             if (child == nullptr)
                 continue;
             reader_.AddChild(FindImported(families_, rows->Integer(2)), child);
             addEvent(builtIn_[SealingToParents], child, rows->Text(3), rows->Integer(4), true, {}, {});
         }
+        checkRows("tblCR", "child links", *rows, read);
     }
 
     void readEvents()
@@ -216,7 +246,8 @@ private:
         if (withDescription)
             columns.push_back("Description");
         const auto rows = source_.Select("tblER", columns);
-        while (rows->Next()) {
+        std::size_t read = 0;
+        for (; rows->Next(); ++read) {
             const std::int32_t ownerId = rows->Integer(1);
             TGenIDItem* owner = nullptr;
             if (rows->Integer(2) != 0)
@@ -226,6 +257,7 @@ private:
             addEvent(FindImported(eventTypes_, rows->Integer(3)), owner, rows->Text(4), rows->Integer(5), false,
                      withDescription ? rows->Text(7) : std::string(), rows->Text(6));
         }
+        checkRows("tblER", "events", *rows, read);
     }
 
     TLegacyReader& reader_;

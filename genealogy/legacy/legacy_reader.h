@@ -1,9 +1,13 @@
 #pragma once
 
-// The importer registered as "Legacy" for Legacy family files ("*.fdb"), which are Access (Jet 4)
-// databases. It takes places with coordinates, temples, event types with their sentences,
-// individuals with their vital and LDS events, families with marriage and sealing, children and
-// the general events table.
+// The importer registered as "Legacy" for Legacy family files ("*.fdb"), which are Access
+// databases (Jet 4, and Jet 3 for the oldest versions). It takes places with coordinates,
+// temples, event types with their sentences, individuals with their vital and LDS events,
+// families with marriage and sealing, children and the general events table.
+//
+// A table that gives fewer rows than its definition declares (a page that cannot be read, a
+// file cut short) is named in a warning with both counts; a file of whose people none can be
+// read fails.
 
 #include "genealogy/gen_reader.h"
 #include "genealogy/legacy/legacy_rows.h"

@@ -9,16 +9,26 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvane::genealogy {
 
+// What a store says of a table it read, to set against the rows read from it.
+struct TLegacyTableCheck {
+    std::size_t DeclaredRows = 0;              // the row count the table's definition gives
+    std::vector<std::uint32_t> UnreadPages;    // pages listed as the table's that hold none of its rows
+};
+
 // The rows of one table, read forward once.
 class TLegacyRows {
 public:
     virtual ~TLegacyRows() = default;
+
+    // After the last row: what the store says the table holds; nothing when it cannot tell.
+    virtual std::optional<TLegacyTableCheck> Check() const { return std::nullopt; }
 
     // Moves to the next row (the first on the first call); false when there is none.
     virtual bool Next() = 0;

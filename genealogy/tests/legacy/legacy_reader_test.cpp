@@ -1,5 +1,6 @@
 #include "genealogy/legacy/legacy_reader.h"
 
+#include "fixtures/genealogy/damaged_files.h"
 #include "fixtures/genealogy/dbf_writer.h"
 #include "fixtures/genealogy/legacy_writer.h"
 #include "fixtures/genealogy/synthetic_tree.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 namespace orvane::genealogy {
 namespace {
@@ -329,10 +332,13 @@ TEST(LegacyReader, DamagedFilesFailWithAMessage)
     };
     std::vector<std::byte> jet3 = good;
     jet3[0x14] = std::byte{0x00};
+    std::vector<std::byte> unknownVersion = good;
+    unknownVersion[0x14] = std::byte{0x4F};
     const Case cases[] = {
         {"the catalogue's page list missing", withoutPageMap(2)},
         {"a table's page list missing", withoutPageMap(3)},
-        {"an Access 97 file", jet3},
+        {"a Jet 4 file that says it is Jet 3", jet3},
+        {"a version libmdb does not know", unknownVersion},
         {"a text file", text},
         {"a file cut inside its fourth page", truncated},
         {"a catalogue page that is no table definition", noCatalogue},
@@ -349,6 +355,194 @@ TEST(LegacyReader, DamagedFilesFailWithAMessage)
     Imported missing(folder / "missing.fdb", GenReaderClass<TLegacyReader>());
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(std::filesystem::exists(folder / "missing.fdb"));
+}
+
+// The two counts a warning ends with ("... 1,297 of 1,555 events read").
+std::pair<std::size_t, std::size_t> countsIn(const std::string& warning)
+{
+    std::smatch found;
+    if (!std::regex_search(warning, found, std::regex("([0-9,]+) of ([0-9,]+) [a-z ]+read")))
+        return {0, 0};
+    const auto number = [](std::string text) {
+        std::erase(text, ',');
+        return static_cast<std::size_t>(std::stoul(text));
+    };
+    return {number(found[1]), number(found[2])};
+}
+
+// A damaged copy of a synthetic file, and what the import must say of it.
+struct DamageCase {
+    const char* what;
+    std::vector<std::byte> bytes;
+    std::string error;    // a part of the failure's message; empty when the import succeeds
+    std::string warning;  // the start of a warning it gives; empty when it gives none
+    std::size_t lost = 0;  // people (tblIR) or events (tblER) missing, as the warning counts them
+};
+
+TEST(LegacyReader, DamagedFilesSayWhatTheyLost)
+{
+    const ScratchFolder folder;
+    TGenDatabase whole;
+    fixtures::LoadSyntheticTree(whole, {500, 11});
+    const std::vector<fixtures::TJetTable> tables = fixtures::LegacyTables(whole);
+    const std::vector<std::byte> good = fixtures::WriteJet4Database(tables);
+    const std::size_t pageSize = fixtures::JetPageSize(good);
+    const auto peoplePages = fixtures::JetDataPages(good, 4);  // tblIR
+    const auto eventPages = fixtures::JetDataPages(good, 7);   // tblER
+    ASSERT_GE(peoplePages.size(), 3u);
+    ASSERT_GE(eventPages.size(), 3u);
+    const auto broken = [&](std::uint32_t page) {
+        std::vector<std::byte> bytes = good;
+        fixtures::BreakJetPage(bytes, page);
+        return bytes;
+    };
+    const auto cutAfter = [&](std::uint32_t page) {
+        return std::vector<std::byte>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>((page + 1) * pageSize + 100));
+    };
+    const std::string peopleRead = std::to_string(whole.Individuals.GetCount()) + " people read";
+    const DamageCase cases[] = {
+        {"the whole file", good, "", ""},
+        {"a page of people that is no data page", broken(peoplePages[1]), "",
+         "Table tblIR: page " + std::to_string(peoplePages[1]) + " could not be read; "},
+        {"a page of events that is no data page", broken(eventPages[2]), "",
+         "Table tblER: page " + std::to_string(eventPages[2]) + " could not be read; "},
+        {"a file cut inside the people", cutAfter(peoplePages[1]), "",
+         "Table tblIR: pages " + std::to_string(peoplePages[2]) + ", "},
+        {"a file cut inside the events", cutAfter(eventPages[1]), "",
+         "Table tblER: pages " + std::to_string(eventPages[2]) + ", "},
+        {"a file cut before any person", cutAfter(peoplePages[0] - 1), "None of the 500 people of table tblIR", ""},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string fileName = folder / "damaged.fdb";
+        fixtures::WriteFileBytes(fileName, c.bytes);
+        const Imported imported(fileName, GenReaderClass<TLegacyReader>());
+        testing_support::ExpectNoSilentLoss(imported, whole);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(imported.ok) << testing_support::WarningLines(imported) << imported.database.LastError();
+            EXPECT_NE(imported.database.LastError().find(c.error), std::string::npos) << imported.database.LastError();
+            continue;
+        }
+        ASSERT_TRUE(imported.ok) << imported.database.LastError();
+        if (c.warning.empty()) {
+            EXPECT_TRUE(imported.warnings().empty()) << testing_support::WarningLines(imported);
+            EXPECT_EQ(fixtures::DescribeTree(imported.database), fixtures::DescribeTree(whole));
+            continue;
+        }
+        ASSERT_FALSE(imported.warnings().empty());
+        const std::string& warning = imported.warnings().front();
+        EXPECT_TRUE(warning.starts_with(c.warning)) << testing_support::WarningLines(imported);
+        // The counts are those of the import: what was read of what the table holds. Each row
+        // of tblER is one event; the people's own columns hold more.
+        const auto [read, declared] = countsIn(warning);
+        EXPECT_LT(read, declared) << warning;
+        if (warning.starts_with("Table tblIR")) {
+            EXPECT_EQ(read, imported.database.Individuals.GetCount()) << warning;
+            EXPECT_EQ(declared, whole.Individuals.GetCount()) << warning;
+        } else {
+            EXPECT_EQ(declared, tables[7].Rows.size()) << warning;
+            EXPECT_EQ(declared - read, whole.Events.GetCount() - imported.database.Events.GetCount()) << warning;
+        }
+    }
+}
+
+TEST(LegacyReader, ReadsAccess97FilesWithTheirReducedColumns)
+{
+    const ScratchFolder folder;
+    // A version 3 file of the small tables, as Access 97 lays it out.
+    std::vector<fixtures::TJetTable> tables;
+    using T = fixtures::TJetColumnType;
+    for (auto& [name, table] : smallTables("3.5")) {
+        fixtures::TJetTable jet{name, {}, {}};
+        for (const std::string& column : table.Columns) {
+            if ((name == "tblLR" && (column == "Latitude" || column == "Longitude")) ||
+                (name == "tblET" && column == "Sentence") || (name == "tblER" && column == "Description"))
+                continue;
+            jet.Columns.push_back({column, column.starts_with("ID") ? T::Long : T::Text});
+        }
+        for (const auto& row : table.Rows) {
+            fixtures::TJetRow values;
+            for (std::size_t i = 0; i < jet.Columns.size(); ++i) {
+                std::string value = i < row.size() ? row[i] : "";
+                if (jet.Columns[i].Type == T::Long && (value.empty() || value == "abc"))
+                    value = "0";
+                values.emplace_back(value);
+            }
+            jet.Rows.push_back(std::move(values));
+        }
+        tables.push_back(std::move(jet));
+    }
+    const std::string fileName = folder / "access97.fdb";
+    fixtures::WriteFileBytes(fileName, fixtures::WriteJet3Database(tables));
+    Imported imported(fileName, GenReaderClass<TLegacyReader>());
+    ASSERT_TRUE(imported.ok) << imported.database.LastError();
+    EXPECT_TRUE(imported.warnings().empty()) << testing_support::WarningLines(imported);
+    TGenDatabase& db = imported.database;
+    ASSERT_EQ(db.Individuals.GetCount(), 3u);
+    EXPECT_EQ(db.Individuals.FindByID(1)->GetFullName(), "John Paul Smith");
+    EXPECT_EQ(db.Individuals.FindByID(1)->Birth->Date, date("Aft. 5 Mar 1850"));
+    EXPECT_EQ(db.Families.FindByID(10)->Wife, db.Individuals.FindByID(2));
+    ASSERT_EQ(db.Individuals.FindByID(3)->Events.GetCount(), 2u);
+    EXPECT_EQ(db.Individuals.FindByID(3)->Events.GetItem(1)->Description, "");  // no Description before version 4
+
+    // The synthetic tree, whose longer rows need the jump table of Jet 3 rows, reads back whole.
+    TGenDatabase original;
+    fixtures::LoadSyntheticTree(original, {120, 5});
+    const std::string treeName = folder / "tree97.fdb";
+    fixtures::WriteFileBytes(treeName, fixtures::WriteJet3Database(fixtures::LegacyTables(original)));
+    Imported tree(treeName, GenReaderClass<TLegacyReader>());
+    ASSERT_TRUE(tree.ok) << tree.database.LastError();
+    EXPECT_EQ(fixtures::DescribeTree(tree.database), fixtures::DescribeTree(original));
+}
+
+// Sets the process locale for its lifetime, as the program does at start-up.
+class ScopedProcessLocale {
+public:
+    explicit ScopedProcessLocale(const char* name) : previous_(std::setlocale(LC_ALL, nullptr))
+    {
+        set_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedProcessLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+    ScopedProcessLocale(const ScopedProcessLocale&) = delete;
+    ScopedProcessLocale& operator=(const ScopedProcessLocale&) = delete;
+    bool set() const { return set_; }
+
+private:
+    std::string previous_;
+    bool set_ = false;
+};
+
+TEST(LegacyReader, CoordinatesReadTheSameUnderACommaDecimalLocale)
+{
+    const ScratchFolder folder;
+    TGenDatabase original;
+    fixtures::LoadSyntheticTree(original, {150, 9});
+    // Coordinates whose seconds have fractions, so that each is stored as a number with decimals.
+    double step = 0;
+    for (TGenPlace* place : original.Places) {
+        place->SetLatitude(51.5 - step);
+        place->SetLongitude(-0.125 + step);
+        step += 0.0123457;
+    }
+    const std::string fileName = folder / "tree.fdb";
+    fixtures::WriteLegacy(original, fileName);
+    const auto coordinates = [&] {
+        Imported imported(fileName, GenReaderClass<TLegacyReader>());
+        EXPECT_TRUE(imported.ok) << imported.database.LastError();
+        std::vector<std::tuple<std::string, double, double>> found;
+        for (const TGenPlace* place : imported.database.Places)
+            found.emplace_back(place->GetFullName(), place->GetLatitude(), place->GetLongitude());
+        return found;
+    };
+    const auto underC = coordinates();
+    std::size_t geocoded = 0;
+    for (const auto& [name, latitude, longitude] : underC)
+        geocoded += latitude != 0 || longitude != 0 ? 1 : 0;
+    EXPECT_EQ(geocoded, original.Places.GetCount());
+    const ScopedProcessLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.set()) << "locale de_DE.UTF-8 missing";
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
+    EXPECT_EQ(coordinates(), underC);
 }
 
 }  // namespace
