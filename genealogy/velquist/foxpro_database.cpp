@@ -72,6 +72,7 @@ TFoxProDatabase::TFoxProDatabase(const std::filesystem::path& fileName)
     if (!std::filesystem::exists(fileName, error))
         return;
     tableFile_.emplace(fileName);
+    fileName_ = fileName.filename().string();
     std::filesystem::path memoName = fileName.filename();
     memoName.replace_extension(".fpt");
     memoFile_ = mapIfPresent(FindFileIgnoringCase(fileName.parent_path(), memoName.string()));
@@ -96,6 +97,7 @@ void TFoxProDatabase::load(std::span<const std::byte> table, std::span<const std
     declaredRecordCount_ = header.read<std::uint32_t>();
     headerSize_ = header.read<std::uint16_t>();
     recordSize_ = header.read<std::uint16_t>();
+    headerIntact_ = table.size() >= kTableHeaderSize && headerSize_ >= kTableHeaderSize && headerSize_ <= table.size();
 
     // Descriptors up to the terminator, within the header and within the file.
     const std::size_t headerEnd = std::min<std::size_t>(headerSize_, table.size());
@@ -122,7 +124,7 @@ void TFoxProDatabase::load(std::span<const std::byte> table, std::span<const std
         field.Length = std::min<std::uint32_t>(field.Length, recordSize_ - field.Offset);
     }
 
-    const std::size_t recordBytes = table.size() > headerSize_ ? table.size() - headerSize_ : 0;
+    const std::size_t recordBytes = headerIntact_ ? table.size() - headerSize_ : 0;
     const std::size_t recordsHeld = recordSize_ == 0 ? 0 : recordBytes / recordSize_;
     recordCount_ = static_cast<std::uint32_t>(std::min<std::size_t>(declaredRecordCount_, recordsHeld));
 

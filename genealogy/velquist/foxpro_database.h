@@ -46,8 +46,13 @@ public:
     static TFoxProDatabase FromBytes(std::span<const std::byte> table, std::span<const std::byte> memo);
 
     bool GetActive() const { return active_; }
+    // The table's file name without its folder; empty for a table read from bytes.
+    const std::string& FileName() const { return fileName_; }
 
     // --- Header -------------------------------------------------------------------------------
+    // Whether the file holds the whole header: its 32 bytes and the field descriptors up to the
+    // header size it gives. A table without one reads no records.
+    bool HeaderIntact() const { return headerIntact_; }
     // The record count the header gives, before it is cut to what the file holds.
     std::uint32_t DeclaredRecordCount() const { return declaredRecordCount_; }
     std::uint32_t RecordCount() const { return recordCount_; }
@@ -94,6 +99,8 @@ private:
     std::span<const std::byte> table_;
     std::span<const std::byte> memo_;
     bool active_ = false;
+    std::string fileName_;
+    bool headerIntact_ = false;
     std::uint32_t declaredRecordCount_ = 0;
     std::uint32_t recordCount_ = 0;
     std::uint16_t headerSize_ = 0;

@@ -4,6 +4,7 @@
 #include "genealogy/import_ids.h"
 #include "genealogy/import_steps.h"
 #include "genealogy/import_text.h"
+#include "genealogy/import_warnings.h"
 
 #include <array>
 #include <charconv>
@@ -61,9 +62,46 @@ public:
                                  {"Loading Families", [this] { readFamilies(); }},
                                  {"Loading Children", [this] { readChildren(); }},
                                  {"Loading Events", [this] { readEvents(); }}});
+        warnOfShortTable(tables_.Places, "_P");
+        warnOfShortTable(tables_.FactTypes, "_T");
+        warnOfShortTable(tables_.Individuals, "_I");
+        warnOfShortTable(tables_.Families, "_F");
+        warnOfShortTable(tables_.Children, "_C");
+        warnOfShortTable(tables_.Events, "_E");
+    }
+
+    // Why the individuals table cannot be imported, or nothing: it must hold at least one
+    // readable record when its header declares any, since a file of which no one can be read is
+    // no import.
+    static std::string individualsDamage(const TFoxProDatabase& table)
+    {
+        const std::string name = tableName(table, "_I");
+        if (!table.HeaderIntact())
+            return "The individuals table " + name + " is damaged: its header cannot be read.";
+        if (table.RecordCount() == 0 && table.DeclaredRecordCount() > 0)
+            return "The individuals table " + name + " is damaged: none of its " +
+                   CountText(table.DeclaredRecordCount()) + " records can be read.";
+        return {};
     }
 
 private:
+    static std::string tableName(const TFoxProDatabase& table, std::string_view suffix)
+    {
+        return table.FileName().empty() ? "the " + std::string(suffix) + " table" : table.FileName();
+    }
+
+    // A table holding fewer records than its header declares (cut off, or its header damaged).
+    void warnOfShortTable(const std::optional<TFoxProDatabase>& table, std::string_view suffix)
+    {
+        if (!table || !table->GetActive())
+            return;
+        const std::string name = tableName(*table, suffix);
+        if (!table->HeaderIntact())
+            reader_.Warn(name + " is damaged: its header cannot be read, so it adds nothing.");
+        else if (table->RecordCount() < table->DeclaredRecordCount())
+            reader_.Warn(EndsEarlyWarning(name, table->RecordCount(), table->DeclaredRecordCount(), "records"));
+    }
+
     // Calls `visit` with the table at each record that is not deleted.
     template <typename Visit>
     static void forEachRecord(std::optional<TFoxProDatabase>& table, Visit visit)
@@ -241,6 +279,8 @@ bool TVelquist3Reader::ReadTables(TVelquist3Tables& tables, std::string_view ind
 {
     if (!tables.Individuals || !tables.Individuals->GetActive())
         return Fail("The individuals table " + std::string(individualsName) + " is missing.");
+    if (const std::string damage = Velquist3Import::individualsDamage(*tables.Individuals); !damage.empty())
+        return Fail(damage);
     Velquist3Import(*this, tables).run();
     return true;
 }

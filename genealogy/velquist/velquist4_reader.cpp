@@ -115,6 +115,9 @@ struct DatabaseCloser {
     if (extended == SQLITE_NOTADB)
         throw std::runtime_error("This is not a version 4 family file: it is not an SQLite database.");
     const char* message = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+    if ((extended & 0xFF) == SQLITE_CORRUPT || extended == SQLITE_IOERR_SHORT_READ)
+        throw std::runtime_error("The family file is damaged or cut short: " + std::string(doing) +
+                                 " cannot be read (" + message + ").");
     throw std::runtime_error(std::string("Cannot read ") + std::string(doing) + ": " + message);
 }
 

@@ -17,9 +17,11 @@ bool TVelquistReader::Read(const std::string& fileName)
         reader = std::make_unique<TVelquist3Reader>(Database);
     else
         reader = std::make_unique<TVelquist4Reader>(Database);
-    if (reader->Read(fileName))
-        return true;
-    return Fail(reader->ErrorMessage());
+    const bool read = reader->Read(fileName);
+    // The reader that did the work warned of what it lost: its warnings are this import's.
+    for (const std::string& warning : reader->Warnings())
+        Warn(warning);
+    return read || Fail(reader->ErrorMessage());
 }
 
 void RegisterVelquistReader()

@@ -1,5 +1,7 @@
 #include "genealogy/velquist/velquist3_reader.h"
 
+#include "engine/core/base/byte_io.h"
+#include "fixtures/genealogy/damaged_files.h"
 #include "fixtures/genealogy/dbf_writer.h"
 #include "fixtures/genealogy/synthetic_tree.h"
 #include "fixtures/genealogy/velquist_writers.h"
@@ -242,6 +244,60 @@ TEST(Velquist3Reader, ReadsBackTheSyntheticTree)
     ASSERT_TRUE(imported.ok) << imported.database.LastError();
     testing_support::expectConsistent(imported.database);
     EXPECT_EQ(fixtures::DescribeTree(imported.database), fixtures::DescribeTree(original));
+}
+
+TEST(Velquist3Reader, DamagedTablesSayWhatTheyLost)
+{
+    TGenDatabase whole;
+    fixtures::LoadSyntheticTree(whole, {500, 4});
+    // Each record of tree_I.dbf is one person and each of tree_E.dbf one event.
+    struct Case {
+        const char* what;
+        const char* table;
+        double kept;          // the share of the table's bytes left
+        std::string error;    // a part of the failure's message; empty when the import succeeds
+        std::string warning;  // the start of the warning it gives
+    };
+    const Case cases[] = {
+        {"the individuals cut in half", "_I", 0.5, "", "tree_I.dbf ends early: "},
+        {"the events cut to a third", "_E", 0.33, "", "tree_E.dbf ends early: "},
+        {"the families' header cut", "_F", 0.01, "", "tree_F.dbf is damaged: its header cannot be read"},
+        {"the child links cut in half", "_C", 0.5, "", "tree_C.dbf ends early: "},
+        {"an empty individuals table", "_I", 0, "The individuals table tree_I.dbf is damaged: its header", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        fixtures::WriteVelquist3(whole, folder / "tree.vqt");
+        fixtures::CutFile(folder / ("tree" + std::string(c.table) + ".dbf"), c.kept);
+        const Imported imported(folder / "tree.vqt", GenReaderClass<TVelquistReader>());
+        testing_support::ExpectNoSilentLoss(imported, whole);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(imported.ok);
+            EXPECT_NE(imported.database.LastError().find(c.error), std::string::npos) << imported.database.LastError();
+            continue;
+        }
+        ASSERT_TRUE(imported.ok) << imported.database.LastError();
+        ASSERT_EQ(imported.warnings().size(), 1u) << testing_support::WarningLines(imported);
+        const std::string& warning = imported.warnings().front();
+        EXPECT_TRUE(warning.starts_with(c.warning)) << warning;
+        if (std::string_view(c.table) == "_I") {
+            EXPECT_EQ(warning, "tree_I.dbf ends early: " + std::to_string(imported.database.Individuals.GetCount()) +
+                                   " of 500 records read");
+        }
+    }
+
+    // The header of the individuals table kept, every record gone: no one can be read.
+    ScratchFolder folder;
+    fixtures::WriteVelquist3(whole, folder / "tree.vqt");
+    const auto table = folder / "tree_I.dbf";
+    std::vector<std::byte> bytes = fixtures::ReadFileBytes(table);
+    bytes.resize(engine::readLittleEndian<std::uint16_t>(bytes.data() + 8));
+    fixtures::WriteFileBytes(table, bytes);
+    const Imported imported(folder / "tree.vqt", GenReaderClass<TVelquistReader>());
+    EXPECT_FALSE(imported.ok);
+    EXPECT_EQ(imported.database.LastError(),
+              "The individuals table tree_I.dbf is damaged: none of its 500 records can be read.");
 }
 
 }  // namespace

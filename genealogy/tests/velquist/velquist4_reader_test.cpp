@@ -1,5 +1,7 @@
 #include "genealogy/velquist/velquist4_reader.h"
 
+#include "fixtures/genealogy/damaged_files.h"
+#include "fixtures/genealogy/dbf_writer.h"
 #include "fixtures/genealogy/synthetic_tree.h"
 #include "fixtures/genealogy/velquist_writers.h"
 #include "genealogy/tests/gen_consistency.h"
@@ -292,6 +294,40 @@ TEST(Velquist4Reader, ReadsBackTheSyntheticTree)
     ASSERT_TRUE(imported.ok) << imported.database.LastError();
     testing_support::expectConsistent(imported.database);
     EXPECT_EQ(fixtures::DescribeTree(imported.database), fixtures::DescribeTree(original));
+}
+
+TEST(Velquist4Reader, DamagedPagesAndCutFilesFailWithAMessage)
+{
+    TGenDatabase whole;
+    fixtures::LoadSyntheticTree(whole, {500, 8});
+    const ScratchFolder folder;
+    fixtures::WriteVelquist4(whole, folder / "tree.vqtc");
+    const std::vector<std::byte> good = fixtures::ReadFileBytes(folder / "tree.vqtc");
+    const std::uint32_t pages = fixtures::SqlitePageCount(good);
+    ASSERT_GE(pages, 8u);
+    const auto broken = [&](std::uint32_t page) {
+        std::vector<std::byte> bytes = good;
+        fixtures::BreakSqlitePage(bytes, page);
+        return bytes;
+    };
+    const std::pair<const char*, std::vector<std::byte>> cases[] = {
+        {"a page in the middle zeroed", broken(pages / 2)},
+        {"the last page zeroed", broken(pages)},
+        {"cut to three quarters", fixtures::CutBytes(good, 0.75)},
+        {"cut in half", fixtures::CutBytes(good, 0.5)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        const ScratchFolder caseFolder;
+        const std::string fileName = caseFolder / "damaged.vqtc";
+        fixtures::WriteFileBytes(fileName, bytes);
+        const Imported imported(fileName, GenReaderClass<TVelquistReader>());
+        testing_support::ExpectNoSilentLoss(imported, whole);
+        if (!imported.ok) {
+            EXPECT_TRUE(imported.database.LastError().starts_with("The family file is damaged or cut short: "))
+                << imported.database.LastError();
+        }
+    }
 }
 
 }  // namespace
