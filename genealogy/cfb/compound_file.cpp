@@ -176,24 +176,55 @@ void CompoundFile::readFat()
 
 std::vector<std::uint32_t> CompoundFile::chain(const std::vector<std::uint32_t>& table, std::uint32_t start,
                                                std::size_t limit, std::size_t sectorCount, const char* what,
-                                               Outside outside) const
+                                               Outside outside, ChainEnd* end) const
 {
     std::vector<std::uint32_t> sectors;
     std::vector<bool> seen(sectorCount);
-    for (std::uint32_t number = start; number < kFirstMarker && sectors.size() < limit;) {
+    ChainEnd ended = ChainEnd::Limit;
+    for (std::uint32_t number = start; sectors.size() < limit;) {
+        if (number >= kFirstMarker) {
+            ended = number == kEndOfChain ? ChainEnd::EndMark : ChainEnd::OtherMark;
+            break;
+        }
         if (number >= sectorCount) {
-            if (outside == Outside::Ends)
+            if (outside == Outside::Ends) {
+                ended = ChainEnd::Outside;
                 break;
+            }
             damaged(std::string(what) + " names sector " + std::to_string(number) + " outside the file");
         }
         if (seen[number])
             damaged(std::string(what) + " loops at sector " + std::to_string(number));
         seen[number] = true;
         sectors.push_back(number);
-        // A sector the table does not cover ends the chain: nothing says where it goes on.
+        if (number >= table.size() && sectors.size() < limit) {
+            // A sector the table does not cover ends the chain: nothing says where it goes on.
+            ended = ChainEnd::Uncovered;
+            break;
+        }
         number = number < table.size() ? table[number] : kEndOfChain;
     }
+    if (end != nullptr)
+        *end = ended;
     return sectors;
+}
+
+std::string CompoundFile::shortfall(ChainEnd ended, std::size_t read, std::uint64_t needed)
+{
+    const std::string counts = std::to_string(read) + " of " + std::to_string(needed) + " sectors";
+    switch (ended) {
+    case ChainEnd::EndMark:
+        return "its sector chain ends after " + counts;
+    case ChainEnd::OtherMark:
+        return "its sector chain ends at a free sector after " + counts;
+    case ChainEnd::Uncovered:
+        return "its sector chain runs past the allocation table after " + counts;
+    case ChainEnd::Outside:
+        return "its sector chain leaves the file after " + counts;
+    case ChainEnd::Limit:
+        break;
+    }
+    return "the file ends inside it";
 }
 
 void CompoundFile::readDirectory()
@@ -244,29 +275,37 @@ void CompoundFile::readMiniFat()
                                sectorCount_, "the mini stream", Outside::Fails);
 }
 
-std::vector<std::byte> CompoundFile::readChain(std::uint32_t start, std::uint64_t size) const
+CompoundFileStreamData CompoundFile::readChain(std::uint32_t start, std::uint64_t size) const
 {
-    const auto sectors = chain(fat_, start, std::min<std::uint64_t>(sectorsFor(size, sectorSize_), sectorCount_),
-                               sectorCount_, "a stream", Outside::Ends);
-    std::vector<std::byte> data;
-    data.reserve(std::min<std::uint64_t>(size, sectors.size() * sectorSize_));
+    const std::uint64_t needed = sectorsFor(size, sectorSize_);
+    ChainEnd ended = ChainEnd::Limit;
+    const auto sectors = chain(fat_, start, std::min<std::uint64_t>(needed, sectorCount_), sectorCount_, "a stream",
+                               Outside::Ends, &ended);
+    CompoundFileStreamData read;
+    read.size = size;
+    read.bytes.reserve(std::min<std::uint64_t>(size, sectors.size() * sectorSize_));
     for (const std::uint32_t number : sectors) {
         const auto bytes = sector(number);
-        const std::size_t take = std::min<std::uint64_t>(bytes.size(), size - data.size());
-        data.insert(data.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+        const std::size_t take = std::min<std::uint64_t>(bytes.size(), size - read.bytes.size());
+        read.bytes.insert(read.bytes.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
     }
-    return data;
+    if (read.bytes.size() < size)
+        read.shortfall = shortfall(sectors.size() < needed ? ended : ChainEnd::Limit, sectors.size(), needed);
+    return read;
 }
 
-std::vector<std::byte> CompoundFile::readMiniChain(std::uint32_t start, std::uint64_t size) const
+CompoundFileStreamData CompoundFile::readMiniChain(std::uint32_t start, std::uint64_t size) const
 {
     const std::uint64_t miniStreamSize =
         std::min<std::uint64_t>(entries_.front().size, miniStreamSectors_.size() * sectorSize_);
     const std::size_t miniSectorCount = miniStreamSize / kMiniSectorSize;
-    const auto sectors = chain(miniFat_, start, std::min<std::uint64_t>(sectorsFor(size, kMiniSectorSize), miniSectorCount),
-                               miniSectorCount, "a mini stream", Outside::Ends);
-    std::vector<std::byte> data;
-    data.reserve(std::min<std::uint64_t>(size, sectors.size() * kMiniSectorSize));
+    const std::uint64_t needed = sectorsFor(size, kMiniSectorSize);
+    ChainEnd ended = ChainEnd::Limit;
+    const auto sectors = chain(miniFat_, start, std::min<std::uint64_t>(needed, miniSectorCount), miniSectorCount,
+                               "a mini stream", Outside::Ends, &ended);
+    CompoundFileStreamData read;
+    read.size = size;
+    read.bytes.reserve(std::min<std::uint64_t>(size, sectors.size() * kMiniSectorSize));
     for (const std::uint32_t number : sectors) {
         const std::size_t offset = std::size_t{number} * kMiniSectorSize;
         const auto bytes = sector(miniStreamSectors_[offset / sectorSize_]);
@@ -274,14 +313,16 @@ std::vector<std::byte> CompoundFile::readMiniChain(std::uint32_t start, std::uin
         if (within >= bytes.size())
             break;
         const std::size_t take =
-            std::min<std::uint64_t>({kMiniSectorSize, bytes.size() - within, size - data.size()});
-        data.insert(data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(within),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(within + take));
+            std::min<std::uint64_t>({kMiniSectorSize, bytes.size() - within, size - read.bytes.size()});
+        read.bytes.insert(read.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(within),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(within + take));
     }
-    return data;
+    if (read.bytes.size() < size)
+        read.shortfall = shortfall(sectors.size() < needed ? ended : ChainEnd::Limit, sectors.size(), needed);
+    return read;
 }
 
-std::vector<std::byte> CompoundFile::readEntry(const Entry& entry) const
+CompoundFileStreamData CompoundFile::readEntry(const Entry& entry) const
 {
     return entry.size < kMiniStreamCutoff ? readMiniChain(entry.start, entry.size) : readChain(entry.start, entry.size);
 }
@@ -347,6 +388,14 @@ std::vector<CompoundFileStream> CompoundFile::streams() const
 }
 
 std::optional<std::vector<std::byte>> CompoundFile::readStream(std::string_view path) const
+{
+    std::optional<CompoundFileStreamData> read = readStreamData(path);
+    if (!read)
+        return std::nullopt;
+    return std::move(read->bytes);
+}
+
+std::optional<CompoundFileStreamData> CompoundFile::readStreamData(std::string_view path) const
 {
     std::vector<bool> seen(entries_.size());
     seen[0] = true;

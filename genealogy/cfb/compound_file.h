@@ -42,6 +42,15 @@ struct CompoundFileStream {
     std::uint64_t size;  // the size the directory states; the stream read may be shorter
 };
 
+// A stream as read, with what kept it from its stated size.
+struct CompoundFileStreamData {
+    std::vector<std::byte> bytes;
+    std::uint64_t size = 0;  // the size the directory states
+    // Why fewer than `size` bytes were read, for a warning ("its sector chain ends at a free
+    // sector after 3 of 10 sectors"); empty when the stream is whole.
+    std::string shortfall;
+};
+
 class CompoundFile {
 public:
     // Whether the bytes begin with the eight-byte compound-file signature.
@@ -68,6 +77,10 @@ public:
     // much as the chain holds. Throws ECompoundFileError when its chain loops or when the
     // directory's links are damaged.
     std::optional<std::vector<std::byte>> readStream(std::string_view path) const;
+    // The same, saying why the stream is shorter than its stated size: its chain ends at the
+    // end-of-chain mark too soon, at another mark (a free sector), at a sector the allocation
+    // table does not cover, or outside the file.
+    std::optional<CompoundFileStreamData> readStreamData(std::string_view path) const;
 
 private:
     struct Entry {
@@ -88,17 +101,21 @@ private:
     // What a chain does at a sector number beyond the file (or the mini stream): the file's
     // own tables are damaged, while a stream's data may end there, as in a file cut short.
     enum class Outside { Fails, Ends };
+    // How a chain ended: at its limit, at the end-of-chain mark, at another mark, at a sector
+    // the table does not cover, or at a sector outside the file.
+    enum class ChainEnd { Limit, EndMark, OtherMark, Uncovered, Outside };
+    static std::string shortfall(ChainEnd ended, std::size_t read, std::uint64_t needed);
 
     std::span<const std::byte> sector(std::uint32_t number) const;
     // Follows a chain of the FAT (or the mini FAT) from `start`, at most `limit` sectors;
     // throws when it loops.
     std::vector<std::uint32_t> chain(const std::vector<std::uint32_t>& table, std::uint32_t start,
                                      std::size_t limit, std::size_t sectorCount, const char* what,
-                                     Outside outside) const;
+                                     Outside outside, ChainEnd* end = nullptr) const;
     // The bytes of the sectors of a chain, at most `size` of them.
-    std::vector<std::byte> readChain(std::uint32_t start, std::uint64_t size) const;
-    std::vector<std::byte> readMiniChain(std::uint32_t start, std::uint64_t size) const;
-    std::vector<std::byte> readEntry(const Entry& entry) const;
+    CompoundFileStreamData readChain(std::uint32_t start, std::uint64_t size) const;
+    CompoundFileStreamData readMiniChain(std::uint32_t start, std::uint64_t size) const;
+    CompoundFileStreamData readEntry(const Entry& entry) const;
     // The entries below a storage, in tree order; `seen` marks every entry reached so far.
     std::vector<std::uint32_t> children(std::uint32_t storage, std::vector<bool>& seen) const;
     const Entry& entry(std::uint32_t id) const;

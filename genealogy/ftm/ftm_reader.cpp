@@ -12,6 +12,7 @@
 #include "genealogy/ftm/ftm_fields.h"
 #include "genealogy/ftm/ftm_format.h"
 #include "genealogy/import_steps.h"
+#include "genealogy/import_warnings.h"
 #include "genealogy/reader_registry.h"
 #include "places/mapped_file.h"
 
@@ -321,11 +322,25 @@ bool TFTMReader::ReadBytes(std::span<const std::byte> file)
     if (!CompoundFile::hasSignature(file))
         return Fail(kNotAnFtmDatabase);
     const CompoundFile storage(file);
-    auto individuals = storage.readStream("IND.DB");
+    auto individuals = storage.readStreamData("IND.DB");
     if (!individuals)
         return Fail(kNotAnFtmDatabase);
-    auto auxiliary = storage.readStream("AUX.DB");
-    const TFtmDatabase database(std::move(*individuals), auxiliary ? std::move(*auxiliary) : std::vector<std::byte>{});
+    auto auxiliary = storage.readStreamData("AUX.DB");
+    // Record 0 of IND.DB and block 0 of AUX.DB are not used.
+    const auto records = [](std::uint64_t bytes, std::size_t size) { return bytes >= size ? bytes / size - 1 : 0; };
+    const std::uint64_t peopleDeclared = records(individuals->size, TFtmDatabase::kIndividualSize);
+    const std::uint64_t peopleRead = records(individuals->bytes.size(), TFtmDatabase::kIndividualSize);
+    if (peopleRead == 0 && peopleDeclared > 0)
+        return Fail("IND.DB is damaged: none of its " + CountText(peopleDeclared) + " records can be read (" +
+                    individuals->shortfall + ").");
+    if (!individuals->shortfall.empty())
+        Warn(EndsEarlyWarning("IND.DB", peopleRead, peopleDeclared, "records") + " (" + individuals->shortfall + ")");
+    if (auxiliary && !auxiliary->shortfall.empty())
+        Warn(EndsEarlyWarning("AUX.DB", records(auxiliary->bytes.size(), TFtmDatabase::kBlockSize),
+                              records(auxiliary->size, TFtmDatabase::kBlockSize), "blocks") +
+             " (" + auxiliary->shortfall + "); families and facts in the missing blocks are lost");
+    const TFtmDatabase database(std::move(individuals->bytes),
+                                auxiliary ? std::move(auxiliary->bytes) : std::vector<std::byte>{});
     FtmImport(*this, database).run();
     return true;
 }

@@ -6,6 +6,8 @@
 #include "../binary_import_support.h"
 #include "../gen_consistency.h"
 #include "fixtures/genealogy/cfb/compound_file_writer.h"
+#include "fixtures/genealogy/damaged_files.h"
+#include "fixtures/genealogy/dbf_writer.h"
 #include "fixtures/genealogy/ftm/ftm_writer.h"
 #include "fixtures/genealogy/synthetic_tree.h"
 
@@ -548,6 +550,50 @@ TEST(FtmRoundTrip, StreamsBelowTheMiniStreamCutoffReadBack)
     ASSERT_TRUE(reader.ReadBytes(bytes));
     db.CleanUp();
     EXPECT_EQ(fixtures::DescribeTree(db), fixtures::DescribeTree(tree));
+}
+
+TEST(FtmReader, BrokenChainsAndCutFilesSayWhatTheyLost)
+{
+    TGenDatabase whole;
+    fixtures::LoadSyntheticTree(whole, {500, 13});
+    const std::vector<std::byte> good = fixtures::WriteFtmBytes(whole);
+    const auto chainBroken = [&](std::u16string_view stream, std::size_t kept, std::uint32_t entry) {
+        std::vector<std::byte> bytes = good;
+        fixtures::BreakCompoundChain(bytes, stream, kept, entry);
+        return bytes;
+    };
+    // 500 people in 501 records of 128 bytes: 126 sectors of 512 bytes, 4 records each.
+    struct Case {
+        const char* what;
+        std::vector<std::byte> bytes;
+        std::string warning;  // the first warning, whole; empty to check only the rule
+    };
+    const Case cases[] = {
+        {"the people's chain at a free sector", chainBroken(u"IND.DB", 64, fixtures::kFreeSector),
+         "IND.DB ends early: 255 of 500 records read (its sector chain ends at a free sector after 64 of 126 sectors)"},
+        {"the people's chain ended early", chainBroken(u"IND.DB", 10, fixtures::kEndOfChain),
+         "IND.DB ends early: 39 of 500 records read (its sector chain ends after 10 of 126 sectors)"},
+        {"the people's chain leaving the file", chainBroken(u"IND.DB", 100, 0x00FFFFFF),
+         "IND.DB ends early: 399 of 500 records read (its sector chain leaves the file after 100 of 126 sectors)"},
+        {"the auxiliary chain at a free sector", chainBroken(u"AUX.DB", 3, fixtures::kFreeSector), ""},
+        {"the file cut to three quarters", fixtures::CutBytes(good, 0.75), ""},
+        {"the file cut in half", fixtures::CutBytes(good, 0.5), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::string fileName = folder / "damaged.ftw";
+        fixtures::WriteFileBytes(fileName, c.bytes);
+        const testing_support::Imported imported(fileName, GenReaderClass<TFTMReader>());
+        testing_support::ExpectNoSilentLoss(imported, whole);
+        if (!imported.ok)
+            continue;
+        ASSERT_FALSE(imported.warnings().empty());
+        if (!c.warning.empty()) {
+            EXPECT_EQ(imported.warnings().front(), c.warning);
+            EXPECT_LT(imported.database.Individuals.GetCount(), whole.Individuals.GetCount());
+        }
+    }
 }
 
 }  // namespace
