@@ -71,6 +71,15 @@ int TPaf5Database::LoadedGroupCount() const
     return static_cast<int>(std::ranges::count_if(groups_, [](const Group& group) { return group.loaded; }));
 }
 
+int TPaf5Database::GroupsPastTheEnd() const
+{
+    int past = 0;
+    for (int group = 0; group < std::min(GroupCount(), paf::kMaxGroups); ++group)
+        if (static_cast<std::uint64_t>(group) * paf::kGroupSize + paf::kFirstGroupAt + paf::kPageSize > file_.size())
+            ++past;
+    return past;
+}
+
 std::uint64_t TPaf5Database::RecordAddress(std::int64_t recordNo, const paf::RecordLayout& layout) const
 {
     if (recordNo < 1)

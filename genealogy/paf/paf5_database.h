@@ -52,6 +52,10 @@ public:
 
     // The groups whose page map was loaded (its first byte is 11).
     int LoadedGroupCount() const;
+    // The groups the header counts whose page map lies past the end of the bytes (a file cut
+    // short).
+    int GroupsPastTheEnd() const;
+    std::uint64_t FileSize() const { return file_.size(); }
 
     // The file position of record `recordNo` (from 1) of a type, or 0 when it cannot be
     // located: beyond the pages the count table gives the type, in a group whose map was not

@@ -5,12 +5,15 @@
 #include <utility>
 #include <vector>
 #include <limits>
+#include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/base/byte_io.h"
 #include "genealogy/builtin_event_types.h"
 #include "genealogy/gen_text.h"
 #include "genealogy/import_steps.h"
+#include "genealogy/import_warnings.h"
 #include "genealogy/paf/paf5_database.h"
 #include "genealogy/paf/paf_fields.h"
 #include "genealogy/reader_registry.h"
@@ -72,6 +75,7 @@ public:
                                  {"Loading Families", [&] { loadFamilies(); }},
                                  {"Loading Children", [&] { loadChildren(); }},
                                  {"Loading Events", [&] { loadEvents(); }}});
+        warnOfUnreadTexts();
     }
 
 private:
@@ -84,17 +88,66 @@ private:
     // Calls `visit` (record number, bytes) for records 1..count of a type that are located
     // and not all zero. Records that cannot be located read as zeros and add nothing, so only
     // the ranges that the page maps hold are walked: a count of 2^31 costs no more than the
-    // pages the file has.
+    // pages the file has. Records the header counts that no map locates, or that lie past the
+    // file's end, are told in a warning naming `things`.
     template <typename Visit>
-    void forEachRecord(const RecordLayout& layout, std::int32_t count, Visit visit) const
+    void forEachRecord(const RecordLayout& layout, std::int32_t count, std::string_view things, Visit visit)
     {
+        std::int64_t readable = 0;
+        bool pastTheEnd = file_.GroupsPastTheEnd() > 0;
         for (const TPafRecordRange range : file_.LocatableRecords(layout)) {
             for (std::int64_t number = range.First; number <= std::min<std::int64_t>(range.Last, count); ++number) {
+                const std::uint64_t address = file_.RecordAddress(number, layout);
+                if (address > file_.FileSize() || layout.size > file_.FileSize() - address) {
+                    pastTheEnd = true;
+                    continue;
+                }
+                ++readable;
                 const auto record = file_.ReadRecord(number, layout);
                 if (!allZero(record))
                     visit(static_cast<std::int32_t>(number), record);
             }
         }
+        if (readable >= count)
+            return;
+        const auto read = static_cast<std::size_t>(readable);
+        const auto declared = static_cast<std::size_t>(count);
+        if (layout.type == paf::kIndividual.type && read == 0)
+            throw std::runtime_error("None of the " + CountText(declared) +
+                                     " individual records of the PAF file can be read: the file is damaged.");
+        reader_.Warn(pastTheEnd ? EndsEarlyWarning("The PAF file", read, declared, things)
+                                : "The PAF file's page maps are damaged: " + CountText(read) + " of " +
+                                      CountText(declared) + " " + std::string(things) + " read");
+    }
+
+    // Texts (names, places, descriptions) past the file's end read as empty and are counted.
+    std::string shortText(std::int64_t position)
+    {
+        try {
+            return file_.ReadShortText(position);
+        } catch (const EPaf5Error&) {
+            ++unreadTexts_;
+            return {};
+        }
+    }
+
+    std::string longText(std::int64_t position)
+    {
+        try {
+            return file_.ReadLongText(position);
+        } catch (const EPaf5Error&) {
+            ++unreadTexts_;
+            return {};
+        }
+    }
+
+    void warnOfUnreadTexts()
+    {
+        if (unreadTexts_ > 0)
+            reader_.Warn("The PAF file ends early: " + CountText(unreadTexts_) +
+                         (unreadTexts_ == 1 ? " text (a name, place or description) lies"
+                                            : " texts (names, places or descriptions) lie") +
+                         " past its end and read as empty");
     }
 
     // The last record number of a type that the import can meet.
@@ -107,11 +160,11 @@ private:
     void loadEventTypes()
     {
         eventTypes_.Resize(lastRecord(paf::kEventType, file_.EventTypeCount()));
-        forEachRecord(paf::kEventType, file_.EventTypeCount(), [&](std::int32_t number, std::span<const std::byte> record) {
+        forEachRecord(paf::kEventType, file_.EventTypeCount(), "event type records", [&](std::int32_t number, std::span<const std::byte> record) {
             if (MarkedDeleted(charAt(record, paf::event_type::kDeleted), false))
                 return;
-            eventTypes_.Set(number, reader_.AddEventType(number, file_.ReadShortText(int32At(record, paf::event_type::kName)),
-                                                          ConvertPAFSentence(file_.ReadShortText(
+            eventTypes_.Set(number, reader_.AddEventType(number, shortText(int32At(record, paf::event_type::kName)),
+                                                          ConvertPAFSentence(shortText(
                                                               int32At(record, paf::event_type::kSentence)))));
         });
         // The built-in types follow the file's, numbered after the header's count.
@@ -132,11 +185,11 @@ private:
     {
         namespace field = paf::individual;
         individuals_.Resize(lastRecord(paf::kIndividual, file_.IndividualCount()));
-        forEachRecord(paf::kIndividual, file_.IndividualCount(), [&](std::int32_t number, std::span<const std::byte> record) {
+        forEachRecord(paf::kIndividual, file_.IndividualCount(), "individual records", [&](std::int32_t number, std::span<const std::byte> record) {
             const char sex = charAt(record, field::kSex);
             if (MarkedDeleted(sex, true))
                 return;
-            const std::string name = file_.ReadLongText(int32At(record, field::kName));
+            const std::string name = longText(int32At(record, field::kName));
             const TSlashName split = SplitSlashName(name);
             TGenIndiv* indiv = reader_.AddIndividual(number, split.Given, split.Surname, SexFromLetter(sex));
             individuals_.Set(number, indiv);
@@ -154,7 +207,7 @@ private:
     {
         namespace field = paf::family;
         families_.Resize(lastRecord(paf::kFamily, file_.FamilyCount()));
-        forEachRecord(paf::kFamily, file_.FamilyCount(), [&](std::int32_t number, std::span<const std::byte> record) {
+        forEachRecord(paf::kFamily, file_.FamilyCount(), "family records", [&](std::int32_t number, std::span<const std::byte> record) {
             if (MarkedDeleted(charAt(record, field::kDeleted), true))
                 return;
             TGenFamily* family = reader_.AddFamily(number, individual(int32At(record, field::kHusband)),
@@ -169,7 +222,7 @@ private:
     void loadChildren()
     {
         namespace field = paf::child_link;
-        forEachRecord(paf::kChildLink, file_.ChildCount(), [&](std::int32_t, std::span<const std::byte> record) {
+        forEachRecord(paf::kChildLink, file_.ChildCount(), "child records", [&](std::int32_t, std::span<const std::byte> record) {
             if (MarkedDeleted(charAt(record, field::kDeleted), false))
                 return;
             TGenIndiv* child = individual(int32At(record, field::kChild));
@@ -185,7 +238,7 @@ private:
     void loadEvents()
     {
         namespace field = paf::event;
-        forEachRecord(paf::kEvent, file_.EventCount(), [&](std::int32_t, std::span<const std::byte> record) {
+        forEachRecord(paf::kEvent, file_.EventCount(), "event records", [&](std::int32_t, std::span<const std::byte> record) {
             const char flag = charAt(record, field::kFlag);
             if (MarkedDeleted(flag, false))
                 return;
@@ -207,7 +260,7 @@ private:
             return nullptr;
         auto [found, added] = places_.try_emplace(position, nullptr);
         if (added)
-            found->second = reader_.AddPlace(position, file_.ReadShortText(position), isTemple, false);
+            found->second = reader_.AddPlace(position, shortText(position), isTemple, false);
         return found->second;
     }
 
@@ -217,8 +270,8 @@ private:
         const auto dateBytes = record.subspan(dateAt, paf::kDateSize);
         if (allZero(dateBytes))
             return;
-        const TFlexDate date = DecodePAFDate(dateBytes, [&](std::int64_t position) { return file_.ReadShortText(position); });
-        const std::string description = file_.ReadShortText(descriptionPosition);
+        const TFlexDate date = DecodePAFDate(dateBytes, [&](std::int64_t position) { return shortText(position); });
+        const std::string description = shortText(descriptionPosition);
         TGenPlace* place = this->placeAt(int32At(record, placeAt), isTemple);
         if (owner.isFamily)
             reader_.AddFamilyEvent(type, owner.family, date, place, description, {}, type == builtin_[Marriage]);
@@ -235,6 +288,7 @@ private:
     RecordTable<TGenIndiv> individuals_;
     RecordTable<TGenFamily> families_;
     std::unordered_map<std::int32_t, TGenPlace*> places_;
+    std::size_t unreadTexts_ = 0;
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "../binary_import_support.h"
 #include "../gen_consistency.h"
 #include "fixtures/genealogy/paf/paf_writer.h"
+#include "fixtures/genealogy/damaged_files.h"
+#include "fixtures/genealogy/dbf_writer.h"
 #include "fixtures/genealogy/synthetic_tree.h"
 #include "places/mapped_file.h"
 
@@ -431,8 +433,6 @@ TEST(PafReader, DamagedFilesFailWithAMessage)
          kNotAPaf5Database},
         {"an empty file", {}, kNotAPaf5Database},
         {"a file without a page map", std::vector<std::byte>(40'000, std::byte{0}), kNotAPaf5Database},
-        {"a record past the end", pageBeyondTheEnd.bytes, "position " + std::to_string(12'288 + 2 * 8192)},
-        {"a text past the end", textBeyondTheEnd.bytes, "position 999999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -440,6 +440,47 @@ TEST(PafReader, DamagedFilesFailWithAMessage)
         ScratchFolder folder;
         EXPECT_FALSE(OpenBytes(db, folder, "damaged.paf", c.bytes, GenReaderClass<TPAFReader>()));
         EXPECT_NE(db.LastError().find(c.message), std::string::npos) << db.LastError();
+    }
+
+    // What lies past the end of a file cut short is told in a warning; the rest is read.
+    TGenDatabase pageLost;
+    ScratchFolder folder;
+    ASSERT_TRUE(OpenBytes(pageLost, folder, "cut.paf", pageBeyondTheEnd.bytes, GenReaderClass<TPAFReader>()))
+        << pageLost.LastError();
+    EXPECT_EQ(pageLost.Individuals.GetCount(), 1u);
+    EXPECT_EQ(pageLost.ImportWarnings(),
+              std::vector<std::string>{"The PAF file ends early: " + std::to_string(paf::kIndividual.perPage) +
+                                       " of 40 individual records read"});
+    TGenDatabase textLost;
+    ASSERT_TRUE(OpenBytes(textLost, folder, "text.paf", textBeyondTheEnd.bytes, GenReaderClass<TPAFReader>()))
+        << textLost.LastError();
+    ASSERT_EQ(textLost.Individuals.GetCount(), 1u);
+    EXPECT_EQ(textLost.Individuals.GetItem(0)->GetFullName(), "");
+    EXPECT_EQ(textLost.ImportWarnings(),
+              std::vector<std::string>{"The PAF file ends early: 1 text (a name, place or description) lies past its "
+                                       "end and read as empty"});
+}
+
+TEST(PafReader, FilesCutShortSayWhatTheyLost)
+{
+    TGenDatabase whole;
+    fixtures::LoadSyntheticTree(whole, {500, 3});
+    const std::vector<std::byte> bytes = fixtures::WritePafBytes(whole);
+    for (const double kept : {0.9, 0.75, 0.5, 0.3}) {
+        SCOPED_TRACE(kept);
+        ScratchFolder folder;
+        const std::string fileName = folder / "cut.paf";
+        fixtures::WriteFileBytes(fileName, fixtures::CutBytes(bytes, kept));
+        const testing_support::Imported imported(fileName, GenReaderClass<TPAFReader>());
+        testing_support::ExpectNoSilentLoss(imported, whole);
+        if (!imported.ok) {
+            EXPECT_NE(imported.database.LastError().find("can be read"), std::string::npos)
+                << imported.database.LastError();
+            continue;
+        }
+        ASSERT_FALSE(imported.warnings().empty());
+        for (const std::string& warning : imported.warnings())
+            EXPECT_TRUE(warning.starts_with("The PAF file ends early: ")) << warning;
     }
 }
 
