@@ -210,10 +210,24 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
     std::string_view raw;
     std::string_view rest;
     TGedcomLine fields;
+    // Lines without a level or a tag are left out and counted; a line below a dropped one is
+    // read no further than its level, so its tag is not checked: nothing of it is taken anyway.
+    std::size_t lineNumber = 0;
+    std::size_t malformed = 0;
+    std::size_t firstMalformed = 0;
+    const auto countMalformed = [&] {
+        if (malformed++ == 0)
+            firstMalformed = lineNumber;
+    };
     while (reader.next(raw)) {
+        ++lineNumber;
         const int level = ParseGedcomLineLevel(raw, rest);
-        if (level == NoGedcomLevel)
-            continue;  // blank, or no level to place the line by
+        if (level == NoGedcomLevel) {
+            // A blank line is no fault; any other has no level to place it by.
+            if (std::ranges::any_of(raw, [](char c) { return static_cast<unsigned char>(c) > ' '; }))
+                countMalformed();
+            continue;
+        }
         const bool terminated = reader.lastLineTerminated();
         if (level > droppedLevel && terminated)
             continue;
@@ -224,6 +238,8 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
             cutOff = true;
             break;
         }
+        if (fields.tagText.empty())
+            countMalformed();
         if (fields.level > droppedLevel)
             continue;
         droppedLevel = NothingDropped;
@@ -277,6 +293,10 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
             break;  // nothing after the trailer belongs to the file
     }
     completeRecord();
+    if (malformed > 0)
+        warnings_.push_back(std::to_string(malformed) + (malformed == 1 ? " line has" : " lines have") +
+                            " no level or no tag and " + (malformed == 1 ? "was" : "were") +
+                            " left out, the first being line " + std::to_string(firstMalformed) + ".");
     if (!sawTrailer)
         warnings_.push_back(cutOff ? "The file ends in the middle of a line and without its trailer: it may be cut off. "
                                      "Everything before the last line was read."

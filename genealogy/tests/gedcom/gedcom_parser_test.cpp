@@ -214,6 +214,37 @@ TEST(GedcomFile, KeepsWhatIsCompleteInACutOffFile)
     EXPECT_TRUE(Load("0 HEAD\n0 TRLR").Warnings().empty());
 }
 
+// A line without a level or a tag is left out and counted; blank lines and tags the reader does
+// not take are no fault.
+TEST(GedcomFile, CountsLinesWithoutALevelOrATag)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> warnings;
+        std::size_t names;  // NAME lines kept under the first person
+    };
+    const Case cases[] = {
+        {"a well-formed file with blank lines and an unknown tag",
+         "0 HEAD\n\n0 @I1@ INDI\n1 NAME A\n1 _CUSTOM x\n   \n0 TRLR\n", {}, 1},
+        {"a line wrapped without a level", "0 HEAD\n0 @I1@ INDI\n1 NAME A\nwrapped text\n1 NAME B\n0 TRLR\n",
+         {"1 line has no level or no tag and was left out, the first being line 4."}, 2},
+        {"a level without a tag, and another wrapped line",
+         "0 HEAD\n0 @I1@ INDI\n1\n1 NAME A\nmore\n0 TRLR\n",
+         {"2 lines have no level or no tag and were left out, the first being line 3."}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = Load(c.text);
+        EXPECT_EQ(file.Warnings(), c.warnings);
+        ASSERT_EQ(file.Individuals().size(), 1U);
+        std::size_t names = 0;
+        for (const TGedcomItem* sub : file.Individuals()[0]->Subs())
+            names += sub->Tag() == TagCode("NAME") ? 1 : 0;
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST(GedcomFile, RereadsTextThatIsNotTheUtf8ItClaims)
 {
     const auto declared = Load("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME M\xFCller\n0 TRLR\n");
