@@ -1,8 +1,9 @@
 #include "atlas/core/placeimport/text_data_reader.h"
 
+#include "atlas/core/placeimport/comma_fields.h"
 #include "atlas/core/placeimport/xls_text_reader.h"
-#include "atlas/core/util/csv_line.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace orvane::atlas {
@@ -26,7 +27,7 @@ void TTextDataReader::FailToOpen(const std::string& reason) const
     throw ETextDataError("Cannot open " + fileName_ + ": " + reason);
 }
 
-TTextRecordReader::TTextRecordReader(const std::filesystem::path& fileName) : TTextDataReader(fileName)
+TTextLineReader::TTextLineReader(const std::filesystem::path& fileName) : TTextDataReader(fileName)
 {
     try {
         lines_ = std::make_unique<TTextFileLines>(fileName);
@@ -35,54 +36,75 @@ TTextRecordReader::TTextRecordReader(const std::filesystem::path& fileName) : TT
     }
 }
 
-TTextRecordReader::TTextRecordReader(const std::filesystem::path& fileName, std::string bytes)
+TTextLineReader::TTextLineReader(const std::filesystem::path& fileName, std::string bytes)
     : TTextDataReader(fileName), lines_(std::make_unique<TTextFileLines>(std::move(bytes)))
 {
 }
 
-bool TTextRecordReader::ReadLine(std::vector<std::string>& fields)
+bool TTabTextReader::ReadLine(std::vector<std::string>& fields)
 {
     TTextDataReader::ReadLine(fields);
-    const std::optional<std::string_view> first = lines_->NextLine();
-    if (!first)
+    const std::optional<std::string_view> line = Lines().NextLine();
+    if (!line)
         return false;
-    if (SplitRecord(*first, fields, false) == TRecordState::Complete)
-        return true;
-
-    // A quote is open: join the following lines until the record is complete.
-    const std::size_t afterFirst = lines_->Position();
-    std::string record(*first);
-    for (std::size_t joined = 1; joined < kMaxRecordLines && record.size() <= kMaxRecordBytes; ++joined) {
-        const std::optional<std::string_view> next = lines_->NextLine();
-        if (!next)
-            break;
-        record += '\n';
-        record += *next;
-        fields.clear();
-        const TRecordState state = SplitRecord(record, fields, false);
-        if (state == TRecordState::Complete)
-            return true;
-        if (state == TRecordState::Broken)
-            break;
-    }
-    // The record never closes: its first line alone, and on from the line after it.
-    lines_->Seek(afterFirst);
-    fields.clear();
-    SplitRecord(*first, fields, true);
+    SplitTabLine(*line, fields, kMaxFields);
     return true;
 }
 
-TRecordState TTabTextReader::SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const
+bool TCommaTextReader::ReadLine(std::vector<std::string>& fields)
 {
-    return SplitTabRecord(record, fields, alone, kMaxFields);
+    TTextDataReader::ReadLine(fields);
+    const std::optional<std::string_view> line = Lines().NextLine();
+    if (!line)
+        return false;
+    // A quote that stays open is an ordinary character and the line is read on from it: the
+    // fields before it stand, so each round reads only the rest of the line. Only the first quote
+    // that is not a ditto mark may join lines; if it cannot, no later one can either, since from
+    // the line's end on every open quote reads the following lines alike.
+    std::size_t from = 0;
+    bool quotePlain = false;
+    bool joinTried = false;
+    while (true) {
+        const TCommaScan scan = SplitCommaRecord(line->substr(from), fields, quotePlain, kMaxFields);
+        if (scan.Result == TCommaScan::State::Complete)
+            return true;
+        const std::size_t quote = from + scan.OpenQuote;
+        if (!joinTried && !IsLoneQuote(*line, quote)) {
+            joinTried = true;
+            if (ReadJoined(*line, quote, fields))
+                return true;
+        }
+        from = quote;
+        quotePlain = true;
+    }
 }
 
-TRecordState TCommaTextReader::SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const
+bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t quote, std::vector<std::string>& fields)
 {
-    if (!alone && CSVLineEndsInQuote(record))
-        return TRecordState::Open;
-    SplitCSVLine(record, fields, kMaxFields);
-    return TRecordState::Complete;
+    TTextFileLines& lines = Lines();
+    const std::size_t afterLine = lines.Position();
+    const std::size_t kept = fields.size();
+    std::string record(line.substr(quote));
+    std::size_t recordSize = line.size();  // the limit counts the whole first line
+    for (std::size_t joined = 1; joined < kMaxRecordLines; ++joined) {
+        const std::optional<std::string_view> next = lines.NextLine();
+        if (!next || recordSize + 1 + next->size() > kMaxRecordBytes)
+            break;
+        record += '\n';
+        record += *next;
+        recordSize += 1 + next->size();
+        if (next->find('"') == std::string_view::npos)
+            continue;  // no quote closes the field that is open
+        fields.resize(kept);
+        const TCommaScan scan = SplitCommaRecord(record, fields, false, kMaxFields);
+        if (scan.Result == TCommaScan::State::Complete)
+            return true;
+        if (scan.Result == TCommaScan::State::Broken)
+            break;
+    }
+    fields.resize(kept);
+    lines.Seek(afterLine);
+    return false;
 }
 
 std::unique_ptr<TTextDataReader> OpenTextDataReader(TPlaceFileFormat format, const std::filesystem::path& fileName)

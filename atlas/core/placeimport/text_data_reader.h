@@ -5,10 +5,13 @@
 // TCommaTextReader comma-separated text (text_file_lines.h tells how text files are decoded),
 // TXlsTextReader (xls_text_reader.h) the first worksheet of a spreadsheet.
 //
-// A row of a text file may span several lines when a quoted field holds line breaks: lines are
-// joined while a quote is open. When the file ends with the quote still open (or the record grows
-// beyond kMaxRecordLines lines or kMaxRecordBytes), the first of those lines is read alone, with
-// its quote taken as text, and reading goes on after it.
+// A tab-delimited file gives one row per line (tab_fields.h). A comma-separated file does too,
+// except where a spreadsheet program wrote a cell holding line breaks: a quoted field that is
+// open at a line's end joins the following lines only when it closes properly (its closing quote
+// followed by a comma or the line's end) within kMaxRecordLines lines and kMaxRecordBytes bytes.
+// Otherwise its quote is an ordinary character and the row is the one line; so is a quote that
+// stands alone as a field (a ditto mark), which never joins lines. Two rows are never merged
+// into one by a stray quote.
 //
 // Every constructor opens its source at once and throws ETextDataError, naming the file and the
 // reason, when it cannot. Readers only move forward.
@@ -54,56 +57,63 @@ public:
     // How the source's text was stored ("UTF-8", "windows-1252", "spreadsheet").
     virtual std::string EncodingName() const = 0;
 
+    // What the user should know of how the source was read (which sheet of a spreadsheet), one
+    // short text each; empty for most files.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+
 protected:
     explicit TTextDataReader(const std::filesystem::path& fileName);
 
     // "Cannot open <file>: <reason>".
     [[noreturn]] void FailToOpen(const std::string& reason) const;
+    void Warn(std::string text) { warnings_.push_back(std::move(text)); }
 
 private:
     std::string fileName_;
     std::string folder_;
+    std::vector<std::string> warnings_;
 };
 
-// Lines of a text file joined into records while a quote is open.
-class TTextRecordReader : public TTextDataReader {
+// The lines of a text file, decoded.
+class TTextLineReader : public TTextDataReader {
 public:
-    static constexpr std::size_t kMaxRecordLines = 1000;
-    static constexpr std::size_t kMaxRecordBytes = 1 << 20;
-
-    bool ReadLine(std::vector<std::string>& fields) override;
     std::string EncodingName() const override { return TextFileEncodingName(lines_->Encoding()); }
 
 protected:
-    explicit TTextRecordReader(const std::filesystem::path& fileName);
-    TTextRecordReader(const std::filesystem::path& fileName, std::string bytes);
+    explicit TTextLineReader(const std::filesystem::path& fileName);
+    TTextLineReader(const std::filesystem::path& fileName, std::string bytes);
 
-    // Splits one record (lines joined by "\n"). `alone`: a line read by itself, whose open quote
-    // is taken as text.
-    virtual TRecordState SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const = 0;
+    TTextFileLines& Lines() { return *lines_; }
 
 private:
     std::unique_ptr<TTextFileLines> lines_;
 };
 
-class TTabTextReader : public TTextRecordReader {
+class TTabTextReader : public TTextLineReader {
 public:
-    explicit TTabTextReader(const std::filesystem::path& fileName) : TTextRecordReader(fileName) {}
+    explicit TTabTextReader(const std::filesystem::path& fileName) : TTextLineReader(fileName) {}
     // A reader of text in memory (tests, fuzzing); `name` stands for the file name.
-    TTabTextReader(const std::filesystem::path& name, std::string bytes) : TTextRecordReader(name, std::move(bytes)) {}
+    TTabTextReader(const std::filesystem::path& name, std::string bytes) : TTextLineReader(name, std::move(bytes)) {}
 
-protected:
-    TRecordState SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const override;
+    bool ReadLine(std::vector<std::string>& fields) override;
 };
 
 // An empty line gives a row without fields.
-class TCommaTextReader : public TTextRecordReader {
+class TCommaTextReader : public TTextLineReader {
 public:
-    explicit TCommaTextReader(const std::filesystem::path& fileName) : TTextRecordReader(fileName) {}
-    TCommaTextReader(const std::filesystem::path& name, std::string bytes) : TTextRecordReader(name, std::move(bytes)) {}
+    static constexpr std::size_t kMaxRecordLines = 10;
+    static constexpr std::size_t kMaxRecordBytes = 32767;
 
-protected:
-    TRecordState SplitRecord(std::string_view record, std::vector<std::string>& fields, bool alone) const override;
+    explicit TCommaTextReader(const std::filesystem::path& fileName) : TTextLineReader(fileName) {}
+    TCommaTextReader(const std::filesystem::path& name, std::string bytes) : TTextLineReader(name, std::move(bytes)) {}
+
+    bool ReadLine(std::vector<std::string>& fields) override;
+
+private:
+    // The record of `line` from its open quote at `quote` on, with the lines after it while the
+    // quote runs on, appended to `fields` when the quoted field closes properly within the
+    // limits; otherwise false, `fields` as it was and the lines after `line` unread.
+    bool ReadJoined(std::string_view line, std::size_t quote, std::vector<std::string>& fields);
 };
 
 // The reader of the format for the file. Throws ETextDataError.

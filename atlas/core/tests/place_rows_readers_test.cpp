@@ -66,13 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"EmptyLineIsOneEmptyField", "a\n\nb", {{"a"}, {""}, {"b"}}},
         TextCase{"TrailingTabAddsAnEmptyField", "a\t\n", {{"a", ""}}},
         TextCase{"CrLfLineEnds", "Label\tPlace\r\nHome\tLeeds\r\n", {{"Label", "Place"}, {"Home", "Leeds"}}},
-        TextCase{"QuotedFieldHoldsTabsAndDoubledQuotes", "\"a\tb\"\t\"say \"\"hi\"\"\"\n", {{"a\tb", "say \"hi\""}}},
-        TextCase{"QuotedFieldHoldsLineBreaks", "\"two\nlines\"\tx\r\nnext\ty\n", {{"two\nlines", "x"}, {"next", "y"}}},
-        TextCase{"QuoteNotFollowedByTabIsPlainText", "\"a\"b\tc\n", {{"\"a\"b", "c"}}},
-        TextCase{"PlainRuleStripsOuterQuotesOnly", "x\"y\"\t\"\"\n", {{"x\"y\"", ""}}},
-        TextCase{"QuoteOpenAtEndOfFileReadsTheLineAlone", "\"open\tfield\nnext\tline\n",
-                 {{"\"open", "field"}, {"next", "line"}}},
-        TextCase{"BrokenMultiLineQuoteReadsTheLineAlone", "\"a\tb\nx\"y\n", {{"\"a", "b"}, {"x\"y"}}}),
+        // One line is one row; only quotes at both ends of a field go, doubled ones stay doubled.
+        TextCase{"QuotesAtBothEndsGoDoubledOnesStay", "\"a b\"\t\"say \"\"hi\"\"\"\n", {{"a b", "say \"\"hi\"\""}}},
+        TextCase{"AQuoteNeverJoinsLines", "\"two\nlines\"\tx\r\nnext\ty\n", {{"\"two"}, {"lines\"", "x"}, {"next", "y"}}},
+        TextCase{"QuoteInsideAFieldIsText", "\"a\"b\tc\n", {{"\"a\"b", "c"}}},
+        TextCase{"OuterQuotesOnly", "x\"y\"\t\"\"\n", {{"x\"y\"", ""}}},
+        TextCase{"TwoDittoRowsStayTwoRows", "Label\tLat\tLon\nFarm\t51.5\t-0.1\n\"\t52.25\t-1.5\n\"\t53\t-2\n",
+                 {{"Label", "Lat", "Lon"}, {"Farm", "51.5", "-0.1"}, {"\"", "52.25", "-1.5"}, {"\"", "53", "-2"}}},
+        TextCase{"TabInsideQuotesStillSplits", "\"a\tb\"\n", {{"\"a", "b\""}}}),
     case_names::ByName());
 
 class CommaSeparatedRows : public ::testing::TestWithParam<TextCase> {};
@@ -90,9 +91,40 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CrLfLineEnds", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
         TextCase{"QuotedLineBreakStaysInOneRow", "Label,Place\n\"First\nSecond\",York\nx,y\n",
                  {{"Label", "Place"}, {"First\nSecond", "York"}, {"x", "y"}}},
-        TextCase{"QuoteOpenAtEndOfFileReadsTheLineAlone", "a,\"open\nb,c\n", {{"a", "open"}, {"b", "c"}}},
-        TextCase{"NoLineEndAtTheEnd", "a,b", {{"a", "b"}}}),
+        TextCase{"QuoteOpenAtEndOfFileIsText", "a,\"open\nb,c\n", {{"a", "\"open"}, {"b", "c"}}},
+        TextCase{"NoLineEndAtTheEnd", "a,b", {{"a", "b"}}},
+        // Ditto marks: a quote alone as a field is a quote and never joins the next line.
+        TextCase{"TwoDittoRowsStayTwoRows", "Label,Lat,Lon\nFarm,51.5,-0.1\n\",52.25,-1.5\n\",53,-2\n",
+                 {{"Label", "Lat", "Lon"}, {"Farm", "51.5", "-0.1"}, {"\"", "52.25", "-1.5"}, {"\"", "53", "-2"}}},
+        TextCase{"DittoAtTheLineEnd", "51.5,-0.1,\"\n52,-1,\"\n", {{"51.5", "-0.1", "\""}, {"52", "-1", "\""}}},
+        TextCase{"DittoWithTextAfterIt", "\" farm,52.25,-1.5\n\" farm,53,-2\n",
+                 {{"\" farm", "52.25", "-1.5"}, {"\" farm", "53", "-2"}}},
+        // A quoted field spanning lines must close before a comma or the line's end.
+        TextCase{"QuoteClosingBeforeTextIsNoJoin", "\"Smith,1\nx\"y,2\n", {{"\"Smith", "1"}, {"x\"y", "2"}}},
+        TextCase{"QuotedFieldClosingAtTheLineEnd", "a,\"one\ntwo\"\nb\n", {{"a", "one\ntwo"}, {"b"}}},
+        TextCase{"DoubledQuotesInAJoinedField", "\"say \"\"hi\nthere\"\"\",1\n", {{"say \"hi\nthere\"", "1"}}},
+        TextCase{"QuoteClosedOnItsLineStaysStandard", "\",a\",1\n", {{",a", "1"}}},
+        TextCase{"TwoUnclosedQuotesOnOneLine", "\"a,\"\"b\nc\n", {{"\"a", "b"}, {"c"}}}),
     case_names::ByName());
+
+TEST(CommaSeparatedRows, AQuotedFieldJoinsAtMostTenLinesAndTheMostBytes)
+{
+    const auto cell = [](std::size_t lines, std::size_t width) {
+        std::string text = "\"";
+        for (std::size_t i = 0; i < lines; ++i)
+            text += (i > 0 ? "\n" : "") + std::string(width, 'x');
+        return text + "\",1\nnext,2\n";
+    };
+    const Rows tenLines = ReadComma(cell(10, 3));
+    ASSERT_EQ(tenLines.size(), 2u);
+    EXPECT_EQ(tenLines[0][1], "1");
+    // Eleven lines: the quote is text, and every line is a row of its own.
+    EXPECT_EQ(ReadComma(cell(11, 3)).size(), 12u);
+    const Rows longest = ReadComma(cell(2, 16381));  // 1 + 16381 + 1 + 16381 + 3 = 32767 bytes
+    ASSERT_EQ(longest.size(), 2u);
+    EXPECT_EQ(longest[0][0].size(), 16381u * 2 + 1);
+    EXPECT_EQ(ReadComma(cell(2, 16382)).size(), 3u);
+}
 
 struct EncodingCase {
     const char* name;
