@@ -1,8 +1,10 @@
 #include "atlas/core/placeimport/xls_bool_cells.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/base/byte_io.h"
+#include "text/utf16.h"
 
 namespace orvane::atlas {
 
@@ -42,30 +44,74 @@ std::optional<Record> RecordAt(std::span<const std::byte> stream, std::size_t at
     return Record{Read16(stream, at), stream.subspan(at + 4, length)};
 }
 
-// Where the first sheet's substream starts, from the globals' first sheet entry.
-std::optional<std::size_t> FirstSheetOffset(std::span<const std::byte> stream)
+// The name of a sheet entry: a byte count, then (BIFF8) a flag byte whose bit 0 marks UTF-16
+// text, else Latin-1 bytes.
+std::string SheetName(std::span<const std::byte> data, bool biff8)
 {
-    for (std::size_t at = 0;;) {
-        const std::optional<Record> record = RecordAt(stream, at);
-        if (!record || record->type == kEof)
-            return std::nullopt;
-        if (record->type == kBoundSheet && record->data.size() >= 4)
-            return engine::readLittleEndian<std::uint32_t>(record->data.data());
-        at += 4 + record->data.size();
+    if (data.size() < 7)
+        return {};
+    const std::size_t count = std::to_integer<std::uint8_t>(data[6]);
+    std::size_t at = 7;
+    bool wide = false;
+    if (biff8) {
+        if (data.size() < 8)
+            return {};
+        wide = (std::to_integer<std::uint8_t>(data[7]) & 0x01) != 0;
+        at = 8;
+    }
+    std::u16string units;
+    for (std::size_t i = 0; i < count && at + (wide ? 2 : 1) <= data.size(); ++i, at += wide ? 2 : 1)
+        units.push_back(wide ? static_cast<char16_t>(Read16(data, at)) : static_cast<char16_t>(std::to_integer<std::uint8_t>(data[at])));
+    return text::utf16ToUtf8(units);
+}
+
+TXlsSheetEntry::Kind SheetKind(std::uint8_t type)
+{
+    switch (type) {
+    case 0x00:
+        return TXlsSheetEntry::Kind::Worksheet;
+    case 0x01:
+        return TXlsSheetEntry::Kind::MacroSheet;
+    case 0x02:
+        return TXlsSheetEntry::Kind::Chart;
+    case 0x06:
+        return TXlsSheetEntry::Kind::Module;
+    default:
+        return TXlsSheetEntry::Kind::Other;
     }
 }
 
 }  // namespace
 
+std::vector<TXlsSheetEntry> ReadXlsSheetEntries(std::span<const std::byte> workbook)
+{
+    std::vector<TXlsSheetEntry> sheets;
+    bool biff8 = false;
+    for (std::size_t at = 0;;) {
+        const std::optional<Record> record = RecordAt(workbook, at);
+        if (!record || record->type == kEof)
+            break;
+        if (at == 0 && IsBof(record->type) && record->data.size() >= 2)
+            biff8 = Read16(record->data, 0) == 0x0600;
+        if (record->type == kBoundSheet && record->data.size() >= 6) {
+            sheets.push_back({SheetName(record->data, biff8), SheetKind(std::to_integer<std::uint8_t>(record->data[5])),
+                              engine::readLittleEndian<std::uint32_t>(record->data.data())});
+        }
+        at += 4 + record->data.size();
+    }
+    return sheets;
+}
+
 TXlsBoolErrCells ReadFirstSheetBoolErrCells(std::span<const std::byte> workbook)
 {
     TXlsBoolErrCells cells;
-    const std::optional<std::size_t> sheet = FirstSheetOffset(workbook);
-    if (!sheet)
+    const std::vector<TXlsSheetEntry> sheets = ReadXlsSheetEntries(workbook);
+    const auto sheet = std::ranges::find(sheets, TXlsSheetEntry::Kind::Worksheet, &TXlsSheetEntry::Type);
+    if (sheet == sheets.end())
         return cells;
     // Charts embedded in the sheet bring substreams of their own, each closed by its own EOF.
     int depth = 0;
-    for (std::size_t at = *sheet;;) {
+    for (std::size_t at = sheet->Offset;;) {
         const std::optional<Record> record = RecordAt(workbook, at);
         if (!record)
             break;

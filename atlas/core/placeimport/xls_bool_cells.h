@@ -1,7 +1,7 @@
 #pragma once
 
-// The Boolean and error cells of a spreadsheet's first worksheet, read from the records of its
-// "Workbook" stream (BIFF5 and BIFF8). The spreadsheet library the reader uses hands such cells
+// The sheets of a spreadsheet and the Boolean and error cells of its first worksheet, read from
+// the records of its "Workbook" stream (BIFF5 and BIFF8). The spreadsheet library the reader uses hands such cells
 // back as plain numbers, so the reader asks here what they were.
 //
 // The walk is bounded: it reads record headers inside the stream only, each step moves forward
@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace orvane::atlas {
 
@@ -29,7 +30,18 @@ inline std::uint64_t XlsCellKey(std::uint32_t row, std::uint32_t column)
     return (std::uint64_t{row} << 32) | column;
 }
 
-// The cells of the worksheet the first sheet entry of the workbook globals points to.
+// A sheet entry of the workbook globals, in the workbook's order.
+struct TXlsSheetEntry {
+    enum class Kind { Worksheet, MacroSheet, Chart, Module, Other };
+    std::string Name;  // UTF-8
+    Kind Type = Kind::Worksheet;
+    std::uint32_t Offset = 0;  // of the sheet's substream in the stream
+};
+
+// The sheet entries of the workbook globals, as far as they can be read.
+std::vector<TXlsSheetEntry> ReadXlsSheetEntries(std::span<const std::byte> workbook);
+
+// The cells of the first worksheet (the first sheet entry that is no chart, macro sheet or module).
 TXlsBoolErrCells ReadFirstSheetBoolErrCells(std::span<const std::byte> workbook);
 
 // The cells the used ranges of all the worksheets claim (their DIMENSIONS records: rows times

@@ -8,6 +8,7 @@
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -60,6 +61,7 @@ std::string FreeXlError(int code)
 struct TWorkbookFacts {
     TXlsBoolErrCells BoolErrCells;
     std::uint64_t ClaimedCells = 0;
+    std::vector<TXlsSheetEntry> Sheets;
 };
 
 TWorkbookFacts ReadWorkbookFacts(const std::filesystem::path& fileName)
@@ -74,10 +76,27 @@ TWorkbookFacts ReadWorkbookFacts(const std::filesystem::path& fileName)
             stream = compound.readStream("Book");
         if (!stream)
             return {};
-        return {ReadFirstSheetBoolErrCells(*stream), ClaimedXlsCells(*stream)};
+        return {ReadFirstSheetBoolErrCells(*stream), ClaimedXlsCells(*stream), ReadXlsSheetEntries(*stream)};
     } catch (const std::exception&) {
         return {};
     }
+}
+
+std::string_view SheetKindName(TXlsSheetEntry::Kind kind)
+{
+    switch (kind) {
+    case TXlsSheetEntry::Kind::Worksheet:
+        return "worksheet";
+    case TXlsSheetEntry::Kind::MacroSheet:
+        return "macro sheet";
+    case TXlsSheetEntry::Kind::Chart:
+        return "chart";
+    case TXlsSheetEntry::Kind::Module:
+        return "module";
+    case TXlsSheetEntry::Kind::Other:
+        break;
+    }
+    return "sheet of another kind";
 }
 
 // The spreadsheet library keeps a cell for every place in each worksheet's used range, filled or
@@ -109,9 +128,10 @@ TXlsTextReader::TXlsTextReader(const std::filesystem::path& fileName, char decim
         handle_ = nullptr;
         FailToOpen(FreeXlError(opened));
     }
+    const std::optional<unsigned short> sheet = FirstWorksheet(facts.Sheets);
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle_, 0) != FREEXL_OK ||
+    if (!sheet || freexl_select_active_worksheet(handle_, *sheet) != FREEXL_OK ||
         freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK) {
         freexl_close(handle_);
         handle_ = nullptr;
@@ -138,6 +158,34 @@ TXlsTextReader::TXlsTextReader(const std::filesystem::path& fileName, char decim
         }
     }
     currentRow_ = firstRow;
+}
+
+std::optional<unsigned short> TXlsTextReader::FirstWorksheet(const std::vector<TXlsSheetEntry>& sheets)
+{
+    if (sheets.empty())
+        return 0;  // the sheets could not be listed: the library's first
+    const auto first = std::ranges::find(sheets, TXlsSheetEntry::Kind::Worksheet, &TXlsSheetEntry::Type);
+    if (first == sheets.end())
+        return std::nullopt;
+    const auto position = static_cast<std::size_t>(first - sheets.begin());
+    if (position > 0) {
+        std::string before;
+        for (auto sheet = sheets.begin(); sheet != first; ++sheet)
+            before += (before.empty() ? "\"" : ", \"") + sheet->Name + "\" (" + std::string(SheetKindName(sheet->Type)) + ")";
+        Warn("The worksheet \"" + first->Name + "\" was read: the sheets before it are no worksheets: " + before + ".");
+    }
+    // The library's index of the sheet: the one of its name, else its place in the list.
+    unsigned int count = 0;
+    if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK) {
+        for (unsigned short index = 0; index < count; ++index) {
+            const char* name = nullptr;
+            if (freexl_get_worksheet_name(handle_, index, &name) == FREEXL_OK && name != nullptr && first->Name == name)
+                return index;
+        }
+    }
+    if (position >= count)
+        return std::nullopt;
+    return static_cast<unsigned short>(position);
 }
 
 TXlsTextReader::~TXlsTextReader()

@@ -1,6 +1,8 @@
 #pragma once
 
 // TXlsTextReader: the rows of the first worksheet of a spreadsheet (.xls), read through FreeXL.
+// Charts, macro sheets and modules before it are passed over, and a warning names the worksheet
+// read and the sheets before it.
 // The file is read whole when the reader is made. Rows run from the sheet's first used row to its
 // last; each row has one text per column from the first used column to the last:
 //
@@ -21,6 +23,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "atlas/core/placeimport/text_data_reader.h"
 #include "atlas/core/placeimport/xls_bool_cells.h"
@@ -41,6 +45,8 @@ public:
     bool HasRows() const { return hasRows_; }
 
 private:
+    // The library's index of the first worksheet; nothing when the file has none.
+    std::optional<unsigned short> FirstWorksheet(const std::vector<TXlsSheetEntry>& sheets);
     std::string CellText(std::uint32_t row, std::uint16_t column) const;
 
     const void* handle_ = nullptr;

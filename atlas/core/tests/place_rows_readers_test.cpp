@@ -262,6 +262,31 @@ TEST_F(SpreadsheetRows, StartAtTheFirstUsedRowAndEndAfterTheLast)
     EXPECT_TRUE(fields.empty());
 }
 
+// Charts and macro sheets before the first worksheet are passed over, and a warning says which
+// sheet was read; the Boolean and error cells are those of the worksheet too.
+TEST_F(SpreadsheetRows, TheFirstWorksheetIsReadAfterChartsAndMacroSheets)
+{
+    const std::vector<TXlsCell> cells = {{0, 0, std::string("Label")}, {0, 1, std::string("Latitude")},
+                                         {1, 0, std::string("Home")}, {1, 1, 51.5}, {2, 0, TXlsBoolean{true}}};
+    const std::vector<TXlsCell> other = {{0, 0, std::string("Other")}, {1, 0, TXlsError{0x2A}}};
+    const std::string file = folder.file("sheets.xls");
+    const std::vector<fixtures::TXlsLeadingSheet> before = {
+        {"Chart1", fixtures::TXlsLeadingSheet::Kind::Chart, other},
+        {"Macro1", fixtures::TXlsLeadingSheet::Kind::MacroSheet, other}};
+    const std::vector<std::byte> bytes = fixtures::BuildXlsSheetFile(cells, before);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    TXlsTextReader reader(file, '.');
+    EXPECT_EQ(ReadAll(reader), (Rows{{"Label", "Latitude"}, {"Home", "51.5"}, {"Yes", ""}}));
+    EXPECT_EQ(reader.Warnings(), std::vector<std::string>{"The worksheet \"Sheet1\" was read: the sheets before it "
+                                                          "are no worksheets: \"Chart1\" (chart), \"Macro1\" (macro sheet)."});
+
+    // The worksheet first: no warning.
+    TXlsTextReader first(Write(cells), '.');
+    EXPECT_EQ(ReadAll(first).size(), 3u);
+    EXPECT_TRUE(first.Warnings().empty());
+}
+
 TEST_F(SpreadsheetRows, NumbersUseTheDecimalSeparatorGiven)
 {
     const std::string file = Write({{0, 0, 51.5}, {0, 1, 0.00005}, {0, 2, 1e15}, {0, 3, -0.12}, {0, 4, 1850.0}});
