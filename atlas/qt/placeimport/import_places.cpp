@@ -277,7 +277,43 @@ void TfrmImportPlaces::BuildPages()
          QStringLiteral("To proceed, click \"Finish\".")});
     pageFinish_->SetVisibleButtons({bkBack, bkFinish, bkCancel, bkHelp});
     pageFinish_->SetEnabledButtons({bkFinish, bkCancel, bkHelp});
+    lblSummary_ = new QLabel(pageFinish_);
+    lblSummary_->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary_->setWordWrap(true);
+    lblSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblSummary_->setVisible(false);
+    auto* finishLayout = new QVBoxLayout(pageFinish_);
+    finishLayout->addWidget(lblSummary_);
+    finishLayout->addStretch();
+    connect(pageFinish_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportPlaces::ShowSummary);
     connect(pageFinish_, &TvkWizardCustomPage::OnFinishButtonClick, this, [this](bool&) { FinishClicked(); });
+}
+
+QStringList TfrmImportPlaces::SummaryLines() const
+{
+    QStringList lines;
+    const std::size_t skipped = rowsRead_ - std::min(rowsRead_, rowsAdded_);
+    if (skipped > 0)
+        lines << (skipped == 1 ? QStringLiteral("1 row was skipped because it was blank.")
+                               : QStringLiteral("%1 rows were skipped because they were blank.").arg(skipped));
+    std::size_t withoutCoordinates = 0;
+    for (int index = firstNewMarker_; index < markerSet_.PlaceCount(); ++index)
+        withoutCoordinates += markerSet_.Places(index).IsGeocoded() ? 0 : 1;
+    if (withoutCoordinates > 0)
+        lines << (withoutCoordinates == 1
+                      ? QStringLiteral("1 place was left without coordinates.")
+                      : QStringLiteral("%1 places were left without coordinates.").arg(withoutCoordinates));
+    if (reader_ != nullptr)
+        for (const std::string& warning : reader_->Warnings())
+            lines << ToQString(warning);
+    return lines;
+}
+
+void TfrmImportPlaces::ShowSummary()
+{
+    const QStringList lines = SummaryLines();
+    lblSummary_->setText(lines.join(QLatin1Char('\n')));
+    lblSummary_->setVisible(!lines.isEmpty());
 }
 
 void TfrmImportPlaces::BuildFileTypePage()
@@ -476,7 +512,12 @@ void TfrmImportPlaces::ProcessPage()
         const TWaitCursor wait;
         try {
             const LocaleFormats formats = ProgramLocaleFormats();
-            ImportPlaceRows(*reader_, matching_, markerSet_, formats, [this](std::size_t) { pump_.Pump(); });
+            firstNewMarker_ = markerSet_.PlaceCount();
+            rowsRead_ = 0;
+            rowsAdded_ = ImportPlaceRows(*reader_, matching_, markerSet_, formats, [this](std::size_t read) {
+                rowsRead_ = read;
+                pump_.Pump();
+            });
         } catch (const std::exception& failure) {
             error = failure.what();
         }

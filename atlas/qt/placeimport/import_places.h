@@ -31,6 +31,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -141,6 +142,9 @@ public:
     const TPlaceFieldMatching& Matching() const { return matching_; }
     TOVPlaceMarkers& MarkerSet() const { return markerSet_; }
     TGeocodeCounts LastGeocodeCounts() const { return lastCounts_; }
+    // What the last page says of the import beyond its instructions: blank rows skipped, places
+    // left without coordinates, and the reader's warnings (which sheet of a spreadsheet was read).
+    QLabel* SummaryLabel() const { return lblSummary_; }
 
 private:
     void BuildPages();
@@ -159,6 +163,8 @@ private:
     void ProcessPage();
     void GeocodePage();
     void FinishClicked();
+    QStringList SummaryLines() const;
+    void ShowSummary();
 
     TOVPlaceMarkers& markerSet_;
     TPlaceImportHost host_;
@@ -186,6 +192,10 @@ private:
     QString openFilter_;
     TEventPump pump_;
     TGeocodeCounts lastCounts_;
+    QLabel* lblSummary_ = nullptr;
+    int firstNewMarker_ = 0;
+    std::size_t rowsRead_ = 0;
+    std::size_t rowsAdded_ = 0;
 };
 
 // Runs the wizard modally on the set; true when it was finished.

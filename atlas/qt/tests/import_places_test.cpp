@@ -9,8 +9,11 @@
 #include "places/place_db.h"
 #include "places/tests/synthetic_gazetteer.h"
 
+#include "fixtures/atlas/xls_sheet_writer.h"
+
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -224,6 +227,9 @@ TEST_F(ImportPlaces, TheWholeWayFromTheFileToAGeocodedSet)
     EXPECT_FALSE(control.Button(bkBack)->isEnabled());
     EXPECT_TRUE(control.Button(bkFinish)->isVisible());
     EXPECT_TRUE(messages_->Requests().empty());
+    // The short row has neither coordinates nor a place to find them by.
+    EXPECT_TRUE(wizard.SummaryLabel()->isVisible());
+    EXPECT_EQ(wizard.SummaryLabel()->text(), "1 place was left without coordinates.");
 
     ASSERT_EQ(set.PlaceCount(), 4);
     const TPlaceMarker& london = set.Places(0);
@@ -249,6 +255,38 @@ TEST_F(ImportPlaces, TheWholeWayFromTheFileToAGeocodedSet)
     QTest::mouseClick(control.Button(bkFinish), Qt::LeftButton);
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
     EXPECT_EQ(set.Title(), "places");
+}
+
+// The last page says what the import passed over: blank rows, places left without coordinates,
+// and the sheet read when charts come before it.
+TEST_F(ImportPlaces, TheLastPageSaysWhatWasSkippedAndWhichSheetWasRead)
+{
+    const std::string file = scratch_.file("sheets.xls");
+    const std::vector<fixtures::TXlsCell> cells = {
+        {0, 0, std::string("Label")},  {0, 1, std::string("Latitude")}, {0, 2, std::string("Longitude")},
+        {1, 0, std::string("Home")},   {1, 1, 51.5},                    {1, 2, -0.1},
+        {3, 0, std::string("Nowhere")}, {5, 0, std::string("Work")},   {5, 1, 52.0}, {5, 2, 1.0}};
+    const std::vector<std::byte> bytes = fixtures::BuildXlsSheetFile(
+        cells, {{"Chart1", fixtures::TXlsLeadingSheet::Kind::Chart, {{0, 0, std::string("Other")}}}});
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    auto& set = list_.AddItem<TOVPlaceMarkers>();
+    TfrmImportPlaces wizard(set, host_);
+    Show(wizard);
+    ASSERT_NO_FATAL_FAILURE(ToFields(wizard, "Microsoft Excel Spreadsheet File", file));
+    ASSERT_EQ(wizard.Wizard()->ActivePage(), wizard.PageFields());
+    Next(wizard);
+    Next(wizard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.Wizard()->ActivePage() == wizard.PageFinish(); }, 10000));
+    SaveGrab(wizard, "import_places_7_finish_with_summary");
+    ASSERT_EQ(set.PlaceCount(), 3);
+    EXPECT_EQ(set.Places(1).Label, "Nowhere");
+    EXPECT_TRUE(wizard.SummaryLabel()->isVisible());
+    EXPECT_EQ(wizard.SummaryLabel()->text(),
+              "2 rows were skipped because they were blank.\n"
+              "1 place was left without coordinates.\n"
+              "The worksheet \"Sheet1\" was read: the sheets before it are no worksheets: \"Chart1\" (chart).");
 }
 
 TEST_F(ImportPlaces, ANewFileStartsTheMatchingAfreshAndAnUnreadableOneStaysOnTheFileName)
