@@ -1,6 +1,7 @@
 #include "places/geonames_data.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -77,9 +78,20 @@ Json readJson(const std::filesystem::path& path)
     }
 }
 
+// A number with a '.' whatever the process locale, as the data files write it; throws when the
+// text does not begin with one.
+double parseNumber(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end == text.data())
+        throw std::invalid_argument("not a number: " + std::string(text));
+    return value;
+}
+
 double parseDegrees(const Json& value)
 {
-    const double degrees = value.is_string() ? std::stod(value.get<std::string>()) : value.get<double>();
+    const double degrees = value.is_string() ? parseNumber(value.get<std::string>()) : value.get<double>();
     if (!std::isfinite(degrees))
         throw std::runtime_error("coordinate is not a number");
     return degrees;
@@ -157,8 +169,8 @@ public:
             place.name = std::move(fields[1]);
             place.asciiName = std::move(fields[2]);
             try {
-                place.latitude = std::stod(fields[4]);
-                place.longitude = std::stod(fields[5]);
+                place.latitude = parseNumber(fields[4]);
+                place.longitude = parseNumber(fields[5]);
                 place.population = fields[14].empty() ? 0 : std::stoll(fields[14]);
             } catch (const std::exception&) {
                 continue;

@@ -11,6 +11,7 @@
 #include "atlas/core/files/file_search.h"
 #include "atlas/core/geocode/geocoding.h"
 #include "command.h"
+#include "fixed_text.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/genealogy_readers.h"
 #include "genealogy/reader_registry.h"
@@ -34,9 +35,7 @@ fs::path builtPlaceDB()
 
 std::string Degrees(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.5f", value);
-    return text;
+    return orvtool::FixedText(value, 5);
 }
 
 int Geocode(const Invocation& call)

@@ -2,6 +2,7 @@
 #include "command.h"
 
 #include <algorithm>
+#include <clocale>
 #include <iostream>
 #include <utility>
 
@@ -43,6 +44,10 @@ const CommandRegistration version{{"version", "", "prints the program's version"
 int main(int argc, char** argv)
 {
     using namespace orvtool;
+    // The locale of the environment, as the program takes it at start-up, so that the libraries
+    // orvtool drives read and write as they do for the user; orvtool's own output does not follow
+    // it (fixed_text.h, and the streams keep the classic locale).
+    std::setlocale(LC_ALL, "");
     if (argc < 2 || std::string_view(argv[1]) == "help" || std::string_view(argv[1]) == "--help") {
         printUsage(argc < 2 ? std::cerr : std::cout);
         return argc < 2 ? 2 : 0;

@@ -2,6 +2,7 @@
 // listing the layers of a file and counting the objects in a window.
 
 #include "tools/orvtool/command.h"
+#include "tools/orvtool/fixed_text.h"
 #include "tools/orvtool/number_arguments.h"
 
 #include "engine/core/basemap/map_data_builder.h"
@@ -35,9 +36,7 @@ fs::path defaultDataFolder()
 
 std::string degrees(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    return text;
+    return orvtool::FixedText(value, 6);
 }
 
 // East edges past 180 degrees continue west of it.
@@ -77,9 +76,7 @@ int buildMapData(const Invocation& call)
     for (const auto& layer : engine::basemap::BuildMapData(out, data.string()))
         call.out << layer.Name << "\t" << layer.Objects << "\n";
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f", taken.count());
-    call.out << "built " << out << " in " << seconds << " s\n";
+    call.out << "built " << out << " in " << orvtool::FixedText(taken.count(), 2) << " s\n";
     return 0;
 }
 

@@ -16,6 +16,7 @@
 
 #include "command.h"
 #include "engine/core/base/file_replacement.h"
+#include "fixed_text.h"
 #include "number_arguments.h"
 #include "places/place_db.h"
 #include "places/place_db_builder.h"
@@ -93,9 +94,7 @@ int buildPlaceDB(const Invocation& call)
              << "attached to a higher level\t" << report.AttachedHigher << "\n"
              << "given alternate names\t" << report.MatchedOlderExtract << "\n"
              << "bytes\t" << build.Bytes.size() << "\n";
-    char time[32];
-    std::snprintf(time, sizeof time, "%.1f", seconds);
-    call.out << "seconds\t" << time << "\n";
+    call.out << "seconds\t" << orvtool::FixedText(seconds, 1) << "\n";
     return 0;
 }
 
@@ -123,9 +122,7 @@ std::string bestLine(const places::TPlaceDBSearchResult* best)
 {
     if (best == nullptr)
         return "best\t-";
-    char line[64];
-    std::snprintf(line, sizeof line, "best\t%.7f\t%.7f\t", best->Latitude, best->Longitude);
-    return line + best->GetFullName();
+    return "best\t" + orvtool::FixedText(best->Latitude, 7) + "\t" + orvtool::FixedText(best->Longitude, 7) + "\t" + best->GetFullName();
 }
 
 int searchPlaceDB(const Invocation& call)
@@ -146,10 +143,8 @@ int searchPlaceDB(const Invocation& call)
     const auto* best = db.Search(call.args[1], results, false);
     for (std::size_t i = 0; i < results.Count(); ++i) {
         const auto& hit = results.Items(i);
-        char numbers[96];
-        std::snprintf(numbers, sizeof numbers, "%.4f\t%.4f\t%.7f\t%.7f\t", hit.Score, hit.Quality, hit.Latitude,
-                      hit.Longitude);
-        call.out << numbers << hit.GetFullName() << "\n";
+        call.out << orvtool::FixedText(hit.Score, 4) << "\t" << orvtool::FixedText(hit.Quality, 4) << "\t" << orvtool::FixedText(hit.Latitude, 7)
+                 << "\t" << orvtool::FixedText(hit.Longitude, 7) << "\t" << hit.GetFullName() << "\n";
     }
     call.out << bestLine(best) << "\n";
     return 0;
@@ -176,19 +171,16 @@ int nearbyPlaceDB(const Invocation& call)
     db.FindNearby(places::DistanceUnits::Kilometres, results, *latitude, *longitude, kilometres);
     for (std::size_t i = 0; i < results.Count(); ++i) {
         const auto& place = results.Items(i);
-        char numbers[96];
-        std::snprintf(numbers, sizeof numbers, "%.3f\t%.1f\t%.7f\t%.7f\t", place.Score, place.Quality, place.Latitude,
-                      place.Longitude);
-        call.out << numbers << place.GetFullName() << "\n";
+        call.out << orvtool::FixedText(place.Score, 3) << "\t" << orvtool::FixedText(place.Quality, 1) << "\t"
+                 << orvtool::FixedText(place.Latitude, 7) << "\t" << orvtool::FixedText(place.Longitude, 7) << "\t" << place.GetFullName()
+                 << "\n";
     }
     return 0;
 }
 
 std::string percent(std::size_t part, std::size_t whole)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f%%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
-    return text;
+    return orvtool::FixedText(whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole), 2) + "%";
 }
 
 void printTally(std::ostream& out, const std::string& label, const places::TPlaceDBEvalTally& tally)
@@ -237,8 +229,7 @@ int evaluatePlaceDB(const Invocation& call)
     const auto evaluation = places::EvaluatePlaceDB(db, texts);
     if (misses) {
         for (const auto& miss : evaluation.Misses) {
-            char distance[32];
-            std::snprintf(distance, sizeof distance, "%.1f", miss.Kilometres);
+            const std::string distance = orvtool::FixedText(miss.Kilometres, 1);
             call.out << "miss\t" << miss.Text->Form << "\t" << miss.Text->Text << "\t"
                      << (miss.BestMatch.empty() ? std::string("-") : distance + std::string(" km\t") + miss.BestMatch)
                      << "\n";

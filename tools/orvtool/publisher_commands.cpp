@@ -1,6 +1,7 @@
 // orvtool publish-layout, publisher-sample, publisher-info and publisher-export: the publisher's
 // page layout, its map files and its exports from the command line.
 #include "qt_commands.h"
+#include "fixed_text.h"
 
 #include <QString>
 #include <cstdio>
@@ -25,9 +26,7 @@ using namespace orvane::publisher;
 
 std::string Mm(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    std::string result = text;
+    std::string result = orvtool::FixedText(value, 3);
     result.erase(result.find_last_not_of('0') + 1);
     if (result.back() == '.')
         result.pop_back();
