@@ -1,12 +1,20 @@
 #include "atlas/core/placeimport/place_field_matching.h"
 #include "atlas/core/placeimport/place_rows.h"
 #include "atlas/core/placeimport/text_data_reader.h"
+#include "atlas/core/placeimport/xls_text_reader.h"
 #include "atlas/core/markers/place_markers.h"
+
+#include "fixtures/atlas/xls_sheet_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
+#include <memory>
+
 #include "marker_fixture.h"
 #include "preferences_fixture.h"
+#include "scratch_folder.h"
 
 namespace orvane::atlas {
 namespace {
@@ -129,6 +137,53 @@ TEST_F(PlaceRows, CoordinatesAndDatesReadTheUsersWay)
         EXPECT_EQ(dated.Date.Date1.Month, 5);
         EXPECT_EQ(dated.Date.Date1.Year, 1900);
     }
+}
+
+// The process locale is not the program's number format: under a comma-decimal locale (which
+// the program takes from the environment at start-up) every reader gives the coordinates it
+// gives under "C", for the program's own separator.
+TEST_F(PlaceRows, CoordinatesReadTheSameUnderACommaDecimalLocale)
+{
+    const testing_support::ScratchFolder folder;
+    const std::string spreadsheet = folder.file("places.xls");
+    fixtures::WriteXlsSheetFile(fixtures::XlsCellsOfTable({{"Label", "Latitude", "Longitude"},
+                                                           {"Home", "51.5123", "-0.125"},
+                                                           {"Far", "-33.8675", "151.2069"}}),
+                                spreadsheet);
+    const std::string text = "Label,Latitude,Longitude\nHome,51.5123,-0.125\nFar,-33.8675,151.2069\n";
+    std::string tabs = text;
+    std::ranges::replace(tabs, ',', '\t');
+    using Coordinates = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    const auto read = [&](TTextDataReader&& reader, char separator, Coordinates& found) {
+        std::vector<std::string> headers;
+        ASSERT_TRUE(reader.ReadLine(headers));
+        TPlaceFieldMatching matching(headers);
+        matching.Prematch();
+        auto& set = List().AddItem<TOVPlaceMarkers>();
+        ImportPlaceRows(reader, matching, set, LocaleFormats{separator, genealogy::DateOrder::DayMonth});
+        for (int i = 0; i < set.PlaceCount(); ++i)
+            found.emplace_back(set.Places(i).Latitude, set.Places(i).Longitude);
+    };
+    // Every reader with the program's '.', then the spreadsheet with a ',' as a German user's
+    // settings give.
+    const auto coordinates = [&] {
+        Coordinates found;
+        read(TCommaTextReader("/data/places.csv", text), '.', found);
+        read(TTabTextReader("/data/places.txt", tabs), '.', found);
+        read(TXlsTextReader(spreadsheet, '.'), '.', found);
+        read(TXlsTextReader(spreadsheet, ','), ',', found);
+        return found;
+    };
+    const Coordinates underC = coordinates();
+    ASSERT_EQ(underC.size(), 8u);
+    EXPECT_EQ(underC[0], std::make_pair(515123000, -1250000));
+    for (std::size_t i = 2; i < underC.size(); ++i)
+        EXPECT_EQ(underC[i], underC[i % 2]) << i;
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 missing";
+    const Coordinates underGerman = coordinates();
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(underGerman, underC);
 }
 
 TEST(PlaceImportTitle, IsTheFileNameWithoutFolderAndExtension)
