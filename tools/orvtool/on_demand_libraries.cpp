@@ -162,6 +162,10 @@ ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_close, (const void* workbook), (wor
 ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_get_cell_value,
                   (const void* workbook, unsigned int row, unsigned short column, FreeXL_CellValue* value),
                   (workbook, row, column, value))
+ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_get_info, (const void* workbook, unsigned short what, unsigned int* info),
+                  (workbook, what, info))
+ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_get_worksheet_name,
+                  (const void* workbook, unsigned short sheet, const char** name), (workbook, sheet, name))
 ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_open, (const char* path, const void** workbook), (path, workbook))
 ORVTOOL_ON_DEMAND(freexlLibrary, int, freexl_select_active_worksheet, (const void* workbook, unsigned short sheet),
                   (workbook, sheet))
@@ -207,6 +211,8 @@ ORVTOOL_ON_DEMAND(mdbLibrary, int, mdb_bind_column_by_name,
 ORVTOOL_ON_DEMAND(mdbLibrary, void, mdb_close, (MdbHandle* database), (database))
 ORVTOOL_ON_DEMAND(mdbLibrary, int, mdb_fetch_row, (MdbTableDef* table), (table))
 ORVTOOL_ON_DEMAND(mdbLibrary, void, mdb_free_tabledef, (MdbTableDef* table), (table))
+ORVTOOL_ON_DEMAND(mdbLibrary, gint32, mdb_map_find_next,
+                  (MdbHandle* database, unsigned char* map, unsigned int size, guint32 start), (database, map, size, start))
 ORVTOOL_ON_DEMAND(mdbLibrary, MdbHandle*, mdb_open, (const char* fileName, MdbFileFlags flags), (fileName, flags))
 ORVTOOL_ON_DEMAND(mdbLibrary, MdbHandle*, mdb_open_buffer, (void* buffer, size_t size, MdbFileFlags flags),
                   (buffer, size, flags))

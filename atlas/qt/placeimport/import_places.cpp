@@ -283,6 +283,7 @@ void TfrmImportPlaces::BuildPages()
     lblSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblSummary_->setVisible(false);
     auto* finishLayout = new QVBoxLayout(pageFinish_);
+    finishLayout->setContentsMargins(0, 0, 0, 0);
     finishLayout->addWidget(lblSummary_);
     finishLayout->addStretch();
     connect(pageFinish_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportPlaces::ShowSummary);

@@ -279,7 +279,6 @@ TEST_F(ImportPlaces, TheLastPageSaysWhatWasSkippedAndWhichSheetWasRead)
     Next(wizard);
     Next(wizard);
     ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.Wizard()->ActivePage() == wizard.PageFinish(); }, 10000));
-    SaveGrab(wizard, "import_places_7_finish_with_summary");
     ASSERT_EQ(set.PlaceCount(), 3);
     EXPECT_EQ(set.Places(1).Label, "Nowhere");
     EXPECT_TRUE(wizard.SummaryLabel()->isVisible());
@@ -287,6 +286,10 @@ TEST_F(ImportPlaces, TheLastPageSaysWhatWasSkippedAndWhichSheetWasRead)
               "2 rows were skipped because they were blank.\n"
               "1 place was left without coordinates.\n"
               "The worksheet \"Sheet1\" was read: the sheets before it are no worksheets: \"Chart1\" (chart).");
+    // The lines have room on the page once it is laid out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SummaryLabel()->height() >= 3 * wizard.fontMetrics().height(); }))
+        << wizard.SummaryLabel()->height();
+    SaveGrab(wizard, "import_places_7_finish_with_summary");
 }
 
 TEST_F(ImportPlaces, ANewFileStartsTheMatchingAfreshAndAnUnreadableOneStaysOnTheFileName)
