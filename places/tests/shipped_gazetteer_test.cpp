@@ -7,6 +7,7 @@
 
 #include "places/great_circle.h"
 #include "places/place_db.h"
+#include "testing/built_data.h"
 
 namespace orvane::places {
 namespace {
@@ -19,13 +20,7 @@ std::optional<fs::path> shippedGazetteer()
 {
     if (const char* named = std::getenv("ORVANE_PLACEDB"); named != nullptr && *named != '\0')
         return fs::path(named);
-    for (const char* preset : {"release", "asan", "debug"}) {
-        const fs::path candidate = fs::path(ORVANE_SOURCE_DIR) / "build" / preset / "app" / "PlaceDB.dat";
-        std::error_code error;
-        if (fs::is_regular_file(candidate, error))
-            return candidate;
-    }
-    return std::nullopt;
+    return built_data::BuiltDataFile("PlaceDB.dat");
 }
 
 class ShippedGazetteer : public ::testing::Test {
@@ -34,7 +29,7 @@ protected:
     {
         const auto file = shippedGazetteer();
         if (!file)
-            GTEST_SKIP() << "PlaceDB.dat not built; run scripts/build-placedb.sh build/release";
+            GTEST_SKIP() << "PlaceDB.dat not built; run scripts/build-data.sh BUILD";
         db_.emplace(*file);
     }
 

@@ -31,6 +31,7 @@
 #include "engine/qt/qt_renderer.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_reader.h"
+#include "testing/built_data.h"
 
 namespace orvane::atlas {
 namespace {
@@ -346,16 +347,7 @@ TEST(MapFrameView, AViewReadBeforeTheMapHasItsSizeComesBackAsSaved)
 }
 
 // The base map built from the real data by scripts/build-mapdata.sh; the test skips without it.
-std::optional<std::filesystem::path> ShippedBaseMap()
-{
-    for (const char* preset : {"asan", "release", "debug"}) {
-        const auto candidate = std::filesystem::path(ORVANE_SOURCE_DIR) / "build" / preset / "app" / "MapData.sdb";
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
-            return candidate;
-    }
-    return std::nullopt;
-}
+std::optional<std::filesystem::path> ShippedBaseMap() { return built_data::BuiltDataFile("MapData.sdb"); }
 
 bool Near(QRgb pixel, int red, int green, int blue)
 {
@@ -366,7 +358,7 @@ TEST(MapFrameOnTheBaseMap, DrawsTheLandAndSeaInTheAtlasColoursWithTheMarkers)
 {
     const auto file = ShippedBaseMap();
     if (!file)
-        GTEST_SKIP() << "MapData.sdb not built; run scripts/build-mapdata.sh build/asan";
+        GTEST_SKIP() << "MapData.sdb not built; run scripts/build-data.sh BUILD";
     engine::TGSpatialDatabase baseMap;
     baseMap.SetReadOnly(true);
     baseMap.SetDataSourceName(file->string());
