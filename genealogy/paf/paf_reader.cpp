@@ -113,7 +113,7 @@ private:
         const auto read = static_cast<std::size_t>(readable);
         const auto declared = static_cast<std::size_t>(count);
         if (layout.type == paf::kIndividual.type && read == 0)
-            throw std::runtime_error("None of the " + CountText(declared) +
+            throw EPaf5Error("None of the " + CountText(declared) +
                                      " individual records of the PAF file can be read: the file is damaged.");
         reader_.Warn(pastTheEnd ? EndsEarlyWarning("The PAF file", read, declared, things)
                                 : "The PAF file's page maps are damaged: " + CountText(read) + " of " +
