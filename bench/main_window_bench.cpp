@@ -1,7 +1,7 @@
 // The main window opening an atlas of 100,000 people, made as scripts/run.sh makes one: `orvtool
 // gedcom-gen --people 100000`, then `orvtool atlas-new` with the build's gazetteer (one marker set
 // of everyone). Measured from OpenDocument until the map has drawn and the Family Explorer shows
-// its home page. Goal: under 4 s.
+// its home page. Goal: under 0.4 s.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -77,7 +77,7 @@ void BM_MainWindowOpenDocument(benchmark::State& state)
         QApplication::processEvents();
     }
     state.counters["people"] = static_cast<double>(window.Data().Database()->Individuals.GetCount());
-    state.counters["goal_s"] = 4;
+    state.counters["goal_s"] = 0.4;
 }
 BENCHMARK(BM_MainWindowOpenDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -545,6 +545,81 @@ ParsedFlexDatePart parseCleanDatePart(std::string_view s, DateOrder order, YearR
     return result;
 }
 
+// A number of one to `digits` digits without a leading zero; 0 for anything else.
+int readPlainNumber(std::string_view token, std::size_t digits)
+{
+    if (token.empty() || token.size() > digits || token.front() == '0')
+        return 0;
+    int value = 0;
+    for (const char c : token) {
+        if (!isDigit(c))
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The month of a three-letter month name in any case; 0 for anything else.
+std::uint8_t readMonthName(std::string_view token)
+{
+    if (token.size() != 3)
+        return 0;
+    const std::array<char, 3> upper{toUpperAscii(token[0]), toUpperAscii(token[1]), toUpperAscii(token[2])};
+    for (std::uint8_t month = 1; month <= 12; ++month) {
+        const std::string_view name = kShortMonths[month - 1];
+        if (upper[0] == toUpperAscii(name[0]) && upper[1] == toUpperAscii(name[1]) &&
+            upper[2] == toUpperAscii(name[2]))
+            return month;
+    }
+    return 0;
+}
+
+// A single date in the form the program writes it ("Abt. 12 Mar 1850", "Mar 1850", "1850"),
+// which nearly every date of an atlas file is in, read without the general parse. Anything else
+// (other spellings, ranges, a year below 100 or beyond the latest, a day the month lacks) gives
+// nothing and is left to the general parse, which reads this form to the same date.
+std::optional<TFlexDate> readWrittenDate(std::string_view text)
+{
+    TFlexDatePart part;
+    part.Qualifier = TDateQualifier::None;
+    for (std::size_t qualifier = 1; qualifier <= 5; ++qualifier) {
+        if (text.starts_with(kShortQualifierPrefixes[qualifier])) {
+            part.Qualifier = static_cast<TDateQualifier>(qualifier);
+            text.remove_prefix(kShortQualifierPrefixes[qualifier].size());
+            break;
+        }
+    }
+    std::array<std::string_view, 3> tokens;
+    std::size_t count = 0;
+    while (true) {
+        if (count == tokens.size())
+            return std::nullopt;
+        const auto blank = text.find(' ');
+        tokens[count++] = text.substr(0, blank);
+        if (blank == std::string_view::npos)
+            break;
+        text.remove_prefix(blank + 1);
+    }
+    const int year = readPlainNumber(tokens[count - 1], 4);
+    if (year < 100 || year > kLatestYear)
+        return std::nullopt;
+    part.Year = static_cast<std::int16_t>(year);
+    if (count >= 2) {
+        part.Month = readMonthName(tokens[count - 2]);
+        if (part.Month == 0)
+            return std::nullopt;
+    }
+    if (count == 3) {
+        const int day = readPlainNumber(tokens[0], 2);
+        if (day < 1 || day > FlexDaysInMonth(part.Month, year))
+            return std::nullopt;
+        part.Day = static_cast<std::uint8_t>(day);
+    }
+    TFlexDate date;
+    date.Date1 = part;
+    return date;
+}
+
 }  // namespace
 
 ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order, YearReading years)
@@ -564,6 +639,10 @@ std::optional<TDateRangeKind> DateRangeWord(std::string_view word)
 ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order, YearReading years)
 {
     ParsedFlexDate result;
+    if (const std::optional<TFlexDate> written = readWrittenDate(text)) {
+        result.date = *written;
+        return result;
+    }
     TFlexDate& date = result.date;
     const RangeSplit split = splitDateRange(text);
     date.Range = split.range;

@@ -6,12 +6,12 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -20,130 +20,267 @@ namespace {
 
 // ---- writing ----
 
-class DocumentBuilder {
+// Writes elements straight into a string in the layout of an indented XML document: one element
+// a line, indented by tabs; an element without children closed as "<name />"; text kept on the
+// line of its element, and an element that follows text written right after it. Text stops at
+// a NUL byte and has "&", "<", ">" and control characters other than tab, line feed and
+// carriage return escaped.
+class IndentedXml {
 public:
-    explicit DocumentBuilder(const TGenWriter& writer) : writer_(writer) {}
+    explicit IndentedXml(std::string& out) : out_(out) { out_ += "<?xml version=\"1.0\"?>\n"; }
 
-    void build(pugi::xml_document& document) const
+    void open(std::string_view name)
     {
-        pugi::xml_node root = document.append_child("root");
-        const TGenDatabase& db = writer_.Database;
-        pugi::xml_node types = root.append_child("eventtypes");
-        for (const TGenEventType* type : db.EventTypes)
-            if (writer_.WriteItem(*type))
-                writeEventType(types.append_child("eventtype"), *type);
-        pugi::xml_node places = root.append_child("places");
-        for (const TGenPlace* place : db.Places)
-            if (writer_.WriteItem(*place))
-                writePlace(places.append_child("place"), *place);
-        pugi::xml_node individuals = root.append_child("individuals");
-        for (const TGenIndiv* indiv : db.Individuals)
-            if (writer_.WriteItem(*indiv))
-                writeIndiv(individuals.append_child("indiv"), *indiv);
-        pugi::xml_node families = root.append_child("families");
-        for (const TGenFamily* family : db.Families)
-            if (writer_.WriteItem(*family))
-                writeFamily(families.append_child("family"), *family);
+        enterOpenElement();
+        if (newLine_)
+            out_ += '\n';
+        if (indent_)
+            out_.append(depth_, '\t');
+        newLine_ = indent_ = true;
+        out_ += '<';
+        out_ += name;
+        tagOpen_ = true;
+    }
+
+    // An attribute of the element just opened.
+    void id(std::int32_t value)
+    {
+        out_ += " id=\"";
+        appendNumber(value);
+        out_ += '"';
+    }
+
+    void text(std::string_view value)
+    {
+        enterOpenElement();
+        appendEscaped(value.substr(0, value.find('\0')));
+        newLine_ = indent_ = false;
+    }
+
+    void close(std::string_view name)
+    {
+        if (tagOpen_) {
+            out_ += " />";
+            tagOpen_ = false;
+        } else {
+            --depth_;
+            if (newLine_)
+                out_ += '\n';
+            if (indent_)
+                out_.append(depth_, '\t');
+            out_ += "</";
+            out_ += name;
+            out_ += '>';
+        }
+        newLine_ = indent_ = true;
+    }
+
+    void element(std::string_view name, std::string_view value)
+    {
+        open(name);
+        text(value);
+        close(name);
+    }
+
+    void finish()
+    {
+        if (newLine_)
+            out_ += '\n';
+    }
+
+    void appendNumber(std::int32_t value)
+    {
+        char digits[16];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+        out_.append(digits, end);
     }
 
 private:
-    static void writeId(pugi::xml_node node, std::int32_t id)
+    // The first child of an element ends its start tag.
+    void enterOpenElement()
     {
+        if (!tagOpen_)
+            return;
+        out_ += '>';
+        tagOpen_ = false;
+        ++depth_;
+    }
+
+    void appendEscaped(std::string_view value)
+    {
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const auto c = static_cast<unsigned char>(value[i]);
+            const bool control = c < 32 && c != '\t' && c != '\n' && c != '\r';
+            if (!control && c != '&' && c != '<' && c != '>')
+                continue;
+            out_.append(value.substr(plain, i - plain));
+            plain = i + 1;
+            if (c == '&') {
+                out_ += "&amp;";
+            } else if (c == '<') {
+                out_ += "&lt;";
+            } else if (c == '>') {
+                out_ += "&gt;";
+            } else {
+                const char code[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
+                out_.append(code, sizeof code);
+            }
+        }
+        out_.append(value.substr(plain));
+    }
+
+    std::string& out_;
+    unsigned depth_ = 0;
+    bool newLine_ = false;
+    bool indent_ = true;
+    bool tagOpen_ = false;
+};
+
+class DocumentWriter {
+public:
+    DocumentWriter(const TGenWriter& writer, std::string& out) : writer_(writer), xml_(out) {}
+
+    void write()
+    {
+        const TGenDatabase& db = writer_.Database;
+        xml_.open("root");
+        xml_.open("eventtypes");
+        for (const TGenEventType* type : db.EventTypes)
+            if (writer_.WriteItem(*type))
+                writeEventType(*type);
+        xml_.close("eventtypes");
+        xml_.open("places");
+        for (const TGenPlace* place : db.Places)
+            if (writer_.WriteItem(*place))
+                writePlace(*place);
+        xml_.close("places");
+        xml_.open("individuals");
+        for (const TGenIndiv* indiv : db.Individuals)
+            if (writer_.WriteItem(*indiv))
+                writeIndiv(*indiv);
+        xml_.close("individuals");
+        xml_.open("families");
+        for (const TGenFamily* family : db.Families)
+            if (writer_.WriteItem(*family))
+                writeFamily(*family);
+        xml_.close("families");
+        xml_.close("root");
+        xml_.finish();
+    }
+
+private:
+    void openWithId(std::string_view name, std::int32_t id)
+    {
+        xml_.open(name);
         if (id != 0)
-            node.append_attribute("id").set_value(id);
+            xml_.id(id);
     }
 
-    static void writeOwnText(pugi::xml_node node, const std::string& text)
+    void writeOwnText(const std::string& text)
     {
         if (!text.empty())
-            node.append_child(pugi::node_pcdata).set_value(text.c_str());
+            xml_.text(text);
     }
 
-    static void writeText(pugi::xml_node parent, const char* name, const std::string& text)
+    void writeText(std::string_view name, const std::string& text)
     {
         if (!text.empty())
-            parent.append_child(name).text().set(text.c_str());
+            xml_.element(name, text);
     }
 
-    static void writeNumber(pugi::xml_node parent, const char* name, std::int32_t value)
+    void writeNumber(std::string_view name, std::int32_t value)
     {
-        if (value != 0)
-            parent.append_child(name).text().set(value);
+        if (value == 0)
+            return;
+        xml_.open(name);
+        xml_.text({});
+        xml_.appendNumber(value);
+        xml_.close(name);
     }
 
-    static void writeTrue(pugi::xml_node parent, const char* name, bool value)
+    void writeTrue(std::string_view name, bool value)
     {
         if (value)
-            parent.append_child(name).text().set("True");
+            xml_.element(name, "True");
     }
 
     // A reference to another item, left out when the filter refuses that item.
-    void writeReference(pugi::xml_node parent, const char* name, const TGenIDItem* item) const
+    void writeReference(std::string_view name, const TGenIDItem* item)
     {
-        if (item && writer_.WriteItem(*item))
-            writeId(parent.append_child(name), item->ID);
+        if (item && writer_.WriteItem(*item)) {
+            openWithId(name, item->ID);
+            xml_.close(name);
+        }
     }
 
-    static void writeEventType(pugi::xml_node node, const TGenEventType& type)
+    void writeEventType(const TGenEventType& type)
     {
-        writeId(node, type.ID);
-        writeOwnText(node, type.Name);
+        openWithId("eventtype", type.ID);
+        writeOwnText(type.Name);
         if (type.Sentence != kDefaultSentence)
-            writeText(node, "sentence", type.Sentence);
+            writeText("sentence", type.Sentence);
+        xml_.close("eventtype");
     }
 
-    static void writePlace(pugi::xml_node node, const TGenPlace& place)
+    void writePlace(const TGenPlace& place)
     {
-        writeId(node, place.ID);
-        writeOwnText(node, place.GetFullName());
-        writeText(node, "standardized", place.Standardized);
-        writeNumber(node, "latitude", place.Latitude);
-        writeNumber(node, "longitude", place.Longitude);
+        openWithId("place", place.ID);
+        writeOwnText(place.GetFullName());
+        writeText("standardized", place.Standardized);
+        writeNumber("latitude", place.Latitude);
+        writeNumber("longitude", place.Longitude);
+        xml_.close("place");
     }
 
     // The flag children (birth and death, or marriage) come first, then what every event has.
-    void writeEventBody(pugi::xml_node node, const TGenEvent& event) const
+    void writeEventBody(const TGenEvent& event)
     {
-        writeReference(node, "type", event.EventType);
-        writeText(node, "date", FlexDateToStr(event.Date, false, false));
-        writeReference(node, "place", event.Place);
-        writeText(node, "desc", event.Description.str());
+        writeReference("type", event.EventType);
+        writeText("date", FlexDateToStr(event.Date, false, false));
+        writeReference("place", event.Place);
+        writeText("desc", event.Description.str());
     }
 
-    void writeIndiv(pugi::xml_node node, const TGenIndiv& indiv) const
+    void writeIndiv(const TGenIndiv& indiv)
     {
-        writeId(node, indiv.ID);
-        writeText(node, "given", indiv.GetGivenNames());
-        writeText(node, "surname", indiv.GetSurnameText());
+        openWithId("indiv", indiv.ID);
+        writeText("given", indiv.GetGivenNames());
+        writeText("surname", indiv.GetSurnameText());
         if (indiv.Sex == TGenSex::Male || indiv.Sex == TGenSex::Female)
-            writeText(node, "sex", std::string(SexName(indiv.Sex).substr(0, 1)));
+            writeText("sex", std::string(SexName(indiv.Sex).substr(0, 1)));
         for (const TGenEvent* event : indiv.Events) {
             if (!writer_.WriteItem(*event))
                 continue;
-            pugi::xml_node element = node.append_child("event");
-            writeTrue(element, "birth", indiv.Birth == event);
-            writeTrue(element, "death", indiv.Death == event);
-            writeEventBody(element, *event);
+            xml_.open("event");
+            writeTrue("birth", indiv.Birth == event);
+            writeTrue("death", indiv.Death == event);
+            writeEventBody(*event);
+            xml_.close("event");
         }
+        xml_.close("indiv");
     }
 
-    void writeFamily(pugi::xml_node node, const TGenFamily& family) const
+    void writeFamily(const TGenFamily& family)
     {
-        writeId(node, family.ID);
-        writeReference(node, "husband", family.Husband);
-        writeReference(node, "wife", family.Wife);
+        openWithId("family", family.ID);
+        writeReference("husband", family.Husband);
+        writeReference("wife", family.Wife);
         for (const TGenIndiv* child : family.Children)
-            writeReference(node, "child", child);
+            writeReference("child", child);
         for (const TGenEvent* event : family.Events) {
             if (!writer_.WriteItem(*event))
                 continue;
-            pugi::xml_node element = node.append_child("event");
-            writeTrue(element, "marriage", family.Marriage == event);
-            writeEventBody(element, *event);
+            xml_.open("event");
+            writeTrue("marriage", family.Marriage == event);
+            writeEventBody(*event);
+            xml_.close("event");
         }
+        xml_.close("family");
     }
 
     const TGenWriter& writer_;
+    IndentedXml xml_;
 };
 
 // ---- reading ----
@@ -189,9 +326,9 @@ class ValueReader {
 public:
     explicit ValueReader(UnreadableValues& unreadable) : unreadable_(unreadable) {}
 
-    bool boolean(pugi::xml_node parent, const char* name) const
+    // A flag element: absent is false.
+    bool boolean(pugi::xml_node node, const char* name) const
     {
-        const pugi::xml_node node = parent.child(name);
         if (!node)
             return false;
         const std::string_view text = node.child_value();
@@ -209,19 +346,19 @@ public:
         return id ? integer(id.value(), node.name()) : 0;
     }
 
-    std::int32_t number(pugi::xml_node parent, const char* name) const
+    // A number element: absent is 0.
+    std::int32_t number(pugi::xml_node node, const char* name) const
     {
-        const pugi::xml_node node = parent.child(name);
         return node ? integer(node.child_value(), name) : 0;
     }
 
     // A coordinate in degrees x 10,000,000; beyond `limit` degrees it is no place on the globe.
-    std::int32_t coordinate(pugi::xml_node parent, const char* name, std::int32_t limit) const
+    std::int32_t coordinate(pugi::xml_node node, const char* name, std::int32_t limit) const
     {
-        const std::int32_t value = number(parent, name);
+        const std::int32_t value = number(node, name);
         if (value >= -limit * 10'000'000 && value <= limit * 10'000'000)
             return value;
-        unreadable_.Note(parent.child_value(name), name);
+        unreadable_.Note(node.child_value(), name);
         return 0;
     }
 
@@ -237,6 +374,43 @@ private:
     UnreadableValues& unreadable_;
 };
 
+// The first child element of each of a few names, found in one walk over the children: an
+// element of the document has up to a dozen children, and a walk for each name read from it
+// would cost several times the parse. Later elements of a name already found are ignored, as a
+// lookup by name would ignore them.
+template <std::size_t N>
+class FirstChildren {
+public:
+    FirstChildren(pugi::xml_node parent, const std::array<const char*, N>& names)
+    {
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+            const char* name = child.name();
+            for (std::size_t i = 0; i < N; ++i) {
+                if (sameName(name, names[i])) {
+                    if (!found_[i])
+                        found_[i] = child;
+                    break;
+                }
+            }
+        }
+    }
+
+    pugi::xml_node operator[](std::size_t index) const { return found_[index]; }
+    std::string_view text(std::size_t index) const { return found_[index].child_value(); }
+
+private:
+    // Compared in line: the names are a few letters, shorter than a library call costs.
+    static bool sameName(const char* name, const char* wanted)
+    {
+        for (; *wanted != '\0'; ++name, ++wanted)
+            if (*name != *wanted)
+                return false;
+        return *name == '\0';
+    }
+
+    std::array<pugi::xml_node, N> found_{};
+};
+
 pugi::xml_parse_result loadDocument(pugi::xml_document& document, std::string_view bytes)
 {
     if (text::isWindows1252Compatible(text::declaredXmlEncoding(bytes))) {
@@ -247,6 +421,14 @@ pugi::xml_parse_result loadDocument(pugi::xml_document& document, std::string_vi
     // A byte-order mark, a UTF-16 declaration or plain UTF-8 are recognised by the parser.
     return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
 }
+
+// The children each element of the document may have, in the order they are read.
+constexpr std::array<const char*, 3> kPlaceChildren{"latitude", "longitude", "standardized"};
+constexpr std::array<const char*, 3> kIndivChildren{"given", "surname", "sex"};
+constexpr std::array<const char*, 2> kFamilyChildren{"husband", "wife"};
+constexpr std::array<const char*, 8> kEventChildren{"birth", "death", "marriage", "type",
+                                                    "place", "date",  "desc",     "note"};
+enum EventChild : std::size_t { Birth, Death, Marriage, Type, Place, Date, Desc, Note };
 
 class DocumentLoader {
 public:
@@ -261,20 +443,21 @@ public:
 
         reader_.SetStatus("Loading Place Names");
         for (const pugi::xml_node node : root.child("places").children("place")) {
-            const double latitude = values_.coordinate(node, "latitude", 90) / 10'000'000.0;
-            const double longitude = values_.coordinate(node, "longitude", 180) / 10'000'000.0;
+            const FirstChildren children(node, kPlaceChildren);
+            const double latitude = values_.coordinate(children[0], "latitude", 90) / 10'000'000.0;
+            const double longitude = values_.coordinate(children[1], "longitude", 180) / 10'000'000.0;
             TGenPlace* place =
                 reader_.AddPlaceWithCoords(values_.id(node), node.child_value(), latitude, longitude, false, false);
-            place->Standardized = node.child_value("standardized");
+            place->Standardized = children.text(2);
         }
         reader_.SetProgress(3);
 
         reader_.SetStatus("Loading Individuals");
         for (const pugi::xml_node node : root.child("individuals").children("indiv")) {
-            const std::string_view sex = node.child_value("sex");
+            const FirstChildren children(node, kIndivChildren);
+            const std::string_view sex = children.text(2);
             const TGenSex value = sex == "M" ? TGenSex::Male : sex == "F" ? TGenSex::Female : TGenSex::Unknown;
-            TGenIndiv* indiv =
-                reader_.AddIndividual(values_.id(node), node.child_value("given"), node.child_value("surname"), value);
+            TGenIndiv* indiv = reader_.AddIndividual(values_.id(node), children.text(0), children.text(1), value);
             for (const pugi::xml_node event : node.children("event"))
                 readIndivEvent(event, indiv);
         }
@@ -282,8 +465,9 @@ public:
 
         reader_.SetStatus("Loading Families");
         for (const pugi::xml_node node : root.child("families").children("family")) {
+            const FirstChildren children(node, kFamilyChildren);
             TGenFamily* family =
-                reader_.AddFamily(values_.id(node), findIndiv(node.child("husband")), findIndiv(node.child("wife")));
+                reader_.AddFamily(values_.id(node), findIndiv(children[0]), findIndiv(children[1]));
             for (const pugi::xml_node child : node.children("child"))
                 reader_.AddChild(family, findIndiv(child));
             for (const pugi::xml_node event : node.children("event"))
@@ -303,34 +487,36 @@ private:
         std::string_view description;
     };
 
-    EventFields readEventFields(pugi::xml_node node)
+    EventFields readEventFields(const FirstChildren<kEventChildren.size()>& children)
     {
-        const pugi::xml_node type = node.child("type");
-        const pugi::xml_node place = node.child("place");
+        const pugi::xml_node type = children[Type];
+        const pugi::xml_node place = children[Place];
         // A date that does not fully read keeps the part that did, as importers do. The dates
         // were written by the program, every year as it is: none is read through the window of
         // years meant for what people type.
         return {type ? db_.EventTypes.FindByID(values_.id(type)) : nullptr,
                 place ? db_.Places.FindByID(values_.id(place)) : nullptr,
-                StrToFlexDate(node.child_value("date"), DateOrder::DayMonth, YearReading::Literal).date,
-                node.child_value("desc")};
+                StrToFlexDate(children.text(Date), DateOrder::DayMonth, YearReading::Literal).date,
+                children.text(Desc)};
     }
 
     void readIndivEvent(pugi::xml_node node, TGenIndiv* indiv)
     {
-        const bool isBirth = values_.boolean(node, "birth");
-        const bool isDeath = values_.boolean(node, "death");
-        const EventFields fields = readEventFields(node);
+        const FirstChildren children(node, kEventChildren);
+        const bool isBirth = values_.boolean(children[Birth], "birth");
+        const bool isDeath = values_.boolean(children[Death], "death");
+        const EventFields fields = readEventFields(children);
         reader_.AddIndivEvent(fields.type, indiv, fields.date, fields.place, fields.description,
-                              node.child_value("note"), isBirth, false, isDeath, false);
+                              children.text(Note), isBirth, false, isDeath, false);
     }
 
     void readFamilyEvent(pugi::xml_node node, TGenFamily* family)
     {
-        const bool isMarriage = values_.boolean(node, "marriage");
-        const EventFields fields = readEventFields(node);
+        const FirstChildren children(node, kEventChildren);
+        const bool isMarriage = values_.boolean(children[Marriage], "marriage");
+        const EventFields fields = readEventFields(children);
         reader_.AddFamilyEvent(fields.type, family, fields.date, fields.place, fields.description,
-                               node.child_value("note"), isMarriage);
+                               children.text(Note), isMarriage);
     }
 
     TGenReader& reader_;
@@ -354,11 +540,9 @@ std::string readWholeFile(const std::string& fileName)
 
 std::string TGenXMLWriter::WriteToString() const
 {
-    pugi::xml_document document;
-    DocumentBuilder(*this).build(document);
-    std::ostringstream out;
-    document.save(out);
-    return out.str();
+    std::string out;
+    DocumentWriter(*this, out).write();
+    return out;
 }
 
 bool TGenXMLWriter::Write(const std::string& fileName)

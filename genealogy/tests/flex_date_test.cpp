@@ -133,6 +133,41 @@ TEST_P(FlexDateParse, ShortFormReadsBackAsTheSameDate)
     }
 }
 
+// Dates in the form the program writes them are read by a shortcut; a blank in front of the
+// same text sends it through the general parse, which both must agree with in every detail,
+// the error flag included, for the forms taken and the near misses left to the general parse.
+TEST_P(FlexDateParse, WrittenFormReadsAsTheGeneralParseReadsIt)
+{
+    const char* qualifiers[] = {"", "Abt. ", "Aft. ", "Bef. ", "Calc. ", "Est. ", "ABT. ", "Abt ", "Abt.  "};
+    const char* days[] = {"", "0 ", "1 ", "05 ", "12 ", "28 ", "29 ", "30 ", "31 ", "32 ", "100 "};
+    const char* months[] = {"", "Jan ", "Feb ", "feb ", "FEB ", "Apr ", "Sep ", "Dec ", "Xyz ", "March ", "Mar  "};
+    const char* years[] = {"",     "0",    "40",   "99",   "100",   "0850",  "850",  "1600", "1700",
+                           "1752", "1753", "1900", "2000", "3000",  "3001",  "10000", "44 BC", "1850 AD", "18x0"};
+    for (const char* qualifier : qualifiers)
+        for (const char* day : days)
+            for (const char* month : months)
+                for (const char* year : years)
+                    for (const YearReading reading : {YearReading::Literal, YearReading::Windowed}) {
+                        const std::string text = std::string(qualifier) + day + month + year;
+                        SCOPED_TRACE(text);
+                        const ParsedFlexDate written = StrToFlexDate(text, GetParam(), reading);
+                        const ParsedFlexDate general = StrToFlexDate(" " + text, GetParam(), reading);
+                        ASSERT_EQ(written.date, general.date);
+                        ASSERT_EQ(written.error, general.error);
+                    }
+    // Every written date reads back as itself.
+    for (int year : {100, 1600, 1700, 1752, 1753, 1900, 2000, 3000})
+        for (std::uint8_t month = 0; month <= 12; ++month)
+            for (std::uint8_t day = 0; day <= (month == 0 ? 0 : 31); ++day) {
+                TFlexDate date;
+                date.Date1 = {static_cast<std::int16_t>(year), month, day, TDateQualifier::About};
+                NormalizeFlexDate(date);
+                const std::string text = FlexDateToStr(date, false, false);
+                SCOPED_TRACE(text);
+                EXPECT_EQ(StrToFlexDate(text, GetParam(), YearReading::Literal).date, date);
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDayOrders, FlexDateParse, testing::Values(DateOrder::DayMonth, DateOrder::MonthDay),
                          [](const testing::TestParamInfo<DateOrder>& info) {
                              return info.param == DateOrder::DayMonth ? "DayMonth" : "MonthDay";

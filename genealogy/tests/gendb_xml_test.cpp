@@ -4,10 +4,12 @@
 #include "text/utf16.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,51 @@ TEST_F(GenDBXml, WritesTheDocumentFormWithDefaultsLeftOut)
     EXPECT_EQ(again.Places.FindByID(9)->Latitude, 0);
     EXPECT_EQ(again.Families.GetItem(0)->Husband, nullptr);
     EXPECT_EQ(again.Families.GetItem(0)->Wife, again.Individuals.FindByID(12));
+}
+
+// The document is written as an XML library lays out the same elements, byte for byte: a parse
+// and an indented save of the written document give it back unchanged, for markup characters,
+// control characters, a NUL that ends a value, empty elements, mixed text and filtered items.
+TEST_F(GenDBXml, WritesTheLayoutOfAnIndentedXmlSave)
+{
+    TGenDatabase db;
+    TGenReader reader(db);
+    TGenEventType* birth = reader.AddEventType(1, "Birth & <Baptism>", "[Name] \"came\" 'here' > there");
+    reader.AddEventType(-4, std::string("Nul\0after", 9), "");
+    TGenPlace* place = reader.AddPlaceWithCoords(7, "Tab\there, line\nfeed", -90, 180, false, true);
+    place->Standardized = std::string("control \x01\x1f\x7f end");
+    reader.AddPlace(0, "  spaced  ", false, true);
+    TGenIndiv* ann = reader.AddIndividual(12, std::string("\0hidden", 7), "O'Brien & Sons", TGenSex::Female);
+    TGenIndiv* hidden = reader.AddIndividual(13, "Hidden", "", TGenSex::Male);
+    reader.AddIndivEvent(birth, ann, StrToFlexDate("Bet. 1850 and 1855").date, place, "a <b>c</b> &amp;", "", true,
+                         false, true, false);
+    reader.AddIndivEvent(nullptr, ann, {}, nullptr, "", "", false, false, false, false);
+    reader.AddIndivEvent(birth, hidden, StrToFlexDate("44 BC").date, nullptr, "", "", false, false, false, false);
+    TGenFamily* family = reader.AddFamily(20, hidden, ann);
+    reader.AddChild(family, hidden);
+    reader.AddChild(family, ann);
+    reader.AddFamilyEvent(birth, family, {}, place, "", "", false);
+    reader.AddFamily(21, nullptr, nullptr);
+    db.OnWriteItem = [hidden](const TGenWriter&, const TGenItem& item, bool& stop) { stop = &item == hidden; };
+
+    const std::string written = TGenXMLWriter(db).WriteToString();
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_buffer(written.data(), written.size()));
+    std::ostringstream saved;
+    document.save(saved);
+    EXPECT_EQ(written, saved.str());
+    EXPECT_NE(written.find("<eventtype id=\"-4\">Nul</eventtype>"), std::string::npos);
+    EXPECT_NE(written.find("&#01;&#31;\x7f"), std::string::npos);
+    EXPECT_EQ(written.find("Hidden"), std::string::npos);
+
+    // Values a parse does not give back as they were: empty text ahead of an element, and text
+    // of blanks only.
+    TGenDatabase blanks;
+    TGenReader(blanks).AddEventType(5, std::string("\0name", 5), "  ");
+    EXPECT_EQ(TGenXMLWriter(blanks).WriteToString(),
+              "<?xml version=\"1.0\"?>\n<root>\n\t<eventtypes>\n"
+              "\t\t<eventtype id=\"5\"><sentence>  </sentence>\n\t\t</eventtype>\n"
+              "\t</eventtypes>\n\t<places />\n\t<individuals />\n\t<families />\n</root>\n");
 }
 
 TEST_F(GenDBXml, SecondAndThirdWritesAreTheSameBytes)
@@ -411,6 +458,49 @@ TEST_F(GenDBXml, ReadsLenientValuesAndMissingReferences)
     EXPECT_EQ(family->Husband, nullptr);
     EXPECT_EQ(family->Wife, db.Individuals.FindByID(2));
     EXPECT_EQ(family->Children.GetCount(), 1u);
+    expectConsistent(db);
+}
+
+// Elements in any order, unknown ones among them, and a repeated element read as its first.
+TEST_F(GenDBXml, ReadsTheFirstOfRepeatedElementsInAnyOrder)
+{
+    TGenDatabase db;
+    readBytes(db,
+              "<root><eventtypes><eventtype id='1'>Birth<extra/><sentence>[Name] came</sentence>"
+              "<sentence>second</sentence></eventtype></eventtypes>"
+              "<places><place id='3'><longitude>20000000</longitude>Here<latitude>10000000</latitude>"
+              "<latitude>30000000</latitude><standardized>Here, There</standardized></place>"
+              "<place id='4'>There</place></places><individuals>"
+              "<indiv id='1'><surname>Smith</surname><sex>F</sex><given>Ann</given><given>Bea</given><sex>M</sex>"
+              "<event><date>1850</date><place id='4'/><death>True</death><type id='1'/><place id='3'/>"
+              "<date>1900</date><birth>True</birth><desc>first</desc><desc>second</desc></event></indiv>"
+              "<indiv id='2'><given>Carl</given></indiv></individuals>"
+              "<families><family id='5'><wife id='1'/><event><marriage>True</marriage><date>1875</date></event>"
+              "<husband id='2'/><wife id='2'/><child id='2'/></family></families></root>");
+    EXPECT_EQ(db.EventTypes.FindByID(1)->Sentence, "[Name] came");
+    const TGenPlace* here = db.Places.FindByID(3);
+    EXPECT_EQ(here->Latitude, 10000000);
+    EXPECT_EQ(here->Longitude, 20000000);
+    EXPECT_EQ(here->GetFullName(), "Here");
+    EXPECT_EQ(here->Standardized, "Here, There");
+    const TGenIndiv* ann = db.Individuals.FindByID(1);
+    EXPECT_EQ(ann->GetGivenNames(), "Ann");
+    EXPECT_EQ(ann->GetSurnameText(), "Smith");
+    EXPECT_EQ(ann->Sex, TGenSex::Female);
+    ASSERT_EQ(ann->Events.GetCount(), 1u);
+    const TGenEvent* event = ann->Events.GetItem(0);
+    EXPECT_EQ(ann->Birth, event);
+    EXPECT_EQ(ann->Death, event);
+    EXPECT_EQ(event->EventType, db.EventTypes.FindByID(1));
+    EXPECT_EQ(event->Place, db.Places.FindByID(4));
+    EXPECT_EQ(FlexDateToStr(event->Date, false, false), "1850");
+    EXPECT_EQ(event->Description.str(), "first");
+    const TGenFamily* family = db.Families.FindByID(5);
+    EXPECT_EQ(family->Husband, db.Individuals.FindByID(2));
+    EXPECT_EQ(family->Wife, ann);
+    EXPECT_EQ(family->Children.GetCount(), 1u);
+    ASSERT_NE(family->Marriage, nullptr);
+    EXPECT_EQ(FlexDateToStr(family->Marriage->Date, false, false), "1875");
     expectConsistent(db);
 }
 
