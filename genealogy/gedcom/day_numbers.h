@@ -4,7 +4,10 @@
 // Gregorian calendar taken back before its start. Dates of the other calendars a GEDCOM file
 // may write are turned into such day numbers and from there into Gregorian dates.
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace orvane::genealogy {
 
@@ -38,6 +41,14 @@ constexpr std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor)
 constexpr std::int64_t FloorModulo(std::int64_t value, std::int64_t divisor)
 {
     return value - divisor * FloorDivide(value, divisor);
+}
+
+// The number of a month whose GEDCOM code stands at that place (from 1) in `codes`; 0 for a
+// code the calendar does not have.
+inline int MonthOfCode(std::span<const std::string_view> codes, std::string_view code)
+{
+    const auto found = std::find(codes.begin(), codes.end(), code);
+    return found == codes.end() ? 0 : static_cast<int>(found - codes.begin()) + 1;
 }
 
 }  // namespace orvane::genealogy

@@ -44,10 +44,7 @@ int FrenchRepublicanMonthOfCode(std::string_view code)
 {
     constexpr std::array<std::string_view, 13> Codes{"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
                                                      "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
-    for (std::size_t i = 0; i < Codes.size(); ++i)
-        if (Codes[i] == code)
-            return static_cast<int>(i) + 1;
-    return 0;
+    return MonthOfCode(Codes, code);
 }
 
 std::optional<TDaySpan> FrenchRepublicanDateSpan(int year, int month, int day)

@@ -95,10 +95,7 @@ int HebrewMonthOfCode(std::string_view code)
 {
     constexpr std::array<std::string_view, 13> Codes{"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS",
                                                      "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
-    for (std::size_t i = 0; i < Codes.size(); ++i)
-        if (Codes[i] == code)
-            return static_cast<int>(i) + 1;
-    return 0;
+    return MonthOfCode(Codes, code);
 }
 
 std::optional<TDaySpan> HebrewDateSpan(int year, int month, int day)
