@@ -167,8 +167,15 @@ int ImportPlaces(const Invocation& call)
 
     auto& set = data.MapItems().AddItem<TOVPlaceMarkers>();
     std::size_t added = 0;
+    std::unique_ptr<TTextDataReader> reader;
+    // What the reader noticed goes out whether or not the rows could all be read.
+    const auto printWarnings = [&call, &reader] {
+        if (reader)
+            for (const std::string& warning : reader->Warnings())
+                call.err << "warning: " << warning << "\n";
+    };
     try {
-        const std::unique_ptr<TTextDataReader> reader = OpenReader(*format, file, ProgramDecimalSeparator());
+        reader = OpenReader(*format, file, ProgramDecimalSeparator());
         std::vector<std::string> headers;
         reader->ReadLine(headers);
         TPlaceFieldMatching matching(headers);
@@ -177,9 +184,11 @@ int ImportPlaces(const Invocation& call)
             call.out << "match " << matching.FieldRowText(field) << "\n";
         added = ImportPlaceRows(*reader, matching, set, ProgramLocaleFormats());
     } catch (const std::exception& error) {
+        printWarnings();
         call.err << "orvtool import-places: " << error.what() << "\n";
         return 1;
     }
+    printWarnings();
     TPlaceSearch search;
     search.SetPlaceDB(gazetteer.get());
     TGeocodingLoopSteps steps;
