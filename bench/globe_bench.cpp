@@ -9,15 +9,15 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "engine/core/globe/feature_layer.h"
 #include "engine/core/globe/globe.h"
-#include "fixtures/engine/world_fixtures.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/spherical_prj.h"
 #include "engine/qt/default_renderer.h"
 #include "engine/qt/gui_application.h"
+#include "fixtures/engine/feature_layer.h"
+#include "fixtures/engine/world_fixtures.h"
 
 namespace orvane::engine {
 namespace {

@@ -7,14 +7,14 @@
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe.h"
-#include "engine/core/globe/feature_layer.h"
-#include "fixtures/engine/world_fixtures.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/spherical_prj.h"
 #include "engine/qt/default_renderer.h"
+#include "fixtures/engine/feature_layer.h"
+#include "fixtures/engine/world_fixtures.h"
 
 namespace orvane::engine {
 namespace {

@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "engine/core/geometry/globe_units.h"
-#include "engine/core/globe/feature_layer.h"
-#include "fixtures/engine/world_fixtures.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/view/cartesian_prj.h"
 #include "engine/qt/globe_widget.h"
+#include "fixtures/engine/feature_layer.h"
+#include "fixtures/engine/world_fixtures.h"
 
 namespace orvane::engine {
 namespace {

@@ -18,7 +18,6 @@
 #include <string>
 
 #include "engine/core/geometry/globe_units.h"
-#include "engine/core/globe/feature_layer.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
@@ -26,6 +25,7 @@
 #include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/spherical_prj.h"
 #include "engine/qt/default_renderer.h"
+#include "fixtures/engine/feature_layer.h"
 #include "fixtures/engine/world_fixtures.h"
 
 namespace orvane::engine {

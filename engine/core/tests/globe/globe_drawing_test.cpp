@@ -11,10 +11,8 @@
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/edge_split.h"
-#include "engine/core/globe/feature_layer.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/globe/globe_drawing.h"
-#include "fixtures/engine/world_fixtures.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/object_source.h"
@@ -22,6 +20,8 @@
 #include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/spherical_prj.h"
+#include "fixtures/engine/feature_layer.h"
+#include "fixtures/engine/world_fixtures.h"
 
 namespace orvane::engine {
 namespace {
