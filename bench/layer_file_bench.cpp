@@ -109,7 +109,7 @@ public:
         projector.SetProjectionClass("TGCartesianPrj");
         projector.SetScaleFactor(0);
         renderer.Resize(1080, 540);
-        renderer.SetProjector(&projector);
+        renderer.SetViewScale(projector.ViewScale());
     }
     const TGProjector& Projector() const override { return projector; }
     TGRenderer& Renderer() override { return renderer; }

@@ -28,7 +28,7 @@ public:
         projector.SetXRotation(0);
         projector.SetScaleFactor(0);
         renderer.Resize(1080, 540);
-        renderer.SetProjector(&projector);
+        renderer.SetViewScale(projector.ViewScale());
     }
     // The context components are made for.
     TGGlobeContext* Globe() { return this; }
@@ -52,7 +52,7 @@ public:
     {
         TPoint at;
         const TGPointLL centroid = object.GetCentroid();
-        if (GetRenderer()->Projector()->LLToXY(centroid.Longitude, centroid.Latitude, at))
+        if (Globe()->Projector().LLToXY(centroid.Longitude, centroid.Latitude, at))
             GetRenderer()->Rectangle({at.X - 1, at.Y - 1, at.X + 1, at.Y + 1});
     }
 };

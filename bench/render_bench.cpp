@@ -54,6 +54,13 @@ std::vector<std::vector<TGPointLL>> MakeStars()
     return stars;
 }
 
+// Projects a star into the renderer's point buffer; returns the number of points written.
+std::size_t ProjectStar(const TGProjector& projector, TGRenderer& renderer, const std::vector<TGPointLL>& star)
+{
+    renderer.EnsurePointCapacity(star.size());
+    return projector.Model().PointsToXY(star, renderer.PointBuffer());
+}
+
 struct Scene {
     explicit Scene(const char* projection) : host(kWidth, kHeight), projector(host)
     {
@@ -61,7 +68,7 @@ struct Scene {
         projector.SetXRotation(20);
         projector.SetScaleFactor(0);
         renderer.Resize(kWidth, kHeight);
-        renderer.SetProjector(&projector);
+        renderer.SetViewScale(projector.ViewScale());
         pen.Define(clNavy, gpsSolid, 1, guPixel);
         brush.Define(MakeColor(200, 180, 120), clWhite, gbsSolid);
     }
@@ -72,7 +79,7 @@ struct Scene {
         renderer.SetPen(&pen);
         renderer.SetBrush(&brush);
         for (const auto& star : stars) {
-            const std::size_t count = projector.Model().PointsToXY(star, renderer, 0);
+            const std::size_t count = ProjectStar(projector, renderer, star);
             renderer.BeginPolyPoly(true);
             renderer.AddPoly(count, 1);
             renderer.EndPolyPoly();
@@ -84,7 +91,7 @@ struct Scene {
     {
         std::vector<QPolygon> polygons;
         for (const auto& star : stars) {
-            const std::size_t count = projector.Model().PointsToXY(star, renderer, 0);
+            const std::size_t count = ProjectStar(projector, renderer, star);
             const std::size_t clipped = renderer.ClipPoly(count, true, 1);
             if (clipped < 2)
                 continue;
@@ -112,7 +119,7 @@ void ProjectAndClip(benchmark::State& state)
     for (auto _ : state) {
         points = 0;
         for (const auto& star : stars) {
-            const std::size_t count = scene.projector.Model().PointsToXY(star, scene.renderer, 0);
+            const std::size_t count = ProjectStar(scene.projector, scene.renderer, star);
             points += scene.renderer.ClipPoly(count, true, 1);
         }
         benchmark::DoNotOptimize(points);

@@ -32,7 +32,8 @@ void TGGlobeContext::RenderChainStore(const TGChainStore& chains, bool closed, T
         points.clear();
         for (std::int32_t at = 0; at < chain.Count(); ++at)
             points.push_back(chain.GetPoint(at));
-        const std::size_t count = model.PointsToXY(points, renderer, 0);
+        renderer.EnsurePointCapacity(points.size());
+        const std::size_t count = model.PointsToXY(points, renderer.PointBuffer());
         renderer.AddPoly(count, 0);
     }
     renderer.EndPolyPoly();

@@ -48,7 +48,7 @@ TGGlobe::TGGlobe(std::unique_ptr<TGRenderer> renderer)
     labelRenderer_ = std::make_unique<TGLabelRenderer>(this);
     rootLayer_ = std::make_unique<TGLayer>(this);
     selection_ = std::make_unique<TGGlobeSelection>(*rootLayer_);
-    renderer_->SetProjector(projector_.get());
+    renderer_->SetViewScale(projector_->ViewScale());
     drawing_ = std::make_unique<TGGlobeDrawing>(*projector_, *renderer_);
     graticule_->SetOnChange([this] { Redraw(); });
     surfacePen_.SetStyle(gpsClear);
@@ -127,7 +127,7 @@ void TGGlobe::SetRenderer(std::unique_ptr<TGRenderer> renderer)
     if (!renderer)
         return;
     renderer_ = std::move(renderer);
-    renderer_->SetProjector(projector_.get());
+    renderer_->SetViewScale(projector_->ViewScale());
     if (clientWidth_ > 0 && clientHeight_ > 0)
         renderer_->Resize(clientWidth_, clientHeight_);
     renderer_->SetDPI(kScreenDPI);
@@ -370,7 +370,8 @@ void TGGlobe::RenderSurface()
         surfaceBrush_.Define(surfaceColor_, surfaceColor_, gbsSolid);
         Renderer().SetPen(&surfacePen_);
         Renderer().SetBrush(&surfaceBrush_);
-        Projector().Model().RenderWorldOutline(Renderer());
+        const std::vector<TPoint> outline = Projector().Model().WorldOutline();
+        Renderer().DrawPoly(outline, true);
     }
     if (!surfaceImage_.Empty())
         RenderSurfaceImage(surfaceImage_);
@@ -394,6 +395,8 @@ void TGGlobe::PaintGraticule()
 
 void TGGlobe::Render()
 {
+    // The renderer sizes pens and fonts given in ground units by the scale of the frame it draws.
+    Renderer().SetViewScale(Projector().ViewScale());
     ClearWideVectorState();
     ResetDrawing();
     updateDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(periodicUpdateTime_);
@@ -459,7 +462,7 @@ std::unique_ptr<TGRenderer> TGGlobe::RenderToCanvas(int width, int height, int d
     projector = std::make_unique<TGProjector>(static_cast<TGProjectorHost&>(*this));
     target_.Projector = projector.get();
     projector->Assign(*projector_);
-    renderer->SetProjector(projector.get());
+    renderer->SetViewScale(projector->ViewScale());
     renderer->ResetAttributes();
     drawing = std::make_unique<TGGlobeDrawing>(*projector, *renderer);
     target_.Drawing = drawing.get();
@@ -472,7 +475,7 @@ std::unique_ptr<TGRenderer> TGGlobe::RenderToCanvas(int width, int height, int d
     Fire(events_.OnPaint);
     NotifyListeners(TGGlobeNotification::Painted);
     target_ = {};
-    renderer->SetProjector(projector_.get());
+    renderer->SetViewScale(projector_->ViewScale());
     drawing.reset();
     projector.reset();
     Fire(events_.OnAfterRender);

@@ -130,6 +130,23 @@ TGXMRTilePiece TGRasterXMRData::TilePiece(std::int32_t row, std::int32_t column,
     return piece;
 }
 
+namespace {
+
+// Whether all three corners of a tile's triangle are on the visible side and their box meets the
+// viewport.
+bool TriangleShows(const TGProjector& projector, const TGRenderer& renderer, const TGPointLL& p1,
+                   const TGPointLL& p2, const TGPointLL& p3)
+{
+    bool allVisible = true;
+    std::array<TPoint, 3> screen;
+    const std::array<TGPointLL, 3> corners{p1, p2, p3};
+    for (std::size_t i = 0; i < 3; ++i)
+        allVisible = projector.PointLLToXY(corners[i], screen[i]) && allVisible;
+    return allVisible && renderer.PolyVisible(screen);
+}
+
+}  // namespace
+
 void TGRasterXMRData::Render(TGGlobeContext& globe)
 {
     if (!usable())
@@ -155,7 +172,8 @@ void TGRasterXMRData::Render(TGGlobeContext& globe)
             const TGPointLL b = morph.ImageToWorld(static_cast<double>(right), static_cast<double>(top));
             const TGPointLL c = morph.ImageToWorld(static_cast<double>(right), static_cast<double>(bottom));
             const TGPointLL d = morph.ImageToWorld(piece.x0, static_cast<double>(bottom));
-            if (!renderer.ProjectTriangle(a, b, d) && !renderer.ProjectTriangle(c, b, d))
+            if (!TriangleShows(globe.Projector(), renderer, a, b, d) &&
+                !TriangleShows(globe.Projector(), renderer, c, b, d))
                 continue;
             const std::shared_ptr<TGBitmap> bitmap = GetTile(*mosaic, *tile);
             Raster().RenderTile(globe, *bitmap, TRect{0, 0, piece.tw, piece.th},

@@ -35,6 +35,14 @@ private:
     std::uint8_t bits_ = 0;
 };
 
+// What a renderer needs of the view to size things given in ground units: pixels per globe unit,
+// and the viewing distance that pens and fonts sized in ground units are realised for.
+struct TGViewScale {
+    double ScaleFactor = 0;
+    std::int32_t ViewDistance = 0;
+    friend bool operator==(const TGViewScale&, const TGViewScale&) = default;
+};
+
 // Where a title stands relative to its anchor point.
 enum TGTitleAlignment : std::uint8_t {
     taNone,

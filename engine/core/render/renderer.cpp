@@ -8,7 +8,6 @@
 #include "engine/core/base/log.h"
 #include "engine/core/base/vector_state.h"
 #include "engine/core/geometry/globe_units.h"
-#include "engine/core/view/projector.h"
 #include "engine/core/xml/xml_element.h"
 
 namespace orvane::engine {
@@ -68,7 +67,7 @@ void TGRenderer::Assign(const TGRenderer& source)
     maxTextHeight_ = source.maxTextHeight_;
     minTextHeight_ = source.minTextHeight_;
     backgroundColor_ = source.backgroundColor_;
-    projector_ = source.projector_;
+    viewScale_ = source.viewScale_;
 }
 
 void TGRenderer::SaveEnvironment(TGXML_Element& element) const { element.SetAttribute("Class", ClassName()); }
@@ -90,9 +89,7 @@ void TGRenderer::SetDPI(int dpi)
 
 std::int32_t TGRenderer::GetZoom() const
 {
-    if (zoom_ != 0 || projector_ == nullptr)
-        return zoom_;
-    return projector_->ViewDistance();
+    return zoom_ != 0 ? zoom_ : viewScale_.ViewDistance;
 }
 
 int TGRenderer::MinTextPixels() const { return MulDivRounded(minTextHeight_, dpi_, kScreenDPI); }
@@ -102,10 +99,10 @@ std::int32_t TGRenderer::UnitsToPixels(std::int32_t value, TGUnitTypes units) co
 {
     if (units == guPixel)
         return dpi_ == kScreenDPI ? value : MulDivRounded(value, dpi_, kScreenDPI);
-    if (units >= UnitTypeCount || projector_ == nullptr)
+    if (units >= UnitTypeCount)
         return 0;
     const long double perUnit = std::nearbyint(static_cast<long double>(GUPerUnit[units]));
-    return RoundToInt32(perUnit * value * static_cast<long double>(projector_->ScaleFactor()));
+    return RoundToInt32(perUnit * value * static_cast<long double>(viewScale_.ScaleFactor));
 }
 
 // --- attributes ---------------------------------------------------------------------------
@@ -388,20 +385,6 @@ bool TGRenderer::PolyVisible(std::span<const TPoint> points) const
     const auto [minY, maxY] = std::minmax_element(points.begin(), points.end(),
                                                   [](const TPoint& a, const TPoint& b) { return a.Y < b.Y; });
     return !(maxX->X < 0 || minX->X > width_ || maxY->Y < 0 || minY->Y > height_);
-}
-
-bool TGRenderer::ProjectTriangle(const TGPointLL& p1, const TGPointLL& p2, const TGPointLL& p3)
-{
-    if (projector_ == nullptr)
-        return false;
-    bool allVisible = true;
-    const TGPointLL corners[] = {p1, p2, p3};
-    for (std::size_t i = 0; i < 3; ++i) {
-        TPoint screen;
-        allVisible = projector_->PointLLToXY(corners[i], screen) && allVisible;
-        SetPoint(i, screen);
-    }
-    return allVisible && PolyVisible(std::span<const TPoint>(pointBuffer_.data(), 3));
 }
 
 // --- titles -------------------------------------------------------------------------------

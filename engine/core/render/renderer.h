@@ -26,8 +26,6 @@
 
 namespace orvane::engine {
 
-class TGProjector;
-
 // The DPI that pixel sizes are given in. Screens count as 96 DPI whatever the desktop says, so
 // one pixel of a pen is one logical pixel everywhere and printed sizes never depend on the
 // user's screen.
@@ -69,14 +67,15 @@ public:
     int DPI() const { return dpi_; }
     void SetDPI(int dpi);
 
-    // The projector whose scale converts ground units to pixels and whose viewing distance is
-    // the default zoom. Not owned; may be null for drawing that uses pixel units only.
-    void SetProjector(const TGProjector* projector) { projector_ = projector; }
-    const TGProjector* Projector() const { return projector_; }
+    // The view's scale, which converts ground units to pixels, and its viewing distance, the
+    // default zoom. Whoever draws into the renderer hands them over before each frame; without
+    // them only pixel units have a size.
+    void SetViewScale(const TGViewScale& scale) { viewScale_ = scale; }
+    const TGViewScale& ViewScale() const { return viewScale_; }
 
     std::int32_t Zoom() const { return zoom_; }
     void SetZoom(std::int32_t zoom) { zoom_ = zoom; }
-    // Zoom when set, else the projector's viewing distance.
+    // Zoom when set, else the view's viewing distance.
     std::int32_t GetZoom() const;
 
     bool DoubleBuffer() const { return doubleBuffer_; }
@@ -93,7 +92,7 @@ public:
     TColor BackgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(TColor color) { backgroundColor_ = color; }
 
-    // Length in device pixels: pixels scale by DPI / 96, other units by the projector's scale
+    // Length in device pixels: pixels scale by DPI / 96, other units by the view's scale
     // (a unit worth less than half a globe unit gives 0).
     std::int32_t UnitsToPixels(std::int32_t value, TGUnitTypes units) const;
 
@@ -193,10 +192,6 @@ public:
     // of the viewport.
     bool PolyVisible(std::span<const TPoint> points) const;
 
-    // Projects three globe points into buffer slots 0..2; true when all three are visible and
-    // their box meets the viewport.
-    bool ProjectTriangle(const TGPointLL& p1, const TGPointLL& p2, const TGPointLL& p3);
-
     // --- shapes, pixels and text -----------------------------------------------------------
     virtual void Clear() = 0;
     virtual void Ellipse(const TRect& rect) = 0;
@@ -278,7 +273,7 @@ private:
     int minTextHeight_ = 5;
     int maxTextHeight_ = 50;
     TColor backgroundColor_ = clWhite;
-    const TGProjector* projector_ = nullptr;
+    TGViewScale viewScale_;
 
     std::uint8_t selectedFlags_ = 0;
     std::int32_t penZoom_ = 0;

@@ -38,7 +38,7 @@ public:
         projector.SetCentralMeridian(0);
         projector.SetScaleFactor(0);
         renderer.Resize(1080, 540);
-        renderer.SetProjector(&projector);
+        renderer.SetViewScale(projector.ViewScale());
         root = std::make_unique<TGLayer>(Globe());
     }
     ~TestGlobe() override { root.reset(); }
@@ -121,7 +121,7 @@ public:
         TGRenderer* renderer = GetRenderer();
         TPoint at;
         const TGPointLL centroid = object.GetCentroid();
-        if (renderer && renderer->Projector()->LLToXY(centroid.Longitude, centroid.Latitude, at))
+        if (renderer && Globe()->Projector().LLToXY(centroid.Longitude, centroid.Latitude, at))
             renderer->Rectangle({at.X - 1, at.Y - 1, at.X + 1, at.Y + 1});
     }
     void AdjustHitRadius(std::int32_t& radius) override { radius += extraHitRadius; }

@@ -25,7 +25,7 @@
 #include "engine/core/geometry/quaternion.h"
 #include "engine/core/geometry/vector3d.h"
 #include "engine/core/render/bitmap.h"
-#include "engine/core/render/renderer.h"
+#include "engine/core/render/bitmap.h"
 #include "engine/core/render/screen_round.h"
 #include "engine/core/view/projector.h"
 #include "engine/core/view/projection_support.h"
@@ -652,7 +652,7 @@ void TGCartesianPrj::PropertyChanged(TGProjectorProperty kind)
     }
 }
 
-void TGCartesianPrj::RenderWorldOutline(TGRenderer& renderer) const
+std::vector<TPoint> TGCartesianPrj::WorldOutline() const
 {
     // The outline is the world's own border, whatever meridian the map is centred on.
     TGProjector& view = Projector();
@@ -660,11 +660,12 @@ void TGCartesianPrj::RenderWorldOutline(TGRenderer& renderer) const
     view.SetCentralMeridian(0);
     const TRect e = GetWorldExtent();
     constexpr std::int32_t kStep = 54'000'000;
-    std::size_t index = 0;
+    std::vector<TPoint> outline;
+    outline.reserve(2 * (36 + 18));
     auto add = [&](std::int64_t longitude, std::int64_t latitude) {
         TPoint screen;
         LLToXY(SaturateToInt32(longitude), SaturateToInt32(latitude), screen);
-        renderer.SetPoint(index++, screen);
+        outline.push_back(screen);
     };
     for (int i = 0; i < 36; ++i)
         add(std::int64_t{e.Left} + std::int64_t{i} * kStep, e.Top);
@@ -675,7 +676,7 @@ void TGCartesianPrj::RenderWorldOutline(TGRenderer& renderer) const
     for (int i = 0; i < 18; ++i)
         add(e.Left, std::int64_t{e.Bottom} - std::int64_t{i} * kStep);
     view.SetCentralMeridian(centralMeridian);
-    DrawClosedOutline(renderer, index);
+    return outline;
 }
 
 void TGCartesianPrj::RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const

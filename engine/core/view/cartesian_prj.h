@@ -34,7 +34,7 @@ public:
     TGViewState SaveView(int clientWidth, int clientHeight) const override;
     void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
     void PropertyChanged(TGProjectorProperty kind) override;
-    void RenderWorldOutline(TGRenderer& renderer) const override;
+    std::vector<TPoint> WorldOutline() const override;
     void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const override;
 
 protected:

@@ -17,7 +17,7 @@
 #include "engine/core/geometry/quaternion.h"
 #include "engine/core/geometry/vector3d.h"
 #include "engine/core/render/bitmap.h"
-#include "engine/core/render/renderer.h"
+#include "engine/core/render/bitmap.h"
 #include "engine/core/render/screen_round.h"
 #include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/mercator_prj.h"
@@ -55,29 +55,26 @@ void TGProjectionModel::ProjectProbes(std::span<const TGPointLL> probes, TPoint*
     ProjectPoints(probes, screen, visible, nullptr);
 }
 
-std::size_t TGProjectionModel::PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer,
-                                         std::size_t start) const
+std::size_t TGProjectionModel::PointsToXY(std::span<const TGPointLL> points, std::span<TPoint> out) const
 {
-    renderer.EnsurePointCapacity(start + points.size());
-    TPoint* out = renderer.PointBuffer().data() + start;
+    TPoint* screen = out.data();
     visibleScratch_.resize(points.size());
-    ProjectPoints(points, out, visibleScratch_.data(), nullptr);
+    ProjectPoints(points, screen, visibleScratch_.data(), nullptr);
     // Invisible points are dropped: the visible ones close up in place.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < points.size(); ++i)
         if (visibleScratch_[i])
-            out[kept++] = out[i];
-    return start + kept;
+            screen[kept++] = screen[i];
+    return kept;
 }
 
-std::size_t TGProjectionModel::PointStoreToXY(const TGPointStore& store, TGRenderer& renderer,
-                                             std::size_t start) const
+std::size_t TGProjectionModel::PointStoreToXY(const TGPointStore& store, std::span<TPoint> out) const
 {
     const auto count = static_cast<std::size_t>(std::max(store.Count(), 0));
     std::vector<TGPointLL> points(count);
     for (std::size_t i = 0; i < count; ++i)
         points[i] = store.GetPoint(static_cast<std::int32_t>(i));
-    return PointsToXY(points, renderer, start);
+    return PointsToXY(points, out);
 }
 
 TRect TGProjectionModel::GetWorldExtent() const

@@ -26,7 +26,6 @@ class TGBitmap;
 class TGChainBatch;
 class TGPointStore;
 class TGProjector;
-class TGRenderer;
 
 // The projector's property indexes, passed to PropertyChanged after each change.
 enum TGProjectorProperty : int {
@@ -128,12 +127,12 @@ public:
                                    std::uint8_t* shown, std::uint8_t* traits, int viewWidth, int viewHeight) const;
     static constexpr std::uint8_t kChainOnOneSide = 1;
 
-    // Projects a chain into the renderer's point buffer from index `start` and returns the
-    // index after the last point written. Flat maps drop invisible points; the sphere moves
-    // far-side points out to its rim so filled shapes stay closed.
-    virtual std::size_t PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer, std::size_t start) const;
+    // Projects a chain into `out`, which holds at least as many points, and returns how many
+    // points it wrote. Flat maps drop invisible points; the sphere moves far-side points out to
+    // its rim so filled shapes stay closed.
+    virtual std::size_t PointsToXY(std::span<const TGPointLL> points, std::span<TPoint> out) const;
     // The same for the points of a store; the sphere uses the store's cached 3D points.
-    virtual std::size_t PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const;
+    virtual std::size_t PointStoreToXY(const TGPointStore& store, std::span<TPoint> out) const;
 
     // Left, Top, Right, Bottom in globe units.
     virtual TRect GetWorldExtent() const;
@@ -151,8 +150,8 @@ public:
                     int viewHeight) const;
 
     virtual void PropertyChanged(TGProjectorProperty kind) = 0;
-    // The outline of the world drawn as one polygon with the renderer's current pen and brush.
-    virtual void RenderWorldOutline(TGRenderer& renderer) const = 0;
+    // The outline of the world on the screen, as the points of one closed polygon.
+    virtual std::vector<TPoint> WorldOutline() const = 0;
     // Splits the world into triangles for texturing with an equirectangular world image.
     virtual void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const = 0;
 

@@ -1,13 +1,12 @@
 #pragma once
 
 // Small helpers the projection models share: offsets from the projection centre, degrees in
-// globe units and closed outlines.
+// globe units.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/core/geometry/globe_units.h"
-#include "engine/core/render/renderer.h"
 #include "engine/core/render/screen_round.h"
 #include "engine/core/view/projector.h"
 
@@ -20,12 +19,5 @@ inline TPoint OffsetFromOrigin(const TGProjector& projector, double dx, double d
 }
 
 inline std::int32_t DegreesToGU(double degrees) { return RoundToPixel(degrees * GUPerDegree); }
-
-inline void DrawClosedOutline(TGRenderer& renderer, std::size_t count)
-{
-    renderer.BeginPolyPoly(true);
-    renderer.AddPoly(count, 1);
-    renderer.EndPolyPoly();
-}
 
 }  // namespace orvane::engine::projection_support

@@ -159,6 +159,8 @@ public:
     void SetScaleFactor(double value);
     void ZoomAt(TPoint point, double factor);
     std::int32_t ViewDistance() const { return viewDistance_; }
+    // What a renderer drawing this view needs of it, handed over before each frame.
+    TGViewScale ViewScale() const { return {scaleFactor_, viewDistance_}; }
 
     // Degrees, clamped to 1 .. 89 so the viewing distance stays positive and finite.
     double FieldOfViewAngle() const { return fieldOfViewAngle_; }

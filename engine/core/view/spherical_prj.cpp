@@ -19,7 +19,7 @@
 #include "engine/core/geometry/quaternion.h"
 #include "engine/core/geometry/vector3d.h"
 #include "engine/core/render/bitmap.h"
-#include "engine/core/render/renderer.h"
+#include "engine/core/render/bitmap.h"
 #include "engine/core/render/screen_round.h"
 #include "engine/core/view/projector.h"
 #include "engine/core/view/projection_support.h"
@@ -535,12 +535,10 @@ bool TGSphericalPrj::XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) co
 }
 
 template <typename VectorAt>
-std::size_t TGSphericalPrj::RimProject(std::size_t count, VectorAt&& vectorAt, TGRenderer& renderer,
-                                       std::size_t start) const
+std::size_t TGSphericalPrj::RimProject(std::size_t count, VectorAt&& vectorAt, std::span<TPoint> out) const
 {
-    renderer.EnsurePointCapacity(start + count);
     const double radius = static_cast<double>(radius_);
-    std::size_t index = start;
+    std::size_t index = 0;
     TPoint previous{};
     for (std::size_t i = 0; i < count; ++i) {
         Screen3D s = Rotate(vectorAt(i));
@@ -553,27 +551,25 @@ std::size_t TGSphericalPrj::RimProject(std::size_t count, VectorAt&& vectorAt, T
             }
         }
         const TPoint rounded{RoundToPixel(s.x), RoundToPixel(s.y)};
-        if (index != start && rounded == previous)
+        if (index != 0 && rounded == previous)
             continue;
         previous = rounded;
-        renderer.SetPoint(index++, OffsetFromOrigin(Projector(), rounded.X, rounded.Y));
+        out[index++] = OffsetFromOrigin(Projector(), rounded.X, rounded.Y);
     }
     return index;
 }
 
-std::size_t TGSphericalPrj::PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer,
-                                       std::size_t start) const
+std::size_t TGSphericalPrj::PointsToXY(std::span<const TGPointLL> points, std::span<TPoint> out) const
 {
     return RimProject(
         points.size(),
-        [&](std::size_t i) { return LLHToPoint3D(points[i].Longitude, points[i].Latitude, points[i].Height); },
-        renderer, start);
+        [&](std::size_t i) { return LLHToPoint3D(points[i].Longitude, points[i].Latitude, points[i].Height); }, out);
 }
 
-std::size_t TGSphericalPrj::PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const
+std::size_t TGSphericalPrj::PointStoreToXY(const TGPointStore& store, std::span<TPoint> out) const
 {
     const std::vector<TGVector3>& vectors = store.GetVectors3D();
-    return RimProject(vectors.size(), [&](std::size_t i) -> const TGVector3& { return vectors[i]; }, renderer, start);
+    return RimProject(vectors.size(), [&](std::size_t i) -> const TGVector3& { return vectors[i]; }, out);
 }
 
 TRect TGSphericalPrj::GetWorldExtent() const
@@ -606,16 +602,18 @@ void TGSphericalPrj::RestoreView(const TGViewState& state, int clientWidth, int 
     view.SetOrigin({RoundToInt32(factor * state.OriginX), RoundToInt32(factor * state.OriginY)});
 }
 
-void TGSphericalPrj::RenderWorldOutline(TGRenderer& renderer) const
+std::vector<TPoint> TGSphericalPrj::WorldOutline() const
 {
     constexpr int kPoints = 180;
     const long double rim = radius_ - 1;
+    std::vector<TPoint> outline;
+    outline.reserve(kPoints);
     for (int i = 0; i < kPoints; ++i) {
         const long double angle = i * 2 * std::numbers::pi_v<long double> / kPoints;
-        renderer.SetPoint(static_cast<std::size_t>(i), OffsetFromOrigin(Projector(), static_cast<double>(rim * std::cos(angle)),
-                                                                         static_cast<double>(rim * std::sin(angle))));
+        outline.push_back(OffsetFromOrigin(Projector(), static_cast<double>(rim * std::cos(angle)),
+                                           static_cast<double>(rim * std::sin(angle))));
     }
-    DrawClosedOutline(renderer, kPoints);
+    return outline;
 }
 
 int TGSphericalPrj::SurfaceDepth(double scaleFactor)

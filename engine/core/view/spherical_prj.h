@@ -28,13 +28,13 @@ public:
     // decided before their points are projected: half the globe is at the back.
     void ProjectChainBatch(const TGChainBatch& batch, TPoint* screen, std::uint8_t* visible, std::uint8_t* shown,
                            std::uint8_t* traits, int viewWidth, int viewHeight) const override;
-    std::size_t PointsToXY(std::span<const TGPointLL> points, TGRenderer& renderer, std::size_t start) const override;
-    std::size_t PointStoreToXY(const TGPointStore& store, TGRenderer& renderer, std::size_t start) const override;
+    std::size_t PointsToXY(std::span<const TGPointLL> points, std::span<TPoint> out) const override;
+    std::size_t PointStoreToXY(const TGPointStore& store, std::span<TPoint> out) const override;
     TRect GetWorldExtent() const override;
     TGViewState SaveView(int clientWidth, int clientHeight) const override;
     void RestoreView(const TGViewState& state, int clientWidth, int clientHeight) override;
     void PropertyChanged(TGProjectorProperty kind) override;
-    void RenderWorldOutline(TGRenderer& renderer) const override;
+    std::vector<TPoint> WorldOutline() const override;
     void RenderSurfaceImage(const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const override;
 
     // The subdivision depth of the surface texture at a scale: 4 to 7.
@@ -95,7 +95,7 @@ private:
     bool Visible(const Screen3D& s, std::int32_t height) const;
     // Appends the rotated points, far-side ones moved out to the rim, skipping repeats.
     template <typename VectorAt>
-    std::size_t RimProject(std::size_t count, VectorAt&& vectorAt, TGRenderer& renderer, std::size_t start) const;
+    std::size_t RimProject(std::size_t count, VectorAt&& vectorAt, std::span<TPoint> out) const;
     void RebuildMatrices();
     void RenderFace(const TGPoint3D& a, const TGPoint3D& b, const TGPoint3D& c, int depth, bool western,
                     const TGBitmap& bitmap, const TGSurfaceTriangleSink& sink) const;

@@ -73,7 +73,7 @@ public:
         projector.SetCentralMeridian(0);
         projector.SetScaleFactor(0);
         renderer.Resize(1080, 540);
-        renderer.SetProjector(&projector);
+        renderer.SetViewScale(projector.ViewScale());
         renderer.canvas.SetSize(1080, 540);
         renderer.canvas.Fill(clBlack);
     }

@@ -297,7 +297,7 @@ TEST(Renderer, UnitsToPixelsScalesPixelsByDpiAndGroundUnitsByTheView)
     TGProjector projector(host);
     projector.SetScaleFactor(1e-4);  // 1 pixel per 10,000 globe units
     TGRecordingRenderer renderer;
-    renderer.SetProjector(&projector);
+    renderer.SetViewScale(projector.ViewScale());
     struct Case {
         int dpi;
         std::int32_t value;

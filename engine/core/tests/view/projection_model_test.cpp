@@ -2,6 +2,7 @@
 
 #include "testing/case_names.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -143,10 +144,10 @@ TEST(SphericalPrj, FarSidePointsFollowTheRimAndRaisedPointsShowBesideTheDisc)
     TPoint screen;
     const TGPointLL behind{900'000'000, 0, 0};
     EXPECT_FALSE(projector.PointLLToXY(behind, screen));
-    TGRecordingRenderer renderer;
     const TGPointLL chain[] = {{0, 0, 0}, behind, behind};
-    ASSERT_EQ(view.projector.Model().PointsToXY(chain, renderer, 0), 2u) << "a repeated point is written once";
-    const TPoint rim = renderer.PointBuffer()[1];
+    std::array<TPoint, 3> out{};
+    ASSERT_EQ(view.projector.Model().PointsToXY(chain, out), 2u) << "a repeated point is written once";
+    const TPoint rim = out[1];
     const long double radius = projector.ScaleFactor() * kEarthRadius;
     EXPECT_NEAR(std::hypot(rim.X - 400.0, rim.Y - 300.0), static_cast<double>(radius), 1.0);
     // A satellite high above a point just behind the rim shows beside the disc.
@@ -164,11 +165,11 @@ TEST(ProjectionModels, PointStoresProjectAsTheirPoints)
     for (const char* projection : {"TGSphericalPrj", "TGCartesianPrj", "TGMercatorPrj"}) {
         SCOPED_TRACE(projection);
         View view(projection, 800, 600);
-        TGRecordingRenderer fromPoints, fromStore;
-        const std::size_t count = view.projector.Model().PointsToXY(points, fromPoints, 3);
-        ASSERT_EQ(view.projector.Model().PointStoreToXY(store, fromStore, 3), count);
-        for (std::size_t i = 3; i < count; ++i)
-            EXPECT_EQ(fromStore.PointBuffer()[i], fromPoints.PointBuffer()[i]) << i;
+        std::array<TPoint, std::size(points)> fromPoints{}, fromStore{};
+        const std::size_t count = view.projector.Model().PointsToXY(points, fromPoints);
+        ASSERT_EQ(view.projector.Model().PointStoreToXY(store, fromStore), count);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(fromStore[i], fromPoints[i]) << i;
     }
 }
 
@@ -260,7 +261,7 @@ TEST(ProjectionModels, WorldOutlineIsOneClosedPolygon)
         TGRecordingRenderer renderer;
         renderer.Resize(1000, 500);
         view.projector.SetCentralMeridian(40);
-        view.projector.Model().RenderWorldOutline(renderer);
+        renderer.DrawPoly(view.projector.Model().WorldOutline(), true);
         ASSERT_EQ(renderer.Chains().size(), 1u);
         EXPECT_TRUE(renderer.Chains()[0].Closed);
         EXPECT_GE(renderer.Chains()[0].Points.size(), 5u);
