@@ -2,8 +2,10 @@
 // --seed 1`, as scripts/run.sh would take it: import, geocoding against the build's gazetteer, one
 // marker set of everyone, saving), beside `orvtool import --summary` of the same file, the import
 // alone, in the same round. Both run as child processes and are measured by the system: CPU time
-// (user and system) and peak resident memory. Goals: atlas-new within 5x the import's CPU time
-// ("new/import", median of the rounds' ratios), and its peak under 4x the file's size.
+// (user and system, all threads), the time the user waits, and peak resident memory. Goals:
+// atlas-new within 5x the import ("new/import" in CPU time, "new/import_wall" in the time waited,
+// medians of the rounds' ratios), and its peak under 4x the file's size. Saving deflates at level
+// 9 on several threads, so the wait is shorter than the CPU time.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,6 +35,7 @@ fs::path BuildFolder()
 struct ChildCost {
     bool Finished = false;
     double CpuSeconds = 0;
+    double WallSeconds = 0;
     double PeakMB = 0;
 };
 
@@ -39,6 +43,7 @@ struct ChildCost {
 ChildCost RunProgram(const fs::path& program, const std::vector<std::string>& arguments)
 {
     ChildCost cost;
+    const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child < 0)
         return cost;
@@ -59,6 +64,7 @@ ChildCost RunProgram(const fs::path& program, const std::vector<std::string>& ar
     rusage used{};
     if (::wait4(child, &status, 0, &used) != child)
         return cost;
+    cost.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cost.Finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     cost.CpuSeconds = static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
                       static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
@@ -91,7 +97,7 @@ void BM_AtlasNewBesideTheImport(benchmark::State& state)
         return;
     }
     const double fileMB = static_cast<double>(fs::file_size(gedcom)) / 1e6;
-    std::vector<double> imports, news, ratios, peaks;
+    std::vector<double> imports, news, ratios, wallRatios, peaks;
     for (auto _ : state) {
         const ChildCost import = RunProgram(tool, {"import", "--summary", gedcom.string()});
         const ChildCost made = RunProgram(tool, {"atlas-new", "--genealogy", gedcom.string(), "--placedb",
@@ -103,6 +109,7 @@ void BM_AtlasNewBesideTheImport(benchmark::State& state)
         imports.push_back(import.CpuSeconds);
         news.push_back(made.CpuSeconds);
         ratios.push_back(made.CpuSeconds / import.CpuSeconds);
+        wallRatios.push_back(made.WallSeconds / import.WallSeconds);
         peaks.push_back(made.PeakMB);
     }
     orvane::atlas::DeleteFolderTree(folder);
@@ -111,6 +118,7 @@ void BM_AtlasNewBesideTheImport(benchmark::State& state)
     state.counters["new_cpu_s"] = Median(news);
     state.counters["new/import"] = Median(ratios);
     state.counters["new/import_goal"] = 5;
+    state.counters["new/import_wall"] = Median(wallRatios);
     state.counters["new_peak_MB"] = Median(peaks);
     state.counters["peak/file"] = Median(peaks) / fileMB;
     state.counters["peak/file_goal"] = 4;

@@ -7,7 +7,7 @@ packages=(
   clang-14 libclang-rt-14-dev lld-14
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libzip-dev zlib1g-dev libpugixml-dev libsqlite3-dev libjpeg-dev libgif-dev
+  libzip-dev zlib1g-dev libdeflate-dev libpugixml-dev libsqlite3-dev libjpeg-dev libgif-dev
   mdbtools-dev libfreexl-dev libutf8proc-dev nlohmann-json3-dev libicu-dev libgsf-1-dev
   qt6-svg-dev libemf2svg-dev libwmf-dev libsodium-dev
   poppler-utils imagemagick file

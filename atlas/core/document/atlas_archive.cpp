@@ -1,5 +1,6 @@
 #include "atlas/core/document/atlas_archive.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -9,8 +10,11 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <cstring>
+#include <ctime>
 #include <system_error>
 
+#include "atlas/core/document/member_deflate.h"
 #include "engine/core/base/file_replacement.h"
 
 namespace orvane::atlas {
@@ -277,6 +281,62 @@ private:
     bool finished_ = false;
 };
 
+struct DecompressorFreer {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// A deflated member whose directory claims no more than its packed bytes may expand to and the
+// budget still allows: it is read packed and unpacked in one call into room of exactly the size
+// claimed, so that it can neither grow past its claim nor past the limits.
+bool UnpacksInOneCall(const TArchiveEntry& entry, const UnpackBudget& budget)
+{
+    return entry.Method == ZIP_CM_DEFLATE && entry.CompressedSize <= budget.ArchiveSize() &&
+           entry.Size <= budget.Left() &&
+           entry.Size <= std::max(budget.Limits().RatioFreeSize,
+                                  UnpackBudget::SaturatingProduct(budget.Limits().MaxExpansion, entry.CompressedSize));
+}
+
+std::string ReadPacked(zip_file_t* file, std::uint64_t size)
+{
+    std::string packed(static_cast<std::size_t>(size), '\0');
+    std::size_t filled = 0;
+    while (filled < packed.size()) {
+        const zip_int64_t read = zip_fread(file, packed.data() + filled, packed.size() - filled);
+        if (read < 0)
+            throw EUnreadableMember(std::string("the member is damaged: ") + zip_error_strerror(zip_file_get_error(file)));
+        if (read == 0)
+            break;
+        filled += static_cast<std::size_t>(read);
+    }
+    packed.resize(filled);
+    return packed;
+}
+
+std::string UnpackInOneCall(zip_file_t* file, const TArchiveEntry& entry, UnpackBudget& budget)
+{
+    const std::string packed = ReadPacked(file, entry.CompressedSize);
+    const std::unique_ptr<libdeflate_decompressor, DecompressorFreer> decompressor(libdeflate_alloc_decompressor());
+    if (!decompressor)
+        throw std::bad_alloc();
+    std::string bytes(static_cast<std::size_t>(entry.Size), '\0');
+    std::size_t unpacked = 0;
+    switch (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), bytes.data(), bytes.size(),
+                                          &unpacked)) {
+    case LIBDEFLATE_SUCCESS:
+        break;
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+        throw EUnreadableMember("the member is damaged: longer than the archive's directory says");
+    default:
+        throw EUnreadableMember("the member is damaged");
+    }
+    if (unpacked != bytes.size())
+        throw EUnreadableMember("the member is damaged: shorter than the archive's directory says");
+    if (entry.HasCrc && static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size())) != entry.Crc)
+        throw EUnreadableMember("the member is damaged: its checksum does not match");
+    budget.Take(bytes.size());
+    return bytes;
+}
+
 // The member's bytes, read packed through libzip and unpacked here, where every step is bounded.
 std::string ReadMember(zip_t* archive, std::size_t index, const TArchiveEntry& entry, UnpackBudget& budget)
 {
@@ -284,6 +344,9 @@ std::string ReadMember(zip_t* archive, std::size_t index, const TArchiveEntry& e
     FileHandle file(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
     if (!file)
         throw EUnreadableMember("the member is damaged: " + ArchiveErrorText(archive));
+    if (UnpacksInOneCall(entry, budget))
+        return UnpackInOneCall(file.get(), entry, budget);
+    // Otherwise the member is unpacked as a stream, which stops at the first piece past a limit.
     MemberUnpacker unpacker(entry, budget);
     std::array<unsigned char, 65536> packed;
     while (!unpacker.Finished()) {
@@ -340,8 +403,94 @@ std::vector<TArchiveEntry> ListArchive(const std::filesystem::path& fileName)
     return Directory(archive.get());
 }
 
+namespace {
+
+// A member deflated already, which libzip copies into the archive as it stands: its directory
+// entry says deflate, with the checksum and both sizes, and its flags say "maximum compression".
+class PackedMemberSource {
+public:
+    PackedMemberSource(const TDeflatedMember& packed, std::uint64_t size) : packed_(packed), size_(size)
+    {
+        zip_error_init(&error_);
+    }
+    ~PackedMemberSource() { zip_error_fini(&error_); }
+    PackedMemberSource(const PackedMemberSource&) = delete;
+    PackedMemberSource& operator=(const PackedMemberSource&) = delete;
+
+    static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<PackedMemberSource*>(state)->Answer(data, length, command);
+    }
+
+private:
+    zip_int64_t Answer(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            position_ = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const std::size_t count =
+                static_cast<std::size_t>(std::min<zip_uint64_t>(length, packed_.Packed.size() - position_));
+            std::memcpy(data, packed_.Packed.data() + position_, count);
+            position_ += count;
+            return static_cast<zip_int64_t>(count);
+        }
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+            if (stat == nullptr)
+                return -1;
+            zip_stat_init(stat);
+            stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+            stat->size = size_;
+            stat->comp_size = packed_.Packed.size();
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->crc = packed_.Crc;
+            stat->mtime = std::time(nullptr);
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+            zip_file_attributes_t* attributes = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, length, &error_);
+            if (attributes == nullptr)
+                return -1;
+            attributes->valid |= ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+            attributes->general_purpose_bit_flags = kMaximumCompressionFlag;
+            attributes->general_purpose_bit_mask = kDeflateOptionFlags;
+            return sizeof(zip_file_attributes_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&error_, data, length);
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_READABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_GET_FILE_ATTRIBUTES);
+        default:
+            zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    // The deflate options in a member's general purpose flags, and the value that says level 9.
+    static constexpr zip_uint16_t kDeflateOptionFlags = 0x0006;
+    static constexpr zip_uint16_t kMaximumCompressionFlag = 0x0002;
+
+    const TDeflatedMember& packed_;
+    std::uint64_t size_;
+    std::size_t position_ = 0;
+    zip_error_t error_;
+};
+
+}  // namespace
+
 std::string WriteArchiveToBytes(std::span<const TArchiveMember> members)
 {
+    std::vector<TDeflatedMember> packed;
+    packed.reserve(members.size());
+    for (const TArchiveMember& member : members)
+        packed.push_back(DeflateMember(member.Bytes));
+    std::vector<std::unique_ptr<PackedMemberSource>> states;
+
     zip_error_t error;
     zip_error_init(&error);
     SourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -356,17 +505,16 @@ std::string WriteArchiveToBytes(std::span<const TArchiveMember> members)
         throw EAtlasArchiveError("cannot make an archive: " + openError);
     // The archive frees its source when it closes; the buffer must outlive it to be read.
     zip_source_keep(buffer.get());
-    for (const TArchiveMember& member : members) {
-        zip_source_t* source = zip_source_buffer(archive.get(), member.Bytes.data(), member.Bytes.size(), 0);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const TArchiveMember& member = members[i];
+        states.push_back(std::make_unique<PackedMemberSource>(packed[i], member.Bytes.size()));
+        zip_source_t* source = zip_source_function(archive.get(), &PackedMemberSource::Callback, states.back().get());
         if (source == nullptr)
             throw EAtlasArchiveError(member.Name + ": " + ArchiveErrorText(archive.get()));
-        const zip_int64_t index = zip_file_add(archive.get(), member.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
+        if (zip_file_add(archive.get(), member.Name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
             throw EAtlasArchiveError(member.Name + ": " + ArchiveErrorText(archive.get()));
         }
-        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) != 0)
-            throw EAtlasArchiveError(member.Name + ": " + ArchiveErrorText(archive.get()));
     }
     if (zip_close(archive.get()) != 0)
         throw EAtlasArchiveError("cannot write the archive: " + ArchiveErrorText(archive.get()));

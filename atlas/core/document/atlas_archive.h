@@ -3,10 +3,12 @@
 // The ZIP archive of an atlas file, through libzip. The archive is read only by member name:
 // the names it holds never become paths, and only the members asked for are read, into memory.
 // What a file costs to read is bounded by what it really holds, never by what its directory
-// claims: each member is unpacked as a stream and stops when it grows past its directory's size,
-// expands too far for the bytes it was packed into, or would take the archive past its budget.
-// Encrypted members and compression methods other than stored and deflate are refused. Writing
-// packs members from memory at the highest deflate level and replaces the target only when the
+// claims: a deflated member whose claimed size is within what its packed bytes may expand to and
+// the budget allows is unpacked in one call into room of exactly that size; any other member is
+// unpacked as a stream and stops when it grows past its directory's size, expands too far for
+// the bytes it was packed into, or would take the archive past its budget. Encrypted members and
+// compression methods other than stored and deflate are refused. Writing packs members from
+// memory at the highest deflate level, on several threads, and replaces the target only when the
 // whole archive was written.
 
 #include <cstdint>
