@@ -4,7 +4,6 @@
 #include <exception>
 #include <ostream>
 
-#include "atlas/core/ui/message_service.h"
 #include "atlas/core/util/date_time.h"
 #include "atlas/core/xml/app_xml.h"
 #include "engine/core/base/file_replacement.h"
@@ -105,26 +104,24 @@ void TDataConfig::LoadFromDocument(const TAppXMLDocument& document)
     ImportFileDate = ReadImportDate(file);
 }
 
-bool TDataConfig::SaveToFile(const std::filesystem::path& fileName) const
+TFileResult TDataConfig::SaveToFile(const std::filesystem::path& fileName) const
 {
     try {
         const std::string bytes = SaveToBytes();
         engine::ReplaceFileWithBytes(fileName, bytes);
-        return true;
+        return {};
     } catch (const std::exception& error) {
-        ShowErrorMessage(error.what());
-        return false;
+        return TFileResult::Failed(error.what());
     }
 }
 
-bool TDataConfig::LoadFromFile(const std::filesystem::path& fileName)
+TFileResult TDataConfig::LoadFromFile(const std::filesystem::path& fileName)
 {
     try {
         LoadFromDocument(TAppXMLDocument::FromFile(fileName));
-        return true;
+        return {};
     } catch (const std::exception& error) {
-        ShowErrorMessage(error.what());
-        return false;
+        return TFileResult::Failed(error.what());
     }
 }
 

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "atlas/core/util/file_result.h"
+
 namespace orvane::atlas {
 
 class TAppXMLDocument;
@@ -58,10 +60,9 @@ public:
     std::string SaveToBytes() const;
     void LoadFromBytes(std::string_view bytes);
 
-    // The same as files. Both show any error in an error box with the error's text and give
-    // false; true on success.
-    bool SaveToFile(const std::filesystem::path& fileName) const;
-    bool LoadFromFile(const std::filesystem::path& fileName);
+    // The same as files. A failure gives the error's text for an error box.
+    TFileResult SaveToFile(const std::filesystem::path& fileName) const;
+    TFileResult LoadFromFile(const std::filesystem::path& fileName);
 
 private:
     void LoadFromDocument(const TAppXMLDocument& document);

@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "atlas/core/ui/message_service.h"
 #include "atlas/core/util/user_folders.h"
 #include "engine/core/sdb/spatial_database.h"
 #include "places/personal_places.h"
@@ -21,11 +20,16 @@ TGlobalDataFolders DefaultGlobalDataFolders()
     return folders;
 }
 
-TGlobalData::TGlobalData(const TGlobalDataFolders& folders, const std::function<void(TGlobalDataStep)>& onStep)
+TGlobalData::TGlobalData(const TGlobalDataFolders& folders, const std::function<void(TGlobalDataStep)>& onStep,
+                         const std::function<void(const std::string&)>& onError)
 {
     auto step = [&onStep](TGlobalDataStep which) {
         if (onStep)
             onStep(which);
+    };
+    auto report = [&onError](const std::string& text) {
+        if (onError)
+            onError(text);
     };
 
     step(TGlobalDataStep::PersonalPlaces);
@@ -33,7 +37,7 @@ TGlobalData::TGlobalData(const TGlobalDataFolders& folders, const std::function<
     try {
         personalPlaces_->LoadFromFile(folders.PersonalPlacesFolder / "PersonalPlaces.xml");
     } catch (const std::exception& error) {
-        ShowErrorMessage(error.what());
+        report(error.what());
     }
 
     step(TGlobalDataStep::SpatialDatabase);
@@ -50,13 +54,14 @@ TGlobalData::TGlobalData(const TGlobalDataFolders& folders, const std::function<
         try {
             spatialDB_->SetActive(true);
         } catch (const std::exception& error) {
-            ShowErrorMessage(error.what());
+            report(error.what());
         }
     }
 
     step(TGlobalDataStep::DefaultAtlasOptions);
     defaultAtlasOptionsFileName_ = folders.UserSettingsFolder / kDefaultAtlasOptionsFileName;
-    defaultAtlasOptions_.LoadFromFile(defaultAtlasOptionsFileName_);
+    if (const TFileResult options = defaultAtlasOptions_.LoadFromFile(defaultAtlasOptionsFileName_); !options)
+        report(options.Error);
 
     step(TGlobalDataStep::PlaceDatabase);
     const std::optional<std::filesystem::path> found = places::FindPlaceDBFile(folders.ProgramFolder);
@@ -85,6 +90,6 @@ TGlobalData::~TGlobalData()
     placeDB_.reset();
 }
 
-bool TGlobalData::SaveDefaultAtlasOptions() const { return defaultAtlasOptions_.SaveToFile(defaultAtlasOptionsFileName_); }
+TFileResult TGlobalData::SaveDefaultAtlasOptions() const { return defaultAtlasOptions_.SaveToFile(defaultAtlasOptionsFileName_); }
 
 }  // namespace orvane::atlas

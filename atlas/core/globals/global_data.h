@@ -25,6 +25,7 @@
 #include <string>
 
 #include "atlas/core/options/atlas_options.h"
+#include "atlas/core/util/file_result.h"
 
 namespace orvane::engine {
 class TGSpatialDatabase;
@@ -62,10 +63,13 @@ enum class TGlobalDataStep { PersonalPlaces, SpatialDatabase, DefaultAtlasOption
 class TGlobalData {
 public:
     // Creates everything in order; `onStep` (may be empty) is told as each step starts.
-    // Throws EProgramStop as described above. Problems with the personal places or the base
-    // map are shown in an error box and leave that object empty; the program goes on.
+    // Throws EProgramStop as described above. Problems with the personal places, the base map
+    // or the default options leave that object empty (the options at their defaults) and the
+    // program goes on: `onError` (may be empty) is given the text of each one's error box as
+    // it happens, so that the caller shows it before the next step.
     explicit TGlobalData(const TGlobalDataFolders& folders,
-                         const std::function<void(TGlobalDataStep)>& onStep = {});
+                         const std::function<void(TGlobalDataStep)>& onStep = {},
+                         const std::function<void(const std::string&)>& onError = {});
     ~TGlobalData();
     TGlobalData(const TGlobalData&) = delete;
     TGlobalData& operator=(const TGlobalData&) = delete;
@@ -79,8 +83,8 @@ public:
     const std::filesystem::path& PlaceDBFileName() const { return placeDBFileName_; }
     const std::filesystem::path& DefaultAtlasOptionsFileName() const { return defaultAtlasOptionsFileName_; }
 
-    // Writes DefaultAtlasOptions to its file; false (after an error box) when it cannot.
-    bool SaveDefaultAtlasOptions() const;
+    // Writes DefaultAtlasOptions to its file; a failure gives the error box's text.
+    TFileResult SaveDefaultAtlasOptions() const;
 
 private:
     // The destructor closes and frees these in the documented order.

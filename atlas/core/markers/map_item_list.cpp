@@ -7,7 +7,6 @@
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/marker.h"
 #include "atlas/core/markers/place_markers.h"
-#include "atlas/core/ui/message_service.h"
 #include "atlas/core/xml/app_xml.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
@@ -141,25 +140,23 @@ std::string TOVMapItemList::SaveToBytes() const { return SaveToDocument().ToByte
 
 void TOVMapItemList::LoadFromBytes(std::string_view bytes) { LoadFromDocument(TAppXMLDocument::FromBytes(bytes)); }
 
-bool TOVMapItemList::SaveToFile(const std::filesystem::path& fileName) const
+TFileResult TOVMapItemList::SaveToFile(const std::filesystem::path& fileName) const
 {
     try {
         SaveToDocument().SaveToFile(fileName);
-        return true;
+        return {};
     } catch (const std::exception& error) {
-        ShowErrorMessage(error.what());
-        return false;
+        return TFileResult::Failed(error.what());
     }
 }
 
-bool TOVMapItemList::LoadFromFile(const std::filesystem::path& fileName)
+TFileResult TOVMapItemList::LoadFromFile(const std::filesystem::path& fileName)
 {
     try {
         LoadFromDocument(TAppXMLDocument::FromFile(fileName));
-        return true;
+        return {};
     } catch (const std::exception& error) {
-        ShowErrorMessage(error.what());
-        return false;
+        return TFileResult::Failed(error.what());
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "atlas/core/markers/map_item.h"
 #include "atlas/core/markers/year_range.h"
+#include "atlas/core/util/file_result.h"
 #include "atlas/core/xml/app_xml.h"
 #include "engine/core/globe/globe.h"
 
@@ -73,10 +74,10 @@ public:
     // this many apart on a map. A file with more is refused whole.
     static constexpr int kMaxItems = 10'000;
 
-    // MapItems.xml. Both show any error in an error box with the error's text and give false;
-    // true on success. Loading expects an empty list and does not rebuild the items.
-    bool SaveToFile(const std::filesystem::path& fileName) const;
-    bool LoadFromFile(const std::filesystem::path& fileName);
+    // MapItems.xml. A failure gives the error's text for an error box. Loading expects an empty
+    // list and does not rebuild the items.
+    TFileResult SaveToFile(const std::filesystem::path& fileName) const;
+    TFileResult LoadFromFile(const std::filesystem::path& fileName);
     // The same without the error box: the document's bytes, and reading them (throws
     // EAppXMLError with the error's text).
     std::string SaveToBytes() const;

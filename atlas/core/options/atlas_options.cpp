@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "atlas/core/options/color_schemes.h"
-#include "atlas/core/ui/message_service.h"
 #include "atlas/core/util/user_folders.h"
 
 namespace orvane::atlas {
@@ -160,33 +159,31 @@ void TAtlasOptions::LoadFromBytes(std::string_view bytes)
     *this = std::move(read);
 }
 
-bool TAtlasOptions::SaveToFile(const std::filesystem::path& fileName) const
+TFileResult TAtlasOptions::SaveToFile(const std::filesystem::path& fileName) const
 {
     try {
         TAppXMLDocument document("options");
         SaveToXML(document.Root());
         document.SaveToFile(fileName);
-        return true;
+        return {};
     } catch (const std::exception& error) {
-        ShowErrorMessage(error.what());
-        return false;
+        return TFileResult::Failed(error.what());
     }
 }
 
-bool TAtlasOptions::LoadFromFile(const std::filesystem::path& fileName)
+TFileResult TAtlasOptions::LoadFromFile(const std::filesystem::path& fileName)
 {
     std::error_code missing;
     if (!std::filesystem::exists(fileName, missing))
-        return true;
+        return {};
     try {
         const TAppXMLDocument document = TAppXMLDocument::FromFile(fileName);
         TAtlasOptions read;
         read.LoadFromXML(document.Root());
         *this = std::move(read);
-        return true;
+        return {};
     } catch (const std::exception& error) {
-        ShowErrorMessage(error.what());
-        return false;
+        return TFileResult::Failed(error.what());
     }
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "atlas/core/options/atlas_colors.h"
+#include "atlas/core/util/file_result.h"
 #include "atlas/core/xml/app_xml.h"
 
 namespace orvane::engine {
@@ -96,11 +97,11 @@ public:
     void LoadFromBytes(std::string_view bytes);
 
     // Writes the standalone file (through a temporary file, so a failure keeps the old one).
-    // Any error is shown in an error box with its text; false then.
-    bool SaveToFile(const std::filesystem::path& fileName) const;
-    // A file that does not exist leaves the options unchanged and gives true. Any error in
-    // reading or parsing is shown in an error box and gives false, the options unchanged.
-    bool LoadFromFile(const std::filesystem::path& fileName);
+    // A failure gives the error's text for an error box.
+    TFileResult SaveToFile(const std::filesystem::path& fileName) const;
+    // A file that does not exist leaves the options unchanged and succeeds. Any error in
+    // reading or parsing gives its text for an error box, the options unchanged.
+    TFileResult LoadFromFile(const std::filesystem::path& fileName);
 
     // Sets the globe's projection, colours and graticule, and the six boundary layers of the
     // base map (order, visibility, zoom ranges, presenters, label fonts and label ranges), then

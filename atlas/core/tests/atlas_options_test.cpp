@@ -139,13 +139,15 @@ TEST(AtlasOptionsFile, MissingFilesChangeNothingAndBadFilesAreReportedWithoutCha
 
     const std::string bad = folder.file("bad.xml");
     std::ofstream(bad) << OptionsFile("<shape>mercator</shape><single-land-color>maybe</single-land-color>");
-    EXPECT_FALSE(options.LoadFromFile(bad));
+    const TFileResult badRead = options.LoadFromFile(bad);
+    EXPECT_FALSE(badRead);
+    EXPECT_EQ(badRead.Error, "Cannot convert value to bool");
     EXPECT_EQ(options.Shape, msCartesian);
     const std::string broken = folder.file("broken.xml");
     std::ofstream(broken) << "<options><shape>";
-    EXPECT_FALSE(options.LoadFromFile(broken));
-    ASSERT_EQ(messages->MessageTexts().size(), 2u);
-    EXPECT_EQ(messages->MessageTexts()[0], "Cannot convert value to bool");
+    const TFileResult brokenRead = options.LoadFromFile(broken);
+    EXPECT_FALSE(brokenRead);
+    EXPECT_FALSE(brokenRead.Error.empty());
 
     options.Graticule = gmOff;
     const std::string good = folder.file("good.xml");
@@ -153,8 +155,11 @@ TEST(AtlasOptionsFile, MissingFilesChangeNothingAndBadFilesAreReportedWithoutCha
     TAtlasOptions back;
     ASSERT_TRUE(back.LoadFromFile(good));
     EXPECT_EQ(back, options);
-    EXPECT_FALSE(options.SaveToFile(folder.path() / "no" / "such" / "folder.xml"));
-    EXPECT_EQ(messages->MessageTexts().size(), 3u);
+    const TFileResult written = options.SaveToFile(folder.path() / "no" / "such" / "folder.xml");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(written.Error.starts_with("Cannot write ")) << written.Error;
+    // The options hold no windows: the texts are for the caller's error boxes.
+    EXPECT_TRUE(messages->Requests().empty());
 }
 
 TEST(AtlasOptionsFolders, SettingsAndColourSchemesLiveInTheUsersDataFolder)

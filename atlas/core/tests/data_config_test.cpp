@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     ::testing::PrintToStringParamName());
 
-TEST(DataConfig, FilesReportTheirErrorsInAnErrorBox)
+TEST(DataConfig, FilesReportTheirErrorsForAnErrorBoxAndShowNone)
 {
     const testing_support::ScratchFolder folder;
     const ScopedScriptedMessages messages;
@@ -128,12 +128,15 @@ TEST(DataConfig, FilesReportTheirErrorsInAnErrorBox)
     {
         std::ofstream(folder.file("Config.xml")) << "<root><config>";
     }
-    EXPECT_FALSE(config.LoadFromFile(folder.file("Config.xml")));
-    EXPECT_EQ(messages->MessageTexts().size(), 1u);
+    const TFileResult read = config.LoadFromFile(folder.file("Config.xml"));
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(read.Error.empty());
     EXPECT_EQ(config.ImportFileName, "kept.ged");
 
-    EXPECT_FALSE(config.SaveToFile(folder.path() / "missing" / "Config.xml"));
-    EXPECT_EQ(messages->MessageTexts().size(), 2u);
+    const TFileResult written = config.SaveToFile(folder.path() / "missing" / "Config.xml");
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.Error.empty());
+    EXPECT_TRUE(messages->Requests().empty());
 
     ASSERT_TRUE(config.SaveToFile(folder.file("Written.xml")));
     TDataConfig back;

@@ -146,17 +146,41 @@ TEST_F(GlobalData, AGazetteerInASharedFolderComesFirst)
 TEST_F(GlobalData, AMissingOrDamagedBaseMapLeavesTheMapEmptyAndWritesNothing)
 {
     WritePlaceDB(1);
+    std::vector<std::string> errors;
+    const auto collect = [&errors](const std::string& text) { errors.push_back(text); };
     {
-        TGlobalData data(folders);
+        TGlobalData data(folders, {}, collect);
         EXPECT_FALSE(data.SpatialDB().Active());
     }
     EXPECT_FALSE(fs::exists(folders.ProgramFolder / "MapData.sdb"));
-    EXPECT_TRUE(messages->MessageTexts().empty());
+    EXPECT_TRUE(errors.empty());
 
     std::ofstream(folders.ProgramFolder / "MapData.sdb") << "not a spatial database at all";
-    TGlobalData damaged(folders);
+    TGlobalData damaged(folders, {}, collect);
     EXPECT_FALSE(damaged.SpatialDB().Active());
-    EXPECT_EQ(messages->MessageTexts().size(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(messages->Requests().empty());
+}
+
+TEST_F(GlobalData, DamagedSettingsAreReportedAsTheyHappenAndTheStartGoesOn)
+{
+    WritePlaceDB(1);
+    std::ofstream(folders.PersonalPlacesFolder / "PersonalPlaces.xml") << "<places><place>";
+    std::ofstream(folders.UserSettingsFolder / "DefaultAtlasOptions.xml")
+        << "<options><single-land-color>maybe</single-land-color></options>";
+    std::vector<std::string> events;
+    TGlobalData data(
+        folders, [&events](TGlobalDataStep step) { events.push_back("step " + std::to_string(int(step))); },
+        [&events](const std::string& text) { events.push_back(text); });
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0], "step 0");
+    EXPECT_NE(events[1].find("PersonalPlaces.xml"), std::string::npos) << events[1];
+    EXPECT_EQ(events[2], "step 1");
+    EXPECT_EQ(events[3], "step 2");
+    EXPECT_EQ(events[4], "Cannot convert value to bool");
+    EXPECT_EQ(events[5], "step 3");
+    EXPECT_EQ(data.DefaultAtlasOptions(), TAtlasOptions());
+    EXPECT_TRUE(messages->Requests().empty());
 }
 
 // --- cell validators ---------------------------------------------------------------------------

@@ -311,15 +311,16 @@ TEST_F(MapItemsFile, FilesWithoutMarkerSetsAndFailuresShowWhatHappened)
     EXPECT_TRUE(messages->Requests().empty());
 
     TOVMapItemList bad(&Database(), nullptr);
-    EXPECT_FALSE(bad.LoadFromFile(folder / "bad.xml"));
-    EXPECT_FALSE(bad.LoadFromFile(folder / "missing.xml"));
-    EXPECT_FALSE(nested.SaveToFile(folder / "no folder" / "MapItems.xml"));
-    const std::vector<std::string> texts = messages->MessageTexts();
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], "Cannot convert value to bool");
-    EXPECT_TRUE(texts[1].starts_with("Cannot read ")) << texts[1];
-    EXPECT_TRUE(texts[2].starts_with("Cannot write ")) << texts[2];
-    EXPECT_EQ(messages->Requests()[0].Message->Kind, MessageKind::Error);
+    const std::vector<TFileResult> failures = {bad.LoadFromFile(folder / "bad.xml"),
+                                               bad.LoadFromFile(folder / "missing.xml"),
+                                               nested.SaveToFile(folder / "no folder" / "MapItems.xml")};
+    for (const TFileResult& failure : failures)
+        EXPECT_FALSE(failure);
+    EXPECT_EQ(failures[0].Error, "Cannot convert value to bool");
+    EXPECT_TRUE(failures[1].Error.starts_with("Cannot read ")) << failures[1].Error;
+    EXPECT_TRUE(failures[2].Error.starts_with("Cannot write ")) << failures[2].Error;
+    // The list holds no windows: the texts are for the caller's error boxes.
+    EXPECT_TRUE(messages->Requests().empty());
 
     EXPECT_TRUE(nested.SaveToFile(folder / "MapItems.xml"));
     TOVMapItemList again(&Database(), nullptr);

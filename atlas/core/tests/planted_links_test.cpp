@@ -92,13 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                        TData document(view);
                        return document.SaveToFile(file).Ok;
                    }},
-        WriterCase{"ConfigXml", [](const fs::path& file) { return TDataConfig().SaveToFile(file); }},
+        WriterCase{"ConfigXml", [](const fs::path& file) { return TDataConfig().SaveToFile(file).Ok; }},
         WriterCase{"MapItemsXml",
                    [](const fs::path& file) {
                        genealogy::TGenDatabase database;
-                       return TOVMapItemList(&database, nullptr).SaveToFile(file);
+                       return TOVMapItemList(&database, nullptr).SaveToFile(file).Ok;
                    }},
-        WriterCase{"AtlasOptions", [](const fs::path& file) { return TAtlasOptions().SaveToFile(file); }},
+        WriterCase{"AtlasOptions", [](const fs::path& file) { return TAtlasOptions().SaveToFile(file).Ok; }},
         WriterCase{"GenDBXml",
                    [](const fs::path& file) {
                        genealogy::TGenDatabase database;

@@ -1,6 +1,9 @@
 #include "atlas/qt/globals/globals_module.h"
 
 #include <stdexcept>
+#include <string>
+
+#include "atlas/core/ui/message_service.h"
 
 namespace orvane::atlas {
 namespace {
@@ -11,7 +14,7 @@ TmodGlobals* current = nullptr;
 
 TmodGlobals::TmodGlobals(const TGlobalDataFolders& folders, QObject* parent)
     : QObject(parent),
-      data_(std::make_unique<TGlobalData>(folders)),
+      data_(std::make_unique<TGlobalData>(folders, nullptr, [](const std::string& error) { ShowErrorMessage(error); })),
       color_(new TCellEditorDelegate(TCellEditorKind::Color, this)),
       lineThickness_(new TCellEditorDelegate(TCellEditorKind::LineThickness, this)),
       date_(new TCellEditorDelegate(TCellEditorKind::Date, this)),
@@ -28,6 +31,14 @@ TmodGlobals::~TmodGlobals()
 {
     if (current == this)
         current = nullptr;
+}
+
+bool TmodGlobals::SaveDefaultAtlasOptions() const
+{
+    const TFileResult saved = data_->SaveDefaultAtlasOptions();
+    if (!saved)
+        ShowErrorMessage(saved.Error);
+    return saved.Ok;
 }
 
 TmodGlobals& modGlobals()

@@ -30,7 +30,8 @@ public:
     places::TPersonalPlaceList& PersonalPlaceList() { return data_->PersonalPlaceList(); }
     const places::TPlaceDB& PlaceDB() const { return data_->PlaceDB(); }
     TAtlasOptions& DefaultAtlasOptions() { return data_->DefaultAtlasOptions(); }
-    bool SaveDefaultAtlasOptions() const { return data_->SaveDefaultAtlasOptions(); }
+    // Writes the default options; false after an error box when it cannot.
+    bool SaveDefaultAtlasOptions() const;
 
     // The shared cell editors of the grids (owned by the module).
     TCellEditorDelegate* EditRepositoryColorComboBox() const { return color_; }

@@ -7,6 +7,11 @@
 #include <QApplication>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "atlas/core/globals/global_data.h"
 #include "atlas/core/settings/preferences.h"
 #include "atlas/core/ui/message_service.h"
@@ -90,6 +95,25 @@ TEST_F(ProgramStartup, TheWindowShowsOverTheProgramsDataAndGoesBeforeIt)
     }
     EXPECT_FALSE(HasGlobals());
     EXPECT_FALSE(HasPreferences());
+}
+
+TEST_F(ProgramStartup, DamagedSettingsShowTheirErrorBoxesAndTheProgramGoesOn)
+{
+    env.WriteGazetteer();
+    std::ofstream(folders.UserSettingsFolder / "DefaultAtlasOptions.xml")
+        << "<options><single-land-color>maybe</single-land-color></options>";
+    TOrvaneProgram program(environment);
+    ASSERT_TRUE(program.Start({}));
+    ASSERT_NE(program.MainWindow(), nullptr);
+    ASSERT_EQ(messages->MessageTexts(), std::vector<std::string>{"Cannot convert value to bool"});
+    EXPECT_EQ(messages->Requests()[0].Message->Kind, MessageKind::Error);
+
+    // Saving the defaults where they cannot be written shows why and gives false.
+    std::filesystem::remove_all(folders.UserSettingsFolder);
+    EXPECT_FALSE(modGlobals().SaveDefaultAtlasOptions());
+    ASSERT_EQ(messages->MessageTexts().size(), 2u);
+    EXPECT_TRUE(messages->MessageTexts()[1].starts_with("Cannot write ")) << messages->MessageTexts()[1];
+    ASSERT_TRUE(program.MainWindow()->close());
 }
 
 }  // namespace
