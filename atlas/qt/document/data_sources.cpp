@@ -81,21 +81,11 @@ void TAtlasDataSource::TicksChanged()
 
 // --- people ------------------------------------------------------------------------------------
 
-TIndivDataSource::TIndivDataSource(genealogy::TGenDatabase& database, QObject* parent)
-    : TAtlasDataSource(parent), database_(database)
-{
-}
+int TIndivColumns::RowCount(genealogy::TGenDatabase& database) { return RowsOf(database.Individuals); }
 
-int TIndivDataSource::rowCount(const QModelIndex& parent) const
+QVariant TIndivColumns::Value(genealogy::TGenDatabase& database, int row, int column)
 {
-    return parent.isValid() ? 0 : RowsOf(database_.Individuals);
-}
-
-int TIndivDataSource::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
-
-QVariant TIndivDataSource::Value(int row, int column) const
-{
-    const genealogy::TGenIndiv& indiv = *database_.Individuals.GetItem(static_cast<std::size_t>(row));
+    const genealogy::TGenIndiv& indiv = *database.Individuals.GetItem(static_cast<std::size_t>(row));
     switch (column) {
     case 0:
         return indiv.SelectionTag;
@@ -110,31 +100,21 @@ QVariant TIndivDataSource::Value(int row, int column) const
     }
 }
 
-bool TIndivDataSource::SetValue(int row, int column, const QVariant& value)
+bool TIndivColumns::SetValue(genealogy::TGenDatabase& database, int row, int column, const QVariant& value)
 {
     if (column != 0)
         return false;
-    database_.Individuals.GetItem(static_cast<std::size_t>(row))->SelectionTag = ExactlyTrue(value);
+    database.Individuals.GetItem(static_cast<std::size_t>(row))->SelectionTag = ExactlyTrue(value);
     return true;
 }
 
 // --- event types -------------------------------------------------------------------------------
 
-TEventTypeDataSource::TEventTypeDataSource(genealogy::TGenDatabase& database, QObject* parent)
-    : TAtlasDataSource(parent), database_(database)
-{
-}
+int TEventTypeColumns::RowCount(genealogy::TGenDatabase& database) { return RowsOf(database.EventTypes); }
 
-int TEventTypeDataSource::rowCount(const QModelIndex& parent) const
+QVariant TEventTypeColumns::Value(genealogy::TGenDatabase& database, int row, int column)
 {
-    return parent.isValid() ? 0 : RowsOf(database_.EventTypes);
-}
-
-int TEventTypeDataSource::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
-
-QVariant TEventTypeDataSource::Value(int row, int column) const
-{
-    const genealogy::TGenEventType& type = *database_.EventTypes.GetItem(static_cast<std::size_t>(row));
+    const genealogy::TGenEventType& type = *database.EventTypes.GetItem(static_cast<std::size_t>(row));
     switch (column) {
     case 0:
         return type.SelectionTag;
@@ -147,31 +127,21 @@ QVariant TEventTypeDataSource::Value(int row, int column) const
     }
 }
 
-bool TEventTypeDataSource::SetValue(int row, int column, const QVariant& value)
+bool TEventTypeColumns::SetValue(genealogy::TGenDatabase& database, int row, int column, const QVariant& value)
 {
     if (column != 0)
         return false;
-    database_.EventTypes.GetItem(static_cast<std::size_t>(row))->SelectionTag = ExactlyTrue(value);
+    database.EventTypes.GetItem(static_cast<std::size_t>(row))->SelectionTag = ExactlyTrue(value);
     return true;
 }
 
 // --- places ------------------------------------------------------------------------------------
 
-TPlaceDataSource::TPlaceDataSource(genealogy::TGenDatabase& database, QObject* parent)
-    : TAtlasDataSource(parent), database_(database)
-{
-}
+int TPlaceColumns::RowCount(genealogy::TGenDatabase& database) { return RowsOf(database.Places); }
 
-int TPlaceDataSource::rowCount(const QModelIndex& parent) const
+QVariant TPlaceColumns::Value(genealogy::TGenDatabase& database, int row, int column)
 {
-    return parent.isValid() ? 0 : RowsOf(database_.Places);
-}
-
-int TPlaceDataSource::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 6; }
-
-QVariant TPlaceDataSource::Value(int row, int column) const
-{
-    const genealogy::TGenPlace& place = *database_.Places.GetItem(static_cast<std::size_t>(row));
+    const genealogy::TGenPlace& place = *database.Places.GetItem(static_cast<std::size_t>(row));
     switch (column) {
     case 0:
         return place.SelectionTag;
@@ -190,9 +160,9 @@ QVariant TPlaceDataSource::Value(int row, int column) const
     }
 }
 
-bool TPlaceDataSource::SetValue(int row, int column, const QVariant& value)
+bool TPlaceColumns::SetValue(genealogy::TGenDatabase& database, int row, int column, const QVariant& value)
 {
-    genealogy::TGenPlace& place = *database_.Places.GetItem(static_cast<std::size_t>(row));
+    genealogy::TGenPlace& place = *database.Places.GetItem(static_cast<std::size_t>(row));
     switch (column) {
     case 0:
         place.SelectionTag = ExactlyTrue(value);

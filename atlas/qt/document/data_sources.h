@@ -53,54 +53,61 @@ protected:
     virtual bool Writable(int column) const { return column == 0; }
 };
 
-class TIndivDataSource final : public TAtlasDataSource {
-    Q_OBJECT
+// The columns of one list of the genealogy database, for TGenListDataSource: how many there are,
+// which the user may write, and the reading and writing of a cell of row `row` of the list.
+struct TIndivColumns {
+    static constexpr int kCount = 4;
+    static int RowCount(genealogy::TGenDatabase& database);
+    static QVariant Value(genealogy::TGenDatabase& database, int row, int column);
+    static bool SetValue(genealogy::TGenDatabase& database, int row, int column, const QVariant& value);
+    static bool Writable(int column) { return column == 0; }
+};
 
+struct TEventTypeColumns {
+    static constexpr int kCount = 3;
+    static int RowCount(genealogy::TGenDatabase& database);
+    static QVariant Value(genealogy::TGenDatabase& database, int row, int column);
+    static bool SetValue(genealogy::TGenDatabase& database, int row, int column, const QVariant& value);
+    static bool Writable(int column) { return column == 0; }
+};
+
+struct TPlaceColumns {
+    static constexpr int kCount = 6;
+    static int RowCount(genealogy::TGenDatabase& database);
+    static QVariant Value(genealogy::TGenDatabase& database, int row, int column);
+    static bool SetValue(genealogy::TGenDatabase& database, int row, int column, const QVariant& value);
+    static bool Writable(int column) { return column >= 0 && column <= 4 && column != 1; }
+};
+
+// The grid model of one list of the genealogy database, its columns given by `Columns`.
+template <class Columns>
+class TGenListDataSource final : public TAtlasDataSource {
 public:
-    explicit TIndivDataSource(genealogy::TGenDatabase& database, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    explicit TGenListDataSource(genealogy::TGenDatabase& database, QObject* parent = nullptr)
+        : TAtlasDataSource(parent), database_(database)
+    {
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : Columns::RowCount(database_);
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : Columns::kCount; }
 
 protected:
-    QVariant Value(int row, int column) const override;
-    bool SetValue(int row, int column, const QVariant& value) override;
+    QVariant Value(int row, int column) const override { return Columns::Value(database_, row, column); }
+    bool SetValue(int row, int column, const QVariant& value) override
+    {
+        return Columns::SetValue(database_, row, column, value);
+    }
+    bool Writable(int column) const override { return Columns::Writable(column); }
 
 private:
     genealogy::TGenDatabase& database_;
 };
 
-class TEventTypeDataSource final : public TAtlasDataSource {
-    Q_OBJECT
-
-public:
-    explicit TEventTypeDataSource(genealogy::TGenDatabase& database, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-
-protected:
-    QVariant Value(int row, int column) const override;
-    bool SetValue(int row, int column, const QVariant& value) override;
-
-private:
-    genealogy::TGenDatabase& database_;
-};
-
-class TPlaceDataSource final : public TAtlasDataSource {
-    Q_OBJECT
-
-public:
-    explicit TPlaceDataSource(genealogy::TGenDatabase& database, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-
-protected:
-    QVariant Value(int row, int column) const override;
-    bool SetValue(int row, int column, const QVariant& value) override;
-    bool Writable(int column) const override { return column >= 0 && column <= 4 && column != 1; }
-
-private:
-    genealogy::TGenDatabase& database_;
-};
+using TIndivDataSource = TGenListDataSource<TIndivColumns>;
+using TEventTypeDataSource = TGenListDataSource<TEventTypeColumns>;
+using TPlaceDataSource = TGenListDataSource<TPlaceColumns>;
 
 class TMapItemDataSource final : public TAtlasDataSource {
     Q_OBJECT

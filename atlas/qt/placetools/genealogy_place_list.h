@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QIdentityProxyModel>
 
+#include "atlas/qt/document/data_sources.h"
 #include "atlas/qt/placetools/modal_list_window.h"
 #include "atlas/qt/placetools/place_sources.h"
 
@@ -26,7 +27,6 @@ class TGenPlace;
 namespace orvane::atlas {
 
 class TfrmPlaceEntry;
-class TPlaceDataSource;
 
 // The list's columns over the grid data source of places: a hidden selection column, "Place
 // Name", "Matched To", "Latitude", "Longitude" (in the preferred formats, both empty at 0, 0),

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include "atlas/qt/document/data_sources.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,8 +25,6 @@ class TGenIndiv;
 namespace orvane::atlas {
 
 class TAtlasDataSource;
-class TIndivDataSource;
-class TEventTypeDataSource;
 class TSelectionSortProxy;
 
 // What the two frames share: the grid over a data source, the count label and the tick clicks.
