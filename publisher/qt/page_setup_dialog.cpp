@@ -66,54 +66,9 @@ TfrmPublisherPageSetup::TfrmPublisherPageSetup(TdtpDocument& document, QWidget* 
     setObjectName(QStringLiteral("frmPublisherPageSetup"));
     setWindowTitle(QStringLiteral("Publisher Page Setup"));
 
-    const auto length = [this](double maximum, const char* name) {
-        auto* field = new TLengthSpinBox(maximum, unit_, this);
-        field->setObjectName(QString::fromLatin1(name));
-        connect(field, &QDoubleSpinBox::valueChanged, this, &TfrmPublisherPageSetup::Repaint);
-        return field;
-    };
-    const auto unitLabel = [this] { return new QLabel(unit_.Label, this); };
-
-    auto* sizeBox = new QGroupBox(QStringLiteral(" Page Size "), this);
-    cbxPageSize_ = new QComboBox(sizeBox);
-    cbxPageSize_->setObjectName(QStringLiteral("cbxPageSize"));
-    for (const TPaperSize& paper : PaperSizes())
-        cbxPageSize_->addItem(QString::fromUtf8(paper.Name.data(), static_cast<qsizetype>(paper.Name.size())));
-    spnWidth_ = length(kMaxPageMm, "spnWidth");
-    spnHeight_ = length(kMaxPageMm, "spnHeight");
-    auto* sizeLayout = new QGridLayout(sizeBox);
-    sizeLayout->addWidget(cbxPageSize_, 0, 0, 1, 3);
-    sizeLayout->addWidget(new QLabel(QStringLiteral("Width :"), sizeBox), 1, 0);
-    sizeLayout->addWidget(spnWidth_, 1, 1);
-    sizeLayout->addWidget(unitLabel(), 1, 2);
-    sizeLayout->addWidget(new QLabel(QStringLiteral("Height :"), sizeBox), 2, 0);
-    sizeLayout->addWidget(spnHeight_, 2, 1);
-    sizeLayout->addWidget(unitLabel(), 2, 2);
-
-    auto* orientationBox = new QGroupBox(QStringLiteral(" &Orientation "), this);
-    orientationBox->setObjectName(QStringLiteral("boxOrientation"));
-    portrait_ = new QRadioButton(QStringLiteral("Portrait"), orientationBox);
-    landscape_ = new QRadioButton(QStringLiteral("Landscape"), orientationBox);
-    auto* orientationLayout = new QVBoxLayout(orientationBox);
-    orientationLayout->addWidget(portrait_);
-    orientationLayout->addWidget(landscape_);
-    connect(landscape_, &QRadioButton::toggled, this, &TfrmPublisherPageSetup::Repaint);
-
-    auto* marginBox = new QGroupBox(QStringLiteral(" Margins "), this);
-    spnTopMargin_ = length(kMaxMarginMm, "spnTopMargin");
-    spnBottomMargin_ = length(kMaxMarginMm, "spnBottomMargin");
-    spnLeftMargin_ = length(kMaxMarginMm, "spnLeftMargin");
-    spnRightMargin_ = length(kMaxMarginMm, "spnRightMargin");
-    auto* marginLayout = new QGridLayout(marginBox);
-    const std::pair<const char*, TLengthSpinBox*> margins[] = {
-        {"Top :", spnTopMargin_}, {"Bottom :", spnBottomMargin_}, {"Left :", spnLeftMargin_}, {"Right :", spnRightMargin_}};
-    int row = 0;
-    for (const auto& [caption, field] : margins) {
-        marginLayout->addWidget(new QLabel(QString::fromLatin1(caption), marginBox), row, 0);
-        marginLayout->addWidget(field, row, 1);
-        marginLayout->addWidget(unitLabel(), row, 2);
-        ++row;
-    }
+    page_ = new TPageLayoutBox(unit_, this);
+    connect(page_, &TPageLayoutBox::Changed, this, &TfrmPublisherPageSetup::Repaint);
+    connect(page_, &TPageLayoutBox::PaperChosen, this, &TfrmPublisherPageSetup::Repaint);
 
     auto* backgroundBox = new QGroupBox(QStringLiteral(" &Background "), this);
     colorBackground_ = new atlas::TvkColorEdit(backgroundBox);
@@ -139,9 +94,7 @@ TfrmPublisherPageSetup::TfrmPublisherPageSetup(TdtpDocument& document, QWidget* 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(sizeBox);
-    left->addWidget(orientationBox);
-    left->addWidget(marginBox);
+    left->addWidget(page_);
     left->addWidget(backgroundBox);
     auto* top = new QHBoxLayout;
     top->addLayout(left);
@@ -150,7 +103,6 @@ TfrmPublisherPageSetup::TfrmPublisherPageSetup(TdtpDocument& document, QWidget* 
     layout->addLayout(top);
     layout->addWidget(buttons);
 
-    connect(cbxPageSize_, &QComboBox::currentIndexChanged, this, &TfrmPublisherPageSetup::PaperChosen);
     ShowDocument();
 }
 
@@ -165,24 +117,8 @@ bool TfrmPublisherPageSetup::Execute(TdtpDocument& document, QWidget* owner)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void TfrmPublisherPageSetup::PaperChosen(int index)
-{
-    if (index < 0 || index >= static_cast<int>(PaperSizes().size()))
-        return;
-    const TPaperSize& paper = PaperSizes()[static_cast<std::size_t>(index)];
-    spnWidth_->SetMillimetres(paper.Width);
-    spnHeight_->SetMillimetres(paper.Height);
-    const bool custom = index == static_cast<int>(PaperSizes().size()) - 1;
-    spnWidth_->setEnabled(custom);
-    spnHeight_->setEnabled(custom);
-    Repaint();
-}
-
 void TfrmPublisherPageSetup::ShowDocument()
 {
-    const int custom = static_cast<int>(PaperSizes().size()) - 1;
-    cbxPageSize_->setCurrentIndex(custom);
-    PaperChosen(custom);
     const TdtpPage& page = document_.CurrentPage();
     // Paper rows are 32-bit values; a page matches a row to the micrometre.
     const auto same = [](double mm, float row) { return std::fabs(mm - static_cast<double>(row)) < 0.001; };
@@ -198,31 +134,29 @@ void TfrmPublisherPageSetup::ShowDocument()
         }
     }
     if (match >= 0) {
-        cbxPageSize_->setCurrentIndex(match);
-        PaperChosen(match);
+        page_->ShowPaper(match);
     } else {
-        spnWidth_->SetMillimetres(page.Width());
-        spnHeight_->SetMillimetres(page.Height());
+        page_->ShowPaper(TPageLayoutBox::CustomRow());
+        page_->ShowSize(page.Width(), page.Height());
     }
-    (landscape ? landscape_ : portrait_)->setChecked(true);
-    spnTopMargin_->SetMillimetres(document_.DefaultMargins.Top);
-    spnBottomMargin_->SetMillimetres(document_.DefaultMargins.Bottom);
-    spnLeftMargin_->SetMillimetres(document_.DefaultMargins.Left);
-    spnRightMargin_->SetMillimetres(document_.DefaultMargins.Right);
+    page_->ShowOrientation(landscape);
+    const TdtpMargins& margins = document_.DefaultMargins;
+    page_->ShowMargins(margins.Left, margins.Top, margins.Right, margins.Bottom);
     colorBackground_->SetColor(document_.DefaultPageColor);
+    Repaint();
 }
 
 void TfrmPublisherPageSetup::accept()
 {
     // Lengths come back to the micrometre, so a page typed in inches keeps a clean size.
     const auto mm = [](const TLengthSpinBox& field) { return std::round(field.Millimetres() * 1000) / 1000; };
-    const double width = mm(*spnWidth_);
-    const double height = mm(*spnHeight_);
-    if (landscape_->isChecked())
+    const double width = mm(PageWidth());
+    const double height = mm(PageHeight());
+    if (Landscape().isChecked())
         document_.CurrentPage().SetSize(height, width);
     else
         document_.CurrentPage().SetSize(width, height);
-    document_.DefaultMargins = {mm(*spnLeftMargin_), mm(*spnTopMargin_), mm(*spnRightMargin_), mm(*spnBottomMargin_)};
+    document_.DefaultMargins = {mm(LeftMargin()), mm(TopMargin()), mm(RightMargin()), mm(BottomMargin())};
     if (document_.DefaultPageColor != colorBackground_->Color()) {
         document_.DefaultPageColor = colorBackground_->Color();
         document_.PageChanged(document_.CurrentPage());

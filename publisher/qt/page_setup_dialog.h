@@ -10,9 +10,9 @@
 
 #include "publisher/core/dtp_document.h"
 #include "publisher/qt/length_spin_box.h"
+#include "publisher/qt/page_layout_box.h"
 
 class QComboBox;
-class QLabel;
 class QRadioButton;
 
 namespace orvane::atlas {
@@ -27,44 +27,32 @@ class TfrmPublisherPageSetup : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr double kMaxPageMm = 2400;
-    static constexpr double kMaxMarginMm = 250;
-
     TfrmPublisherPageSetup(TdtpDocument& document, QWidget* owner = nullptr);
 
     // The dialog modally; true (and the document changed) on OK.
     static bool Execute(TdtpDocument& document, QWidget* owner);
 
-    QComboBox& PageSize() const { return *cbxPageSize_; }
-    TLengthSpinBox& PageWidth() const { return *spnWidth_; }
-    TLengthSpinBox& PageHeight() const { return *spnHeight_; }
-    QRadioButton& Portrait() const { return *portrait_; }
-    QRadioButton& Landscape() const { return *landscape_; }
-    TLengthSpinBox& TopMargin() const { return *spnTopMargin_; }
-    TLengthSpinBox& BottomMargin() const { return *spnBottomMargin_; }
-    TLengthSpinBox& LeftMargin() const { return *spnLeftMargin_; }
-    TLengthSpinBox& RightMargin() const { return *spnRightMargin_; }
+    QComboBox& PageSize() const { return page_->PageSize(); }
+    TLengthSpinBox& PageWidth() const { return page_->PageWidth(); }
+    TLengthSpinBox& PageHeight() const { return page_->PageHeight(); }
+    QRadioButton& Portrait() const { return page_->Portrait(); }
+    QRadioButton& Landscape() const { return page_->Landscape(); }
+    TLengthSpinBox& TopMargin() const { return page_->TopMargin(); }
+    TLengthSpinBox& BottomMargin() const { return page_->BottomMargin(); }
+    TLengthSpinBox& LeftMargin() const { return page_->LeftMargin(); }
+    TLengthSpinBox& RightMargin() const { return page_->RightMargin(); }
     atlas::TvkColorEdit& Background() const { return *colorBackground_; }
     QWidget& Preview() const;
 
     void accept() override;
 
 private:
-    void PaperChosen(int index);
     void ShowDocument();
     void Repaint();
 
     TdtpDocument& document_;
     TSizeUnit unit_;
-    QComboBox* cbxPageSize_;
-    TLengthSpinBox* spnWidth_;
-    TLengthSpinBox* spnHeight_;
-    QRadioButton* portrait_;
-    QRadioButton* landscape_;
-    TLengthSpinBox* spnTopMargin_;
-    TLengthSpinBox* spnBottomMargin_;
-    TLengthSpinBox* spnLeftMargin_;
-    TLengthSpinBox* spnRightMargin_;
+    TPageLayoutBox* page_;
     atlas::TvkColorEdit* colorBackground_;
     TPageSetupPreview* preview_ = nullptr;
 };

@@ -28,8 +28,6 @@
 namespace orvane::publisher {
 namespace {
 
-constexpr double kMaxPageMm = 2400;
-constexpr double kMaxMarginMm = 250;
 constexpr QRgb kSilver = 0xFFC0C0C0;
 
 // Legend buttons in their order on the dialog and the positions they stand for.
@@ -133,38 +131,9 @@ TfrmPublishMap::TfrmPublishMap(atlas::TfrmMap& map, const atlas::TOVMapItemList*
         if (preview_ != nullptr)
             preview_->update();
     };
-    const auto length = [this, changed](double maximum, const char* name) {
-        auto* field = new TLengthSpinBox(maximum, unit_, this);
-        field->setObjectName(QString::fromLatin1(name));
-        connect(field, &QDoubleSpinBox::valueChanged, this, changed);
-        return field;
-    };
-    const auto unitLabel = [this] { return new QLabel(unit_.Label, this); };
-
-    auto* sizeBox = new QGroupBox(QStringLiteral(" Page Size "), this);
-    cbxPageSize_ = new QComboBox(sizeBox);
-    cbxPageSize_->setObjectName(QStringLiteral("cbxPageSize"));
-    for (const TPaperSize& paper : PaperSizes())
-        cbxPageSize_->addItem(QString::fromUtf8(paper.Name.data(), static_cast<qsizetype>(paper.Name.size())));
-    spnWidth_ = length(kMaxPageMm, "spnWidth");
-    spnHeight_ = length(kMaxPageMm, "spnHeight");
-    auto* sizeLayout = new QGridLayout(sizeBox);
-    sizeLayout->addWidget(cbxPageSize_, 0, 0, 1, 3);
-    sizeLayout->addWidget(new QLabel(QStringLiteral("Width :"), sizeBox), 1, 0);
-    sizeLayout->addWidget(spnWidth_, 1, 1);
-    sizeLayout->addWidget(unitLabel(), 1, 2);
-    sizeLayout->addWidget(new QLabel(QStringLiteral("Height :"), sizeBox), 2, 0);
-    sizeLayout->addWidget(spnHeight_, 2, 1);
-    sizeLayout->addWidget(unitLabel(), 2, 2);
-
-    auto* orientationBox = new QGroupBox(QStringLiteral(" &Orientation "), this);
-    orientationBox->setObjectName(QStringLiteral("boxOrientation"));
-    portrait_ = new QRadioButton(QStringLiteral("Portrait"), orientationBox);
-    landscape_ = new QRadioButton(QStringLiteral("Landscape"), orientationBox);
-    auto* orientationLayout = new QVBoxLayout(orientationBox);
-    orientationLayout->addWidget(portrait_);
-    orientationLayout->addWidget(landscape_);
-    connect(landscape_, &QRadioButton::toggled, this, changed);
+    page_ = new TPageLayoutBox(unit_, this);
+    connect(page_, &TPageLayoutBox::Changed, this, changed);
+    connect(page_, &TPageLayoutBox::PaperChosen, this, &TfrmPublishMap::PaperChosen);
 
     auto* legendBox = new QGroupBox(QStringLiteral(" &Legend "), this);
     legendBox->setObjectName(QStringLiteral("boxLegend"));
@@ -184,22 +153,6 @@ TfrmPublishMap::TfrmPublishMap(atlas::TfrmMap& map, const atlas::TOVMapItemList*
             changed();
     });
     connect(legendFont, &QPushButton::clicked, this, [this] { ChooseFont(options_.LegendFont, QStringLiteral("Legend Font")); });
-
-    auto* marginBox = new QGroupBox(QStringLiteral(" Margins "), this);
-    spnTopMargin_ = length(kMaxMarginMm, "spnTopMargin");
-    spnBottomMargin_ = length(kMaxMarginMm, "spnBottomMargin");
-    spnLeftMargin_ = length(kMaxMarginMm, "spnLeftMargin");
-    spnRightMargin_ = length(kMaxMarginMm, "spnRightMargin");
-    auto* marginLayout = new QGridLayout(marginBox);
-    const std::pair<const char*, TLengthSpinBox*> margins[] = {
-        {"Top :", spnTopMargin_}, {"Bottom :", spnBottomMargin_}, {"Left :", spnLeftMargin_}, {"Right :", spnRightMargin_}};
-    int row = 0;
-    for (const auto& [caption, field] : margins) {
-        marginLayout->addWidget(new QLabel(QString::fromLatin1(caption), marginBox), row, 0);
-        marginLayout->addWidget(field, row, 1);
-        marginLayout->addWidget(unitLabel(), row, 2);
-        ++row;
-    }
 
     auto* titleBox = new QGroupBox(QStringLiteral(" Titles "), this);
     txtTitle_ = new QLineEdit(titleBox);
@@ -250,9 +203,7 @@ TfrmPublishMap::TfrmPublishMap(atlas::TfrmMap& map, const atlas::TOVMapItemList*
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(sizeBox);
-    left->addWidget(orientationBox);
-    left->addWidget(marginBox);
+    left->addWidget(page_);
     auto* middle = new QVBoxLayout;
     middle->addWidget(legendBox);
     middle->addWidget(qualityBox);
@@ -268,7 +219,6 @@ TfrmPublishMap::TfrmPublishMap(atlas::TfrmMap& map, const atlas::TOVMapItemList*
     layout->addLayout(top);
     layout->addWidget(buttons);
 
-    connect(cbxPageSize_, &QComboBox::currentIndexChanged, this, &TfrmPublishMap::PaperChosen);
     ShowOptions();
 }
 
@@ -292,18 +242,11 @@ void TfrmPublishMap::ShowOptions()
     txtSubtitle_->setText(QString::fromStdString(options_.Subtitle));
     if (QAbstractButton* button = quality_->button(options_.Quality <= 2 ? options_.Quality : 1))
         button->setChecked(true);
-    int paper = cbxPageSize_->findText(QString::fromStdString(options_.PaperName));
-    cbxPageSize_->setCurrentIndex(paper >= 0 ? paper : cbxPageSize_->count() - 1);
-    const bool custom = cbxPageSize_->currentIndex() == cbxPageSize_->count() - 1;
-    spnWidth_->setEnabled(custom);
-    spnHeight_->setEnabled(custom);
-    spnWidth_->SetMillimetres(options_.PaperWidth);
-    spnHeight_->SetMillimetres(options_.PaperHeight);
-    (options_.Landscape ? landscape_ : portrait_)->setChecked(true);
-    spnTopMargin_->SetMillimetres(options_.MarginTop);
-    spnBottomMargin_->SetMillimetres(options_.MarginBottom);
-    spnLeftMargin_->SetMillimetres(options_.MarginLeft);
-    spnRightMargin_->SetMillimetres(options_.MarginRight);
+    const int paper = PageSize().findText(QString::fromStdString(options_.PaperName));
+    page_->ShowPaper(paper >= 0 ? paper : TPageLayoutBox::CustomRow());
+    page_->ShowSize(options_.PaperWidth, options_.PaperHeight);
+    page_->ShowOrientation(options_.Landscape);
+    page_->ShowMargins(options_.MarginLeft, options_.MarginTop, options_.MarginRight, options_.MarginBottom);
     for (int i = 0; i < 5; ++i)
         if (kLegendButtons[i] == options_.LegendPosition)
             legend_->button(i)->setChecked(true);
@@ -316,17 +259,11 @@ void TfrmPublishMap::PaperChosen(int index)
 {
     if (showing_ || index < 0 || index >= static_cast<int>(PaperSizes().size()))
         return;
+    // The page box has shown the row's size already.
     const TPaperSize& paper = PaperSizes()[static_cast<std::size_t>(index)];
     options_.PaperName = std::string(paper.Name);
     options_.PaperWidth = paper.Width;
     options_.PaperHeight = paper.Height;
-    const bool custom = index == static_cast<int>(PaperSizes().size()) - 1;
-    showing_ = true;
-    spnWidth_->SetMillimetres(paper.Width);
-    spnHeight_->SetMillimetres(paper.Height);
-    spnWidth_->setEnabled(custom);
-    spnHeight_->setEnabled(custom);
-    showing_ = false;
     if (preview_ != nullptr)
         preview_->update();
 }
@@ -336,13 +273,13 @@ void TfrmPublishMap::ReadControls()
     if (showing_)
         return;
     const auto mm = [](const TLengthSpinBox& field) { return static_cast<float>(field.Millimetres()); };
-    options_.PaperWidth = mm(*spnWidth_);
-    options_.PaperHeight = mm(*spnHeight_);
-    options_.Landscape = landscape_->isChecked();
-    options_.MarginTop = mm(*spnTopMargin_);
-    options_.MarginBottom = mm(*spnBottomMargin_);
-    options_.MarginLeft = mm(*spnLeftMargin_);
-    options_.MarginRight = mm(*spnRightMargin_);
+    options_.PaperWidth = mm(PageWidth());
+    options_.PaperHeight = mm(PageHeight());
+    options_.Landscape = Landscape().isChecked();
+    options_.MarginTop = mm(TopMargin());
+    options_.MarginBottom = mm(BottomMargin());
+    options_.MarginLeft = mm(LeftMargin());
+    options_.MarginRight = mm(RightMargin());
     options_.Title = txtTitle_->text().toStdString();
     options_.Subtitle = txtSubtitle_->text().toStdString();
     const int legend = legend_->checkedId();

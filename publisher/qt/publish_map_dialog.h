@@ -12,6 +12,7 @@
 
 #include "publisher/core/publish_options.h"
 #include "publisher/qt/length_spin_box.h"
+#include "publisher/qt/page_layout_box.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -38,20 +39,20 @@ public:
     ~TfrmPublishMap() override;
 
     TPublishOptions& Options() { return options_; }
-    QComboBox& PageSize() const { return *cbxPageSize_; }
-    TLengthSpinBox& PageWidth() const { return *spnWidth_; }
-    TLengthSpinBox& PageHeight() const { return *spnHeight_; }
-    QRadioButton& Landscape() const { return *landscape_; }
-    QRadioButton& Portrait() const { return *portrait_; }
+    QComboBox& PageSize() const { return page_->PageSize(); }
+    TLengthSpinBox& PageWidth() const { return page_->PageWidth(); }
+    TLengthSpinBox& PageHeight() const { return page_->PageHeight(); }
+    QRadioButton& Landscape() const { return page_->Landscape(); }
+    QRadioButton& Portrait() const { return page_->Portrait(); }
     // "None", "Left", "Right", "Top", "Bottom" as buttons 0 .. 4.
     QButtonGroup& Legend() const { return *legend_; }
     QButtonGroup& Quality() const { return *quality_; }
     QLineEdit& Title() const { return *txtTitle_; }
     QLineEdit& Subtitle() const { return *txtSubtitle_; }
-    TLengthSpinBox& TopMargin() const { return *spnTopMargin_; }
-    TLengthSpinBox& BottomMargin() const { return *spnBottomMargin_; }
-    TLengthSpinBox& LeftMargin() const { return *spnLeftMargin_; }
-    TLengthSpinBox& RightMargin() const { return *spnRightMargin_; }
+    TLengthSpinBox& TopMargin() const { return page_->TopMargin(); }
+    TLengthSpinBox& BottomMargin() const { return page_->BottomMargin(); }
+    TLengthSpinBox& LeftMargin() const { return page_->LeftMargin(); }
+    TLengthSpinBox& RightMargin() const { return page_->RightMargin(); }
     QPushButton& PublishButton() const { return *btnPublish_; }
     QWidget& Preview() const;
     // How many times the preview's map thumbnail was rendered.
@@ -82,19 +83,11 @@ private:
     QImage thumbnail_;
     int thumbnailRenders_ = 0;
 
-    QComboBox* cbxPageSize_ = nullptr;
-    TLengthSpinBox* spnWidth_ = nullptr;
-    TLengthSpinBox* spnHeight_ = nullptr;
-    QRadioButton* portrait_ = nullptr;
-    QRadioButton* landscape_ = nullptr;
+    TPageLayoutBox* page_ = nullptr;
     QButtonGroup* legend_ = nullptr;
     QButtonGroup* quality_ = nullptr;
     QLineEdit* txtTitle_ = nullptr;
     QLineEdit* txtSubtitle_ = nullptr;
-    TLengthSpinBox* spnTopMargin_ = nullptr;
-    TLengthSpinBox* spnBottomMargin_ = nullptr;
-    TLengthSpinBox* spnLeftMargin_ = nullptr;
-    TLengthSpinBox* spnRightMargin_ = nullptr;
     QPushButton* btnPublish_ = nullptr;
     TPublishPreview* preview_ = nullptr;
 };
