@@ -4,6 +4,7 @@
 #include <string>
 
 #include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/ui/message_service.h"
 #include "command.h"
 #include "genealogy/gen_database.h"
 #include "genealogy_files.h"
@@ -35,14 +36,19 @@ int MapItemsRoundTrip(const orvtool::Invocation& call)
         return 1;
     // Errors are shown by the message service, which without windows writes them to stderr.
     orvane::atlas::TOVMapItemList list(database.get(), nullptr);
-    if (!list.LoadFromFile(in))
+    if (const orvane::atlas::TFileResult read = list.LoadFromFile(in); !read) {
+        orvane::atlas::ShowErrorMessage(read.Error);
         return 1;
+    }
     for (int index = 0; index < list.Count(); ++index) {
         const orvane::atlas::TOVMapItem& item = list.Items(index);
         const std::string_view itemType = item.ItemClass().ItemType;
         call.out << (itemType.empty() ? "item" : itemType) << "\t" << item.Title() << "\n";
     }
-    return list.SaveToFile(out) ? 0 : 1;
+    const orvane::atlas::TFileResult written = list.SaveToFile(out);
+    if (!written)
+        orvane::atlas::ShowErrorMessage(written.Error);
+    return written ? 0 : 1;
 }
 
 const orvtool::CommandRegistration mapItemsRoundTrip{

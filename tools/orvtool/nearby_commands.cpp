@@ -16,6 +16,7 @@
 #include "atlas/core/document/atlas_view.h"
 #include "atlas/core/document/data_file.h"
 #include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/ui/message_service.h"
 #include "atlas/core/placetools/distance_text.h"
 #include "atlas/core/placetools/nearby_report.h"
 #include "places/coordinate_text.h"
@@ -150,8 +151,10 @@ int runNearbyReport(const Invocation& call)
     std::optional<atlas::TOVMapItemList> mapItems;
     if (!arguments.mapItems.empty()) {
         mapItems.emplace(database.get(), nullptr);
-        if (!mapItems->LoadFromFile(arguments.mapItems))
+        if (const atlas::TFileResult read = mapItems->LoadFromFile(arguments.mapItems); !read) {
+            atlas::ShowErrorMessage(read.Error);
             return 1;
+        }
         sources.MapItems = &*mapItems;
     }
     const std::vector<atlas::TNearbyRow> rows = atlas::BuildNearbyReport(arguments.settings, sources);

@@ -13,6 +13,7 @@
 
 #include "atlas/core/document/data_file.h"
 #include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/ui/message_service.h"
 #include "atlas/qt/document/atlas_file_commands.h"
 #include "atlas/qt/map/map_frame.h"
 #include "qt_commands.h"
@@ -164,8 +165,10 @@ int Publish(const orvtool::Invocation& call)
         } else {
             itemList = std::make_unique<atlas::TOVMapItemList>(genealogy.get(), &frame.Globe());
             // Errors are shown by the message service, which without windows writes them to stderr.
-            if (!itemList->LoadFromFile(arguments.mapItems))
+            if (const atlas::TFileResult read = itemList->LoadFromFile(arguments.mapItems); !read) {
+                atlas::ShowErrorMessage(read.Error);
                 return 1;
+            }
             for (int i = 0; i < itemList->Count(); ++i)
                 itemList->Items(i).Rebuild();
         }
