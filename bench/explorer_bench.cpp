@@ -95,7 +95,7 @@ void ShowInView(benchmark::State& state, std::size_t rows)
     for (auto _ : state) {
         std::string html;
         generator.GenerateExplorerPage("indivs", "", html);
-        browser.setHtml(atlas::ToQString(html));
+        browser.ShowPage(atlas::ToQString(html));
         // Asking where the last block lies lays out the whole document.
         QTextDocument& document = *browser.document();
         benchmark::DoNotOptimize(document.documentLayout()->blockBoundingRect(document.lastBlock()));

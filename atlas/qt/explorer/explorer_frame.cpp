@@ -29,6 +29,17 @@ TExplorerBrowser::TExplorerBrowser(QWidget* parent) : QTextBrowser(parent)
 
 QVariant TExplorerBrowser::loadResource(int /*type*/, const QUrl& /*name*/) { return {}; }
 
+void TExplorerBrowser::ShowPage(const QString& html)
+{
+    // The bar stays while the page is replaced; a page that turns out short loses it afterwards
+    // and is laid out again, which costs little for a short page.
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHtml(html);
+    setVerticalScrollBarPolicy(policy);
+}
+
 void TExplorerBrowser::mouseReleaseEvent(QMouseEvent* event)
 {
     // QUrl would lower-case the host (the page name) and may re-encode the parameter; the
@@ -125,7 +136,7 @@ void TfrmExplorer::LoadURL(const std::string& address)
             database = emptyDatabase_.get();
         const TExplorerRequest request = ParseRequest(address);
         const std::string page = GenerateExplorerPage(*database, request.PageName, request.Param);
-        browser_->setHtml(ToQString(page));
+        browser_->ShowPage(ToQString(page));
         currentAddress_ = address;
     } catch (const std::exception& error) {
         engine::LogError("Family Explorer: the page " + address + " could not be made: " + error.what());

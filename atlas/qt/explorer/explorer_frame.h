@@ -38,6 +38,10 @@ public:
     explicit TExplorerBrowser(QWidget* parent = nullptr);
 
     QVariant loadResource(int type, const QUrl& name) override;
+    // Sets a whole page and lays it out once, at the width it is shown at. (Plain setHtml
+    // empties the document first, which hides the scroll bar; a long page is then laid out
+    // at the full width, shows the bar and is laid out again at the narrower one.)
+    void ShowPage(const QString& html);
     // The href of the link being activated, as written in the page; empty outside activation.
     const QString& ActivatedHref() const { return activatedHref_; }
 

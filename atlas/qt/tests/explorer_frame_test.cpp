@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "atlas/core/explorer/gen_html.h"
 #include "atlas/core/markers/place_marker.h"
 #include "atlas/qt/util/qt_text.h"
 #include "engine/core/base/log.h"
@@ -292,6 +293,30 @@ TEST_F(ExplorerFrame, HomeShowsTheStyledTable)
     EXPECT_GT(PixelsOnRow(image, header.y(), QColor(0x00, 0x33, 0x99)), width / 2);
     EXPECT_LT(PixelsOnRow(image, first.y(), QColor(0xCC, 0xEB, 0xFF)), 10);
     EXPECT_GT(PixelsOnRow(image, second.y(), QColor(0xCC, 0xEB, 0xFF)), width / 2);
+}
+
+// A page looks as the view shows it when the page is set whole: the scroll bar shows exactly
+// when the page is taller than the view, and every pixel is the same, for a page that scrolls
+// and one that does not, loaded after one of the other kind.
+TEST_F(ExplorerFrame, PagesLookAsTheViewShowsThemSetWhole)
+{
+    frame_.resize(760, 200);
+    const struct {
+        std::string page;
+        bool scrolls;
+    } cases[] = {{"events", true}, {"welcome", false}, {"indivs", true}};
+    for (const auto& [page, scrolls] : cases) {
+        SCOPED_TRACE(page);
+        frame_.Navigate("orvane://" + page);
+        TExplorerBrowser plain;
+        plain.resize(frame_.Browser().size());
+        plain.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+        plain.setHtml(ToQString(GenerateExplorerPage(database_, page, "")));
+        EXPECT_EQ(frame_.Browser().verticalScrollBar()->isVisible(), scrolls);
+        EXPECT_EQ(plain.verticalScrollBar()->isVisible(), scrolls);
+        EXPECT_EQ(frame_.Browser().viewport()->grab().toImage(), plain.viewport()->grab().toImage());
+    }
 }
 
 TEST_F(ExplorerFrame, SameAddressTwiceIsMadeAfresh)
