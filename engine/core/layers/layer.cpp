@@ -158,7 +158,7 @@ TGObjectSource& TGLayer::GetObjectSource() const
 {
     if (!objectSource_) {
         objectSource_ = std::make_unique<TGMemoryObjectSource>(Globe());
-        objectSource_->SetLayer(const_cast<TGLayer*>(this));
+        objectSource_->SetOwner(const_cast<TGLayer*>(this));
     }
     return *objectSource_;
 }
@@ -169,7 +169,7 @@ void TGLayer::SetObjectSource(std::unique_ptr<TGObjectSource> source)
         return;
     forgetQueuedTitles();
     objectSource_ = std::move(source);
-    objectSource_->SetLayer(this);
+    objectSource_->SetOwner(this);
 }
 
 std::string TGLayer::GetName() const { return name_.empty() ? GetObjectSource().GetName() : name_; }
@@ -201,6 +201,14 @@ TGPresenter* TGLayer::FindPresenter(std::int32_t id) const
         if (TGPresenter* presenter = layer->presenters_->PresenterByID(id))
             return presenter;
     return GetObjectSource().Presenters().PresenterByID(id);
+}
+
+void TGLayer::SourceObjectSelected(TGObjectID id, bool selected)
+{
+    if (selected)
+        selection_.Add(id);
+    else
+        selection_.Remove(id);
 }
 
 TGMER TGLayer::GetMER() const

@@ -18,6 +18,7 @@
 #include "engine/core/objects/guid.h"
 #include "engine/core/layers/layer_selection.h"
 #include "engine/core/objects/map_object.h"
+#include "engine/core/objects/object_source_owner.h"
 #include "engine/core/render/render_types.h"
 #include "engine/core/xml/xml_element.h"
 
@@ -40,7 +41,7 @@ enum TGLayerFlag : std::uint8_t {
     lfEnabled = 5,
 };
 
-class TGLayer : public TGComponent {
+class TGLayer : public TGComponent, public IGObjectSourceOwner {
 public:
     // Objects visited between two checks for an interrupted render.
     static constexpr int kObjectsPerInterruptCheck = 128;
@@ -70,6 +71,12 @@ public:
     std::uint8_t EffectiveAlpha() const;
     // This layer's presenters, then each ancestor's from the parent up, then the source's.
     TGPresenter* FindPresenter(std::int32_t id) const;
+
+    // What the layer's object source asks of it: the layer, its selection, its presenters.
+    TGLayer* OwnerLayer() override { return this; }
+    void SourceObjectSelected(TGObjectID id, bool selected) override;
+    bool SourceObjectIsSelected(TGObjectID id) const override { return selection_.Contains(id); }
+    TGPresenter* PresenterOfID(std::int32_t id) const override { return FindPresenter(id); }
     TGMER GetMER() const;
     bool InZoomRange() const;
     bool StopRender() const;

@@ -2,13 +2,12 @@
 
 #include <filesystem>
 
-#include "engine/core/presenters/presenter_store.h"
 #include "engine/core/xml/xml_document.h"
 
 namespace orvane::engine {
 
 TGDataReader::TGDataReader(TGGlobeContext* globe)
-    : TGCustomDataReader(globe), presenters_(std::make_unique<TGPresenterStore>(globe))
+    : TGCustomDataReader(globe), presenters_(CreatePresenterStore(globe))
 {
     metaData_.SetValue("ColumnNames", "Title");
 }

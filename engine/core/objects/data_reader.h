@@ -13,10 +13,10 @@
 #include "engine/core/xml/component.h"
 #include "engine/core/objects/map_object.h"
 #include "engine/core/objects/meta_data.h"
+#include "engine/core/objects/presenter_store_interface.h"
 
 namespace orvane::engine {
 
-class TGPresenterStore;
 
 enum TGProgressType : std::uint8_t {
     pProgressStart,
@@ -72,7 +72,7 @@ public:
     TGMapObjectRef First() override;
     TGMapObjectRef Next() override;
 
-    TGPresenterStore& Presenters() const { return *presenters_; }
+    IGPresenterStore& Presenters() const { return *presenters_; }
     TGMetaData& MetaData() { return metaData_; }
     const TGMetaData& MetaData() const { return metaData_; }
     const TGMapObjectRef& Current() const { return current_; }
@@ -86,7 +86,7 @@ protected:
     void ReportProgress(TGProgressType kind);
 
 private:
-    std::unique_ptr<TGPresenterStore> presenters_;
+    std::unique_ptr<IGPresenterStore> presenters_;
     TGMetaData metaData_;
     TGMapObjectRef current_;
     bool active_ = false;

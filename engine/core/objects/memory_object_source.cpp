@@ -7,9 +7,6 @@
 #include "engine/core/base/regular_file.h"
 #include "engine/core/base/stream.h"
 #include "engine/core/context/globe_context.h"
-#include "engine/core/layers/layer.h"
-#include "engine/core/layers/layer_selection.h"
-#include "engine/core/presenters/presenter_store.h"
 
 namespace orvane::engine {
 
@@ -128,8 +125,7 @@ void TGMemoryObjectSource::Remove(IGMapPoint& object)
                                     [&object](const TGMapObjectRef& held) { return held.get() == &object; });
     if (found == objects_.end())
         return;
-    if (TGLayer* layer = Layer())
-        layer->Selection().Remove(static_cast<TGObjectID>(found - objects_.begin() + 1));
+    SetObjectSelected(static_cast<TGObjectID>(found - objects_.begin() + 1), false);
     LetGo(std::exchange(*found, nullptr));
     ++freeSlots_;
 }

@@ -2,16 +2,13 @@
 
 #include "engine/core/base/exception.h"
 #include "engine/core/base/log.h"
-#include "engine/core/layers/layer.h"
-#include "engine/core/layers/layer_selection.h"
 #include "engine/core/objects/data_reader.h"
 #include "engine/core/objects/object_classes.h"
-#include "engine/core/presenters/presenter_store.h"
 
 namespace orvane::engine {
 
 TGObjectSource::TGObjectSource(TGGlobeContext* globe)
-    : TGComponent(globe), presenters_(std::make_unique<TGPresenterStore>(globe))
+    : TGComponent(globe), presenters_(CreatePresenterStore(globe))
 {
     RegisterObjectClasses();
 }
@@ -156,32 +153,20 @@ void TGObjectSource::Clear()
 
 void TGObjectSource::SetObjectSelected(TGObjectID id, bool selected)
 {
-    if (!layer_)
-        return;
-    if (selected)
-        layer_->Selection().Add(id);
-    else
-        layer_->Selection().Remove(id);
-}
-
-bool TGObjectSource::ObjectSelected(TGObjectID id) const { return selection_ && selection_->Contains(id); }
-
-void TGObjectSource::SetLayer(TGLayer* layer)
-{
-    layer_ = layer;
-    selection_ = layer ? &layer->Selection() : nullptr;
+    if (owner_)
+        owner_->SourceObjectSelected(id, selected);
 }
 
 void TGObjectSource::AdoptPresenterOf(IGMapPoint& object)
 {
     TGObjectSource* previous = object.GetObjectSource();
-    if (!previous || !previous->Layer())
+    if (!previous || !previous->owner_)
         return;
     const std::int32_t id = object.GetPresenterID();
     if (presenters_->PresenterByID(id))
         return;
-    if (const TGPresenter* presenter = previous->Layer()->FindPresenter(id))
-        presenters_->Add(presenter->Clone());
+    if (const TGPresenter* presenter = previous->owner_->PresenterOfID(id))
+        presenters_->Assign(*presenter);
 }
 
 void TGObjectSource::Add(const TGMapObjectRef& object)

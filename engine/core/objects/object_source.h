@@ -16,6 +16,8 @@
 #include "engine/core/objects/iterators.h"
 #include "engine/core/objects/map_object.h"
 #include "engine/core/objects/meta_data.h"
+#include "engine/core/objects/object_source_owner.h"
+#include "engine/core/objects/presenter_store_interface.h"
 #include "engine/core/xml/xml_element.h"
 
 namespace orvane::engine {
@@ -23,8 +25,6 @@ namespace orvane::engine {
 class TGBitmap;
 class TGDataReader;
 class TGLayer;
-class TGLayerSelection;
-class TGPresenterStore;
 class TGStream;
 
 class TGObjectSource : public TGComponent {
@@ -89,15 +89,16 @@ public:
     virtual void ReadFile(const std::string& fileName, TGStream& stream) = 0;
     virtual void LoadFromReader(TGDataReader* reader);
 
-    TGLayer* Layer() const { return layer_; }
+    TGLayer* Layer() const { return owner_ ? owner_->OwnerLayer() : nullptr; }
     // The selected state of one of this source's objects, kept in its layer's selection; a source
     // without a layer selects nothing.
     void SetObjectSelected(TGObjectID id, bool selected);
-    // Asked of every object drawn, so answered from the selection kept beside the layer.
-    bool ObjectSelected(TGObjectID id) const;
+    // Asked of every object drawn.
+    bool ObjectSelected(TGObjectID id) const { return owner_ && owner_->SourceObjectIsSelected(id); }
     // Set by the layer that takes the source.
-    void SetLayer(TGLayer* layer);
-    TGPresenterStore& Presenters() const { return *presenters_; }
+    void SetOwner(IGObjectSourceOwner* owner) { owner_ = owner; }
+    IGObjectSourceOwner* Owner() const { return owner_; }
+    IGPresenterStore& Presenters() const { return *presenters_; }
     std::int32_t CullSize() const { return cullSize_; }
     void SetCullSize(std::int32_t size) { cullSize_ = size; }
     TGMetaData& MetaData() { return metaData_; }
@@ -132,10 +133,8 @@ protected:
     void TakeReaderSettings(const TGDataReader& reader);
 
 private:
-    TGLayer* layer_ = nullptr;
-    // The layer's selection, kept beside the layer so that asking it needs no layer.
-    const TGLayerSelection* selection_ = nullptr;
-    std::unique_ptr<TGPresenterStore> presenters_;
+    IGObjectSourceOwner* owner_ = nullptr;
+    std::unique_ptr<IGPresenterStore> presenters_;
     std::string name_;
     std::int32_t cullSize_ = 0;
     TGMetaData metaData_;

@@ -12,13 +12,18 @@ TGPresenterStore::TGPresenterStore(TGGlobeContext* globe) : TGComponent(globe) {
 
 TGPresenterStore::~TGPresenterStore() = default;
 
-void TGPresenterStore::Assign(const TGPresenterStore& source)
+std::unique_ptr<IGPresenterStore> CreatePresenterStore(TGGlobeContext* globe)
 {
-    if (&source == this)
+    return std::make_unique<TGPresenterStore>(globe);
+}
+
+void TGPresenterStore::Assign(const IGPresenterStore& source)
+{
+    if (&source == static_cast<const IGPresenterStore*>(this))
         return;
     Clear();
-    for (const auto& presenter : source.presenters_)
-        Add(presenter->Clone());
+    for (int index = 0; index < source.GetCount(); ++index)
+        Add(source.GetPresenter(index).Clone());
 }
 
 void TGPresenterStore::Assign(const TGPresenter& source) { Add(source.Clone()); }

@@ -109,7 +109,7 @@ TEST_F(LayerTreeTest, PresentersAreFoundInTheLayerItsAncestorsThenTheSource)
 {
     TGLayer& middle = child(root, "Middle");
     TGLayer& leaf = child(middle, "Leaf");
-    const auto add = [this](TGPresenterStore& store, std::int32_t id, std::int32_t column) {
+    const auto add = [this](IGPresenterStore& store, std::int32_t id, std::int32_t column) {
         auto made = std::make_unique<RecordingPresenter>(globe.Globe());
         made->SetPresenterID(id);
         made->SetTitleColumn(column);
