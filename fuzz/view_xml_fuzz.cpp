@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whatever was loaded, the view must still work.
     TGRecordingRenderer renderer;
     renderer.Resize(640, 480);
-    renderer.SetProjector(&projector);
-    projector.Model().RenderWorldOutline(renderer);
+    renderer.SetViewScale(projector.ViewScale());
+    renderer.DrawPoly(projector.Model().WorldOutline(), true);
     TGPointLL point;
     projector.XYToPointLL(320, 240, point);
     return 0;

@@ -27,7 +27,7 @@ public:
         projector.SetProjectionClass("TGCartesianPrj");
         projector.SetScaleFactor(0);
         renderer.Resize(360, 180);
-        renderer.SetProjector(&projector);
+        renderer.SetViewScale(projector.ViewScale());
     }
     const TGProjector& Projector() const override { return projector; }
     TGRenderer& Renderer() override { return renderer; }
