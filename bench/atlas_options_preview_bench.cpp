@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "atlas/core/options/atlas_options.h"
-#include "atlas/qt/render/ov_renderer.h"
+#include "atlas/qt/map/ov_renderer.h"
 #include "bench/shipped_base_map.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/globe/globe_database_sync.h"

@@ -17,7 +17,7 @@
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/options/atlas_options.h"
-#include "atlas/qt/render/ov_renderer.h"
+#include "atlas/qt/map/ov_renderer.h"
 #include "bench/shipped_base_map.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"

@@ -18,7 +18,7 @@
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
-#include "atlas/qt/render/ov_renderer.h"
+#include "atlas/qt/map/ov_renderer.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/labels/label_renderer.h"
 #include "engine/core/view/mercator_prj.h"

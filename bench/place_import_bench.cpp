@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "atlas/core/kml/kml_writer.h"
+#include "atlas/core/export/kml_writer.h"
+#include "atlas/core/import/place_rows.h"
+#include "atlas/core/import/text_data_reader.h"
+#include "atlas/core/import/xls_text_reader.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
-#include "atlas/core/placeimport/place_rows.h"
-#include "atlas/core/placeimport/text_data_reader.h"
-#include "atlas/core/placeimport/xls_text_reader.h"
 #include "fixtures/atlas/xls_sheet_writer.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "atlas/core/document/data_config.h"
 #include "atlas/core/document/data_file.h"
 #include "atlas/core/ui/message_service.h"
+#include "atlas/core/util/app_xml.h"
 #include "atlas/core/util/file_system.h"
-#include "atlas/core/xml/app_xml.h"
 
 using namespace orvane::atlas;
 namespace fs = std::filesystem;

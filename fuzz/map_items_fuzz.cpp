@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "atlas/core/markers/map_item_list.h"
-#include "atlas/core/xml/app_xml.h"
+#include "atlas/core/util/app_xml.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_reader.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "atlas/core/placeimport/text_data_reader.h"
+#include "atlas/core/import/text_data_reader.h"
 #include "text/utf8.h"
 
 using namespace orvane::atlas;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "atlas/core/placeimport/xls_bool_cells.h"
+#include "atlas/core/import/xls_bool_cells.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

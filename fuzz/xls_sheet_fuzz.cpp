@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "atlas/core/placeimport/text_data_reader.h"
-#include "atlas/core/placeimport/xls_text_reader.h"
+#include "atlas/core/import/text_data_reader.h"
+#include "atlas/core/import/xls_text_reader.h"
 
 namespace {
 

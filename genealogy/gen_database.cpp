@@ -1,7 +1,7 @@
 #include "genealogy/gen_database.h"
 
 #include "genealogy/gen_reader.h"
-#include "genealogy/huge_page_block.h"
+#include "genealogy/memory/huge_page_block.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include "genealogy/gen_items.h"
 #include "genealogy/gen_list.h"
-#include "genealogy/huge_page_block.h"
+#include "genealogy/memory/huge_page_block.h"
 
 #include <functional>
 #include <algorithm>

@@ -6,8 +6,8 @@
 // (gen_reader.h).
 
 #include "genealogy/flex_date.h"
-#include "genealogy/gen_compact_text.h"
 #include "genealogy/gen_list.h"
+#include "genealogy/memory/gen_compact_text.h"
 
 #include <array>
 #include <cstdint>

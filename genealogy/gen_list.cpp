@@ -7,7 +7,7 @@
 
 #include <sys/mman.h>
 
-#include "genealogy/huge_page_block.h"
+#include "genealogy/memory/huge_page_block.h"
 
 namespace orvane::genealogy::detail {
 namespace {

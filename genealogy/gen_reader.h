@@ -9,7 +9,7 @@
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_items.h"
 #include "genealogy/gen_text.h"
-#include "genealogy/gen_text_index.h"
+#include "genealogy/memory/gen_text_index.h"
 
 #include <string>
 #include <string_view>

@@ -22,16 +22,16 @@
 #include <vector>
 
 #include "app/program/publisher_hooks.h"
-#include "atlas/qt/files/find_files.h"
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/main/program_help.h"
 #include "atlas/qt/main/program_startup.h"
 #include "atlas/qt/tests/program_environment.h"
 #include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/windows/find_files.h"
 #include "atlas/qt/windows/help_window.h"
 #include "publisher/core/dtp_document.h"
-#include "publisher/core/dtp_shape_registry.h"
 #include "publisher/core/dtp_polygon_shape.h"
+#include "publisher/core/dtp_shape_registry.h"
 #include "publisher/qt/document_file.h"
 #include "publisher/qt/publisher_dialogs.h"
 #include "publisher/qt/publisher_window.h"

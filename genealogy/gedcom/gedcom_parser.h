@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "genealogy/gedcom/gedcom_arena.h"
 #include "genealogy/gedcom/gedcom_charset.h"
 #include "genealogy/gedcom/gedcom_tags.h"
+#include "genealogy/memory/gedcom_arena.h"
 
 namespace orvane::genealogy {
 

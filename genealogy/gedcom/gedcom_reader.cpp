@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "genealogy/flex_date.h"
-#include "genealogy/gedcom/gedcom_arena.h"
 #include "genealogy/gedcom/gedcom_coordinates.h"
 #include "genealogy/gedcom/gedcom_date.h"
 #include "genealogy/gedcom/gedcom_date_cache.h"
+#include "genealogy/gedcom/gedcom_parser.h"
 #include "genealogy/gedcom/gedcom_text_table.h"
 #include "genealogy/gen_text.h"
-#include "genealogy/gedcom/gedcom_parser.h"
+#include "genealogy/memory/gedcom_arena.h"
 #include "genealogy/reader_registry.h"
 
 namespace orvane::genealogy {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "genealogy/gen_reader.h"
-#include "genealogy/gen_text_index.h"
+#include "genealogy/memory/gen_text_index.h"
 
 namespace orvane::genealogy {
 

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "genealogy/gen_text.h"
-#include "genealogy/huge_page_block.h"
+#include "genealogy/memory/huge_page_block.h"
 
 namespace orvane::genealogy {
 

@@ -1,5 +1,5 @@
 #include "genealogy/gen_reader.h"
-#include "genealogy/huge_page_block.h"
+#include "genealogy/memory/huge_page_block.h"
 #include "genealogy/reader_registry.h"
 #include "genealogy/temples.h"
 

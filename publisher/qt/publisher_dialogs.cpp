@@ -9,7 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "atlas/qt/files/find_files.h"
+#include "atlas/qt/windows/find_files.h"
 
 namespace orvane::publisher {
 namespace {

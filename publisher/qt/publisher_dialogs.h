@@ -35,7 +35,7 @@ struct TFileDialogSpec {
     QString AcceptLabel;     // empty: the dialog's own
 };
 
-// The file search (atlas/qt/files/find_files.h): the folders are searched for files by the masks
+// The file search (atlas/qt/windows/find_files.h): the folders are searched for files by the masks
 // ("*.orvm", several joined by "|") and the user picks one of those found.
 struct TFileSearchSpec {
     QString Title;

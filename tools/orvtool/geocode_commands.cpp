@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "atlas/core/files/file_search.h"
 #include "atlas/core/geocode/geocoding.h"
+#include "atlas/core/util/file_search.h"
 #include "command.h"
 #include "fixed_text.h"
 #include "genealogy/gen_database.h"

@@ -12,7 +12,7 @@
 #include "atlas/core/map/globe_settings.h"
 #include "atlas/core/options/atlas_options.h"
 #include "atlas/core/options/color_schemes.h"
-#include "atlas/core/xml/app_xml.h"
+#include "atlas/core/util/app_xml.h"
 
 namespace orvtool {
 namespace {

@@ -4,8 +4,8 @@
 #include <exception>
 #include <ostream>
 
+#include "atlas/core/util/app_xml.h"
 #include "atlas/core/util/date_time.h"
-#include "atlas/core/xml/app_xml.h"
 #include "engine/core/base/file_replacement.h"
 
 namespace orvane::atlas {

@@ -5,12 +5,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "atlas/core/labels/label_template.h"
+#include "atlas/core/markers/label_template.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker_connector.h"
 #include "atlas/core/markers/marker_presenters.h"
 #include "atlas/core/markers/marker_symbol.h"
-#include "atlas/core/xml/app_xml.h"
+#include "atlas/core/util/app_xml.h"
 #include "genealogy/gen_database.h"
 
 namespace orvane::atlas {

@@ -1,7 +1,7 @@
 #include "atlas/core/markers/map_item.h"
 
 #include "atlas/core/markers/map_item_list.h"
-#include "atlas/core/xml/app_xml.h"
+#include "atlas/core/util/app_xml.h"
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"

@@ -7,7 +7,7 @@
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/marker.h"
 #include "atlas/core/markers/place_markers.h"
-#include "atlas/core/xml/app_xml.h"
+#include "atlas/core/util/app_xml.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 

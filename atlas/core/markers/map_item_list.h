@@ -14,8 +14,8 @@
 
 #include "atlas/core/markers/map_item.h"
 #include "atlas/core/markers/year_range.h"
+#include "atlas/core/util/app_xml.h"
 #include "atlas/core/util/file_result.h"
-#include "atlas/core/xml/app_xml.h"
 #include "engine/core/globe/globe.h"
 
 namespace orvane::genealogy {

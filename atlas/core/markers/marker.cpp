@@ -9,7 +9,7 @@
 #include "atlas/core/markers/marker_object.h"
 #include "atlas/core/markers/marker_preferences.h"
 #include "atlas/core/markers/marker_presenters.h"
-#include "atlas/core/xml/app_xml.h"
+#include "atlas/core/util/app_xml.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/object_source.h"

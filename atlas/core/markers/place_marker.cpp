@@ -1,7 +1,7 @@
 #include "atlas/core/markers/place_marker.h"
 
+#include "atlas/core/util/app_xml.h"
 #include "atlas/core/util/locale_formats.h"
-#include "atlas/core/xml/app_xml.h"
 #include "genealogy/gen_items.h"
 
 namespace orvane::atlas {

@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "atlas/core/labels/label_template.h"
+#include "atlas/core/markers/label_template.h"
 #include "atlas/core/markers/marker_connector.h"
 #include "atlas/core/markers/marker_presenters.h"
 #include "atlas/core/markers/marker_symbol.h"
-#include "atlas/core/xml/app_xml.h"
+#include "atlas/core/util/app_xml.h"
 
 namespace orvane::atlas {
 

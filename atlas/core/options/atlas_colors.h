@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "atlas/core/xml/app_xml.h"
+#include "atlas/core/util/app_xml.h"
 #include "engine/core/drawing/color.h"
 
 namespace orvane::atlas {

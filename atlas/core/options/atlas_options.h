@@ -26,8 +26,8 @@
 #include <string>
 
 #include "atlas/core/options/atlas_colors.h"
+#include "atlas/core/util/app_xml.h"
 #include "atlas/core/util/file_result.h"
-#include "atlas/core/xml/app_xml.h"
 
 namespace orvane::engine {
 class TGGlobe;

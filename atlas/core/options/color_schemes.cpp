@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "atlas/core/xml/app_xml.h"
+#include "atlas/core/util/app_xml.h"
 
 namespace orvane::atlas {
 namespace {

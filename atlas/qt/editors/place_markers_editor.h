@@ -23,7 +23,7 @@
 
 #include "atlas/core/export/grid_export.h"
 #include "atlas/qt/editors/map_item_editors.h"
-#include "atlas/qt/placeimport/import_places.h"
+#include "atlas/qt/import/import_places.h"
 #include "atlas/qt/placetools/place_sources.h"
 
 class QAction;

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "atlas/qt/render/ov_renderer.h"
+#include "atlas/qt/map/ov_renderer.h"
 #include "engine/core/geometry/screen_point.h"
 
 namespace orvane::atlas {

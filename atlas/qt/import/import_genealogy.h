@@ -20,8 +20,8 @@
 
 #include "atlas/core/geocode/geocoding.h"
 #include "atlas/core/import/genealogy_import.h"
-#include "atlas/qt/files/find_files.h"
 #include "atlas/qt/geocode/geocoding_run.h"
+#include "atlas/qt/windows/find_files.h"
 #include "atlas/qt/wizard/wizard_file_name.h"
 #include "atlas/qt/wizard/wizard_window.h"
 

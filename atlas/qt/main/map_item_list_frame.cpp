@@ -7,7 +7,7 @@
 
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker.h"
-#include "atlas/qt/render/ov_renderer.h"
+#include "atlas/qt/map/ov_renderer.h"
 #include "atlas/qt/util/header_pictures.h"
 #include "atlas/qt/util/qt_text.h"
 

@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "atlas/qt/files/find_files.h"
+#include "atlas/qt/export/google_earth.h"
 #include "atlas/qt/geocode/geocode_match.h"
 #include "atlas/qt/import/import_genealogy.h"
-#include "atlas/qt/kml/google_earth.h"
+#include "atlas/qt/import/import_places.h"
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/options/atlas_options_dialog.h"
-#include "atlas/qt/placeimport/import_places.h"
 #include "atlas/qt/placetools/gazetteer_window.h"
 #include "atlas/qt/placetools/place_tools_commands.h"
 #include "atlas/qt/util/qt_text.h"
+#include "atlas/qt/windows/find_files.h"
 
 namespace orvane::atlas {
 

@@ -17,7 +17,7 @@
 #include "atlas/core/ui/message_service.h"
 #include "atlas/core/util/locale_formats.h"
 #include "atlas/qt/globals/globals_module.h"
-#include "atlas/qt/render/ov_renderer.h"
+#include "atlas/qt/map/ov_renderer.h"
 #include "engine/core/drawing/brush.h"
 #include "engine/core/drawing/pen.h"
 #include "engine/core/geometry/globe_units.h"

@@ -1,7 +1,7 @@
 #include "atlas/qt/windows/list_window.h"
 
 #include "atlas/core/ui/message_service.h"
-#include "atlas/qt/util/model_grid_source.h"
+#include "atlas/qt/export/model_grid_source.h"
 #include "atlas/qt/util/wait_cursor.h"
 
 #include <QAction>

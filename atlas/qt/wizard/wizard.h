@@ -5,7 +5,7 @@
 // Help). Qt's own wizard is not used: its Back walks the pages visited, including process pages
 // that have since disabled themselves, where this one walks the pages that are enabled now.
 //
-// Navigation (the rules in atlas/core/wizard/wizard_navigation.h):
+// Navigation (the rules in atlas/core/ui/wizard_navigation.h):
 // - Next shows the next enabled page after the active one, Back the enabled page before it;
 //   OnSelectNextPage / OnSelectPriorPage may replace the page or cancel with null. At the last or
 //   first enabled page they do nothing.
@@ -24,7 +24,7 @@
 // Ownership: the pages and buttons are child widgets (Qt's ownership). The wizard activates its
 // first enabled page when it is first shown.
 
-#include "atlas/core/wizard/wizard_navigation.h"
+#include "atlas/core/ui/wizard_navigation.h"
 #include "atlas/qt/wizard/wizard_page.h"
 
 #include <QPixmap>

@@ -8,7 +8,7 @@
 // when the user chooses a type of file; the open dialog starts at the file last browsed to, else
 // at InitialFolder (when given).
 
-#include "atlas/qt/files/find_files.h"
+#include "atlas/qt/windows/find_files.h"
 
 #include <QObject>
 #include <QString>

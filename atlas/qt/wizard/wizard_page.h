@@ -18,7 +18,7 @@
 // Ownership: a page is a child widget of its wizard (Qt's ownership) and is in its page list
 // from construction to destruction; the list does not own.
 
-#include "atlas/core/wizard/wizard_navigation.h"
+#include "atlas/core/ui/wizard_navigation.h"
 
 #include <QColor>
 #include <QMargins>

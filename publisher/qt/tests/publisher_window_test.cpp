@@ -16,9 +16,9 @@
 #include <memory>
 #include <ostream>
 
-#include "atlas/core/files/file_search.h"
+#include "atlas/core/util/file_search.h"
 #include "atlas/qt/controls/color_edit.h"
-#include "atlas/qt/files/find_files.h"
+#include "atlas/qt/windows/find_files.h"
 #include "publisher/core/dtp_group_shape.h"
 #include "publisher/core/dtp_polygon_shape.h"
 #include "publisher/core/dtp_shape_registry.h"

@@ -1,0 +1,123 @@
+#include "atlas/core/import/text_data_reader.h"
+
+#include "atlas/core/import/comma_fields.h"
+#include "atlas/core/import/xls_text_reader.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace orvane::atlas {
+
+TTextDataReader::TTextDataReader(const std::filesystem::path& fileName) : fileName_(fileName.string())
+{
+    const std::filesystem::path folder = fileName.parent_path();
+    folder_ = folder.empty() ? std::string() : folder.string();
+    if (folder_.empty() || folder_.back() != '/')
+        folder_ += '/';
+}
+
+bool TTextDataReader::ReadLine(std::vector<std::string>& fields)
+{
+    fields.clear();
+    return false;
+}
+
+void TTextDataReader::FailToOpen(const std::string& reason) const
+{
+    throw ETextDataError("Cannot open " + fileName_ + ": " + reason);
+}
+
+TTextLineReader::TTextLineReader(const std::filesystem::path& fileName) : TTextDataReader(fileName)
+{
+    try {
+        lines_ = std::make_unique<TTextFileLines>(fileName);
+    } catch (const std::system_error& error) {
+        FailToOpen(error.code().message());
+    }
+}
+
+TTextLineReader::TTextLineReader(const std::filesystem::path& fileName, std::string bytes)
+    : TTextDataReader(fileName), lines_(std::make_unique<TTextFileLines>(std::move(bytes)))
+{
+}
+
+bool TTabTextReader::ReadLine(std::vector<std::string>& fields)
+{
+    TTextDataReader::ReadLine(fields);
+    const std::optional<std::string_view> line = Lines().NextLine();
+    if (!line)
+        return false;
+    SplitTabLine(*line, fields, kMaxFields);
+    return true;
+}
+
+bool TCommaTextReader::ReadLine(std::vector<std::string>& fields)
+{
+    TTextDataReader::ReadLine(fields);
+    const std::optional<std::string_view> line = Lines().NextLine();
+    if (!line)
+        return false;
+    // A quote that stays open is an ordinary character and the line is read on from it: the
+    // fields before it stand, so each round reads only the rest of the line. Only the first quote
+    // that is not a ditto mark may join lines; if it cannot, no later one can either, since from
+    // the line's end on every open quote reads the following lines alike.
+    std::size_t from = 0;
+    bool quotePlain = false;
+    bool joinTried = false;
+    while (true) {
+        const TCommaScan scan = SplitCommaRecord(line->substr(from), fields, quotePlain, kMaxFields);
+        if (scan.Result == TCommaScan::State::Complete)
+            return true;
+        const std::size_t quote = from + scan.OpenQuote;
+        if (!joinTried && !IsLoneQuote(*line, quote)) {
+            joinTried = true;
+            if (ReadJoined(*line, quote, fields))
+                return true;
+        }
+        from = quote;
+        quotePlain = true;
+    }
+}
+
+bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t quote, std::vector<std::string>& fields)
+{
+    TTextFileLines& lines = Lines();
+    const std::size_t afterLine = lines.Position();
+    const std::size_t kept = fields.size();
+    std::string record(line.substr(quote));
+    std::size_t recordSize = line.size();  // the limit counts the whole first line
+    for (std::size_t joined = 1; joined < kMaxRecordLines; ++joined) {
+        const std::optional<std::string_view> next = lines.NextLine();
+        if (!next || recordSize + 1 + next->size() > kMaxRecordBytes)
+            break;
+        record += '\n';
+        record += *next;
+        recordSize += 1 + next->size();
+        if (next->find('"') == std::string_view::npos)
+            continue;  // no quote closes the field that is open
+        fields.resize(kept);
+        const TCommaScan scan = SplitCommaRecord(record, fields, false, kMaxFields);
+        if (scan.Result == TCommaScan::State::Complete)
+            return true;
+        if (scan.Result == TCommaScan::State::Broken)
+            break;
+    }
+    fields.resize(kept);
+    lines.Seek(afterLine);
+    return false;
+}
+
+std::unique_ptr<TTextDataReader> OpenTextDataReader(TPlaceFileFormat format, const std::filesystem::path& fileName)
+{
+    switch (format) {
+    case TPlaceFileFormat::CommaSeparated:
+        return std::make_unique<TCommaTextReader>(fileName);
+    case TPlaceFileFormat::Spreadsheet:
+        return std::make_unique<TXlsTextReader>(fileName);
+    case TPlaceFileFormat::TabDelimited:
+        break;
+    }
+    return std::make_unique<TTabTextReader>(fileName);
+}
+
+}  // namespace orvane::atlas

@@ -1,0 +1,122 @@
+#pragma once
+
+// The readers of the tables the place import reads, one row at a time as a list of field texts;
+// the first row holds the column names. TTabTextReader reads tab-delimited text,
+// TCommaTextReader comma-separated text (text_file_lines.h tells how text files are decoded),
+// TXlsTextReader (xls_text_reader.h) the first worksheet of a spreadsheet.
+//
+// A tab-delimited file gives one row per line (tab_fields.h). A comma-separated file does too,
+// except where a spreadsheet program wrote a cell holding line breaks: a quoted field that is
+// open at a line's end joins the following lines only when it closes properly (its closing quote
+// followed by a comma or the line's end) within kMaxRecordLines lines and kMaxRecordBytes bytes.
+// Otherwise its quote is an ordinary character and the row is the one line; so is a quote that
+// stands alone as a field (a ditto mark), which never joins lines. Two rows are never merged
+// into one by a stray quote.
+//
+// Every constructor opens its source at once and throws ETextDataError, naming the file and the
+// reason, when it cannot. Readers only move forward.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "atlas/core/import/tab_fields.h"
+#include "atlas/core/import/text_file_lines.h"
+
+namespace orvane::atlas {
+
+class ETextDataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The formats of the place import, in the order the wizard lists them.
+enum class TPlaceFileFormat { CommaSeparated, Spreadsheet, TabDelimited };
+
+class TTextDataReader {
+public:
+    virtual ~TTextDataReader() = default;
+    TTextDataReader(const TTextDataReader&) = delete;
+    TTextDataReader& operator=(const TTextDataReader&) = delete;
+
+    // The file's name as given, and its folder with a final "/".
+    const std::string& FileName() const { return fileName_; }
+    const std::string& Folder() const { return folder_; }
+
+    // The most fields a row gives, as many as a spreadsheet has columns: a row of more gives
+    // these and the rest is not read, so that one row never costs more than a few times its text.
+    static constexpr std::size_t kMaxFields = 256;
+
+    // Clears `fields`, then fills it with the next row and gives true; false after the last row.
+    virtual bool ReadLine(std::vector<std::string>& fields);
+
+    // How the source's text was stored ("UTF-8", "windows-1252", "spreadsheet").
+    virtual std::string EncodingName() const = 0;
+
+    // What the user should know of how the source was read (which sheet of a spreadsheet), one
+    // short text each; empty for most files.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+
+protected:
+    explicit TTextDataReader(const std::filesystem::path& fileName);
+
+    // "Cannot open <file>: <reason>".
+    [[noreturn]] void FailToOpen(const std::string& reason) const;
+    void Warn(std::string text) { warnings_.push_back(std::move(text)); }
+
+private:
+    std::string fileName_;
+    std::string folder_;
+    std::vector<std::string> warnings_;
+};
+
+// The lines of a text file, decoded.
+class TTextLineReader : public TTextDataReader {
+public:
+    std::string EncodingName() const override { return TextFileEncodingName(lines_->Encoding()); }
+
+protected:
+    explicit TTextLineReader(const std::filesystem::path& fileName);
+    TTextLineReader(const std::filesystem::path& fileName, std::string bytes);
+
+    TTextFileLines& Lines() { return *lines_; }
+
+private:
+    std::unique_ptr<TTextFileLines> lines_;
+};
+
+class TTabTextReader : public TTextLineReader {
+public:
+    explicit TTabTextReader(const std::filesystem::path& fileName) : TTextLineReader(fileName) {}
+    // A reader of text in memory (tests, fuzzing); `name` stands for the file name.
+    TTabTextReader(const std::filesystem::path& name, std::string bytes) : TTextLineReader(name, std::move(bytes)) {}
+
+    bool ReadLine(std::vector<std::string>& fields) override;
+};
+
+// An empty line gives a row without fields.
+class TCommaTextReader : public TTextLineReader {
+public:
+    static constexpr std::size_t kMaxRecordLines = 10;
+    static constexpr std::size_t kMaxRecordBytes = 32767;
+
+    explicit TCommaTextReader(const std::filesystem::path& fileName) : TTextLineReader(fileName) {}
+    TCommaTextReader(const std::filesystem::path& name, std::string bytes) : TTextLineReader(name, std::move(bytes)) {}
+
+    bool ReadLine(std::vector<std::string>& fields) override;
+
+private:
+    // The record of `line` from its open quote at `quote` on, with the lines after it while the
+    // quote runs on, appended to `fields` when the quoted field closes properly within the
+    // limits; otherwise false, `fields` as it was and the lines after `line` unread.
+    bool ReadJoined(std::string_view line, std::size_t quote, std::vector<std::string>& fields);
+};
+
+// The reader of the format for the file. Throws ETextDataError.
+std::unique_ptr<TTextDataReader> OpenTextDataReader(TPlaceFileFormat format, const std::filesystem::path& fileName);
+
+}  // namespace orvane::atlas

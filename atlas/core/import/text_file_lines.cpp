@@ -1,0 +1,80 @@
+#include "atlas/core/import/text_file_lines.h"
+
+#include "text/code_page.h"
+#include "text/utf16.h"
+#include "text/utf8.h"
+
+namespace orvane::atlas {
+
+const char* TextFileEncodingName(TTextFileEncoding encoding)
+{
+    switch (encoding) {
+    case TTextFileEncoding::Utf8:
+        return "UTF-8";
+    case TTextFileEncoding::Utf8WithMark:
+        return "UTF-8 with byte-order mark";
+    case TTextFileEncoding::Utf16LittleEndian:
+        return "UTF-16LE";
+    case TTextFileEncoding::Utf16BigEndian:
+        return "UTF-16BE";
+    case TTextFileEncoding::Windows1252:
+        return "windows-1252";
+    }
+    return "UTF-8";
+}
+
+TTextFileLines::TTextFileLines(const std::filesystem::path& fileName) : file_(std::in_place, fileName)
+{
+    const auto bytes = file_->bytes();
+    Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+TTextFileLines::TTextFileLines(std::string bytes) : owned_(std::move(bytes))
+{
+    Decode(owned_);
+}
+
+void TTextFileLines::Decode(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        encoding_ = TTextFileEncoding::Utf8WithMark;
+        bytes.remove_prefix(3);
+        if (!text::IsValidUtf8(bytes)) {
+            // A marked file with damaged bytes: they read as U+FFFD, the rest stays.
+            decoded_ = text::encodeUtf8(text::decodeUtf8(bytes));
+            text_ = decoded_;
+            return;
+        }
+        text_ = bytes;
+        return;
+    }
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        const bool little = bytes[0] == '\xFF';
+        encoding_ = little ? TTextFileEncoding::Utf16LittleEndian : TTextFileEncoding::Utf16BigEndian;
+        decoded_ = text::utf16BytesToUtf8(bytes.substr(2), little ? text::ByteOrder::LittleEndian : text::ByteOrder::BigEndian);
+        text_ = decoded_;
+        return;
+    }
+    if (text::IsValidUtf8(bytes)) {
+        encoding_ = TTextFileEncoding::Utf8;
+        text_ = bytes;
+        return;
+    }
+    encoding_ = TTextFileEncoding::Windows1252;
+    decoded_ = text::windows1252ToUtf8(bytes);
+    text_ = decoded_;
+}
+
+std::optional<std::string_view> TTextFileLines::NextLine()
+{
+    if (AtEnd())
+        return std::nullopt;
+    const std::size_t end = text_.find('\n', position_);
+    std::string_view line = text_.substr(position_, end == std::string_view::npos ? std::string_view::npos : end - position_);
+    position_ = end == std::string_view::npos ? text_.size() : end + 1;
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace orvane::atlas

@@ -1,0 +1,196 @@
+#include "atlas/core/import/place_field_matching.h"
+#include "atlas/core/import/place_rows.h"
+#include "atlas/core/import/text_data_reader.h"
+#include "atlas/core/import/xls_text_reader.h"
+#include "atlas/core/markers/place_markers.h"
+
+#include "fixtures/atlas/xls_sheet_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <memory>
+
+#include "atlas/core/tests/marker_fixture.h"
+#include "atlas/core/tests/preferences_fixture.h"
+#include "atlas/core/tests/scratch_folder.h"
+
+namespace orvane::atlas {
+namespace {
+
+using Columns = std::vector<std::size_t>;
+
+std::vector<std::string> RowTexts(const TPlaceFieldMatching& matching)
+{
+    std::vector<std::string> rows;
+    for (const TPlaceField field : kPlaceFields)
+        rows.push_back(matching.FieldRowText(field));
+    return rows;
+}
+
+TEST(PlaceFieldMatching, PrematchesKnownNamesAndLeavesTheRestWaiting)
+{
+    TPlaceFieldMatching matching({"Name", "Year", "Location", "latitude", "LONGITUDE", "Notes"});
+    matching.Prematch();
+    EXPECT_EQ(RowTexts(matching), (std::vector<std::string>{"Label|Name", "Date|Year", "Place|Location",
+                                                            "Latitude|latitude", "Longitude|LONGITUDE", "Visible| ",
+                                                            "Draw Line| "}));
+    EXPECT_EQ(matching.UnmatchedColumns(), Columns{5});
+}
+
+TEST(PlaceFieldMatching, SameNameComesBeforeOtherNamesAndTheLastDuplicateWins)
+{
+    // "TITLE" would match Label, but a column named "Label" is matched first; of two "Place"
+    // columns the last is taken; "DrawLine" is matched when there is no "Line".
+    TPlaceFieldMatching matching({"TITLE", "Place", "Label", "place", "DrawLine", "Place Name"});
+    matching.Prematch();
+    EXPECT_EQ(matching.MatchedColumn(TPlaceField::Label), 2u);
+    EXPECT_EQ(matching.MatchedColumn(TPlaceField::Place), 3u);
+    EXPECT_EQ(matching.MatchedColumn(TPlaceField::DrawLine), 4u);
+    EXPECT_EQ(matching.UnmatchedColumns(), (Columns{0, 1, 5}));
+}
+
+TEST(PlaceFieldMatching, MatchingAndUnmatchingMoveColumnsBetweenTheLists)
+{
+    TPlaceFieldMatching matching({"A", "B", "C", "D"});
+    matching.Match(TPlaceField::Label, 1);
+    EXPECT_EQ(matching.UnmatchedColumns(), (Columns{0, 2, 3}));
+    // Another column for the same field: the first goes back to the end.
+    matching.Match(TPlaceField::Label, 0);
+    EXPECT_EQ(matching.UnmatchedColumns(), (Columns{2, 3, 1}));
+    // A column that is not waiting is not matched twice.
+    matching.Match(TPlaceField::Place, 0);
+    EXPECT_FALSE(matching.MatchedColumn(TPlaceField::Place));
+    // Dropped at a position, or beyond the end.
+    matching.Unmatch(TPlaceField::Label, 1);
+    EXPECT_EQ(matching.UnmatchedColumns(), (Columns{2, 0, 3, 1}));
+    matching.Match(TPlaceField::Date, 3);
+    matching.Unmatch(TPlaceField::Date, 99);
+    EXPECT_EQ(matching.UnmatchedColumns(), (Columns{2, 0, 1, 3}));
+    matching.Unmatch(TPlaceField::Visible);
+    EXPECT_EQ(matching.UnmatchedColumns().size(), 4u);
+}
+
+class PlaceRows : public testing_support::MarkerFixture, public ::testing::Test {
+protected:
+    testing_support::ScopedPreferences preferences;
+};
+
+TEST_F(PlaceRows, BecomeMarkersAsTheFieldTableSays)
+{
+    TCommaTextReader reader("/data/places.csv",
+                            "Name,Year,Location,Latitude,Longitude,Visible,Line\n"
+                            " Home ,abt 1850,  Leeds ,51.5,-0.12,no,No\n"
+                            "Short,1900\n"
+                            "\n"
+                            "Bad,sometime in 18x,York,north,200,No,yes\n");
+    std::vector<std::string> headers;
+    ASSERT_TRUE(reader.ReadLine(headers));
+    TPlaceFieldMatching matching(headers);
+    matching.Prematch();
+    auto& set = List().AddItem<TOVPlaceMarkers>();
+    EXPECT_EQ(ImportPlaceRows(reader, matching, set, LocaleFormats{'.', genealogy::DateOrder::DayMonth}), 3u);
+    ASSERT_EQ(set.PlaceCount(), 3);
+
+    const TPlaceMarker& home = set.Places(0);
+    EXPECT_EQ(home.Label, "Home");
+    EXPECT_EQ(home.Name, "Leeds");
+    EXPECT_EQ(home.Date.Date1.Year, 1850);
+    EXPECT_EQ(home.Latitude, 515000000);
+    EXPECT_EQ(home.Longitude, -1200000);
+    EXPECT_TRUE(home.Visible) << "only \"No\" hides a marker";
+    EXPECT_FALSE(home.DrawLine);
+
+    const TPlaceMarker& shortRow = set.Places(1);
+    EXPECT_EQ(shortRow.Label, "Short");
+    EXPECT_EQ(shortRow.Name, "");
+    EXPECT_FALSE(shortRow.IsGeocoded());
+    EXPECT_TRUE(shortRow.Visible);
+    EXPECT_TRUE(shortRow.DrawLine);
+
+    const TPlaceMarker& bad = set.Places(2);
+    EXPECT_EQ(bad.Latitude, 0);
+    EXPECT_EQ(bad.Longitude, 0) << "a longitude beyond 180 does not read";
+    EXPECT_FALSE(bad.Visible);
+    EXPECT_TRUE(bad.DrawLine);
+}
+
+TEST_F(PlaceRows, CoordinatesAndDatesReadTheUsersWay)
+{
+    TPlaceFieldMatching matching({"Date", "Latitude", "Longitude"});
+    matching.Prematch();
+    const TPlaceMarker comma =
+        MakePlaceMarker({"3/4/1901", "51,5", "-0,12"}, matching, LocaleFormats{',', genealogy::DateOrder::DayMonth});
+    EXPECT_EQ(comma.Latitude, 515000000);
+    EXPECT_EQ(comma.Longitude, -1200000);
+    EXPECT_EQ(comma.Date.Date1.Month, 4);
+    const TPlaceMarker monthFirst =
+        MakePlaceMarker({"3/4/1901", "51.5", "x"}, matching, LocaleFormats{'.', genealogy::DateOrder::MonthDay});
+    EXPECT_EQ(monthFirst.Date.Date1.Month, 3);
+    EXPECT_EQ(monthFirst.Latitude, 515000000);
+    EXPECT_EQ(monthFirst.Longitude, 0);
+    // The spreadsheet's date text reads in either order.
+    for (const auto order : {genealogy::DateOrder::DayMonth, genealogy::DateOrder::MonthDay}) {
+        const TPlaceMarker dated = MakePlaceMarker({"1 May 1900", "", ""}, matching, LocaleFormats{'.', order});
+        EXPECT_EQ(dated.Date.Date1.Day, 1);
+        EXPECT_EQ(dated.Date.Date1.Month, 5);
+        EXPECT_EQ(dated.Date.Date1.Year, 1900);
+    }
+}
+
+// The process locale is not the program's number format: under a comma-decimal locale (which
+// the program takes from the environment at start-up) every reader gives the coordinates it
+// gives under "C", for the program's own separator.
+TEST_F(PlaceRows, CoordinatesReadTheSameUnderACommaDecimalLocale)
+{
+    const testing_support::ScratchFolder folder;
+    const std::string spreadsheet = folder.file("places.xls");
+    fixtures::WriteXlsSheetFile(fixtures::XlsCellsOfTable({{"Label", "Latitude", "Longitude"},
+                                                           {"Home", "51.5123", "-0.125"},
+                                                           {"Far", "-33.8675", "151.2069"}}),
+                                spreadsheet);
+    const std::string text = "Label,Latitude,Longitude\nHome,51.5123,-0.125\nFar,-33.8675,151.2069\n";
+    std::string tabs = text;
+    std::ranges::replace(tabs, ',', '\t');
+    using Coordinates = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    const auto read = [&](TTextDataReader&& reader, char separator, Coordinates& found) {
+        std::vector<std::string> headers;
+        ASSERT_TRUE(reader.ReadLine(headers));
+        TPlaceFieldMatching matching(headers);
+        matching.Prematch();
+        auto& set = List().AddItem<TOVPlaceMarkers>();
+        ImportPlaceRows(reader, matching, set, LocaleFormats{separator, genealogy::DateOrder::DayMonth});
+        for (int i = 0; i < set.PlaceCount(); ++i)
+            found.emplace_back(set.Places(i).Latitude, set.Places(i).Longitude);
+    };
+    // Every reader with the program's '.', then the spreadsheet with a ',' as a German user's
+    // settings give.
+    const auto coordinates = [&] {
+        Coordinates found;
+        read(TCommaTextReader("/data/places.csv", text), '.', found);
+        read(TTabTextReader("/data/places.txt", tabs), '.', found);
+        read(TXlsTextReader(spreadsheet, '.'), '.', found);
+        read(TXlsTextReader(spreadsheet, ','), ',', found);
+        return found;
+    };
+    const Coordinates underC = coordinates();
+    ASSERT_EQ(underC.size(), 8u);
+    EXPECT_EQ(underC[0], std::make_pair(515123000, -1250000));
+    for (std::size_t i = 2; i < underC.size(); ++i)
+        EXPECT_EQ(underC[i], underC[i % 2]) << i;
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 missing";
+    const Coordinates underGerman = coordinates();
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(underGerman, underC);
+}
+
+TEST(PlaceImportTitle, IsTheFileNameWithoutFolderAndExtension)
+{
+    EXPECT_EQ(TitleForImportedFile("/home/ann/lists/places.csv"), "places");
+    EXPECT_EQ(TitleForImportedFile("relative/My Places.v2.xls"), "My Places.v2");
+}
+
+}  // namespace
+}  // namespace orvane::atlas

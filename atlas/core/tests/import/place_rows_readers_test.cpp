@@ -1,0 +1,370 @@
+#include "atlas/core/import/text_data_reader.h"
+#include "atlas/core/import/xls_bool_cells.h"
+#include "atlas/core/import/xls_text_reader.h"
+#include "atlas/core/util/general_float.h"
+#include "fixtures/atlas/xls_sheet_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "atlas/core/tests/scratch_folder.h"
+#include "testing/case_names.h"
+#include "testing/child_cost.h"
+
+namespace orvane::atlas {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using fixtures::TXlsBoolean;
+using fixtures::TXlsCell;
+using fixtures::TXlsDate;
+using fixtures::TXlsError;
+
+Rows ReadAll(TTextDataReader& reader)
+{
+    Rows rows;
+    std::vector<std::string> fields{"stale"};
+    while (reader.ReadLine(fields))
+        rows.push_back(fields);
+    EXPECT_TRUE(fields.empty()) << "the last call leaves the list empty";
+    return rows;
+}
+
+Rows ReadTab(std::string bytes)
+{
+    TTabTextReader reader("/data/places.txt", std::move(bytes));
+    return ReadAll(reader);
+}
+
+Rows ReadComma(std::string bytes)
+{
+    TCommaTextReader reader("/data/places.csv", std::move(bytes));
+    return ReadAll(reader);
+}
+
+struct TextCase {
+    const char* name;
+    std::string bytes;
+    Rows rows;
+};
+
+class TabDelimitedRows : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TabDelimitedRows, SplitIntoFields)
+{
+    EXPECT_EQ(ReadTab(GetParam().bytes), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TabDelimitedRows,
+    ::testing::Values(
+        TextCase{"EmptyFieldBetweenTabs", "a\t\tb\n", {{"a", "", "b"}}},
+        TextCase{"LoneQuoteStaysAQuote", "\"\tx\n", {{"\"", "x"}}},
+        TextCase{"EmptyLineIsOneEmptyField", "a\n\nb", {{"a"}, {""}, {"b"}}},
+        TextCase{"TrailingTabAddsAnEmptyField", "a\t\n", {{"a", ""}}},
+        TextCase{"CrLfLineEnds", "Label\tPlace\r\nHome\tLeeds\r\n", {{"Label", "Place"}, {"Home", "Leeds"}}},
+        // One line is one row; only quotes at both ends of a field go, doubled ones stay doubled.
+        TextCase{"QuotesAtBothEndsGoDoubledOnesStay", "\"a b\"\t\"say \"\"hi\"\"\"\n", {{"a b", "say \"\"hi\"\""}}},
+        TextCase{"AQuoteNeverJoinsLines", "\"two\nlines\"\tx\r\nnext\ty\n", {{"\"two"}, {"lines\"", "x"}, {"next", "y"}}},
+        TextCase{"QuoteInsideAFieldIsText", "\"a\"b\tc\n", {{"\"a\"b", "c"}}},
+        TextCase{"OuterQuotesOnly", "x\"y\"\t\"\"\n", {{"x\"y\"", ""}}},
+        TextCase{"TwoDittoRowsStayTwoRows", "Label\tLat\tLon\nFarm\t51.5\t-0.1\n\"\t52.25\t-1.5\n\"\t53\t-2\n",
+                 {{"Label", "Lat", "Lon"}, {"Farm", "51.5", "-0.1"}, {"\"", "52.25", "-1.5"}, {"\"", "53", "-2"}}},
+        TextCase{"TabInsideQuotesStillSplits", "\"a\tb\"\n", {{"\"a", "b\""}}}),
+    case_names::ByName());
+
+class CommaSeparatedRows : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CommaSeparatedRows, SplitIntoFields)
+{
+    EXPECT_EQ(ReadComma(GetParam().bytes), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommaSeparatedRows,
+    ::testing::Values(
+        TextCase{"EmptyLineGivesNoField", "a,b\n\nc\n", {{"a", "b"}, {}, {"c"}}},
+        TextCase{"QuotedComma", "\"London, England\",51.5\n", {{"London, England", "51.5"}}},
+        TextCase{"CrLfLineEnds", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+        TextCase{"QuotedLineBreakStaysInOneRow", "Label,Place\n\"First\nSecond\",York\nx,y\n",
+                 {{"Label", "Place"}, {"First\nSecond", "York"}, {"x", "y"}}},
+        TextCase{"QuoteOpenAtEndOfFileIsText", "a,\"open\nb,c\n", {{"a", "\"open"}, {"b", "c"}}},
+        TextCase{"NoLineEndAtTheEnd", "a,b", {{"a", "b"}}},
+        // Ditto marks: a quote alone as a field is a quote and never joins the next line.
+        TextCase{"TwoDittoRowsStayTwoRows", "Label,Lat,Lon\nFarm,51.5,-0.1\n\",52.25,-1.5\n\",53,-2\n",
+                 {{"Label", "Lat", "Lon"}, {"Farm", "51.5", "-0.1"}, {"\"", "52.25", "-1.5"}, {"\"", "53", "-2"}}},
+        TextCase{"DittoAtTheLineEnd", "51.5,-0.1,\"\n52,-1,\"\n", {{"51.5", "-0.1", "\""}, {"52", "-1", "\""}}},
+        TextCase{"DittoWithTextAfterIt", "\" farm,52.25,-1.5\n\" farm,53,-2\n",
+                 {{"\" farm", "52.25", "-1.5"}, {"\" farm", "53", "-2"}}},
+        // A quoted field spanning lines must close before a comma or the line's end.
+        TextCase{"QuoteClosingBeforeTextIsNoJoin", "\"Smith,1\nx\"y,2\n", {{"\"Smith", "1"}, {"x\"y", "2"}}},
+        TextCase{"QuotedFieldClosingAtTheLineEnd", "a,\"one\ntwo\"\nb\n", {{"a", "one\ntwo"}, {"b"}}},
+        TextCase{"DoubledQuotesInAJoinedField", "\"say \"\"hi\nthere\"\"\",1\n", {{"say \"hi\nthere\"", "1"}}},
+        TextCase{"QuoteClosedOnItsLineStaysStandard", "\",a\",1\n", {{",a", "1"}}},
+        TextCase{"TwoUnclosedQuotesOnOneLine", "\"a,\"\"b\nc\n", {{"\"a", "b"}, {"c"}}}),
+    case_names::ByName());
+
+TEST(CommaSeparatedRows, AQuotedFieldJoinsAtMostTenLinesAndTheMostBytes)
+{
+    const auto cell = [](std::size_t lines, std::size_t width) {
+        std::string text = "\"";
+        for (std::size_t i = 0; i < lines; ++i)
+            text += (i > 0 ? "\n" : "") + std::string(width, 'x');
+        return text + "\",1\nnext,2\n";
+    };
+    const Rows tenLines = ReadComma(cell(10, 3));
+    ASSERT_EQ(tenLines.size(), 2u);
+    EXPECT_EQ(tenLines[0][1], "1");
+    // Eleven lines: the quote is text, and every line is a row of its own.
+    EXPECT_EQ(ReadComma(cell(11, 3)).size(), 12u);
+    const Rows longest = ReadComma(cell(2, 16381));  // 1 + 16381 + 1 + 16381 + 3 = 32767 bytes
+    ASSERT_EQ(longest.size(), 2u);
+    EXPECT_EQ(longest[0][0].size(), 16381u * 2 + 1);
+    EXPECT_EQ(ReadComma(cell(2, 16382)).size(), 3u);
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+};
+
+class TextEncodings : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(TextEncodings, DecodeToUtf8)
+{
+    TCommaTextReader reader("/data/places.csv", GetParam().bytes);
+    EXPECT_EQ(reader.EncodingName(), GetParam().encoding);
+    EXPECT_EQ(ReadAll(reader), (Rows{{"Place", "Zoë"}, {"Köln", "x"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextEncodings,
+    ::testing::Values(
+        EncodingCase{"Utf8", "Place,Zo\xC3\xAB\nK\xC3\xB6ln,x\n", "UTF-8"},
+        EncodingCase{"Utf8WithMark", "\xEF\xBB\xBFPlace,Zo\xC3\xAB\nK\xC3\xB6ln,x\n", "UTF-8 with byte-order mark"},
+        EncodingCase{"Windows1252", "Place,Zo\xEB\r\nK\xF6ln,x\r\n", "windows-1252"},
+        EncodingCase{"Utf16LittleEndian",
+                     std::string("\xFF\xFEP\0l\0a\0c\0e\0,\0Z\0o\0\xEB\0\n\0K\0\xF6\0l\0n\0,\0x\0\n\0", 36),
+                     "UTF-16LE"},
+        EncodingCase{"Utf16BigEndian",
+                     std::string("\xFE\xFF\0P\0l\0a\0c\0e\0,\0Z\0o\0\xEB\0\n\0K\0\xF6\0l\0n\0,\0x\0\n", 36),
+                     "UTF-16BE"}),
+    case_names::ByName());
+
+// A row costs a few times its text, whatever it holds: one line of nothing but separators would
+// otherwise become millions of empty fields.
+TEST(TextDataReaders, ARowGivesAtMostTheFieldsASpreadsheetHasColumns)
+{
+    constexpr std::size_t kSeparators = 8u << 20;
+    for (const char separator : {',', '\t'}) {
+        const child_process::TChildCost cost = child_process::RunInChild([separator] {
+            std::string bytes = "Name\n" + std::string(kSeparators, separator) + "\nlast";
+            std::unique_ptr<TTextDataReader> reader;
+            if (separator == ',')
+                reader = std::make_unique<TCommaTextReader>("/data/places.csv", std::move(bytes));
+            else
+                reader = std::make_unique<TTabTextReader>("/data/places.txt", std::move(bytes));
+            std::string counts;
+            for (std::vector<std::string> fields; reader->ReadLine(fields);)
+                counts += std::to_string(fields.size()) + " ";
+            return counts;
+        });
+        ASSERT_TRUE(cost.Finished) << cost.Result;
+        EXPECT_EQ(cost.Result, "1 256 1 ") << separator;
+        // The text and a copy of it, and no more.
+        EXPECT_LT(cost.AddedMiB, 4.0 * kSeparators / (1 << 20) + 16) << separator;
+    }
+    TCommaTextReader reader("/data/places.csv", "a,\"b,c\"," + std::string(300, ','));
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.ReadLine(fields));
+    ASSERT_EQ(fields.size(), TTextDataReader::kMaxFields);
+    EXPECT_EQ(fields[1], "b,c");
+}
+
+TEST(TextDataReaders, KnowTheirFileAndFolder)
+{
+    testing_support::ScratchFolder folder;
+    const std::string file = folder.file("places.csv");
+    std::ofstream(file) << "a,b\n";
+    const auto reader = OpenTextDataReader(TPlaceFileFormat::CommaSeparated, file);
+    EXPECT_EQ(reader->FileName(), file);
+    EXPECT_EQ(reader->Folder(), folder.path().string() + "/");
+    EXPECT_EQ(ReadAll(*reader), (Rows{{"a", "b"}}));
+}
+
+TEST(TextDataReaders, FilesThatCannotBeOpenedRaiseWithTheirName)
+{
+    testing_support::ScratchFolder folder;
+    const std::string missing = folder.file("missing.txt");
+    std::ofstream(folder.file("not a spreadsheet.xls")) << "Label,Place\n";
+    const std::pair<TPlaceFileFormat, std::string> cases[] = {
+        {TPlaceFileFormat::TabDelimited, missing},
+        {TPlaceFileFormat::CommaSeparated, missing},
+        {TPlaceFileFormat::Spreadsheet, missing},
+        {TPlaceFileFormat::Spreadsheet, folder.file("not a spreadsheet.xls")},
+        {TPlaceFileFormat::CommaSeparated, folder.path().string()},
+    };
+    for (const auto& [format, file] : cases) {
+        try {
+            OpenTextDataReader(format, file);
+            ADD_FAILURE() << file << " opened";
+        } catch (const ETextDataError& error) {
+            EXPECT_NE(std::string(error.what()).find(file), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(GeneralFloat, WritesFifteenDigitsAndExponentsOnlyAtTheEnds)
+{
+    const std::pair<double, const char*> cases[] = {
+        {51.5, "51.5"},         {-0.12, "-0.12"},        {0.00005, "5E-5"},   {0.0001, "0.0001"},
+        {1e15, "1E15"},         {999999999999999, "999999999999999"},         {1.5e15, "1.5E15"},
+        {123456.789, "123456.789"}, {0.1 + 0.2, "0.3"},  {-2e-7, "-2E-7"},    {0.0, "0"},
+        {-0.0, "0"},            {1.0 / 3, "0.333333333333333"},               {1234567890123456789.0, "1.23456789012346E18"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(FormatGeneralFloat(value), text) << value;
+    EXPECT_EQ(FormatGeneralFloat(51.5, ','), "51,5");
+    EXPECT_EQ(FormatGeneralFloat(0.000015, ','), "1,5E-5");
+}
+
+class SpreadsheetRows : public ::testing::Test {
+protected:
+    std::string Write(const std::vector<TXlsCell>& cells)
+    {
+        const std::string file = folder.file("places.xls");
+        fixtures::WriteXlsSheetFile(cells, file);
+        return file;
+    }
+
+    testing_support::ScratchFolder folder;
+};
+
+TEST_F(SpreadsheetRows, StartAtTheFirstUsedRowAndEndAfterTheLast)
+{
+    // Header on row 3 (index 2), columns B and C.
+    const std::string file = Write({{2, 1, std::string("Label")}, {2, 2, std::string("Latitude")},
+                                    {3, 1, std::string("Home")}, {3, 2, 51.5},
+                                    {4, 1, std::string("Work")}});
+    TXlsTextReader reader(file, '.');
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.ReadLine(fields));
+    EXPECT_EQ(fields, (std::vector<std::string>{"Label", "Latitude"}));
+    ASSERT_TRUE(reader.ReadLine(fields));
+    EXPECT_EQ(fields, (std::vector<std::string>{"Home", "51.5"}));
+    ASSERT_TRUE(reader.ReadLine(fields));
+    EXPECT_EQ(fields, (std::vector<std::string>{"Work", ""}));
+    EXPECT_FALSE(reader.ReadLine(fields));
+    EXPECT_TRUE(fields.empty());
+}
+
+// Charts and macro sheets before the first worksheet are passed over, and a warning says which
+// sheet was read; the Boolean and error cells are those of the worksheet too.
+TEST_F(SpreadsheetRows, TheFirstWorksheetIsReadAfterChartsAndMacroSheets)
+{
+    const std::vector<TXlsCell> cells = {{0, 0, std::string("Label")}, {0, 1, std::string("Latitude")},
+                                         {1, 0, std::string("Home")}, {1, 1, 51.5}, {2, 0, TXlsBoolean{true}}};
+    const std::vector<TXlsCell> other = {{0, 0, std::string("Other")}, {1, 0, TXlsError{0x2A}}};
+    const std::string file = folder.file("sheets.xls");
+    const std::vector<fixtures::TXlsLeadingSheet> before = {
+        {"Chart1", fixtures::TXlsLeadingSheet::Kind::Chart, other},
+        {"Macro1", fixtures::TXlsLeadingSheet::Kind::MacroSheet, other}};
+    const std::vector<std::byte> bytes = fixtures::BuildXlsSheetFile(cells, before);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    TXlsTextReader reader(file, '.');
+    EXPECT_EQ(ReadAll(reader), (Rows{{"Label", "Latitude"}, {"Home", "51.5"}, {"Yes", ""}}));
+    EXPECT_EQ(reader.Warnings(), std::vector<std::string>{"The worksheet \"Sheet1\" was read: the sheets before it "
+                                                          "are no worksheets: \"Chart1\" (chart), \"Macro1\" (macro sheet)."});
+
+    // The worksheet first: no warning.
+    TXlsTextReader first(Write(cells), '.');
+    EXPECT_EQ(ReadAll(first).size(), 3u);
+    EXPECT_TRUE(first.Warnings().empty());
+}
+
+TEST_F(SpreadsheetRows, NumbersUseTheDecimalSeparatorGiven)
+{
+    const std::string file = Write({{0, 0, 51.5}, {0, 1, 0.00005}, {0, 2, 1e15}, {0, 3, -0.12}, {0, 4, 1850.0}});
+    TXlsTextReader point(file, '.');
+    EXPECT_EQ(ReadAll(point), (Rows{{"51.5", "5E-5", "1E15", "-0.12", "1850"}}));
+    TXlsTextReader comma(file, ',');
+    EXPECT_EQ(ReadAll(comma), (Rows{{"51,5", "5E-5", "1E15", "-0,12", "1850"}}));
+}
+
+TEST_F(SpreadsheetRows, BooleansErrorsDatesAndTexts)
+{
+    const std::string file = Write({{0, 0, TXlsBoolean{true}}, {0, 1, TXlsBoolean{false}}, {0, 2, TXlsError{0x07}},
+                                    {0, 3, TXlsDate{2}}, {0, 4, TXlsDate{18384}}, {0, 5, std::string("Zoë 😀")}});
+    TXlsTextReader reader(file, '.');
+    EXPECT_EQ(ReadAll(reader), (Rows{{"Yes", "No", "#DIV/0!", "2 Jan 1900", "1 May 1950", "Zoë 😀"}}));
+}
+
+TEST_F(SpreadsheetRows, RowsBeyond65535AreCountedWithoutWrapping)
+{
+    // The last row of a sheet: a 16-bit row counter would wrap to 0 and read forever.
+    const std::string file = Write({{65533, 0, std::string("Label")}, {65534, 0, std::string("A")},
+                                    {65535, 0, std::string("B")}});
+    TXlsTextReader reader(file, '.');
+    EXPECT_EQ(ReadAll(reader), (Rows{{"Label"}, {"A"}, {"B"}}));
+}
+
+// The spreadsheet library keeps a cell for every place in a sheet's used range: a file whose
+// range claims far more cells than it could hold is refused before they are made, and a sheet
+// of the same cells in a range of their size is read.
+TEST_F(SpreadsheetRows, ASheetClaimingFarMoreCellsThanItHoldsIsRefusedCheaply)
+{
+    const std::string file = Write({{0, 0, std::string("Label")}, {65535, 255, std::string("Far")}});
+    const child_process::TChildCost cost = child_process::RunInChild([&file] {
+        try {
+            TXlsTextReader reader(file, '.');
+            return std::string("read");
+        } catch (const ETextDataError& error) {
+            return std::string(error.what());
+        }
+    });
+    ASSERT_TRUE(cost.Finished) << cost.Result;
+    EXPECT_EQ(cost.Result, "Cannot open " + file + ": its worksheets claim 16777216 cells, far more than the file holds");
+    EXPECT_LT(cost.AddedMiB, 32);
+    EXPECT_LT(cost.CpuSeconds, 10);
+
+    const std::string near = Write({{0, 0, std::string("Label")}, {999, 99, std::string("Near")}});
+    TXlsTextReader reader(near, '.');
+    std::size_t rows = 0;
+    for (std::vector<std::string> fields; reader.ReadLine(fields);)
+        ++rows;
+    EXPECT_EQ(rows, 1000u);
+}
+
+TEST_F(SpreadsheetRows, OneHeaderAndTwoDataRowsGiveThreeReads)
+{
+    const std::string file =
+        Write(fixtures::XlsCellsOfTable({{"Label", "Place"}, {"Home", "Leeds"}, {"Work", "York"}}));
+    TXlsTextReader reader(file, '.');
+    std::vector<std::string> fields;
+    EXPECT_TRUE(reader.ReadLine(fields));
+    EXPECT_TRUE(reader.ReadLine(fields));
+    EXPECT_TRUE(reader.ReadLine(fields));
+    EXPECT_FALSE(reader.ReadLine(fields));
+    EXPECT_FALSE(reader.ReadLine(fields));
+}
+
+TEST(XlsBoolErrWalk, StopsAtDamagedRecordsWithWhatItFound)
+{
+    const std::string workbook = fixtures::BuildXlsSheetWorkbook({{1, 2, TXlsBoolean{true}}, {5, 0, TXlsError{0x2A}}});
+    const auto bytes = std::as_bytes(std::span(workbook.data(), workbook.size()));
+    const TXlsBoolErrCells cells = ReadFirstSheetBoolErrCells(bytes);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(BoolErrCellText(cells.at(XlsCellKey(1, 2))), "Yes");
+    EXPECT_EQ(BoolErrCellText(cells.at(XlsCellKey(5, 0))), "#N/A");
+    // Cut anywhere, the walk ends quietly with the cells before the cut.
+    for (std::size_t size = 0; size < bytes.size(); size += 7)
+        EXPECT_LE(ReadFirstSheetBoolErrCells(bytes.first(size)).size(), 2u);
+}
+
+}  // namespace
+}  // namespace orvane::atlas

@@ -1,0 +1,117 @@
+// Globe.xml: the view and the options as the atlas keeps them, read leniently.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "atlas/core/map/globe_settings.h"
+#include "engine/core/view/projection_model.h"
+#include "engine/core/view/projector.h"
+#include "atlas/core/tests/scratch_folder.h"
+
+namespace orvane::atlas {
+namespace {
+
+constexpr std::string_view kHead = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n";
+
+TGlobeSettings Read(const std::string& body)
+{
+    return GlobeSettingsFromBytes(std::string(kHead) + "<root>" + body + "</root>\n");
+}
+
+TEST(GlobeSettings, TheDefaultViewWritesNeitherFieldOfViewNorZeros)
+{
+    engine::TGFixedSizeHost host(800, 600);
+    engine::TGProjector projector(host);
+    projector.SetScaleFactor(0);
+    projector.SetScaleFactor(projector.ScaleFactor() * 0.9);
+    projector.SetOrigin({400, 300});
+    projector.SetXRotation(23.5);
+    const std::string bytes = GlobeSettingsToBytes(GlobeViewOf(projector), TAtlasOptions());
+    EXPECT_EQ(bytes.find("fieldofview"), std::string::npos);
+    EXPECT_EQ(bytes.find(">0<"), std::string::npos);
+    EXPECT_NE(bytes.find("<xrotation>23.5</xrotation><xorigin>400</xorigin><yorigin>300</yorigin></globe>"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("<options><colors/><label-font-size>12</label-font-size></options>"), std::string::npos);
+}
+
+TEST(GlobeSettings, ViewValuesReadLeniently)
+{
+    const TGlobeSettings settings =
+        Read("<globe><xrotation>abc</xrotation><yrotation>1,5</yrotation><zrotation>inf</zrotation>"
+             "<scalefactor>1e999</scalefactor><xorigin>12.5</xorigin><yorigin> -40 </yorigin>"
+             "<centralmeridian>-7.25</centralmeridian></globe>");
+    ASSERT_TRUE(settings.View);
+    EXPECT_FALSE(settings.Options);
+    const TGlobeView& view = *settings.View;
+    EXPECT_EQ(view.XRotation, 0);
+    EXPECT_EQ(view.YRotation, 1.5);
+    EXPECT_EQ(view.ZRotation, 0);
+    EXPECT_EQ(view.ScaleFactor, 0);
+    EXPECT_EQ(view.FieldOfView, 50);
+    EXPECT_EQ(view.XOrigin, 0);
+    EXPECT_EQ(view.YOrigin, -40);
+    EXPECT_EQ(view.CentralMeridian, -7.25);
+}
+
+TEST(GlobeSettings, ElementsAreFoundDepthFirstAndEitherMayBeMissing)
+{
+    const TGlobeSettings nested =
+        Read("<a><b><globe><fieldofview>30</fieldofview></globe></b></a><options><shape>mercator</shape></options>");
+    ASSERT_TRUE(nested.View);
+    EXPECT_EQ(nested.View->FieldOfView, 30);
+    ASSERT_TRUE(nested.Options);
+    EXPECT_EQ(nested.Options->Shape, msMercator);
+    const TGlobeSettings empty = Read("");
+    EXPECT_FALSE(empty.View);
+    EXPECT_FALSE(empty.Options);
+    EXPECT_THROW(Read("<options><label-font-outline>perhaps</label-font-outline></options>"), EAppXMLError);
+    EXPECT_THROW(GlobeSettingsFromBytes("<root><globe>"), EAppXMLError);
+}
+
+TEST(GlobeSettings, AViewAndOptionsSurviveTheFileAndAProjector)
+{
+    const testing_support::ScratchFolder folder;
+    TGlobeView view;
+    view.ScaleFactor = 0.000123456789;
+    view.CentralMeridian = 10;
+    view.FieldOfView = 40;
+    view.XRotation = 51.5;
+    view.YRotation = -0.125;
+    view.XOrigin = 120;
+    view.YOrigin = -3;
+    TAtlasOptions options;
+    options.Graticule = gmOff;
+    const std::string file = folder.file("Globe.xml");
+    WriteGlobeSettingsFile(file, view, options);
+    TGlobeSettings back = ReadGlobeSettingsFile(file);
+    ASSERT_TRUE(back.View && back.Options);
+    EXPECT_EQ(back.View->ScaleFactor, 0.000123457);  // six significant digits
+    back.View->ScaleFactor = view.ScaleFactor;
+    EXPECT_EQ(*back.View, view);
+    EXPECT_EQ(*back.Options, options);
+
+    engine::TGFixedSizeHost host(640, 480);
+    engine::TGProjector projector(host);
+    ApplyGlobeView(projector, view);
+    EXPECT_EQ(GlobeViewOf(projector), view);
+    EXPECT_THROW(ReadGlobeSettingsFile(folder.path() / "missing.xml"), EAppXMLError);
+}
+
+TEST(GlobeSettings, DescriptionsListEveryValueOneALine)
+{
+    TGlobeView view;
+    view.XRotation = 23.5;
+    EXPECT_EQ(DescribeGlobeView(view),
+              "scalefactor 0\ncentralmeridian 0\ncentralparallel 0\nfirstparallel 0\nsecondparallel 0\n"
+              "fieldofview 50\nxrotation 23.5\nyrotation 0\nzrotation 0\nxorigin 0\nyorigin 0\n");
+    const std::string options = DescribeAtlasOptions(TAtlasOptions());
+    EXPECT_EQ(options.substr(0, options.find('\n')), "colors/background 8404992");
+    EXPECT_NE(options.find("\nlabel-font-size 12\nlabel-font-bold False\n"), std::string::npos);
+    EXPECT_NE(options.find("\nshape \n"), std::string::npos);
+    EXPECT_EQ(options.substr(options.rfind("graticule")), "graticule \n");
+}
+
+}  // namespace
+}  // namespace orvane::atlas

@@ -1,0 +1,435 @@
+#include "atlas/core/util/app_xml.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/core/base/file_replacement.h"
+#include "text/code_page.h"
+#include "text/xml_declaration.h"
+
+namespace orvane::atlas {
+namespace {
+
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string NameOf(std::string_view name) { return std::string(name); }
+
+}  // namespace
+
+// --- values ------------------------------------------------------------------------------------
+
+std::string AppXMLBoolToStr(bool value) { return value ? "True" : "False"; }
+
+bool AppXMLStrToBool(std::string_view text)
+{
+    const char first = text.empty() ? '\0' : static_cast<char>(text.front() & ~0x20);
+    if (first == 'T' || first == 'Y')
+        return true;
+    if (first == 'F' || first == 'N')
+        return false;
+    throw EAppXMLError("Cannot convert value to bool");
+}
+
+std::string AppXMLFloatToStr(double value, int significantDigits)
+{
+    if (!std::isfinite(value) || value == 0)
+        return "0";
+    significantDigits = std::clamp(significantDigits, 1, 17);
+    // "-d.dddddE+XX": the digits rounded once, by the C library, to the precision asked for.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*E", significantDigits - 1, value);
+    const std::string_view printed(buffer);
+    const bool negative = printed.front() == '-';
+    const std::size_t mark = printed.find('E');
+    std::string digits;
+    for (const char c : printed.substr(0, mark))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int exponent = 0;
+    std::from_chars(printed.data() + mark + 1 + (printed[mark + 1] == '+' ? 1 : 0), printed.data() + printed.size(),
+                    exponent);
+
+    std::string text = negative ? "-" : "";
+    if (exponent < -2 || exponent >= significantDigits) {
+        text += digits.front();
+        if (digits.size() > 1)
+            text += '.' + digits.substr(1);
+        return text + 'E' + std::to_string(exponent);
+    }
+    if (exponent < 0)
+        return text + '.' + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole)
+        return text + digits + std::string(whole - digits.size(), '0');
+    return text + digits.substr(0, whole) + '.' + digits.substr(whole);
+}
+
+double AppXMLStrToFloat(std::string_view text, double outOfRange)
+{
+    text = TrimBlanks(text);
+    std::string number(text.starts_with('+') ? text.substr(1) : text);
+    std::replace(number.begin(), number.end(), ',', '.');
+    // A number starts with a digit or the separator (after a minus): no "inf", "nan" or hex.
+    const std::size_t body = number.starts_with('-') ? 1 : 0;
+    const bool startsLikeNumber =
+        body < number.size() && ((number[body] >= '0' && number[body] <= '9') || number[body] == '.');
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::general);
+    if (!startsLikeNumber || end != number.data() + number.size() ||
+        (error != std::errc() && error != std::errc::result_out_of_range))
+        throw EAppXMLError("Cannot convert value to float");
+    if (error == std::errc::result_out_of_range || !std::isfinite(value))
+        return outOfRange;
+    return value;
+}
+
+std::int32_t AppXMLStrToInt(std::string_view text, std::int32_t outOfRange)
+{
+    text = TrimBlanks(text);
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || end != text.data() + text.size() ||
+        (error != std::errc() && error != std::errc::result_out_of_range))
+        throw EAppXMLError("Cannot convert value to integer");
+    return error == std::errc::result_out_of_range ? outOfRange : value;
+}
+
+// --- elements ----------------------------------------------------------------------------------
+
+void TAppXMLElement::SetText(std::string_view text)
+{
+    pugi::xml_node own = node_.first_child();
+    if (own.type() != pugi::node_pcdata)
+        own = node_.prepend_child(pugi::node_pcdata);
+    own.set_value(std::string(text).c_str());
+}
+
+TAppXMLElement TAppXMLElement::AddElement(std::string_view name)
+{
+    return {node_.append_child(NameOf(name).c_str()), omitDefaults_};
+}
+
+TAppXMLElement TAppXMLElement::Element(std::string_view name) const
+{
+    return {node_.child(NameOf(name).c_str()), omitDefaults_};
+}
+
+std::vector<TAppXMLElement> TAppXMLElement::Elements() const
+{
+    std::vector<TAppXMLElement> elements;
+    for (const pugi::xml_node child : node_.children())
+        if (child.type() == pugi::node_element)
+            elements.emplace_back(child, omitDefaults_);
+    return elements;
+}
+
+TAppXMLElement TAppXMLElement::FindFirst(std::string_view name) const
+{
+    // Walked through the tree's own links, so that a deep document needs no deep stack.
+    pugi::xml_node node = node_.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && name == node.name())
+            return {node, omitDefaults_};
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != node_ && !node.next_sibling())
+            node = node.parent();
+        if (!node || node == node_)
+            break;
+        node = node.next_sibling();
+    }
+    return {};
+}
+
+bool TAppXMLElement::HasAttribute(std::string_view name) const
+{
+    return static_cast<bool>(node_.attribute(NameOf(name).c_str()));
+}
+
+std::string TAppXMLElement::Attribute(std::string_view name) const
+{
+    return node_.attribute(NameOf(name).c_str()).value();
+}
+
+void TAppXMLElement::SetAttribute(std::string_view name, std::string_view value)
+{
+    pugi::xml_attribute attribute = node_.attribute(NameOf(name).c_str());
+    if (!attribute)
+        attribute = node_.append_attribute(NameOf(name).c_str());
+    attribute.set_value(std::string(value).c_str());
+}
+
+void TAppXMLElement::WriteText(std::string_view name, std::string_view value)
+{
+    TAppXMLElement element = AddElement(name);
+    if (!value.empty())
+        element.SetText(value);
+}
+
+void TAppXMLElement::WriteText(std::string_view name, std::string_view value, std::string_view defaultValue)
+{
+    if (!Omit(value == defaultValue))
+        WriteText(name, value);
+}
+
+void TAppXMLElement::WriteInteger(std::string_view name, std::int32_t value)
+{
+    WriteText(name, std::to_string(value));
+}
+
+void TAppXMLElement::WriteInteger(std::string_view name, std::int32_t value, std::int32_t defaultValue)
+{
+    if (!Omit(value == defaultValue))
+        WriteInteger(name, value);
+}
+
+void TAppXMLElement::WriteBool(std::string_view name, bool value) { WriteText(name, AppXMLBoolToStr(value)); }
+
+void TAppXMLElement::WriteBool(std::string_view name, bool value, bool defaultValue)
+{
+    if (!Omit(value == defaultValue))
+        WriteBool(name, value);
+}
+
+void TAppXMLElement::WriteFloat(std::string_view name, double value, double defaultValue, int significantDigits)
+{
+    if (!Omit(value == defaultValue))
+        WriteText(name, AppXMLFloatToStr(value, significantDigits));
+}
+
+void TAppXMLElement::WriteColor(std::string_view name, std::uint32_t color, std::uint32_t defaultValue)
+{
+    // Signed, as the colour numbers of older files (system colours are negative there).
+    WriteInteger(name, static_cast<std::int32_t>(color), static_cast<std::int32_t>(defaultValue));
+}
+
+std::string TAppXMLElement::ReadText(std::string_view name, std::string_view defaultValue) const
+{
+    const pugi::xml_node child = node_.child(NameOf(name).c_str());
+    return child ? std::string(child.child_value()) : std::string(defaultValue);
+}
+
+std::int32_t TAppXMLElement::ReadInteger(std::string_view name, std::int32_t defaultValue) const
+{
+    const pugi::xml_node child = node_.child(NameOf(name).c_str());
+    return child ? AppXMLStrToInt(child.child_value(), defaultValue) : defaultValue;
+}
+
+bool TAppXMLElement::ReadBool(std::string_view name, bool defaultValue) const
+{
+    const pugi::xml_node child = node_.child(NameOf(name).c_str());
+    return child ? AppXMLStrToBool(child.child_value()) : defaultValue;
+}
+
+double TAppXMLElement::ReadFloat(std::string_view name, double defaultValue) const
+{
+    const pugi::xml_node child = node_.child(NameOf(name).c_str());
+    return child ? AppXMLStrToFloat(child.child_value(), defaultValue) : defaultValue;
+}
+
+std::uint32_t TAppXMLElement::ReadColor(std::string_view name, std::uint32_t defaultValue) const
+{
+    return static_cast<std::uint32_t>(ReadInteger(name, static_cast<std::int32_t>(defaultValue)));
+}
+
+// --- writing -----------------------------------------------------------------------------------
+
+namespace {
+
+bool Writable(pugi::xml_node node)
+{
+    const pugi::xml_node_type type = node.type();
+    return type == pugi::node_element || type == pugi::node_pcdata || type == pugi::node_cdata;
+}
+
+pugi::xml_node FirstWritable(pugi::xml_node node)
+{
+    pugi::xml_node child = node.first_child();
+    while (child && !Writable(child))
+        child = child.next_sibling();
+    return child;
+}
+
+pugi::xml_node NextWritable(pugi::xml_node node)
+{
+    pugi::xml_node sibling = node.next_sibling();
+    while (sibling && !Writable(sibling))
+        sibling = sibling.next_sibling();
+    return sibling;
+}
+
+// Escapes markup; controls become references, so the parser gives back exactly what was written
+// (a bare CR would come back as LF, and in attributes every line break as a blank).
+void AppendEscaped(std::string& out, std::string_view text, bool attribute)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        default:
+            if (byte < 0x20 && (attribute || (c != '\t' && c != '\n')))
+                out += "&#" + std::to_string(byte) + ';';
+            else
+                out += c;
+        }
+    }
+}
+
+void OpenNode(std::string& out, pugi::xml_node node)
+{
+    if (node.type() != pugi::node_element) {
+        AppendEscaped(out, node.value(), false);
+        return;
+    }
+    out += '<';
+    out += node.name();
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+        out += ' ';
+        out += attribute.name();
+        out += "=\"";
+        AppendEscaped(out, attribute.value(), true);
+        out += '"';
+    }
+    out += FirstWritable(node) ? ">" : "/>";
+}
+
+void CloseNode(std::string& out, pugi::xml_node node)
+{
+    if (node.type() == pugi::node_element && FirstWritable(node)) {
+        out += "</";
+        out += node.name();
+        out += '>';
+    }
+}
+
+// The element and everything below it, compact; walked through the tree's own links.
+void AppendElement(std::string& out, pugi::xml_node top)
+{
+    pugi::xml_node node = top;
+    OpenNode(out, node);
+    for (;;) {
+        if (node.type() == pugi::node_element) {
+            if (const pugi::xml_node child = FirstWritable(node)) {
+                node = child;
+                OpenNode(out, node);
+                continue;
+            }
+        }
+        CloseNode(out, node);
+        while (node != top && !NextWritable(node)) {
+            node = node.parent();
+            CloseNode(out, node);
+        }
+        if (node == top)
+            return;
+        node = NextWritable(node);
+        OpenNode(out, node);
+    }
+}
+
+int LineOf(std::string_view text, std::ptrdiff_t offset)
+{
+    offset = std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size()));
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
+}
+
+}  // namespace
+
+// --- documents ---------------------------------------------------------------------------------
+
+TAppXMLDocument::TAppXMLDocument(std::string_view rootName) : document_(std::make_unique<pugi::xml_document>())
+{
+    document_->append_child(NameOf(rootName).c_str());
+}
+
+TAppXMLDocument::TAppXMLDocument(std::unique_ptr<pugi::xml_document> document, bool omitDefaults)
+    : document_(std::move(document)), omitDefaults_(omitDefaults)
+{
+}
+
+TAppXMLDocument TAppXMLDocument::FromBytes(std::string_view bytes)
+{
+    auto document = std::make_unique<pugi::xml_document>();
+    pugi::xml_parse_result parsed;
+    std::string converted;
+    std::string_view parsedText = bytes;
+    if (text::isWindows1252Compatible(text::declaredXmlEncoding(bytes))) {
+        converted = text::windows1252ToUtf8(bytes);
+        parsedText = converted;
+        parsed = document->load_buffer(converted.data(), converted.size(), pugi::parse_default, pugi::encoding_utf8);
+    } else {
+        parsed = document->load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+    }
+    if (!parsed)
+        throw EAppXMLError(std::string("Invalid XML: ") + parsed.description() + " at line " +
+                           std::to_string(LineOf(parsedText, parsed.offset)));
+    if (!document->document_element())
+        throw EAppXMLError("Invalid XML: the document has no element");
+    return TAppXMLDocument(std::move(document), true);
+}
+
+TAppXMLDocument TAppXMLDocument::FromFile(const std::filesystem::path& fileName)
+{
+    std::ifstream file(fileName, std::ios::binary);
+    std::string bytes;
+    if (file)
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file && !file.eof())
+        throw EAppXMLError("Cannot read " + fileName.string());
+    try {
+        return FromBytes(bytes);
+    } catch (const EAppXMLError& error) {
+        throw EAppXMLError(fileName.filename().string() + ": " + error.what());
+    }
+}
+
+TAppXMLElement TAppXMLDocument::Root() const { return {document_->document_element(), omitDefaults_}; }
+
+std::string TAppXMLDocument::ToBytes() const
+{
+    std::string utf8;
+    if (const pugi::xml_node root = document_->document_element())
+        AppendElement(utf8, root);
+    return std::string(kDeclaration) + '\n' +
+           text::utf8ToWindows1252(utf8, text::Unmappable::CharacterReference) + '\n';
+}
+
+void TAppXMLDocument::SaveToFile(const std::filesystem::path& fileName) const
+{
+    const std::string bytes = ToBytes();
+    try {
+        engine::ReplaceFileWithBytes(fileName, bytes);
+    } catch (const std::system_error& error) {
+        throw EAppXMLError(error.what());
+    }
+}
+
+}  // namespace orvane::atlas

@@ -1,0 +1,346 @@
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/place_markers.h"
+#include "atlas/core/tests/scratch_folder.h"
+#include "atlas/core/ui/message_service.h"
+#include "atlas/core/util/locale_formats.h"
+#include "atlas/qt/import/import_places.h"
+#include "atlas/qt/tests/window_test_support.h"
+#include "places/personal_places.h"
+#include "places/place_db.h"
+#include "places/tests/synthetic_gazetteer.h"
+
+#include "fixtures/atlas/xls_sheet_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace orvane::atlas {
+namespace {
+
+using enum TvkWizardButtonKind;
+using testing_support::ScratchFolder;
+using window_tests::SaveGrab;
+using window_tests::WhenShown;
+
+// The fixture: a London row with coordinates; Chicago with coordinates that do not read, so it
+// is found by name, and "no" in lower case, which does not hide; a short row; a row hidden by "No".
+const char* const kPlacesFixture = ORVANE_SOURCE_DIR "/atlas/core/tests/data/places.csv";
+
+void WriteFile(const std::string& fileName, const std::string& text)
+{
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class ImportPlaces : public ::testing::Test {
+protected:
+    ImportPlaces()
+    {
+        personal_.LoadFromFile(scratch_.path() / "PersonalPlaces.xml");
+        placesFile_ = scratch_.file("places.csv");
+        std::filesystem::copy_file(kPlacesFixture, placesFile_);
+        host_.PlaceDB = &gazetteer_;
+        host_.PersonalPlaces = &personal_;
+        host_.MarkModified = [this] { ++modified_; };
+    }
+
+    static void Show(QWidget& window)
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    static void ClickItem(QListWidget& list, const QString& text)
+    {
+        const QList<QListWidgetItem*> items = list.findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << text.toStdString();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(items.first()).center());
+    }
+    static void Next(TfrmImportPlaces& wizard) { QTest::mouseClick(wizard.Wizard()->Button(bkNext), Qt::LeftButton); }
+    static void Back(TfrmImportPlaces& wizard) { QTest::mouseClick(wizard.Wizard()->Button(bkBack), Qt::LeftButton); }
+
+    // From the welcome page to the fields of `file` in the format named.
+    static void ToFields(TfrmImportPlaces& wizard, const QString& format, const std::string& file)
+    {
+        Next(wizard);
+        ClickItem(*wizard.FileTypeList(), format);
+        Next(wizard);
+        ASSERT_EQ(wizard.Wizard()->ActivePage(), wizard.PageFileName());
+        wizard.FileNameEdit()->setText(QString::fromStdString(file));
+        Next(wizard);
+    }
+
+    static QStringList MatchRows(const TfrmImportPlaces& wizard)
+    {
+        QStringList rows;
+        const QTreeWidget& list = *wizard.FieldsMatchList();
+        for (int row = 0; row < list.topLevelItemCount(); ++row)
+            rows << list.topLevelItem(row)->text(0) + QLatin1Char('|') + list.topLevelItem(row)->text(1);
+        return rows;
+    }
+    static QStringList ImportRows(const TfrmImportPlaces& wizard)
+    {
+        QStringList rows;
+        for (int row = 0; row < wizard.FieldsImportList()->count(); ++row)
+            rows << wizard.FieldsImportList()->item(row)->text();
+        return rows;
+    }
+    // The row of a field in the list of fields, in viewport coordinates.
+    static QPoint FieldRow(const TfrmImportPlaces& wizard, int row)
+    {
+        QTreeWidget& list = *wizard.FieldsMatchList();
+        list.scrollToItem(list.topLevelItem(row));
+        return list.visualItemRect(list.topLevelItem(row)).center();
+    }
+    static std::unique_ptr<QMimeData> Dragged(QAbstractItemView& from, const QModelIndex& index)
+    {
+        return std::unique_ptr<QMimeData>(from.model()->mimeData({index}));
+    }
+
+    ScratchFolder scratch_;
+    ScopedScriptedMessages messages_;
+    const ScopedLocaleFormats formats_{LocaleFormats{'.', genealogy::DateOrder::DayMonth}};
+    const places::TPlaceDB gazetteer_{places::testing::syntheticGazetteer()};
+    places::TPersonalPlaceList personal_;
+    TOVMapItemList list_{nullptr, nullptr};
+    std::string placesFile_;
+    TPlaceImportHost host_;
+    int modified_ = 0;
+};
+
+TEST_F(ImportPlaces, TheWholeWayFromTheFileToAGeocodedSet)
+{
+    auto& set = list_.AddItem<TOVPlaceMarkers>();
+    TfrmImportPlaces wizard(set, host_);
+    Show(wizard);
+    TvkWizard& control = *wizard.Wizard();
+    EXPECT_EQ(wizard.windowTitle(), "Import Places");
+    EXPECT_EQ(wizard.FileSearch().Title, "Search for Text Data Files");
+    EXPECT_EQ(wizard.FileSearch().SearchMasks, "*.txt|*.csv");
+    SaveGrab(wizard, "import_places_1_welcome");
+
+    // The formats; Next only once one is chosen; each sets up the dialogs.
+    Next(wizard);
+    ASSERT_EQ(control.ActivePage(), wizard.PageFileType());
+    EXPECT_FALSE(control.Button(bkNext)->isEnabled());
+    QStringList formats;
+    for (int row = 0; row < wizard.FileTypeList()->count(); ++row)
+        formats << wizard.FileTypeList()->item(row)->text();
+    EXPECT_EQ(formats, (QStringList{"Comma-Separated Text File", "Microsoft Excel Spreadsheet File", "Tab-Delimited Text File"}));
+    ClickItem(*wizard.FileTypeList(), "Microsoft Excel Spreadsheet File");
+    EXPECT_EQ(wizard.OpenDialogTitle(), "Import Microsoft Excel File");
+    EXPECT_EQ(wizard.OpenDialogFilter(), "Microsoft Excel Files (*.xls)");
+    EXPECT_EQ(wizard.FileSearch().Title, "Search for Microsoft Excel Files");
+    ClickItem(*wizard.FileTypeList(), "Tab-Delimited Text File");
+    EXPECT_EQ(wizard.OpenDialogDefaultSuffix(), "txt");
+    EXPECT_EQ(wizard.FileSearch().Title, "Search for Text Files");
+    ClickItem(*wizard.FileTypeList(), "Comma-Separated Text File");
+    EXPECT_TRUE(control.Button(bkNext)->isEnabled());
+    EXPECT_EQ(wizard.OpenDialogTitle(), "Import Comma-Separated Text File");
+    EXPECT_EQ(wizard.FileSearch().SearchMasks, "*.csv");
+    SaveGrab(wizard, "import_places_2_file_format");
+
+    // The file name: Next only for an existing file.
+    Next(wizard);
+    ASSERT_EQ(control.ActivePage(), wizard.PageFileName());
+    EXPECT_FALSE(control.Button(bkNext)->isEnabled());
+    QTest::keyClicks(wizard.FileNameEdit(), QString::fromStdString(scratch_.file("missing.csv")));
+    EXPECT_FALSE(control.Button(bkNext)->isEnabled());
+    wizard.FileNameEdit()->setText(QString::fromStdString(placesFile_));
+    EXPECT_TRUE(control.Button(bkNext)->isEnabled());
+    SaveGrab(wizard, "import_places_3_file_name");
+
+    // The fields, matched in advance.
+    Next(wizard);
+    ASSERT_EQ(control.ActivePage(), wizard.PageFields());
+    EXPECT_EQ(MatchRows(wizard), (QStringList{"Label|Name", "Date|Year", "Place|Location", "Latitude|Latitude",
+                                              "Longitude|Longitude", "Visible|Visible", "Draw Line|"}));
+    EXPECT_EQ(ImportRows(wizard), QStringList{"Notes"});
+    EXPECT_EQ(wizard.FieldsMatchList()->headerItem()->text(0), "Field");
+    EXPECT_EQ(wizard.FieldsMatchList()->headerItem()->text(1), "Import From");
+    SaveGrab(wizard, "import_places_4_match_fields");
+
+    // Drags go only between the two lists, and only onto a field's row.
+    TPlaceFieldMatchList& fields = *wizard.FieldsMatchList();
+    TPlaceImportFieldList& columns = *wizard.FieldsImportList();
+    const auto notes = Dragged(columns, columns.model()->index(0, 0));
+    ASSERT_NE(notes, nullptr);
+    const QPoint onHeader(10, -3);
+    EXPECT_FALSE(fields.Drop(*notes, &columns, onHeader));
+    const int lastRowBottom = fields.visualItemRect(fields.topLevelItem(6)).bottom();
+    ASSERT_LT(lastRowBottom + 3, fields.viewport()->height()) << "the seven rows fit the list";
+    EXPECT_FALSE(fields.Drop(*notes, &columns, {10, lastRowBottom + 3}));
+    EXPECT_FALSE(fields.Drop(*notes, &fields, FieldRow(wizard, 6)));
+    EXPECT_FALSE(fields.Drop(*notes, nullptr, FieldRow(wizard, 6)));
+    EXPECT_TRUE(fields.Drop(*notes, &columns, FieldRow(wizard, 6)));
+    EXPECT_EQ(MatchRows(wizard).at(6), "Draw Line|Notes");
+    EXPECT_TRUE(ImportRows(wizard).isEmpty());
+    // The Visible row dragged back: its column returns to the imported fields.
+    const auto visible = Dragged(fields, fields.model()->index(5, 0));
+    ASSERT_NE(visible, nullptr);
+    EXPECT_FALSE(columns.Drop(*visible, &columns, {5, 5}));
+    EXPECT_TRUE(columns.Drop(*visible, &fields, {5, 5}));
+    EXPECT_EQ(MatchRows(wizard).at(5), "Visible|");
+    EXPECT_EQ(ImportRows(wizard), QStringList{"Visible"});
+    // Dropped before the first column: it goes in front.
+    const auto place = Dragged(fields, fields.model()->index(2, 0));
+    EXPECT_TRUE(columns.Drop(*place, &fields, columns.visualItemRect(columns.item(0)).center()));
+    EXPECT_EQ(ImportRows(wizard), (QStringList{"Location", "Visible"}));
+    // An unmatched field row carries nothing to drag.
+    EXPECT_EQ(Dragged(fields, fields.model()->index(5, 0)), nullptr);
+    // The buttons: Location back to Place, Draw Line's column back to the end.
+    fields.setCurrentItem(fields.topLevelItem(2));
+    columns.setCurrentRow(0);
+    QTest::mouseClick(wizard.AddFieldButton(), Qt::LeftButton);
+    EXPECT_EQ(MatchRows(wizard).at(2), "Place|Location");
+    fields.setCurrentItem(fields.topLevelItem(6));
+    QTest::mouseClick(wizard.RemoveFieldButton(), Qt::LeftButton);
+    EXPECT_EQ(ImportRows(wizard), (QStringList{"Visible", "Notes"}));
+    fields.setCurrentItem(fields.topLevelItem(5));
+    columns.setCurrentRow(0);
+    QTest::mouseClick(wizard.AddFieldButton(), Qt::LeftButton);
+    const QStringList matched = MatchRows(wizard);
+
+    // Back with the same file keeps the matching.
+    Back(wizard);
+    ASSERT_EQ(control.ActivePage(), wizard.PageFileName());
+    Next(wizard);
+    EXPECT_EQ(MatchRows(wizard), matched);
+
+    // Ready, then the import and geocoding run by themselves.
+    Next(wizard);
+    ASSERT_EQ(control.ActivePage(), wizard.PageReady());
+    EXPECT_EQ(control.Button(bkNext)->text(), "&Import");
+    SaveGrab(wizard, "import_places_5_ready");
+    Next(wizard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control.ActivePage() == wizard.PageFinish(); }, 10000));
+    SaveGrab(wizard, "import_places_6_finish");
+    EXPECT_TRUE(control.Button(bkBack)->isVisible());
+    EXPECT_FALSE(control.Button(bkBack)->isEnabled());
+    EXPECT_TRUE(control.Button(bkFinish)->isVisible());
+    EXPECT_TRUE(messages_->Requests().empty());
+    // The short row has neither coordinates nor a place to find them by.
+    EXPECT_TRUE(wizard.SummaryLabel()->isVisible());
+    EXPECT_EQ(wizard.SummaryLabel()->text(), "1 place was left without coordinates.");
+
+    ASSERT_EQ(set.PlaceCount(), 4);
+    const TPlaceMarker& london = set.Places(0);
+    EXPECT_EQ(london.Label, "London");
+    EXPECT_EQ(london.Name, "London, England");
+    EXPECT_EQ(london.Latitude, 515000000) << "coordinates of the file are kept";
+    EXPECT_EQ(london.Longitude, -1200000);
+    EXPECT_TRUE(london.Visible);
+    EXPECT_FALSE(set.Places(3).Visible);
+    const TPlaceMarker& chicago = set.Places(1);
+    EXPECT_TRUE(chicago.Visible) << "\"no\" does not hide";
+    EXPECT_NEAR(chicago.GetLatitude(), 41.85, 1e-6) << "found by name";
+    EXPECT_EQ(chicago.Date.Date1.Year, 1900);
+    const TPlaceMarker& shortRow = set.Places(2);
+    EXPECT_EQ(shortRow.Label, "Short");
+    EXPECT_EQ(shortRow.Name, "");
+    EXPECT_TRUE(shortRow.Visible);
+    EXPECT_TRUE(shortRow.DrawLine);
+    EXPECT_EQ(wizard.LastGeocodeCounts().Gazetteer, 1u);
+    EXPECT_GE(modified_, 1);
+
+    // Finish titles the untitled set after the file.
+    QTest::mouseClick(control.Button(bkFinish), Qt::LeftButton);
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(set.Title(), "places");
+}
+
+// The last page says what the import passed over: blank rows, places left without coordinates,
+// and the sheet read when charts come before it.
+TEST_F(ImportPlaces, TheLastPageSaysWhatWasSkippedAndWhichSheetWasRead)
+{
+    const std::string file = scratch_.file("sheets.xls");
+    const std::vector<fixtures::TXlsCell> cells = {
+        {0, 0, std::string("Label")},  {0, 1, std::string("Latitude")}, {0, 2, std::string("Longitude")},
+        {1, 0, std::string("Home")},   {1, 1, 51.5},                    {1, 2, -0.1},
+        {3, 0, std::string("Nowhere")}, {5, 0, std::string("Work")},   {5, 1, 52.0}, {5, 2, 1.0}};
+    const std::vector<std::byte> bytes = fixtures::BuildXlsSheetFile(
+        cells, {{"Chart1", fixtures::TXlsLeadingSheet::Kind::Chart, {{0, 0, std::string("Other")}}}});
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    auto& set = list_.AddItem<TOVPlaceMarkers>();
+    TfrmImportPlaces wizard(set, host_);
+    Show(wizard);
+    ASSERT_NO_FATAL_FAILURE(ToFields(wizard, "Microsoft Excel Spreadsheet File", file));
+    ASSERT_EQ(wizard.Wizard()->ActivePage(), wizard.PageFields());
+    Next(wizard);
+    Next(wizard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.Wizard()->ActivePage() == wizard.PageFinish(); }, 10000));
+    ASSERT_EQ(set.PlaceCount(), 3);
+    EXPECT_EQ(set.Places(1).Label, "Nowhere");
+    EXPECT_TRUE(wizard.SummaryLabel()->isVisible());
+    EXPECT_EQ(wizard.SummaryLabel()->text(),
+              "2 rows were skipped because they were blank.\n"
+              "1 place was left without coordinates.\n"
+              "The worksheet \"Sheet1\" was read: the sheets before it are no worksheets: \"Chart1\" (chart).");
+    // The lines have room on the page once it is laid out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SummaryLabel()->height() >= 3 * wizard.fontMetrics().height(); }))
+        << wizard.SummaryLabel()->height();
+    SaveGrab(wizard, "import_places_7_finish_with_summary");
+}
+
+TEST_F(ImportPlaces, ANewFileStartsTheMatchingAfreshAndAnUnreadableOneStaysOnTheFileName)
+{
+    auto& set = list_.AddItem<TOVPlaceMarkers>();
+    set.SetTitle("Mine");
+    TfrmImportPlaces wizard(set, host_);
+    Show(wizard);
+    ASSERT_NO_FATAL_FAILURE(ToFields(wizard, "Comma-Separated Text File", placesFile_));
+    ASSERT_EQ(wizard.Wizard()->ActivePage(), wizard.PageFields());
+    wizard.FieldsMatchList()->setCurrentItem(wizard.FieldsMatchList()->topLevelItem(0));
+    wizard.RemoveFieldButton()->click();
+    EXPECT_EQ(MatchRows(wizard).at(0), "Label|");
+
+    const std::string other = scratch_.file("other.txt");
+    WriteFile(other, "Title\tPlace\tPlace\n");
+    Back(wizard);
+    wizard.FileNameEdit()->setText(QString::fromStdString(other));
+    Next(wizard);
+    // Still comma-separated: the tab-delimited header is one column, "Title\tPlace\tPlace".
+    EXPECT_EQ(MatchRows(wizard).at(0), "Label|");
+    EXPECT_EQ(wizard.Headers().size(), 1u);
+
+    // As tab-delimited: Title is the label, the second "Place" the place.
+    Back(wizard);
+    Back(wizard);
+    ClickItem(*wizard.FileTypeList(), "Tab-Delimited Text File");
+    Next(wizard);
+    EXPECT_EQ(wizard.FileNameEdit()->text().toStdString(), other) << "the name stays";
+    Next(wizard);
+    EXPECT_EQ(MatchRows(wizard).at(0), "Label|Title");
+    EXPECT_EQ(wizard.Matching().MatchedColumn(TPlaceField::Place), 2u);
+    EXPECT_EQ(ImportRows(wizard), QStringList{"Place"});
+
+    // A text file taken for a spreadsheet: the reason shows and the wizard stays.
+    Back(wizard);
+    Back(wizard);
+    ClickItem(*wizard.FileTypeList(), "Microsoft Excel Spreadsheet File");
+    Next(wizard);
+    Next(wizard);
+    EXPECT_EQ(wizard.Wizard()->ActivePage(), wizard.PageFileName());
+    ASSERT_EQ(messages_->MessageTexts().size(), 1u);
+    EXPECT_NE(messages_->MessageTexts()[0].find(other), std::string::npos) << messages_->MessageTexts()[0];
+    EXPECT_EQ(wizard.Reader(), nullptr);
+
+    // Cancel (Yes to the question) leaves the set's title as it was.
+    messages_->Answer(MessageButton::Yes);
+    QTest::mouseClick(wizard.Wizard()->Button(bkCancel), Qt::LeftButton);
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    EXPECT_EQ(set.Title(), "Mine");
+}
+
+}  // namespace
+}  // namespace orvane::atlas

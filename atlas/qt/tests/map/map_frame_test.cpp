@@ -1,0 +1,408 @@
+// The map frame driven through its window: the globe's zoom box, the pointer's coordinates,
+// hints and clicks on marker symbols and their labels, the located place's cross, the time slider
+// filtering the markers, and a view saved in Globe.xml coming back in a map that gets its size
+// later.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "atlas/core/labels/ov_label_renderer.h"
+#include "atlas/core/map/globe_settings.h"
+#include "atlas/core/markers/genealogy_markers.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/marker_symbol.h"
+#include "atlas/qt/controls/time_slider.h"
+#include "atlas/qt/map/map_frame.h"
+#include "atlas/qt/tests/window_test_support.h"
+#include "engine/core/geometry/globe_units.h"
+#include "engine/core/geometry/point_ll.h"
+#include "engine/core/labels/label_renderer.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/objects/object_source.h"
+#include "engine/core/sdb/spatial_database.h"
+#include "engine/core/view/spherical_prj.h"
+#include "engine/qt/qt_renderer.h"
+#include "genealogy/gen_database.h"
+#include "genealogy/gen_reader.h"
+#include "testing/built_data.h"
+
+namespace orvane::atlas {
+namespace {
+
+using namespace genealogy;
+
+TFlexDate YearOnly(int year)
+{
+    TFlexDate date;
+    date.Date1 = {static_cast<std::int16_t>(year), 0, 0, TDateQualifier::None};
+    return date;
+}
+
+bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
+bool IsBlue(QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 80 && qGreen(pixel) < 80; }
+
+class MapFrame : public ::testing::Test {
+protected:
+    MapFrame() : frame(nullptr, nullptr)
+    {
+        frame.resize(600, 400);
+        frame.show();
+    }
+
+    QWidget* Viewport() { return frame.GlobeWidget().viewport(); }
+
+    QPoint Screen(double latitude, double longitude)
+    {
+        engine::TPoint at;
+        frame.Globe().Projector().PointLLToXY(engine::DegreesToPointLL(longitude, latitude), at);
+        return {at.X, at.Y};
+    }
+
+    QImage Picture()
+    {
+        frame.Globe().Redraw();
+        frame.Globe().Paint();
+        return static_cast<engine::TGQtRenderer&>(frame.Globe().Renderer()).Image().copy();
+    }
+
+    // A person born in London in 1850 who died in Berlin in 1900, as blue squares.
+    void AddMarkers()
+    {
+        TGenReader builder(database);
+        TGenIndiv* person = builder.AddIndividual(1, "Ann", "Lee", TGenSex::Female);
+        london = builder.AddPlaceWithCoords(2, "London, England", 51.5, -0.13, false, false);
+        berlin = builder.AddPlaceWithCoords(3, "Berlin, Germany", 52.52, 13.4, false, false);
+        TGenEventType* birth = builder.AddEventType(4, "Birth", "");
+        TGenEventType* death = builder.AddEventType(5, "Death", "");
+        builder.AddIndivEvent(birth, person, YearOnly(1850), london, "", "", true, false, false, false);
+        builder.AddIndivEvent(death, person, YearOnly(1900), berlin, "", "", false, false, true, false);
+        list = std::make_unique<TOVMapItemList>(&database, &frame.Globe());
+        auto& set = list->AddItem<TOVGenealogyMarkers>();
+        set.AllPeople = true;
+        set.SymbolArtist().Shape = ssSquare;
+        set.SymbolArtist().Size = 14;
+        set.SymbolArtist().FillColor = engine::clBlue;
+        set.SymbolArtist().ConnectorSize = 0;
+        set.Rebuild();
+        frame.SetMapItemList(list.get());
+    }
+
+    TfrmMap frame;
+    TGenDatabase database;
+    TGenPlace* london = nullptr;
+    TGenPlace* berlin = nullptr;
+    std::unique_ptr<TOVMapItemList> list;
+};
+
+TEST_F(MapFrame, StartsWithTheResetViewAndTheProgramsRenderers)
+{
+    const engine::TGProjector& projector = frame.Globe().Projector();
+    EXPECT_EQ(projector.XRotation(), 23.5);
+    EXPECT_EQ(projector.ProjectionClass(), "TGSphericalPrj");
+    EXPECT_EQ(projector.GetOrigin(), (engine::TPoint{frame.Globe().ClientWidth() / 2, frame.Globe().ClientHeight() / 2}));
+    EXPECT_EQ(frame.Globe().Renderer().ClassName(), "TOVRenderer");
+    EXPECT_EQ(frame.Globe().LabelRenderer()->ClassName(), "TOVLabelRenderer");
+    EXPECT_EQ(frame.Globe().Color(), TAtlasColors::kDefaults[TAtlasColors::kBackground]);
+    EXPECT_EQ(frame.GlobeWidget().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(MapFrame, ARightDragZoomsOnlyWhenItsBoxIsLargerThanSixteenPixels)
+{
+    const QPoint start(300, 200);
+    const double before = frame.Globe().Projector().ScaleFactor();
+    for (QPoint size : {QPoint(4, 4), QPoint(5, 4)}) {
+        QTest::mousePress(Viewport(), Qt::RightButton, {}, start);
+        QTest::mouseMove(Viewport(), start + size);
+        EXPECT_TRUE(frame.Globe().ZoomBoxActive());
+        QTest::mouseRelease(Viewport(), Qt::RightButton, {}, start + size);
+        EXPECT_FALSE(frame.Globe().ZoomBoxActive());
+        if (size.x() == 4) {
+            EXPECT_EQ(frame.Globe().Projector().ScaleFactor(), before);
+        }
+    }
+    EXPECT_GT(frame.Globe().Projector().ScaleFactor(), before * 10);
+}
+
+TEST_F(MapFrame, TheZoomBoxIsTheGlobesOwnAndShowsWhileItIsDragged)
+{
+    const QPoint start(200, 120);
+    const QPoint end(360, 260);
+    QTest::mousePress(Viewport(), Qt::RightButton, {}, start);
+    QTest::mouseMove(Viewport(), (start + end) / 2);
+    QTest::mouseMove(Viewport(), end);
+    // The globe follows the drag; the frame adds nothing of its own.
+    ASSERT_TRUE(frame.Globe().ZoomBoxActive());
+    EXPECT_EQ(frame.Globe().ZoomBox(), (engine::TRect{start.x(), start.y(), end.x(), end.y()}));
+    EXPECT_EQ(frame.Globe().MouseZoomButton(), engine::mzbNone);
+    const QImage shown = Viewport()->grab().toImage();
+    window_tests::SaveGrab(frame, "map_frame_zoom_box");
+    // The box's edge: light and dark dashes over the map.
+    int boxPixels = 0;
+    for (int x = start.x() + 10; x < end.x() - 10; ++x)
+        if (qGray(shown.pixel(x, start.y())) > 230 || qGray(shown.pixel(x, start.y())) < 25)
+            ++boxPixels;
+    EXPECT_GT(boxPixels, (end.x() - start.x() - 20) / 2);
+    // A box dragged backwards with the frame's rule: larger than 16 square pixels, so it zooms to
+    // its rectangle (the globe's own halving of the scale is not the frame's).
+    const double before = frame.Globe().Projector().ScaleFactor();
+    QTest::mouseRelease(Viewport(), Qt::RightButton, {}, end);
+    EXPECT_GT(frame.Globe().Projector().ScaleFactor(), before);
+    const double zoomed = frame.Globe().Projector().ScaleFactor();
+    QTest::mousePress(Viewport(), Qt::RightButton, {}, end);
+    QTest::mouseMove(Viewport(), start);
+    QTest::mouseRelease(Viewport(), Qt::RightButton, {}, start);
+    EXPECT_GT(frame.Globe().Projector().ScaleFactor(), zoomed);
+    // A left press during a drag ends the box and nothing more.
+    QTest::mousePress(Viewport(), Qt::RightButton, {}, start);
+    QTest::mouseMove(Viewport(), end);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, end);
+    EXPECT_FALSE(frame.Globe().ZoomBoxActive());
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, end);
+    QTest::mouseRelease(Viewport(), Qt::RightButton, {}, end);
+}
+
+TEST_F(MapFrame, ThePointersCoordinatesShowOnTheGlobeAndEmptyOffIt)
+{
+    QString latitude = "unset", longitude = "unset";
+    QObject::connect(&frame, &TfrmMap::CoordinatesChanged, [&](const QString& lat, const QString& lon) {
+        latitude = lat;
+        longitude = lon;
+    });
+    QTest::mouseMove(Viewport(), Screen(40, 10));
+    EXPECT_TRUE(latitude.endsWith('N')) << latitude.toStdString();
+    EXPECT_TRUE(longitude.endsWith('E')) << longitude.toStdString();
+    QTest::mouseMove(Viewport(), QPoint(2, 2));  // beyond the sphere's edge
+    EXPECT_TRUE(latitude.isEmpty());
+    EXPECT_TRUE(longitude.isEmpty());
+}
+
+TEST_F(MapFrame, AClickOnAMarkerSymbolReportsItsPlace)
+{
+    AddMarkers();
+    frame.LocatePlace(51.5, 5);
+    const TGenPlace* clicked = nullptr;
+    QObject::connect(&frame, &TfrmMap::PlaceClicked, [&](const TMarkerPlace& place) {
+        if (const auto* genealogyPlace = std::get_if<const TGenPlace*>(&place))
+            clicked = *genealogyPlace;
+    });
+    Picture();
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Screen(52.52, 13.4));
+    EXPECT_EQ(clicked, berlin);
+    QTest::mouseMove(Viewport(), Screen(51.5, -0.13));
+    EXPECT_FALSE(frame.HintText().isEmpty());
+    QTest::mouseMove(Viewport(), Screen(45, 5));
+    EXPECT_TRUE(frame.HintText().isEmpty());
+}
+
+TEST_F(MapFrame, HintsAndClicksWorkOnALabelAsOnItsSymbol)
+{
+    AddMarkers();
+    frame.LocatePlace(52, 6);
+    frame.ClearLocation();
+    frame.Globe().Projector().SetScaleFactor(frame.Globe().Projector().ScaleFactor() * 6);
+    Viewport()->repaint();
+    window_tests::SaveGrab(frame, "map_frame_labels");
+    // A label drawn beside a symbol, and the symbol it names.
+    const auto& labels = dynamic_cast<const TOVLabelRenderer&>(*frame.Globe().LabelRenderer());
+    const TOVLabelData* shown = nullptr;
+    const TOVLabelLayer* layer = nullptr;
+    for (const TOVLabelLayer& candidate : labels.LabelLayers())
+        for (const TOVLabelData& label : candidate.Labels)
+            if (candidate.IsSymbolLayer && label.Placement != lpHidden && !shown) {
+                shown = &label;
+                layer = &candidate;
+            }
+    ASSERT_NE(shown, nullptr) << "no label shows";
+    const auto* symbol =
+        dynamic_cast<const TMarkerSymbol*>(layer->Layer->GetObjectSource().ObjectByID(shown->ObjectID).get());
+    ASSERT_NE(symbol, nullptr);
+    const auto* place = std::get_if<const TGenPlace*>(&symbol->Place());
+    ASSERT_NE(place, nullptr);
+    const QPoint onLabel((shown->Rect.Left + shown->Rect.Right) / 2, (shown->Rect.Top + shown->Rect.Bottom) / 2);
+
+    // Over the label: the hand and the symbol's hint; away from it, neither.
+    QTest::mouseMove(Viewport(), onLabel);
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(frame.HintText().isEmpty());
+    EXPECT_EQ(frame.HintText(), QString::fromStdString(symbol->GetHint()));
+    QTest::mouseMove(Viewport(), Screen(45, 5));
+    EXPECT_NE(Viewport()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(frame.HintText().isEmpty());
+
+    // A click on the label opens the place's page, as one on the symbol does.
+    const TGenPlace* clicked = nullptr;
+    QObject::connect(&frame, &TfrmMap::PlaceClicked, [&](const TMarkerPlace& at) {
+        if (const auto* genealogyPlace = std::get_if<const TGenPlace*>(&at))
+            clicked = *genealogyPlace;
+    });
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, onLabel);
+    EXPECT_EQ(clicked, *place);
+
+    // Once the view turns, the old labels no longer answer until the new picture is drawn.
+    frame.Globe().Projector().SetYRotation(frame.Globe().Projector().YRotation() + 60);
+    frame.Redraw();
+    clicked = nullptr;
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, onLabel);
+    EXPECT_EQ(clicked, nullptr);
+}
+
+TEST_F(MapFrame, TheLocatedCrossIsAtLondonAndNotInAPublishedCopy)
+{
+    // The map was dragged aside first: the located place still comes to its middle.
+    frame.Globe().PanBy(130, -40);
+    frame.LocatePlace(51.5, -0.1);
+    const QPoint london = Screen(51.5, -0.1);
+    EXPECT_NEAR(london.x(), frame.Globe().ClientWidth() / 2, 1);
+    EXPECT_NEAR(london.y(), frame.Globe().ClientHeight() / 2, 1);
+    const QImage shown = Picture();
+    EXPECT_TRUE(IsRed(shown.pixel(london + QPoint(6, 0))));
+    EXPECT_TRUE(IsRed(shown.pixel(london + QPoint(0, -6))));
+    window_tests::SaveGrab(frame, "map_frame_located_london");
+    const QImage published = frame.RenderToImage(frame.Globe().ClientWidth(), frame.Globe().ClientHeight(), 1.0f);
+    ASSERT_FALSE(published.isNull());
+    EXPECT_FALSE(IsRed(published.pixel(london + QPoint(6, 0))));
+    frame.ClearLocation();
+    EXPECT_FALSE(IsRed(Picture().pixel(london + QPoint(6, 0))));
+}
+
+TEST_F(MapFrame, MovingTheSlidersWindowChangesWhichMarkersShow)
+{
+    AddMarkers();
+    frame.LocatePlace(52, 6);
+    frame.ClearLocation();
+    frame.Globe().Projector().SetScaleFactor(frame.Globe().Projector().ScaleFactor() * 6);
+    TTimeSlider slider;
+    slider.SetMinYear(1800);
+    slider.SetMaxYear(1950);
+    // What the main window does with every change of the window.
+    QObject::connect(&slider, &TTimeSlider::SliderChange, [&](TTimeSliderPart, int from, int to) {
+        list->FilterMinYear = from;
+        list->FilterMaxYear = to;
+        frame.Redraw();
+    });
+    slider.SetSliderMin(1840);
+    slider.SetSliderMax(1860);
+    slider.MoveSlider(tsSliderBody, 1845, false);
+    const QImage early = Picture();
+    window_tests::SaveGrab(frame, "map_frame_markers_1845");
+    EXPECT_TRUE(IsBlue(early.pixel(Screen(51.5, -0.13))));
+    EXPECT_FALSE(IsBlue(early.pixel(Screen(52.52, 13.4))));
+    slider.MoveSlider(tsSliderBody, 1890, false);
+    const QImage late = Picture();
+    window_tests::SaveGrab(frame, "map_frame_markers_1890");
+    EXPECT_FALSE(IsBlue(late.pixel(Screen(51.5, -0.13))));
+    EXPECT_TRUE(IsBlue(late.pixel(Screen(52.52, 13.4))));
+}
+
+// A view saved in Globe.xml and read again: the map that reads it has no size yet, or not its
+// final one (a window shown, then maximised); the view comes back as it was saved once it has.
+TEST(MapFrameView, AViewReadBeforeTheMapHasItsSizeComesBackAsSaved)
+{
+    TfrmMap saved(nullptr, nullptr);
+    saved.resize(700, 500);
+    saved.show();
+    saved.LocatePlace(48, 10);
+    saved.ClearLocation();
+    saved.ZoomIn();
+    saved.ZoomIn();
+    const std::string bytes = saved.GlobeSettingsBytes();
+    const auto middle = [](TfrmMap& frame) {
+        engine::TGPointLL point;
+        EXPECT_TRUE(frame.Globe().Projector().XYToPointLL(frame.Globe().ClientWidth() / 2,
+                                                          frame.Globe().ClientHeight() / 2, point));
+        return point;
+    };
+    const engine::TGPointLL savedMiddle = middle(saved);
+
+    for (const QSize first : {QSize(0, 0), QSize(520, 330), QSize(900, 700)}) {
+        SCOPED_TRACE(first.width());
+        TfrmMap reopened(nullptr, nullptr);
+        if (!first.isEmpty()) {
+            reopened.resize(first);
+            reopened.show();
+        }
+        reopened.ResetView();
+        reopened.ApplyGlobeSettings(GlobeSettingsFromBytes(bytes));
+        reopened.resize(700, 500);
+        reopened.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&reopened));
+        EXPECT_EQ(reopened.GlobeSettingsBytes(), bytes);
+        const engine::TGPointLL reopenedMiddle = middle(reopened);
+        EXPECT_NEAR(reopenedMiddle.Longitude, savedMiddle.Longitude, engine::GUPerDegree / 1000);
+        EXPECT_NEAR(reopenedMiddle.Latitude, savedMiddle.Latitude, engine::GUPerDegree / 1000);
+        // Once the view was changed by hand, a new size scales it as always.
+        reopened.ZoomIn();
+        const double zoomed = reopened.Globe().Projector().ScaleFactor();
+        reopened.resize(350, 250);
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(reopened.Globe().Projector().ScaleFactor(), zoomed / 2, zoomed / 100);
+    }
+}
+
+// The base map built from the real data by scripts/build-mapdata.sh; the test skips without it.
+std::optional<std::filesystem::path> ShippedBaseMap() { return built_data::BuiltDataFile("MapData.sdb"); }
+
+bool Near(QRgb pixel, int red, int green, int blue)
+{
+    return std::abs(qRed(pixel) - red) < 40 && std::abs(qGreen(pixel) - green) < 40 && std::abs(qBlue(pixel) - blue) < 40;
+}
+
+TEST(MapFrameOnTheBaseMap, DrawsTheLandAndSeaInTheAtlasColoursWithTheMarkers)
+{
+    const auto file = ShippedBaseMap();
+    if (!file)
+        GTEST_SKIP() << "MapData.sdb not built; run scripts/build-data.sh BUILD";
+    engine::TGSpatialDatabase baseMap;
+    baseMap.SetReadOnly(true);
+    baseMap.SetDataSourceName(file->string());
+    baseMap.SetActive(true);
+    // Every land in one green, the sea in yellow (colours are stored blue-green-red).
+    TAtlasOptions options;
+    options.SingleLandColor = true;
+    options.Colors.Set(TAtlasColors::kLand1, 0x00C000);
+    options.Colors.Set(TAtlasColors::kWater, 0x00FFFF);
+    options.Graticule = gmOff;
+    TfrmMap frame(&baseMap, &options);
+    frame.resize(800, 600);
+    frame.show();
+    frame.ResetView();
+
+    TGenDatabase database;
+    TGenReader builder(database);
+    TGenPlace* place = builder.AddPlaceWithCoords(1, "Cuiaba, Brazil", -15.6, -56.1, false, false);
+    TGenIndiv* person = builder.AddIndividual(1, "Ana", "Lima", TGenSex::Female);
+    builder.AddIndivEvent(builder.AddEventType(2, "Birth", ""), person, YearOnly(1900), place, "", "", true, false,
+                          false, false);
+    TOVMapItemList list(&database, &frame.Globe());
+    auto& set = list.AddItem<TOVGenealogyMarkers>();
+    set.AllPeople = true;
+    set.SymbolArtist().Shape = ssSquare;
+    set.SymbolArtist().Size = 14;
+    set.SymbolArtist().FillColor = engine::clBlue;
+    set.Rebuild();
+    frame.SetMapItemList(&list);
+
+    const auto screen = [&](double latitude, double longitude) {
+        engine::TPoint at;
+        EXPECT_TRUE(frame.Globe().Projector().PointLLToXY(engine::DegreesToPointLL(longitude, latitude), at));
+        return QPoint(at.X, at.Y);
+    };
+    frame.Globe().Redraw();
+    frame.Globe().Paint();
+    const QImage picture = static_cast<engine::TGQtRenderer&>(frame.Globe().Renderer()).Image().copy();
+    window_tests::SaveGrab(frame, "map_frame_base_map_atlas_colours");
+    EXPECT_TRUE(Near(picture.pixel(screen(-5, -45)), 0, 0xC0, 0)) << "north-eastern Brazil is land";
+    EXPECT_TRUE(Near(picture.pixel(screen(20, 10)), 0, 0xC0, 0)) << "the Sahara is land";
+    EXPECT_TRUE(Near(picture.pixel(screen(0, -25)), 255, 255, 0)) << "the Atlantic is sea";
+    EXPECT_TRUE(IsBlue(picture.pixel(screen(-15.6, -56.1)))) << "the marker";
+}
+
+}  // namespace
+}  // namespace orvane::atlas
