@@ -19,8 +19,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "genealogy/gen_text.h"
 #include "genealogy/memory/huge_page_block.h"
+#include "genealogy/memory/prefetch.h"
+#include "genealogy/memory/text_hash.h"
 
 namespace orvane::genealogy {
 
@@ -55,7 +56,7 @@ public:
     void Prefetch(std::uint32_t hash) const
     {
         if (size_ != 0)
-            __builtin_prefetch(slots_.get() + (hash & (size_ - 1)));
+            PrefetchForReading(slots_.get() + (hash & (size_ - 1)));
     }
 
     // Adds a text that is not in the table yet; returns its value as kept.

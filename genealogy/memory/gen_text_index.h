@@ -14,22 +14,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "genealogy/gen_text.h"
 #include "genealogy/memory/gedcom_arena.h"
+#include "genealogy/memory/prefetch.h"
+#include "genealogy/memory/text_hash.h"
 
 namespace orvane::genealogy {
-
-// Starts loading the cache line at `at`. GCC 12 emits no instruction for __builtin_prefetch in
-// the reader (the call survives to its last tree pass and vanishes when expanded), so x86 gets
-// the instruction itself.
-inline void PrefetchForReading(const void* at)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(at)));
-#else
-    __builtin_prefetch(at);
-#endif
-}
 
 // Items by a text key (case-sensitive), for imports that look up hundreds of thousands of keys:
 // an open-addressing hash table rather than a sorted list filled by insertion, or a node per
