@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "atlas/core/markers/symbol_artist.h"
+
 namespace orvane::atlas {
 
 inline constexpr std::string_view kInvalidDateMessage = "Please enter a valid date.";
@@ -29,8 +31,7 @@ TCellValidation ValidateDateCell(std::string_view text);
 TCellValidation ValidateLatitudeCell(std::string_view text);
 TCellValidation ValidateLongitudeCell(std::string_view text);
 
-// The line thickness list: "0" to "5"; item 0 is drawn as the text "No line".
-inline constexpr int kMaxLineThickness = 5;
+// The line thickness list: "0" to kMaxLineThickness; item 0 is drawn as the text "No line".
 inline constexpr std::string_view kNoLineText = "No line";
 
 // The three choices of a map layer's visibility, in the order of the atlas options' values

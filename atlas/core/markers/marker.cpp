@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "atlas/core/globals/cell_validators.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker_object.h"
 #include "atlas/core/markers/marker_preferences.h"
 #include "atlas/core/markers/marker_presenters.h"
+#include "atlas/core/markers/symbol_artist.h"
 #include "atlas/core/util/app_xml.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"

@@ -28,9 +28,11 @@ enum TOVSymbolShape : std::uint8_t { ssCircle = 0, ssSquare = 1, ssTriangle = 2,
 
 inline constexpr int kSymbolShapeCount = 4;
 inline constexpr int kDefaultFillColorCount = 16;
-// The largest symbol the symbol editor offers, in pixels (the thicknesses of its border and
-// connecting lines go up to kMaxLineThickness, cell_validators.h).
+// The largest symbol the symbol editor offers, in pixels.
 inline constexpr std::int32_t kMaxSymbolSize = 25;
+// The thickest border and connecting line of a symbol, in pixels; the line thickness list offers
+// "0" ("No line") to this.
+inline constexpr int kMaxLineThickness = 5;
 
 // "Circle", "Square", "Triangle", "Diamond" (the words MapItems.xml stores); empty past them.
 std::string_view SymbolShapeName(std::uint8_t shape);
