@@ -3,6 +3,10 @@
 //   (and under 200 MB);
 // - 60,000 spreadsheet rows read in under 2 s;
 // - 200,000 placemarks written as KML in under 1.5 s, memory flat (the document is streamed).
+// - a place file of 1,000,000 comma-separated rows imported as `orvtool import-places` does (rows
+//   read, markers made, the set rebuilt and the atlas saved; every row has coordinates, so no
+//   place is geocoded) in under 3 s and under 4 times the file's size in peak memory: it prints
+//   the time beside goal_ms and peak_per_file_size beside its goal.
 // Each prints rows (or placemarks) per second.
 #include <benchmark/benchmark.h>
 
@@ -13,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "atlas/core/document/atlas_view.h"
+#include "atlas/core/document/data_file.h"
 #include "atlas/core/export/kml_writer.h"
 #include "atlas/core/import/place_rows.h"
 #include "atlas/core/import/text_data_reader.h"
 #include "atlas/core/import/xls_text_reader.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
+#include "bench/import_measure.h"
 #include "fixtures/atlas/xls_sheet_writer.h"
 
 namespace {
@@ -37,16 +44,21 @@ std::vector<std::vector<std::string>> PlaceTable(std::size_t rows)
     return table;
 }
 
+void WriteCsvFile(const std::filesystem::path& path, std::size_t rows)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const auto& row : PlaceTable(rows)) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            out << (i > 0 ? "," : "") << (row[i].find(',') != std::string::npos ? '"' + row[i] + '"' : row[i]);
+        out << "\r\n";
+    }
+}
+
 std::filesystem::path CsvFile()
 {
     static const std::filesystem::path file = [] {
         const auto path = std::filesystem::temp_directory_path() / "orvane_place_import_bench.csv";
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        for (const auto& row : PlaceTable(100'000)) {
-            for (std::size_t i = 0; i < row.size(); ++i)
-                out << (i > 0 ? "," : "") << (row[i].find(',') != std::string::npos ? '"' + row[i] + '"' : row[i]);
-            out << "\r\n";
-        }
+        WriteCsvFile(path, 100'000);
         return path;
     }();
     return file;
@@ -81,6 +93,42 @@ void BM_ImportCsvRows(benchmark::State& state)
     state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ImportCsvRows)->Unit(benchmark::kMillisecond);
+
+// What import-places holds until it ends: the atlas with its imported set.
+struct ImportedAtlas {
+    TGlobeAtlasView view;
+    TData data{view};
+};
+
+void BM_ImportPlacesMillionRows(benchmark::State& state)
+{
+    const auto file = std::filesystem::temp_directory_path() / "orvane_place_import_bench_1m.csv";
+    const auto saved = std::filesystem::temp_directory_path() / "orvane_place_import_bench_1m.orvl";
+    WriteCsvFile(file, 1'000'000);
+    const LocaleFormats formats{'.', orvane::genealogy::DateOrder::DayMonth};
+    std::size_t rows = 0;
+    orvane::bench::MeasureImport(state, file, [&](const std::filesystem::path& path) {
+        auto atlas = std::make_unique<ImportedAtlas>();
+        auto& set = atlas->data.MapItems().AddItem<TOVPlaceMarkers>();
+        TCommaTextReader reader(path);
+        std::vector<std::string> headers;
+        reader.ReadLine(headers);
+        TPlaceFieldMatching matching(headers);
+        matching.Prematch();
+        rows = ImportPlaceRows(reader, matching, set, formats);
+        set.SetTitle(TitleForImportedFile(path));
+        set.Rebuild();
+        if (!atlas->data.SaveToFile(saved))
+            state.SkipWithError("the atlas could not be saved");
+        return atlas;
+    });
+    std::filesystem::remove(file);
+    std::filesystem::remove(saved);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["goal_ms"] = 3000;
+    state.counters["goal_peak_per_file_size"] = 4;
+}
+BENCHMARK(BM_ImportPlacesMillionRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReadXlsRows(benchmark::State& state)
 {

@@ -415,11 +415,24 @@ TAppXMLElement TAppXMLDocument::Root() const { return {document_->document_eleme
 
 std::string TAppXMLDocument::ToBytes() const
 {
-    std::string utf8;
+    // Written in place after the declaration: a document of many markers is large, and most are
+    // ASCII, which windows-1252 stores unchanged, so most need neither a converted copy nor a
+    // joined one.
+    std::string bytes(kDeclaration);
+    bytes += '\n';
+    const std::size_t body = bytes.size();
     if (const pugi::xml_node root = document_->document_element())
-        AppendElement(utf8, root);
-    return std::string(kDeclaration) + '\n' +
-           text::utf8ToWindows1252(utf8, text::Unmappable::CharacterReference) + '\n';
+        AppendElement(bytes, root);
+    const std::string_view written = std::string_view(bytes).substr(body);
+    const bool ascii = std::all_of(written.begin(), written.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        std::string converted = text::utf8ToWindows1252(written, text::Unmappable::CharacterReference);
+        bytes.resize(body);
+        bytes += converted;
+    }
+    bytes += '\n';
+    return bytes;
 }
 
 void TAppXMLDocument::SaveToFile(const std::filesystem::path& fileName) const
