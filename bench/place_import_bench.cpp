@@ -25,7 +25,7 @@
 #include "atlas/core/import/xls_text_reader.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
-#include "bench/import_measure.h"
+#include "import_measure.h"
 #include "fixtures/atlas/xls_sheet_writer.h"
 
 namespace {
