@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // by name, size and time, which a rewritten file of the same size could hit.
     static unsigned long run = 0;
     const std::string name = "F" + std::to_string(++run);
-    const std::string key = "\\Software\\" + name;
+    const SettingsName key{name, {}};
     auto hive = std::make_shared<IniSettingsHive>(folder, std::vector<std::filesystem::path>{});
     const std::filesystem::path file = hive->UserFileOf(key);
     std::filesystem::create_directories(file.parent_path());

@@ -4,7 +4,7 @@ namespace orvane::atlas {
 
 class MemorySettingsHive::Key : public SettingsKey {
 public:
-    Key(MemorySettingsHive& owner, std::string key, bool machine, bool writable)
+    Key(MemorySettingsHive& owner, SettingsName key, bool machine, bool writable)
         : owner_(owner), key_(std::move(key)), machine_(machine), writable_(writable)
     {
     }
@@ -44,12 +44,12 @@ public:
 
 private:
     MemorySettingsHive& owner_;
-    std::string key_;
+    SettingsName key_;
     bool machine_;
     bool writable_;
 };
 
-std::unique_ptr<SettingsKey> MemorySettingsHive::Open(std::string_view key, bool machine, SettingsAccess access)
+std::unique_ptr<SettingsKey> MemorySettingsHive::Open(const SettingsName& key, bool machine, SettingsAccess access)
 {
     const std::lock_guard lock(mutex_);
     Hive& hive = HiveOf(machine);
@@ -59,12 +59,12 @@ std::unique_ptr<SettingsKey> MemorySettingsHive::Open(std::string_view key, bool
     if (access == SettingsAccess::ReadWrite) {
         if (!hive.writable)
             return nullptr;
-        hive.keys.try_emplace(std::string(key));
-        return std::make_unique<Key>(*this, std::string(key), machine, true);
+        hive.keys.try_emplace(key);
+        return std::make_unique<Key>(*this, key, machine, true);
     }
     if (!exists)
         return nullptr;
-    return std::make_unique<Key>(*this, std::string(key), machine, false);
+    return std::make_unique<Key>(*this, key, machine, false);
 }
 
 void MemorySettingsHive::SetWritable(bool machine, bool writable)
@@ -79,7 +79,7 @@ void MemorySettingsHive::SetReadable(bool machine, bool readable)
     HiveOf(machine).readable = readable;
 }
 
-MemorySettingsHive::Values MemorySettingsHive::ValuesOf(std::string_view key, bool machine) const
+MemorySettingsHive::Values MemorySettingsHive::ValuesOf(const SettingsName& key, bool machine) const
 {
     const std::lock_guard lock(mutex_);
     const Hive& hive = HiveOf(machine);
@@ -87,17 +87,17 @@ MemorySettingsHive::Values MemorySettingsHive::ValuesOf(std::string_view key, bo
     return found != hive.keys.end() ? found->second : Values{};
 }
 
-bool MemorySettingsHive::HasKey(std::string_view key, bool machine) const
+bool MemorySettingsHive::HasKey(const SettingsName& key, bool machine) const
 {
     const std::lock_guard lock(mutex_);
     const Hive& hive = HiveOf(machine);
     return hive.keys.find(key) != hive.keys.end();
 }
 
-void MemorySettingsHive::SetValue(std::string_view key, std::string_view name, std::string_view value, bool machine)
+void MemorySettingsHive::SetValue(const SettingsName& key, std::string_view name, std::string_view value, bool machine)
 {
     const std::lock_guard lock(mutex_);
-    HiveOf(machine).keys[std::string(key)].insert_or_assign(std::string(name), std::string(value));
+    HiveOf(machine).keys[key].insert_or_assign(std::string(name), std::string(value));
 }
 
 }  // namespace orvane::atlas

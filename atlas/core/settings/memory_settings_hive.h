@@ -14,7 +14,7 @@ class MemorySettingsHive : public SettingsHive {
 public:
     using Values = std::map<std::string, std::string, std::less<>>;
 
-    std::unique_ptr<SettingsKey> Open(std::string_view key, bool machine, SettingsAccess access) override;
+    std::unique_ptr<SettingsKey> Open(const SettingsName& key, bool machine, SettingsAccess access) override;
 
     // How a hive may be used; both true at first. A hive that is not writable still opens its
     // existing keys read-only; one that is not readable opens nothing.
@@ -22,15 +22,15 @@ public:
     void SetReadable(bool machine, bool readable);
 
     // The values of a key as they stand (empty when the key does not exist), and whether it does.
-    Values ValuesOf(std::string_view key, bool machine = false) const;
-    bool HasKey(std::string_view key, bool machine = false) const;
+    Values ValuesOf(const SettingsName& key, bool machine = false) const;
+    bool HasKey(const SettingsName& key, bool machine = false) const;
     // Puts values in place as if another program had stored them, creating the key.
-    void SetValue(std::string_view key, std::string_view name, std::string_view value, bool machine = false);
+    void SetValue(const SettingsName& key, std::string_view name, std::string_view value, bool machine = false);
 
 private:
     class Key;
     struct Hive {
-        std::map<std::string, Values, std::less<>> keys;
+        std::map<SettingsName, Values> keys;
         bool writable = true;
         bool readable = true;
     };

@@ -50,7 +50,7 @@ std::string_view StoredWord(AnimationRepeat value)
 
 TPreferences::TPreferences(std::shared_ptr<SettingsHive> hive) : TvkPreferences(std::move(hive))
 {
-    SetKey(std::string(kProgramSettingsKey));
+    SetKey(kProgramSettingsKey);
     Load();
 }
 

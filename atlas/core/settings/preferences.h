@@ -1,8 +1,8 @@
 #pragma once
 
-// TPreferences: the program-wide settings that shape formats and behaviour, kept under the key
-// "\Software\Orvane" of the user's settings: how coordinates, bearings, distances and publisher
-// sizes are shown, the default folders of the file dialogs and the time slider's animation.
+// TPreferences: the program-wide settings that shape formats and behaviour, kept at the top level
+// of the application "Orvane" in the user's settings: how coordinates, bearings, distances and
+// publisher sizes are shown, the default folders of the file dialogs and the time slider's animation.
 //
 // There is one for the process (Preferences()), installed at start-up before any window.
 // Windows read it when they open; the options dialog changes it and calls Save on OK.
@@ -42,7 +42,7 @@ enum class AnimationRepeat : std::uint8_t {
 };
 
 // The key, in the user's settings, that holds the program's own values.
-inline constexpr std::string_view kProgramSettingsKey = "\\Software\\Orvane";
+inline const SettingsName kProgramSettingsKey{"Orvane", {}};
 
 class TPreferences : public TvkPreferences {
 public:

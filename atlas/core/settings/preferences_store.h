@@ -41,16 +41,17 @@ enum class PreferencesMode : std::uint8_t {
 
 class TvkPreferences {
 public:
-    // On the given hive (shared), by default the program's; the key is "\Software".
+    // On the given hive (shared), by default the program's; the key names no application until
+    // SetKey (the INI files cannot open it).
     explicit TvkPreferences(std::shared_ptr<SettingsHive> hive = ProgramSettingsHive());
     virtual ~TvkPreferences();
     TvkPreferences(const TvkPreferences&) = delete;
     TvkPreferences& operator=(const TvkPreferences&) = delete;
 
     PreferencesMode Mode() const { return mode_; }
-    const std::string& Key() const { return key_; }
+    const SettingsName& Key() const { return key_; }
     // Takes effect at the next Open.
-    void SetKey(std::string key) { key_ = std::move(key); }
+    void SetKey(SettingsName key) { key_ = std::move(key); }
 
     // Closes an open key, then opens Key() of the user's (`machine` false) or the machine's
     // hive as the invariants say. True when the key is open (Mode() is not Closed).
@@ -98,7 +99,7 @@ private:
     std::shared_ptr<SettingsHive> hive_;
     std::unique_ptr<SettingsKey> open_;
     PreferencesMode mode_ = PreferencesMode::Closed;
-    std::string key_ = "\\Software";
+    SettingsName key_;
 };
 
 // The texts of stored numbers and Booleans, shared with anything that shows stored values.

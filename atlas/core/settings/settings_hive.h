@@ -5,8 +5,9 @@
 // keeps them in INI files where Linux keeps configuration, MemorySettingsHive keeps them in
 // memory for tests and tools.
 //
-// A key is named as the program names it, "\Software\Orvane"; each hive maps that name onto its
-// own storage. There are two hives of keys: the user's and the machine's (shared by all users).
+// A key is named by the application whose settings it holds and a group of them (SettingsName);
+// each hive maps that name onto its own storage. There are two hives of keys: the user's and the
+// machine's (shared by all users).
 
 #include <memory>
 #include <optional>
@@ -14,6 +15,19 @@
 #include <string_view>
 
 namespace orvane::atlas {
+
+// The name of a key: the application ("Orvane") and a group of its settings, "" for its top
+// level, "A/B" for group B within group A.
+struct SettingsName {
+    std::string Application;
+    std::string Group;
+
+    friend bool operator==(const SettingsName&, const SettingsName&) = default;
+    friend bool operator<(const SettingsName& a, const SettingsName& b)
+    {
+        return a.Application != b.Application ? a.Application < b.Application : a.Group < b.Group;
+    }
+};
 
 // One open key. Values are texts; the store turns numbers and Booleans into texts and back.
 class SettingsKey {
@@ -52,11 +66,11 @@ public:
     // creating it. Gives nothing when the key cannot be opened that way (the storage cannot be
     // written, the key does not exist, or the hive does not know the key's name). The caller owns
     // the key; the hive must outlive it.
-    virtual std::unique_ptr<SettingsKey> Open(std::string_view key, bool machine, SettingsAccess access) = 0;
+    virtual std::unique_ptr<SettingsKey> Open(const SettingsName& key, bool machine, SettingsAccess access) = 0;
 
     // Where the user's `key` is kept, as a person would look for it (a file's path); empty when
     // the hive has no such place.
-    virtual std::string Location(std::string_view /*key*/) const { return {}; }
+    virtual std::string Location(const SettingsName& /*key*/) const { return {}; }
 };
 
 // The hive the program keeps its settings in. Until start-up installs the real one (atlas/qt's

@@ -23,9 +23,9 @@ public:
     virtual ~HiveUnderTest() = default;
     virtual std::shared_ptr<SettingsHive> Hive() = 0;
     // Stores a value as another program would, creating the key.
-    virtual void Preset(const std::string& key, const std::string& name, const std::string& value, bool machine) = 0;
+    virtual void Preset(const SettingsName& key, const std::string& name, const std::string& value, bool machine) = 0;
     // The values of a key as they stand in the storage.
-    virtual std::map<std::string, std::string> Stored(const std::string& key, bool machine) = 0;
+    virtual std::map<std::string, std::string> Stored(const SettingsName& key, bool machine) = 0;
 };
 
 struct HiveKind {
@@ -38,7 +38,7 @@ inline void PrintTo(const HiveKind& kind, std::ostream* out)
     *out << kind.name;
 }
 
-inline constexpr const char* kContractKey = "\\Software\\OrvaneTest";
+inline const SettingsName kContractKey{"OrvaneTest", {}};
 
 class SettingsStoreContract : public ::testing::TestWithParam<HiveKind> {
 protected:

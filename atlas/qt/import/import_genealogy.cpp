@@ -31,14 +31,14 @@ using enum TvkWizardButtonKind;
 std::string LoadGenealogyType()
 {
     TvkPreferences settings;
-    settings.SetKey(std::string(kProgramSettingsKey));
+    settings.SetKey(kProgramSettingsKey);
     return settings.LoadString(kGenealogyTypeSetting, kDefaultGenealogyType);
 }
 
 void SaveGenealogyType(const std::string& name)
 {
     TvkPreferences settings;
-    settings.SetKey(std::string(kProgramSettingsKey));
+    settings.SetKey(kProgramSettingsKey);
     settings.SaveString(kGenealogyTypeSetting, name);
 }
 

@@ -14,33 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "\Software\Orvane\A\B" gives the name "Orvane" and the group "A/B".
-struct KeyPlace {
-    std::string name;
-    std::string group;
-};
-
-std::optional<KeyPlace> PlaceOfKey(std::string_view key)
+// The application's name becomes a folder and a file name: nothing that could leave the folder.
+bool CanBeFileName(std::string_view application)
 {
-    constexpr std::string_view kRoot = "\\Software\\";
-    if (key.substr(0, kRoot.size()) != kRoot)
-        return std::nullopt;
-    key.remove_prefix(kRoot.size());
-    const std::size_t separator = key.find('\\');
-    KeyPlace place{std::string(key.substr(0, separator)), {}};
-    // The name becomes a folder and a file name: nothing that could leave the folder.
-    if (place.name.empty() || place.name == "." || place.name == ".." || place.name.find('/') != std::string::npos)
-        return std::nullopt;
-    if (separator != std::string_view::npos) {
-        for (const char c : key.substr(separator + 1))
-            place.group.push_back(c == '\\' ? '/' : c);
-    }
-    return place;
+    return !application.empty() && application != "." && application != ".."
+           && application.find_first_of("/\\") == std::string_view::npos;
 }
 
-fs::path FileOf(const fs::path& folder, const KeyPlace& place)
+fs::path FileOf(const fs::path& folder, const SettingsName& key)
 {
-    return folder / place.name / (place.name + ".ini");
+    return folder / key.Application / (key.Application + ".ini");
 }
 
 QString ToQString(std::string_view text)
@@ -116,43 +99,41 @@ IniSettingsHive::IniSettingsHive(fs::path userConfigFolder, std::vector<fs::path
 {
 }
 
-fs::path IniSettingsHive::UserFileOf(std::string_view key) const
+fs::path IniSettingsHive::UserFileOf(const SettingsName& key) const
 {
-    const auto place = PlaceOfKey(key);
-    if (!place || userFolder_.empty())
+    if (!CanBeFileName(key.Application) || userFolder_.empty())
         return {};
-    return FileOf(userFolder_, *place);
+    return FileOf(userFolder_, key);
 }
 
-std::unique_ptr<SettingsKey> IniSettingsHive::Open(std::string_view key, bool machine, SettingsAccess access)
+std::unique_ptr<SettingsKey> IniSettingsHive::Open(const SettingsName& key, bool machine, SettingsAccess access)
 {
-    const auto place = PlaceOfKey(key);
-    if (!place)
+    if (!CanBeFileName(key.Application))
         return nullptr;
     std::error_code error;
     if (machine) {
         if (access == SettingsAccess::ReadWrite)
             return nullptr;  // the machine's settings belong to the system's administrator
         for (const fs::path& folder : machineFolders_) {
-            const fs::path file = FileOf(folder, *place);
+            const fs::path file = FileOf(folder, key);
             if (fs::is_regular_file(file, error))
-                return std::make_unique<IniKey>(file, place->group, false);
+                return std::make_unique<IniKey>(file, key.Group, false);
         }
         return nullptr;
     }
     if (userFolder_.empty())
         return nullptr;
-    const fs::path file = FileOf(userFolder_, *place);
+    const fs::path file = FileOf(userFolder_, key);
     if (access == SettingsAccess::ReadWrite) {
         fs::create_directories(file.parent_path(), error);
-        auto opened = std::make_unique<IniKey>(file, place->group, true);
+        auto opened = std::make_unique<IniKey>(file, key.Group, true);
         if (error || !opened->CanWrite())
             return nullptr;
         return opened;
     }
     if (!fs::is_regular_file(file, error))
         return nullptr;
-    return std::make_unique<IniKey>(file, place->group, false);
+    return std::make_unique<IniKey>(file, key.Group, false);
 }
 
 }  // namespace orvane::atlas

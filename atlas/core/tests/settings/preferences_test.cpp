@@ -10,13 +10,13 @@ namespace {
 
 using Values = MemorySettingsHive::Values;
 
-const std::string kKey(kProgramSettingsKey);
+const SettingsName kKey = kProgramSettingsKey;
 
 TEST(Preferences, FirstRunWritesEmptyWordsAndMeansTheDefaults)
 {
     auto hive = std::make_shared<MemorySettingsHive>();
     const TPreferences preferences(hive);
-    EXPECT_EQ(preferences.Key(), "\\Software\\Orvane");
+    EXPECT_EQ(preferences.Key(), (SettingsName{"Orvane", ""}));
     EXPECT_EQ(hive->ValuesOf(kKey), (Values{
                                         {"AnimationRepeat", ""},
                                         {"AnimationSpeed", "127"},

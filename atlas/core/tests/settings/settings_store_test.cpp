@@ -9,11 +9,11 @@ class MemoryHiveUnderTest : public settings_tests::HiveUnderTest {
 public:
     MemoryHiveUnderTest() { hive_->SetWritable(true, false); }
     std::shared_ptr<SettingsHive> Hive() override { return hive_; }
-    void Preset(const std::string& key, const std::string& name, const std::string& value, bool machine) override
+    void Preset(const SettingsName& key, const std::string& name, const std::string& value, bool machine) override
     {
         hive_->SetValue(key, name, value, machine);
     }
-    std::map<std::string, std::string> Stored(const std::string& key, bool machine) override
+    std::map<std::string, std::string> Stored(const SettingsName& key, bool machine) override
     {
         const auto values = hive_->ValuesOf(key, machine);
         return {values.begin(), values.end()};
@@ -36,15 +36,15 @@ namespace {
 TEST(SettingsStore, UnreadableHiveLeavesEveryKeyClosed)
 {
     auto hive = std::make_shared<MemorySettingsHive>();
-    hive->SetValue("\\Software\\X", "A", "1");
+    hive->SetValue(SettingsName{"X", {}}, "A", "1");
     hive->SetReadable(false, false);
     TvkPreferences store(hive);
-    store.SetKey("\\Software\\X");
+    store.SetKey(SettingsName{"X", {}});
     EXPECT_FALSE(store.Open());
     EXPECT_EQ(store.ReadInteger("A", 3), 3);
     store.SaveStrings("L", {"a"});
     hive->SetReadable(false, true);
-    EXPECT_EQ(hive->ValuesOf("\\Software\\X").size(), 1u);
+    EXPECT_EQ(hive->ValuesOf(SettingsName{"X", {}}).size(), 1u);
 
     // Not writable but readable: open read-only, nothing written back.
     hive->SetWritable(false, false);
@@ -52,7 +52,7 @@ TEST(SettingsStore, UnreadableHiveLeavesEveryKeyClosed)
     EXPECT_EQ(store.Mode(), PreferencesMode::ReadOnly);
     EXPECT_EQ(store.ReadInteger("B", 3), 3);
     store.Close();
-    EXPECT_EQ(hive->ValuesOf("\\Software\\X").size(), 1u);
+    EXPECT_EQ(hive->ValuesOf(SettingsName{"X", {}}).size(), 1u);
 }
 
 TEST(FormPlacement, ClampsOntoTheDesktop)

@@ -125,7 +125,7 @@ protected:
     std::string UserSettingsValue(const char* name)
     {
         TvkPreferences settings(hive_);
-        settings.SetKey(std::string(kProgramSettingsKey));
+        settings.SetKey(kProgramSettingsKey);
         return settings.LoadString(name, "(none)");
     }
 

@@ -30,7 +30,7 @@ public:
 
     std::shared_ptr<SettingsHive> Hive() override { return hive_; }
 
-    void Preset(const std::string& key, const std::string& name, const std::string& value, bool machine) override
+    void Preset(const SettingsName& key, const std::string& name, const std::string& value, bool machine) override
     {
         const fs::path file = FileOf(key, machine);
         fs::create_directories(file.parent_path());
@@ -38,7 +38,7 @@ public:
         settings.setValue(QString::fromStdString(name), QString::fromStdString(value));
     }
 
-    std::map<std::string, std::string> Stored(const std::string& key, bool machine) override
+    std::map<std::string, std::string> Stored(const SettingsName& key, bool machine) override
     {
         std::map<std::string, std::string> values;
         const fs::path file = FileOf(key, machine);
@@ -55,7 +55,7 @@ public:
     }
 
 private:
-    fs::path FileOf(const std::string& key, bool machine) const
+    fs::path FileOf(const SettingsName& key, bool machine) const
     {
         const fs::path user = hive_->UserFileOf(key);
         return machine ? scratch_.path() / "etc" / user.parent_path().filename() / user.filename() : user;
@@ -83,7 +83,7 @@ TEST(IniSettingsHive, ProgramKeyIsOneFileWithTheValueNamesAtItsTopLevel)
     EXPECT_EQ(hive->UserFileOf(kProgramSettingsKey), file);
 
     TvkPreferences store(hive);
-    store.SetKey(std::string(kProgramSettingsKey));
+    store.SetKey(kProgramSettingsKey);
     store.SaveStrings("MRU", {"/home/ann/Family.oat"});
     store.SaveInteger("SideBarWidth", 240);
     const std::string text = TextOf(file);
@@ -92,8 +92,8 @@ TEST(IniSettingsHive, ProgramKeyIsOneFileWithTheValueNamesAtItsTopLevel)
     EXPECT_NE(text.find("MRU1=/home/ann/Family.oat"), std::string::npos) << text;
     EXPECT_NE(text.find("SideBarWidth=240"), std::string::npos) << text;
 
-    // A deeper key is a group of the same file.
-    store.SetKey("\\Software\\Orvane\\Publisher");
+    // A group is a group of the same file.
+    store.SetKey({"Orvane", "Publisher"});
     store.SaveInteger("Zoom", 3);
     EXPECT_EQ(SettingsFile(file).value("Publisher/Zoom").toInt(), 3);
 }
@@ -124,12 +124,35 @@ TEST(IniSettingsHive, KeysOutsideTheProgramsFolderCannotBeOpened)
 {
     const ScratchFolder scratch;
     IniSettingsHive hive(scratch.path() / "config", {});
-    for (const char* key : {"\\Software", "\\Software\\", "\\Elsewhere\\Orvane", "\\Software\\..", "\\Software\\.",
-                            "Software\\Orvane", "\\Software\\a/b"}) {
-        EXPECT_EQ(hive.Open(key, false, SettingsAccess::ReadWrite), nullptr) << key;
-        EXPECT_TRUE(hive.UserFileOf(key).empty()) << key;
+    for (const char* application : {"", ".", "..", "a/b", "a\\b", "../Orvane"}) {
+        const SettingsName key{application, {}};
+        EXPECT_EQ(hive.Open(key, false, SettingsAccess::ReadWrite), nullptr) << application;
+        EXPECT_TRUE(hive.UserFileOf(key).empty()) << application;
     }
     EXPECT_FALSE(fs::exists(scratch.path() / "config"));
+}
+
+TEST(IniSettingsHive, AFileWrittenByAnEarlierVersionReadsTheSame)
+{
+    // As the program has always written it: the program's values in [General], the Publisher's
+    // in their own group, lists with their count.
+    const ScratchFolder scratch;
+    const fs::path file = scratch.path() / "Orvane" / "Orvane.ini";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "[General]\nAnimationSpeed=9\nDistanceUnits=Kilometers\nMRUCount=2\n"
+                           "MRU1=/home/ann/Family.orvl\nMRU2=/home/ann/Other.orvl\n"
+                           "[Publisher]\nZoom=3\n";
+    auto hive = std::make_shared<IniSettingsHive>(scratch.path(), std::vector<fs::path>{});
+    const TPreferences preferences(hive);
+    EXPECT_EQ(preferences.AnimationSpeed, 9);
+    EXPECT_EQ(preferences.DistanceUnits, places::DistanceUnits::Kilometres);
+    TvkPreferences store(hive);
+    store.SetKey(kProgramSettingsKey);
+    std::vector<std::string> recent;
+    store.LoadStrings("MRU", recent);
+    EXPECT_EQ(recent, (std::vector<std::string>{"/home/ann/Family.orvl", "/home/ann/Other.orvl"}));
+    store.SetKey({"Orvane", "Publisher"});
+    EXPECT_EQ(store.LoadInteger("Zoom", 0), 3);
 }
 
 TEST(IniSettingsHive, DamagedFilesReadAsDefaults)
@@ -152,7 +175,7 @@ TEST(IniSettingsHive, DamagedFilesReadAsDefaults)
         EXPECT_FALSE(preferences.TimeShowNoDates);
         std::vector<std::string> recent;
         TvkPreferences store(hive);
-        store.SetKey(std::string(kProgramSettingsKey));
+        store.SetKey(kProgramSettingsKey);
         store.LoadStrings("MRU", recent);
         EXPECT_TRUE(recent.empty());
     }

@@ -1,4 +1,5 @@
 #include "atlas/core/settings/memory_settings_hive.h"
+#include "atlas/core/settings/preferences.h"
 #include "atlas/qt/settings/form_settings.h"
 #include "atlas/qt/ui/qt_message_service.h"
 #include "atlas/qt/tests/window_test_support.h"
@@ -91,13 +92,13 @@ TEST(FormSettings, WindowsComeBackWhereTheyWere)
 {
     auto hive = std::make_shared<MemorySettingsHive>();
     TvkPreferences store(hive);
-    store.SetKey("\\Software\\Orvane");
+    store.SetKey(kProgramSettingsKey);
     QWidget form;
     form.setObjectName("frmTest");
     form.move(120, 80);
     form.resize(400, 300);
     SaveForm(store, form);
-    const auto values = hive->ValuesOf("\\Software\\Orvane");
+    const auto values = hive->ValuesOf(kProgramSettingsKey);
     EXPECT_EQ(values.at("frmTestLeft"), "120");
     EXPECT_EQ(values.at("frmTestWidth"), "400");
     EXPECT_EQ(values.at("frmTestMax"), "false");

@@ -149,7 +149,7 @@ class OptionsDialogTest : public ::testing::Test {
 protected:
     std::shared_ptr<MemorySettingsHive> hive_ = std::make_shared<MemorySettingsHive>();
     TPreferences preferences_{hive_};
-    const std::string key_{kProgramSettingsKey};
+    const SettingsName key_ = kProgramSettingsKey;
 };
 
 TEST_F(OptionsDialogTest, ShowsThePreferencesOnItsPages)
