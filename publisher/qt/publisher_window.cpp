@@ -17,6 +17,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cmath>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "atlas/core/settings/preferences.h"
 #include "atlas/core/ui/message_service.h"
@@ -123,9 +128,76 @@ TfrmPublisher::~TfrmPublisher()
     view_->SetDocument(nullptr);
 }
 
+namespace {
+
+// Each command's name after "act", in the order of TPublisherCommands.
+const char* CommandName(QAction* TPublisherCommands::*member)
+{
+    static const std::pair<QAction* TPublisherCommands::*, const char*> kNames[] = {
+        {&TPublisherCommands::New, "New"},
+        {&TPublisherCommands::Open, "Open"},
+        {&TPublisherCommands::SearchForFiles, "SearchForFiles"},
+        {&TPublisherCommands::Save, "Save"},
+        {&TPublisherCommands::SaveAs, "SaveAs"},
+        {&TPublisherCommands::PageSetup, "PageSetup"},
+        {&TPublisherCommands::Print, "Print"},
+        {&TPublisherCommands::ExportGraphic, "ExportGraphic"},
+        {&TPublisherCommands::ExportPdf, "ExportPdf"},
+        {&TPublisherCommands::Close, "Close"},
+        {&TPublisherCommands::Undo, "Undo"},
+        {&TPublisherCommands::Redo, "Redo"},
+        {&TPublisherCommands::Cut, "Cut"},
+        {&TPublisherCommands::Copy, "Copy"},
+        {&TPublisherCommands::Paste, "Paste"},
+        {&TPublisherCommands::Delete, "Delete"},
+        {&TPublisherCommands::SelectAll, "SelectAll"},
+        {&TPublisherCommands::WholePage, "WholePage"},
+        {&TPublisherCommands::PageWidth, "PageWidth"},
+        {&TPublisherCommands::ZoomIn, "ZoomIn"},
+        {&TPublisherCommands::ZoomOut, "ZoomOut"},
+        {&TPublisherCommands::InsertText, "InsertText"},
+        {&TPublisherCommands::InsertTextBox, "InsertTextBox"},
+        {&TPublisherCommands::InsertImage, "InsertImage"},
+        {&TPublisherCommands::InsertLine, "InsertLine"},
+        {&TPublisherCommands::InsertEllipse, "InsertEllipse"},
+        {&TPublisherCommands::InsertRectangle, "InsertRectangle"},
+        {&TPublisherCommands::InsertRoundRect, "InsertRoundRect"},
+        {&TPublisherCommands::InsertBubble, "InsertBubble"},
+        {&TPublisherCommands::Bold, "Bold"},
+        {&TPublisherCommands::Italic, "Italic"},
+        {&TPublisherCommands::Underline, "Underline"},
+        {&TPublisherCommands::Strikeout, "Strikeout"},
+        {&TPublisherCommands::AlignTextLeft, "AlignTextLeft"},
+        {&TPublisherCommands::AlignTextCenter, "AlignTextCenter"},
+        {&TPublisherCommands::AlignTextRight, "AlignTextRight"},
+        {&TPublisherCommands::Shadow, "Shadow"},
+        {&TPublisherCommands::Group, "Group"},
+        {&TPublisherCommands::Ungroup, "Ungroup"},
+        {&TPublisherCommands::BringToFront, "BringToFront"},
+        {&TPublisherCommands::SendToBack, "SendToBack"},
+        {&TPublisherCommands::BringForward, "BringForward"},
+        {&TPublisherCommands::SendBackward, "SendBackward"},
+        {&TPublisherCommands::AlignLeft, "AlignLeft"},
+        {&TPublisherCommands::AlignCenter, "AlignCenter"},
+        {&TPublisherCommands::AlignRight, "AlignRight"},
+        {&TPublisherCommands::AlignTop, "AlignTop"},
+        {&TPublisherCommands::AlignMiddle, "AlignMiddle"},
+        {&TPublisherCommands::AlignBottom, "AlignBottom"},
+        {&TPublisherCommands::About, "About"}};
+    for (const auto& [candidate, name] : kNames)
+        if (candidate == member)
+            return name;
+    throw std::logic_error("A Publisher command without a name");
+}
+
+}  // namespace
+
 QAction* TfrmPublisher::Action(const char* name) const
 {
-    return findChild<QAction*>(QString::fromLatin1(name));
+    auto* action = findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    if (action == nullptr)
+        throw std::invalid_argument(std::string("The Publisher has no command named ") + name);
+    return action;
 }
 
 QString TfrmPublisher::StatusText() const
@@ -138,10 +210,12 @@ void TfrmPublisher::SetStatus(const QString& text)
     status_->setText(text);
 }
 
-QAction* TfrmPublisher::AddAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
+QAction* TfrmPublisher::AddAction(QAction* TPublisherCommands::*member, QMenu* menu, const QString& caption,
+                                  const QKeySequence& shortcut)
 {
     auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
+    action->setObjectName(QStringLiteral("act") + QString::fromLatin1(CommandName(member)));
+    commands_.*member = action;
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     if (menu != nullptr)
@@ -154,73 +228,73 @@ void TfrmPublisher::CreateActions()
     const auto run = [this](QAction* action, auto slot) { connect(action, &QAction::triggered, this, slot); };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    run(AddAction(file, "actNew", QStringLiteral("New"), QKeySequence(QStringLiteral("Ctrl+N"))), [this] { FileNew(); });
-    run(AddAction(file, "actOpen", QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O"))),
+    run(AddAction(&TPublisherCommands::New, file, QStringLiteral("New"), QKeySequence(QKeySequence::New)), [this] { FileNew(); });
+    run(AddAction(&TPublisherCommands::Open, file, QStringLiteral("&Open..."), QKeySequence(QKeySequence::Open)),
         [this] { FileOpen(); });
     recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
     recentMenu_->setObjectName(QStringLiteral("mnuOpenRecent"));
-    run(AddAction(file, "actSearchForFiles", QStringLiteral("S&earch for Files...")), [this] { SearchForFiles(); });
+    run(AddAction(&TPublisherCommands::SearchForFiles, file, QStringLiteral("S&earch for Files...")), [this] { SearchForFiles(); });
     file->addSeparator();
-    run(AddAction(file, "actSave", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S"))), [this] { FileSave(); });
-    run(AddAction(file, "actSaveAs", QStringLiteral("Save &As...")), [this] { FileSaveAs(); });
+    run(AddAction(&TPublisherCommands::Save, file, QStringLiteral("&Save"), QKeySequence(QKeySequence::Save)), [this] { FileSave(); });
+    run(AddAction(&TPublisherCommands::SaveAs, file, QStringLiteral("Save &As...")), [this] { FileSaveAs(); });
     file->addSeparator();
-    run(AddAction(file, "actPageSetup", QStringLiteral("Page Set&up...")), [this] { PageSetup(); });
-    run(AddAction(file, "actPrint", QStringLiteral("Print..."), QKeySequence(QStringLiteral("Ctrl+P"))),
+    run(AddAction(&TPublisherCommands::PageSetup, file, QStringLiteral("Page Set&up...")), [this] { PageSetup(); });
+    run(AddAction(&TPublisherCommands::Print, file, QStringLiteral("Print..."), QKeySequence(QKeySequence::Print)),
         [this] { FilePrint(); });
     QMenu* exportMenu = file->addMenu(QStringLiteral("&Export"));
-    run(AddAction(exportMenu, "actExportGraphic", QStringLiteral("&Graphic...")), [this] { ExportGraphic(); });
-    run(AddAction(exportMenu, "actExportPdf", QStringLiteral("Acrobat &PDF...")), [this] { ExportPdf(); });
+    run(AddAction(&TPublisherCommands::ExportGraphic, exportMenu, QStringLiteral("&Graphic...")), [this] { ExportGraphic(); });
+    run(AddAction(&TPublisherCommands::ExportPdf, exportMenu, QStringLiteral("Acrobat &PDF...")), [this] { ExportPdf(); });
     file->addSeparator();
-    run(AddAction(file, "actClose", QStringLiteral("&Close"), QKeySequence(QStringLiteral("Alt+X"))), [this] { close(); });
+    run(AddAction(&TPublisherCommands::Close, file, QStringLiteral("&Close"), QKeySequence(QStringLiteral("Alt+X"))), [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    run(AddAction(edit, "actUndo", QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z"))), [this] {
+    run(AddAction(&TPublisherCommands::Undo, edit, QStringLiteral("&Undo"), QKeySequence(QKeySequence::Undo)), [this] {
         document_.Undo();
         UpdateActions();
     });
-    run(AddAction(edit, "actRedo", QStringLiteral("Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))), [this] {
+    run(AddAction(&TPublisherCommands::Redo, edit, QStringLiteral("Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))), [this] {
         document_.Redo();
         UpdateActions();
     });
     edit->addSeparator();
-    run(AddAction(edit, "actCut", QStringLiteral("Cut"), QKeySequence(QStringLiteral("Ctrl+X"))), [this] {
+    run(AddAction(&TPublisherCommands::Cut, edit, QStringLiteral("Cut"), QKeySequence(QKeySequence::Cut)), [this] {
         CutSelectionToClipboard(document_);
         UpdateActions();
     });
-    run(AddAction(edit, "actCopy", QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C"))), [this] {
+    run(AddAction(&TPublisherCommands::Copy, edit, QStringLiteral("Copy"), QKeySequence(QKeySequence::Copy)), [this] {
         CopySelectionToClipboard(document_);
         UpdateActions();
     });
-    run(AddAction(edit, "actPaste", QStringLiteral("Paste"), QKeySequence(QStringLiteral("Ctrl+V"))), [this] {
+    run(AddAction(&TPublisherCommands::Paste, edit, QStringLiteral("Paste"), QKeySequence(QKeySequence::Paste)), [this] {
         PasteFromClipboard(document_);
         UpdateActions();
     });
-    run(AddAction(edit, "actDelete", QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete)),
+    run(AddAction(&TPublisherCommands::Delete, edit, QStringLiteral("Delete"), QKeySequence(QKeySequence::Delete)),
         [this] { document_.DeleteSelection(); });
     edit->addSeparator();
-    run(AddAction(edit, "actSelectAll", QStringLiteral("Select &All"), QKeySequence(QStringLiteral("Ctrl+A"))), [this] {
+    run(AddAction(&TPublisherCommands::SelectAll, edit, QStringLiteral("Select &All"), QKeySequence(QKeySequence::SelectAll)), [this] {
         document_.SelectAll();
         UpdateActions();
     });
 
     QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-    run(AddAction(viewMenu, "actWholePage", QStringLiteral("&Whole Page"), QKeySequence(QStringLiteral("Alt+Home"))),
+    run(AddAction(&TPublisherCommands::WholePage, viewMenu, QStringLiteral("&Whole Page"), QKeySequence(QStringLiteral("Alt+Home"))),
         [this] { view_->ZoomWholePage(); });
-    run(AddAction(viewMenu, "actPageWidth", QStringLiteral("Page &Width")), [this] { view_->ZoomPageWidth(); });
-    run(AddAction(viewMenu, "actZoomIn", QStringLiteral("Zoom &In"), QKeySequence(QStringLiteral("Alt+Up"))),
+    run(AddAction(&TPublisherCommands::PageWidth, viewMenu, QStringLiteral("Page &Width")), [this] { view_->ZoomPageWidth(); });
+    run(AddAction(&TPublisherCommands::ZoomIn, viewMenu, QStringLiteral("Zoom &In"), QKeySequence(QStringLiteral("Alt+Up"))),
         [this] { view_->ZoomIn(); });
-    run(AddAction(viewMenu, "actZoomOut", QStringLiteral("Zoom &Out"), QKeySequence(QStringLiteral("Alt+Down"))),
+    run(AddAction(&TPublisherCommands::ZoomOut, viewMenu, QStringLiteral("Zoom &Out"), QKeySequence(QStringLiteral("Alt+Down"))),
         [this] { view_->ZoomOut(); });
     viewMenu->addSeparator();
 
     QMenu* insert = menuBar()->addMenu(QStringLiteral("&Insert"));
-    run(AddAction(insert, "actInsertText", QStringLiteral("&Text")), [this] {
+    run(AddAction(&TPublisherCommands::InsertText, insert, QStringLiteral("&Text")), [this] {
         auto shape = std::make_unique<TdtpTextShape>();
         shape->SetText(std::string(kEditHint));
         ApplyTextDefaults(*shape);
         StartInsert(std::move(shape), TInsertMode::Click);
     });
-    run(AddAction(insert, "actInsertTextBox", QStringLiteral("Text &Box")), [this] {
+    run(AddAction(&TPublisherCommands::InsertTextBox, insert, QStringLiteral("Text &Box")), [this] {
         auto shape = std::make_unique<TdtpMemoShape>();
         shape->SetText(std::string(kEditHint));
         shape->SetAutoSize(false);
@@ -228,29 +302,31 @@ void TfrmPublisher::CreateActions()
         ApplyTextDefaults(*shape);
         StartInsert(std::move(shape), TInsertMode::Click);
     });
-    run(AddAction(insert, "actInsertImage", QStringLiteral("&Image...")), [this] { InsertImage(); });
-    run(AddAction(insert, "actInsertLine", QStringLiteral("&Line")),
+    run(AddAction(&TPublisherCommands::InsertImage, insert, QStringLiteral("&Image...")), [this] { InsertImage(); });
+    run(AddAction(&TPublisherCommands::InsertLine, insert, QStringLiteral("&Line")),
         [this] { StartInsert(std::make_unique<TdtpLineShape>(), TInsertMode::Drag); });
     const auto polygon = [this](std::unique_ptr<TdtpPolygonShape> shape) {
         ApplyShapeDefaults(*shape);
         StartInsert(std::move(shape), TInsertMode::Drag);
     };
-    run(AddAction(insert, "actInsertEllipse", QStringLiteral("&Ellipse")),
+    run(AddAction(&TPublisherCommands::InsertEllipse, insert, QStringLiteral("&Ellipse")),
         [polygon] { polygon(std::make_unique<TdtpEllipseShape>()); });
-    run(AddAction(insert, "actInsertRectangle", QStringLiteral("&Rectangle")),
+    run(AddAction(&TPublisherCommands::InsertRectangle, insert, QStringLiteral("&Rectangle")),
         [polygon] { polygon(std::make_unique<TdtpRectangleShape>()); });
-    run(AddAction(insert, "actInsertRoundRect", QStringLiteral("R&ounded Rectangle")),
+    run(AddAction(&TPublisherCommands::InsertRoundRect, insert, QStringLiteral("R&ounded Rectangle")),
         [polygon] { polygon(std::make_unique<TdtpRoundRectShape>()); });
-    run(AddAction(insert, "actInsertBubble", QStringLiteral("Pointing &Bubble")),
+    run(AddAction(&TPublisherCommands::InsertBubble, insert, QStringLiteral("Pointing &Bubble")),
         [polygon] { polygon(std::make_unique<TdtpSpeechBubble>()); });
 
     QMenu* format = menuBar()->addMenu(QStringLiteral("&Format"));
-    const std::pair<const char*, const char*> styles[] = {
-        {"actBold", "&Bold"}, {"actItalic", "&Italic"}, {"actUnderline", "&Underline"}, {"actStrikeout", "&Strikeout"}};
-    const char* const styleKeys[] = {"Ctrl+B", "Ctrl+I", "Ctrl+U", ""};
+    const std::tuple<QAction* TPublisherCommands::*, const char*, QKeySequence> styles[] = {
+        {&TPublisherCommands::Bold, "&Bold", QKeySequence(QKeySequence::Bold)},
+        {&TPublisherCommands::Italic, "&Italic", QKeySequence(QKeySequence::Italic)},
+        {&TPublisherCommands::Underline, "&Underline", QKeySequence(QKeySequence::Underline)},
+        {&TPublisherCommands::Strikeout, "&Strikeout", QKeySequence()}};
     for (int i = 0; i < 4; ++i) {
-        QAction* action = AddAction(format, styles[i].first, QString::fromLatin1(styles[i].second),
-                                    QKeySequence(QString::fromLatin1(styleKeys[i])));
+        const auto& [member, caption, key] = styles[i];
+        QAction* action = AddAction(member, format, QString::fromLatin1(caption), key);
         action->setCheckable(true);
         action->setData(i + 1);
         const auto bit = static_cast<std::uint8_t>(1u << i);
@@ -258,54 +334,57 @@ void TfrmPublisher::CreateActions()
     }
     format->addSeparator();
     alignGroup_ = new QActionGroup(this);
-    const std::tuple<const char*, const char*, const char*, int> aligns[] = {
-        {"actAlignTextLeft", "&Left Align", "Alt+L", taLeftJustify},
-        {"actAlignTextCenter", "&Center", "Alt+C", taCenter},
-        {"actAlignTextRight", "&Right Align", "Alt+R", taRightJustify}};
+    const std::tuple<QAction* TPublisherCommands::*, const char*, const char*, int> aligns[] = {
+        {&TPublisherCommands::AlignTextLeft, "&Left Align", "Alt+L", taLeftJustify},
+        {&TPublisherCommands::AlignTextCenter, "&Center", "Alt+C", taCenter},
+        {&TPublisherCommands::AlignTextRight, "&Right Align", "Alt+R", taRightJustify}};
     int tag = 1;
-    for (const auto& [name, caption, key, alignment] : aligns) {
-        QAction* action = AddAction(format, name, QString::fromLatin1(caption), QKeySequence(QString::fromLatin1(key)));
+    for (const auto& [member, caption, key, alignment] : aligns) {
+        QAction* action = AddAction(member, format, QString::fromLatin1(caption), QKeySequence(QString::fromLatin1(key)));
         action->setCheckable(true);
         action->setData(tag++);
         alignGroup_->addAction(action);
         const int value = alignment;
         connect(action, &QAction::triggered, this, [this, value] { ApplyAlignment(value); });
     }
-    Action("actAlignTextLeft")->setChecked(true);
+    commands_.AlignTextLeft->setChecked(true);
     format->addSeparator();
-    QAction* shadow = AddAction(format, "actShadow", QStringLiteral("Shado&w"));
+    QAction* shadow = AddAction(&TPublisherCommands::Shadow, format, QStringLiteral("Shado&w"));
     shadow->setCheckable(true);
     connect(shadow, &QAction::triggered, this, [this](bool on) { ApplyShadow(on); });
 
     QMenu* arrange = menuBar()->addMenu(QStringLiteral("&Arrange"));
-    run(AddAction(arrange, "actGroup", QStringLiteral("Group"), QKeySequence(QStringLiteral("Ctrl+G"))), [this] {
+    run(AddAction(&TPublisherCommands::Group, arrange, QStringLiteral("Group"), QKeySequence(QStringLiteral("Ctrl+G"))), [this] {
         document_.GroupSelection();
         UpdateActions();
     });
-    run(AddAction(arrange, "actUngroup", QStringLiteral("Ungroup"), QKeySequence(QStringLiteral("Ctrl+Shift+G"))),
+    run(AddAction(&TPublisherCommands::Ungroup, arrange, QStringLiteral("Ungroup"), QKeySequence(QStringLiteral("Ctrl+Shift+G"))),
         [this] {
             document_.UngroupSelection();
             UpdateActions();
         });
     arrange->addSeparator();
-    run(AddAction(arrange, "actBringToFront", QStringLiteral("Bring to Fron&t"), QKeySequence(QStringLiteral("Alt+F6"))),
+    run(AddAction(&TPublisherCommands::BringToFront, arrange, QStringLiteral("Bring to Fron&t"), QKeySequence(QStringLiteral("Alt+F6"))),
         [this] { document_.BringToFront(); });
-    run(AddAction(arrange, "actSendToBack", QStringLiteral("Send to Bac&k"), QKeySequence(QStringLiteral("Shift+Alt+F6"))),
+    run(AddAction(&TPublisherCommands::SendToBack, arrange, QStringLiteral("Send to Bac&k"), QKeySequence(QStringLiteral("Shift+Alt+F6"))),
         [this] { document_.SendToBack(); });
-    run(AddAction(arrange, "actBringForward", QStringLiteral("Bring &Forward")), [this] { document_.BringForward(); });
-    run(AddAction(arrange, "actSendBackward", QStringLiteral("Send &Backward")), [this] { document_.SendBackward(); });
+    run(AddAction(&TPublisherCommands::BringForward, arrange, QStringLiteral("Bring &Forward")), [this] { document_.BringForward(); });
+    run(AddAction(&TPublisherCommands::SendBackward, arrange, QStringLiteral("Send &Backward")), [this] { document_.SendBackward(); });
     arrange->addSeparator();
-    const std::tuple<const char*, const char*, TdtpAlign> alignments[] = {
-        {"actAlignLeft", "Align &Left", TdtpAlign::Lefts},      {"actAlignCenter", "Align &Center", TdtpAlign::Centers},
-        {"actAlignRight", "Align &Right", TdtpAlign::Rights},   {"actAlignTop", "Align &Top", TdtpAlign::Tops},
-        {"actAlignMiddle", "Align &Middle", TdtpAlign::Middles}, {"actAlignBottom", "Align &Bottom", TdtpAlign::Bottoms}};
-    for (const auto& [name, caption, align] : alignments) {
+    const std::tuple<QAction* TPublisherCommands::*, const char*, TdtpAlign> alignments[] = {
+        {&TPublisherCommands::AlignLeft, "Align &Left", TdtpAlign::Lefts},
+        {&TPublisherCommands::AlignCenter, "Align &Center", TdtpAlign::Centers},
+        {&TPublisherCommands::AlignRight, "Align &Right", TdtpAlign::Rights},
+        {&TPublisherCommands::AlignTop, "Align &Top", TdtpAlign::Tops},
+        {&TPublisherCommands::AlignMiddle, "Align &Middle", TdtpAlign::Middles},
+        {&TPublisherCommands::AlignBottom, "Align &Bottom", TdtpAlign::Bottoms}};
+    for (const auto& [member, caption, align] : alignments) {
         const TdtpAlign value = align;
-        run(AddAction(arrange, name, QString::fromLatin1(caption)), [this, value] { document_.AlignSelection(value); });
+        run(AddAction(member, arrange, QString::fromLatin1(caption)), [this, value] { document_.AlignSelection(value); });
     }
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    run(AddAction(help, "actAbout", QStringLiteral("&About...")), [this] {
+    run(AddAction(&TPublisherCommands::About, help, QStringLiteral("&About...")), [this] {
         atlas::TfrmAbout about(this, {});
         about.exec();
     });
@@ -373,40 +452,34 @@ void TfrmPublisher::CreateBars()
         return toolbar;
     };
     QToolBar* main = bar("Toolbar");
-    for (const char* name : {"actNew", "actOpen", "actSave", "actPrint", "", "actCut", "actCopy", "actPaste", "",
-                             "actUndo", "actRedo", ""}) {
-        if (*name == '\0')
-            main->addSeparator();
-        else
-            main->addAction(Action(name));
-    }
+    const TPublisherCommands& c = commands_;
+    // A null entry is a separator.
+    const auto fill = [](QToolBar* toolbar, std::initializer_list<QAction*> actions) {
+        for (QAction* action : actions) {
+            if (action == nullptr)
+                toolbar->addSeparator();
+            else
+                toolbar->addAction(action);
+        }
+    };
+    fill(main, {c.New, c.Open, c.Save, c.Print, nullptr, c.Cut, c.Copy, c.Paste, nullptr, c.Undo, c.Redo, nullptr});
     main->addWidget(zoomList_);
 
     QToolBar* drawing = bar("Drawing");
-    for (const char* name : {"actInsertText", "actInsertTextBox", "actInsertImage", "actInsertLine", "actInsertEllipse",
-                             "actInsertRectangle", "actInsertRoundRect", "actInsertBubble"})
-        drawing->addAction(Action(name));
+    fill(drawing, {c.InsertText, c.InsertTextBox, c.InsertImage, c.InsertLine, c.InsertEllipse, c.InsertRectangle,
+                   c.InsertRoundRect, c.InsertBubble});
 
     addToolBarBreak();
     QToolBar* text = bar("Text");
     text->addWidget(fontList_);
     text->addWidget(sizeList_);
-    for (const char* name : {"actBold", "actItalic", "actUnderline", "", "actAlignTextLeft", "actAlignTextCenter",
-                             "actAlignTextRight", ""}) {
-        if (*name == '\0')
-            text->addSeparator();
-        else
-            text->addAction(Action(name));
-    }
+    fill(text, {c.Bold, c.Italic, c.Underline, nullptr, c.AlignTextLeft, c.AlignTextCenter, c.AlignTextRight, nullptr});
     text->addWidget(textColor_);
 
     QToolBar* formatting = bar("Formatting");
     formatting->addWidget(fillColor_);
     formatting->addWidget(outlineColor_);
-    formatting->addAction(Action("actShadow"));
-    formatting->addSeparator();
-    for (const char* name : {"actGroup", "actUngroup", "actBringToFront", "actSendToBack"})
-        formatting->addAction(Action(name));
+    fill(formatting, {c.Shadow, nullptr, c.Group, c.Ungroup, c.BringToFront, c.SendToBack});
 }
 
 // --- States ---
@@ -415,19 +488,19 @@ void TfrmPublisher::UpdateActions()
 {
     const int k = static_cast<int>(document_.Selection().size());
     const int n = document_.CurrentPage().Shapes().Count();
-    Action("actUndo")->setEnabled(document_.UndoCount() > 0);
-    Action("actRedo")->setEnabled(document_.RedoCount() > 0);
-    Action("actGroup")->setEnabled(k > 1);
-    for (const char* name : {"actAlignLeft", "actAlignCenter", "actAlignRight", "actAlignTop", "actAlignMiddle",
-                             "actAlignBottom"})
-        Action(name)->setEnabled(k > 1);
-    Action("actUngroup")->setEnabled(k == 1 && dynamic_cast<TdtpGroupShape*>(document_.Selection().front()) != nullptr);
-    for (const char* name : {"actBringToFront", "actSendToBack", "actBringForward", "actSendBackward"})
-        Action(name)->setEnabled(k > 0 && k < n);
-    for (const char* name : {"actCut", "actCopy", "actDelete"})
-        Action(name)->setEnabled(k >= 1);
-    Action("actPaste")->setEnabled(ClipboardHasShapes());
-    Action("actSave")->setEnabled(document_.Modified());
+    const TPublisherCommands& c = commands_;
+    c.Undo->setEnabled(document_.UndoCount() > 0);
+    c.Redo->setEnabled(document_.RedoCount() > 0);
+    c.Group->setEnabled(k > 1);
+    for (QAction* action : {c.AlignLeft, c.AlignCenter, c.AlignRight, c.AlignTop, c.AlignMiddle, c.AlignBottom})
+        action->setEnabled(k > 1);
+    c.Ungroup->setEnabled(k == 1 && dynamic_cast<TdtpGroupShape*>(document_.Selection().front()) != nullptr);
+    for (QAction* action : {c.BringToFront, c.SendToBack, c.BringForward, c.SendBackward})
+        action->setEnabled(k > 0 && k < n);
+    for (QAction* action : {c.Cut, c.Copy, c.Delete})
+        action->setEnabled(k >= 1);
+    c.Paste->setEnabled(ClipboardHasShapes());
+    c.Save->setEnabled(document_.Modified());
 }
 
 void TfrmPublisher::UpdateFormatControls()
@@ -469,15 +542,15 @@ void TfrmPublisher::UpdateFormatControls()
         sizeList_->setEditText(sizeMixed || size == 0 ? QString()
                                                       : QString::number(static_cast<int>(std::nearbyint(size))));
         textColor_->SetColor(colorMixed ? engine::clBlack : color);
-        const char* const styles[] = {"actBold", "actItalic", "actUnderline", "actStrikeout"};
-        for (int i = 0; i < 4; ++i)
-            Action(styles[i])->setChecked((style & (1u << i)) != 0);
+        const auto styles = commands_.TextStyles();
+        for (std::size_t i = 0; i < styles.size(); ++i)
+            styles[i]->setChecked((style & (1u << i)) != 0);
         if (alignmentMixed || alignment == taLeftJustify)
-            Action("actAlignTextLeft")->setChecked(true);
+            commands_.AlignTextLeft->setChecked(true);
         else if (alignment == taCenter)
-            Action("actAlignTextCenter")->setChecked(true);
+            commands_.AlignTextCenter->setChecked(true);
         else if (alignment == taRightJustify)
-            Action("actAlignTextRight")->setChecked(true);
+            commands_.AlignTextRight->setChecked(true);
     }
     if (!polygons.empty()) {
         TColor fill = polygons.front()->FillColor();
@@ -503,7 +576,7 @@ void TfrmPublisher::UpdateFormatControls()
         anyShadow = anyShadow || shape->Shadow() != nullptr;
     }
     if (anyEffects)
-        Action("actShadow")->setChecked(anyShadow);
+        commands_.Shadow->setChecked(anyShadow);
     updating_ = false;
 }
 
@@ -531,20 +604,20 @@ void TfrmPublisher::ApplyTextDefaults(TdtpTextShape& shape)
     shape.SetFontSize(size != 0 ? size : 12);
     shape.SetFontColor(textColor_->Color() == engine::clNone ? engine::clBlack : textColor_->Color());
     std::uint8_t style = 0;
-    const char* const styles[] = {"actBold", "actItalic", "actUnderline", "actStrikeout"};
-    for (int i = 0; i < 4; ++i)
-        if (Action(styles[i])->isChecked())
+    const auto styles = commands_.TextStyles();
+    for (std::size_t i = 0; i < styles.size(); ++i)
+        if (styles[i]->isChecked())
             style |= static_cast<std::uint8_t>(1u << i);
     shape.SetFontStyle(style);
-    if (Action("actAlignTextRight")->isChecked())
+    if (commands_.AlignTextRight->isChecked())
         shape.SetAlignment(taRightJustify);
-    else if (Action("actAlignTextCenter")->isChecked())
+    else if (commands_.AlignTextCenter->isChecked())
         shape.SetAlignment(taCenter);
     else
         shape.SetAlignment(taLeftJustify);
     shape.SetShowHint(true);
     shape.SetCharSpacing(0.1);
-    shape.SetShadow(Action("actShadow")->isChecked());
+    shape.SetShadow(commands_.Shadow->isChecked());
 }
 
 void TfrmPublisher::ApplyShapeDefaults(TdtpPolygonShape& shape)
@@ -553,7 +626,7 @@ void TfrmPublisher::ApplyShapeDefaults(TdtpPolygonShape& shape)
     shape.SetFillUsed(fill != engine::clNone);
     shape.SetFillColor(fill);
     shape.SetOutlineColor(outlineColor_->Color());
-    shape.SetShadow(Action("actShadow")->isChecked());
+    shape.SetShadow(commands_.Shadow->isChecked());
 }
 
 TdtpTextShape& TfrmPublisher::AddTextShape(std::string text, const TPublishFont& font)

@@ -6,7 +6,7 @@
 // (new, open, recent, search, save, save as), printing, page setup, image and PDF export, and
 // the question whether to save changes.
 //
-// Commands are QActions named "act" + their name without accelerators ("actSaveAs",
+// Commands are the QActions of Commands(), each also named "act" + its member's name ("actSaveAs",
 // "actBringToFront"); the controls are "cbxZoom", "cbxTextFont", "cbxTextSize", "colorFillColor",
 // "colorOutlineColor" and "colorTextColor". Every file dialog goes through
 // CurrentPublisherDialogs(), every message box through the atlas message service.
@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,71 @@ inline constexpr const char* kPublisherCaption = "Orvane Publisher";
 inline constexpr const char* kPublisherRecentKey = "PublisherMRU";
 inline constexpr int kMaxRecentFiles = 10;
 
+// The window's commands, made with the window and owned by it.
+struct TPublisherCommands {
+    // File
+    QAction* New = nullptr;
+    QAction* Open = nullptr;
+    QAction* SearchForFiles = nullptr;
+    QAction* Save = nullptr;
+    QAction* SaveAs = nullptr;
+    QAction* PageSetup = nullptr;
+    QAction* Print = nullptr;
+    QAction* ExportGraphic = nullptr;
+    QAction* ExportPdf = nullptr;
+    QAction* Close = nullptr;
+    // Edit
+    QAction* Undo = nullptr;
+    QAction* Redo = nullptr;
+    QAction* Cut = nullptr;
+    QAction* Copy = nullptr;
+    QAction* Paste = nullptr;
+    QAction* Delete = nullptr;
+    QAction* SelectAll = nullptr;
+    // View
+    QAction* WholePage = nullptr;
+    QAction* PageWidth = nullptr;
+    QAction* ZoomIn = nullptr;
+    QAction* ZoomOut = nullptr;
+    // Insert
+    QAction* InsertText = nullptr;
+    QAction* InsertTextBox = nullptr;
+    QAction* InsertImage = nullptr;
+    QAction* InsertLine = nullptr;
+    QAction* InsertEllipse = nullptr;
+    QAction* InsertRectangle = nullptr;
+    QAction* InsertRoundRect = nullptr;
+    QAction* InsertBubble = nullptr;
+    // Format
+    QAction* Bold = nullptr;
+    QAction* Italic = nullptr;
+    QAction* Underline = nullptr;
+    QAction* Strikeout = nullptr;
+    QAction* AlignTextLeft = nullptr;
+    QAction* AlignTextCenter = nullptr;
+    QAction* AlignTextRight = nullptr;
+    QAction* Shadow = nullptr;
+    // Arrange
+    QAction* Group = nullptr;
+    QAction* Ungroup = nullptr;
+    QAction* BringToFront = nullptr;
+    QAction* SendToBack = nullptr;
+    QAction* BringForward = nullptr;
+    QAction* SendBackward = nullptr;
+    // Arrange: alignment of the selected shapes
+    QAction* AlignLeft = nullptr;
+    QAction* AlignCenter = nullptr;
+    QAction* AlignRight = nullptr;
+    QAction* AlignTop = nullptr;
+    QAction* AlignMiddle = nullptr;
+    QAction* AlignBottom = nullptr;
+    // Help
+    QAction* About = nullptr;
+
+    // The text style commands in the order of the style bits (bold, italic, underline, strikeout).
+    std::array<QAction*, 4> TextStyles() const { return {Bold, Italic, Underline, Strikeout}; }
+};
+
 class TfrmPublisher : public QMainWindow {
     Q_OBJECT
 
@@ -53,6 +119,8 @@ public:
     TdtpDocumentView& View() { return *view_; }
     const QString& FileName() const { return fileName_; }
     bool Updating() const { return updating_; }
+    const TPublisherCommands& Commands() const { return commands_; }
+    // The command named `name` ("actSave"); throws std::invalid_argument when there is none.
     QAction* Action(const char* name) const;
     QComboBox& ZoomList() const { return *zoomList_; }
     QComboBox& FontList() const { return *fontList_; }
@@ -108,7 +176,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* AddAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    // Makes the command `member` (named after it), adds it to `menu` (when given) and returns it.
+    QAction* AddAction(QAction* TPublisherCommands::*member, QMenu* menu, const QString& caption,
+                       const QKeySequence& shortcut = {});
     void CreateActions();
     void CreateBars();
     void CreateFormatControls();
@@ -147,6 +217,7 @@ private:
     atlas::TvkColorEdit* textColor_ = nullptr;
     QLabel* status_ = nullptr;
     QActionGroup* alignGroup_ = nullptr;
+    TPublisherCommands commands_;
     bool closed_ = false;
 };
 
