@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/program/main_window_texts.h"
@@ -176,13 +177,13 @@ void TfrmMain::BuildLayout()
     SetHelpContext(*pnlMapItems_, kMapItemsHelpContext);
     auto* mapItemsLayout = new QVBoxLayout(pnlMapItems_);
     mapItemsLayout->setSpacing(2);
-    mapItemsLayout->addLayout(ButtonRow({ActionButton(*Action("actAddMapItem"), pictures, 0, pnlMapItems_),
-                                         ActionButton(*Action("actMapItemEdit"), pictures, 1, pnlMapItems_),
-                                         ActionButton(*Action("actMapItemDelete"), pictures, 2, pnlMapItems_)}));
+    mapItemsLayout->addLayout(ButtonRow({ActionButton(*commands_.AddMapItem, pictures, 0, pnlMapItems_),
+                                         ActionButton(*commands_.MapItemEdit, pictures, 1, pnlMapItems_),
+                                         ActionButton(*commands_.MapItemDelete, pictures, 2, pnlMapItems_)}));
     mapItemList_ = new TfrmMapItemList(pnlMapItems_);
     mapItemsLayout->addWidget(mapItemList_);
     connect(mapItemList_, &TfrmMapItemList::Changed, this, [this] { Guarded([this] { AfterMarkerSetsChanged(); }); });
-    connect(mapItemList_, &TfrmMapItemList::EditRequested, this, [this] { Action("actMapItemEdit")->trigger(); });
+    connect(mapItemList_, &TfrmMapItemList::EditRequested, this, [this] { commands_.MapItemEdit->trigger(); });
 
     pnlExplorer_ = new TvkHeaderPanel(sideBar_);
     pnlExplorer_->setObjectName(QStringLiteral("pnlExplorer"));
@@ -190,9 +191,9 @@ void TfrmMain::BuildLayout()
     SetHelpContext(*pnlExplorer_, kExplorerHelpContext);
     auto* explorerLayout = new QVBoxLayout(pnlExplorer_);
     explorerLayout->setSpacing(2);
-    explorerLayout->addLayout(ButtonRow({ActionButton(*Action("actExplorerBack"), pictures, 3, pnlExplorer_),
-                                         ActionButton(*Action("actExplorerForward"), pictures, 4, pnlExplorer_),
-                                         ActionButton(*Action("actExplorerHome"), pictures, 5, pnlExplorer_)}));
+    explorerLayout->addLayout(ButtonRow({ActionButton(*commands_.ExplorerBack, pictures, 3, pnlExplorer_),
+                                         ActionButton(*commands_.ExplorerForward, pictures, 4, pnlExplorer_),
+                                         ActionButton(*commands_.ExplorerHome, pictures, 5, pnlExplorer_)}));
     sideBar_->addWidget(pnlMapItems_);
     sideBar_->addWidget(pnlExplorer_);
     sideBar_->setStretchFactor(1, 1);
@@ -221,7 +222,7 @@ void TfrmMain::BuildLayout()
     connect(map_, &TfrmMap::PlaceClicked, this,
             [this](const TMarkerPlace& place) { Guarded([this, &place] { explorer_->ShowPlace(place); }); });
     connect(map_, &TfrmMap::AtlasOptionsRequested, this, [this] {
-        if (QAction* options = Action("actAtlasOptions"); options->isEnabled())
+        if (QAction* options = commands_.AtlasOptions; options->isEnabled())
             options->trigger();
     });
 }
@@ -252,7 +253,7 @@ void TfrmMain::BuildStatusBar()
 
 // ---- commands -------------------------------------------------------------------------------
 
-QAction* TfrmMain::AddCommand(const char* name, const char* caption, const QKeySequence& shortcut, const char* hint,
+QAction* TfrmMain::AddCommand(QAction* TMainCommands::*member, const char* name, const char* caption, const QKeySequence& shortcut, const char* hint,
                               std::function<void()> run)
 {
     auto* action = new QAction(QString::fromUtf8(caption), this);
@@ -274,16 +275,20 @@ QAction* TfrmMain::AddCommand(const char* name, const char* caption, const QKeyS
             Guarded(handler->second);
     });
     actions_[action->objectName()] = action;
+    commands_.*member = action;
     return action;
 }
 
 void TfrmMain::SetCommand(const QString& name, std::function<void()> run)
 {
-    QAction* action = Action(name);
-    if (action == nullptr)
-        return;
-    handlers_[name] = std::move(run);
-    action->setEnabled(true);
+    if (QAction* action = Action(name))
+        SetCommand(*action, std::move(run));
+}
+
+void TfrmMain::SetCommand(QAction& command, std::function<void()> run)
+{
+    handlers_[command.objectName()] = std::move(run);
+    command.setEnabled(true);
 }
 
 QAction* TfrmMain::Action(const QString& name) const
@@ -295,69 +300,69 @@ QAction* TfrmMain::Action(const QString& name) const
 void TfrmMain::BuildCommands()
 {
     const TMainWindowHooks& hooks = setup_.Hooks;
-    AddCommand("actFileNew", "&New Atlas...", QKeySequence(Qt::CTRL | Qt::Key_N), "New|Create a new Orvane File",
+    AddCommand(&TMainCommands::FileNew, "actFileNew", "&New Atlas...", QKeySequence(QKeySequence::New), "New|Create a new Orvane File",
                [this] { FileNew(); });
-    AddCommand("actFileOpen", "&Open Atlas...", QKeySequence(Qt::CTRL | Qt::Key_O),
+    AddCommand(&TMainCommands::FileOpen, "actFileOpen", "&Open Atlas...", QKeySequence(QKeySequence::Open),
                "Open|Opens an existing Orvane File", [this] { FileOpen(); });
-    AddCommand("actImportGenealogy", "&Genealogy...", {}, "Import a genealogy file into the atlas",
+    AddCommand(&TMainCommands::ImportGenealogy, "actImportGenealogy", "&Genealogy...", {}, "Import a genealogy file into the atlas",
                hooks.ImportGenealogy ? std::function<void()>([this] { ImportGenealogy(); }) : nullptr);
-    AddCommand("actImportPlaces", "&Places...", {}, "Import places and events from a spreadsheet or text file",
+    AddCommand(&TMainCommands::ImportPlaces, "actImportPlaces", "&Places...", {}, "Import places and events from a spreadsheet or text file",
                hooks.ImportPlaces ? std::function<void()>([this] { ImportPlaces(); }) : nullptr);
-    AddCommand("actFileClose", "&Close Atlas", {}, "Close|Close the current Orvane File", [this] { FileClose(); });
-    AddCommand("actFileSave", "&Save Atlas", QKeySequence(Qt::CTRL | Qt::Key_S), "Save the current file",
+    AddCommand(&TMainCommands::FileClose, "actFileClose", "&Close Atlas", {}, "Close|Close the current Orvane File", [this] { FileClose(); });
+    AddCommand(&TMainCommands::FileSave, "actFileSave", "&Save Atlas", QKeySequence(QKeySequence::Save), "Save the current file",
                [this] { FileSave(); });
-    AddCommand("actFileSaveAs", "Save As...", {}, "Save File As|Saves the current file with a new name",
+    AddCommand(&TMainCommands::FileSaveAs, "actFileSaveAs", "Save As...", {}, "Save File As|Saves the current file with a new name",
                [this] { FileSaveAs(); });
-    AddCommand("actExportGoogleEarth", "&Google Earth...", {}, "Export the marker sets to a Google Earth file",
+    AddCommand(&TMainCommands::ExportGoogleEarth, "actExportGoogleEarth", "&Google Earth...", {}, "Export the marker sets to a Google Earth file",
                hooks.ExportGoogleEarth
                    ? std::function<void()>([this] { setup_.Hooks.ExportGoogleEarth(*this, data_->MapItems()); })
                    : nullptr);
-    AddCommand("actFileSearch", "&Search for Files...", {}, "Search|Search your computer for Orvane Files",
+    AddCommand(&TMainCommands::FileSearch, "actFileSearch", "&Search for Files...", {}, "Search|Search your computer for Orvane Files",
                hooks.SearchFiles ? std::function<void()>([this] { FileSearch(); }) : nullptr);
-    AddCommand("actFilePublish", "&Publish Map", QKeySequence(Qt::CTRL | Qt::Key_P), "Publish the map",
+    AddCommand(&TMainCommands::FilePublish, "actFilePublish", "&Publish Map", QKeySequence(Qt::CTRL | Qt::Key_P), "Publish the map",
                hooks.PublishMap ? std::function<void()>([this] { setup_.Hooks.PublishMap(*this, *map_, data_->MapItems()); })
                                 : nullptr);
-    AddCommand("actFileExit", "E&xit", {}, "Exit|Quits the application", [this] { close(); });
+    AddCommand(&TMainCommands::FileExit, "actFileExit", "E&xit", {}, "Exit|Quits the application", [this] { close(); });
 
-    AddCommand("actZoomIn", "Zoom In", QKeySequence(Qt::ALT | Qt::Key_Up), "Zoom In", [this] { map_->ZoomIn(); });
-    AddCommand("actZoomOut", "Zoom Out", QKeySequence(Qt::ALT | Qt::Key_Down), "Zoom Out", [this] { map_->ZoomOut(); });
-    AddCommand("actAtlasOptions", "&Atlas Options", {}, "Atlas Options|Change the colours, fonts and layers of the map",
+    AddCommand(&TMainCommands::ZoomIn, "actZoomIn", "Zoom In", QKeySequence(Qt::ALT | Qt::Key_Up), "Zoom In", [this] { map_->ZoomIn(); });
+    AddCommand(&TMainCommands::ZoomOut, "actZoomOut", "Zoom Out", QKeySequence(Qt::ALT | Qt::Key_Down), "Zoom Out", [this] { map_->ZoomOut(); });
+    AddCommand(&TMainCommands::AtlasOptions, "actAtlasOptions", "&Atlas Options", {}, "Atlas Options|Change the colours, fonts and layers of the map",
                nullptr);
-    QAction* slider = AddCommand("actViewTimeSlider", "&Time Slider", QKeySequence(Qt::CTRL | Qt::Key_T),
+    QAction* slider = AddCommand(&TMainCommands::ViewTimeSlider, "actViewTimeSlider", "&Time Slider", QKeySequence(Qt::CTRL | Qt::Key_T),
                                  "Time Slider|Show or hide the time slider",
                                  [this] { ShowTimeSlider(!timeSlider_->isVisibleTo(this)); });
     slider->setCheckable(true);
 
-    AddCommand("actGenealogyPlaceList", "&Genealogy Places...", {}, "List the places of the genealogy", nullptr);
-    AddCommand("actPersonalPlaceList", "&Personal Places...", {}, "List your personal places", nullptr);
-    AddCommand("actListsNearbyPlaces", "&Nearby Places...", {}, "List the places near a place", nullptr);
+    AddCommand(&TMainCommands::GenealogyPlaceList, "actGenealogyPlaceList", "&Genealogy Places...", {}, "List the places of the genealogy", nullptr);
+    AddCommand(&TMainCommands::PersonalPlaceList, "actPersonalPlaceList", "&Personal Places...", {}, "List your personal places", nullptr);
+    AddCommand(&TMainCommands::ListsNearbyPlaces, "actListsNearbyPlaces", "&Nearby Places...", {}, "List the places near a place", nullptr);
 
-    AddCommand("actAddMapItem", "&Add...", QKeySequence(Qt::CTRL | Qt::Key_M), "Add|Add a marker set", nullptr);
-    AddCommand("actMapItemEdit", "Edit...", {}, "Edit|Edit the selected marker set", nullptr);
-    AddCommand("actMapItemDelete", "Delete...", {}, "Delete|Delete the selected marker set", nullptr);
-    AddCommand("actMapItemCopy", "Copy...", {}, "Copy|Copy the selected marker set", nullptr);
+    AddCommand(&TMainCommands::AddMapItem, "actAddMapItem", "&Add...", QKeySequence(Qt::CTRL | Qt::Key_M), "Add|Add a marker set", nullptr);
+    AddCommand(&TMainCommands::MapItemEdit, "actMapItemEdit", "Edit...", {}, "Edit|Edit the selected marker set", nullptr);
+    AddCommand(&TMainCommands::MapItemDelete, "actMapItemDelete", "Delete...", {}, "Delete|Delete the selected marker set", nullptr);
+    AddCommand(&TMainCommands::MapItemCopy, "actMapItemCopy", "Copy...", {}, "Copy|Copy the selected marker set", nullptr);
 
-    AddCommand("actToolsGazetteer", "&Gazetteer...", QKeySequence(Qt::CTRL | Qt::Key_G),
+    AddCommand(&TMainCommands::ToolsGazetteer, "actToolsGazetteer", "&Gazetteer...", QKeySequence(Qt::CTRL | Qt::Key_G),
                "Gazetteer|Search the gazetteer for places", nullptr);
-    AddCommand("actToolsPublisher", "&Publisher...", {}, "Publisher|Lay out maps for printing",
+    AddCommand(&TMainCommands::ToolsPublisher, "actToolsPublisher", "&Publisher...", {}, "Publisher|Lay out maps for printing",
                hooks.ShowPublisher ? std::function<void()>([this] { setup_.Hooks.ShowPublisher(*this); }) : nullptr);
-    AddCommand("actToolsCoordinateConverter", "&Coordinate Converter...", {},
+    AddCommand(&TMainCommands::ToolsCoordinateConverter, "actToolsCoordinateConverter", "&Coordinate Converter...", {},
                "Coordinate Converter|Convert coordinates between formats and grids", nullptr);
-    AddCommand("actToolsDistanceCalculator", "&Distance Calculator...", {},
+    AddCommand(&TMainCommands::ToolsDistanceCalculator, "actToolsDistanceCalculator", "&Distance Calculator...", {},
                "Distance Calculator|Measure the distance between two places", nullptr);
-    AddCommand("actToolsProgramOptions", "&Options...", {}, "Options|Change the program's options",
+    AddCommand(&TMainCommands::ToolsProgramOptions, "actToolsProgramOptions", "&Options...", {}, "Options|Change the program's options",
                [this] { ShowOptions(0); });
 
-    AddCommand("actHelpContents", "&Help...", {}, "Help|Show the help contents", [this] { ShowHelpContents(); });
-    AddCommand("actHelpWebSite", "Orvane Web-site", {}, "Open the Orvane web site", [this] { OpenWebSite(); });
-    AddCommand("actHelpCheckUpdates", "&Check for Updates", {}, "Check for a newer version of Orvane",
+    AddCommand(&TMainCommands::HelpContents, "actHelpContents", "&Help...", {}, "Help|Show the help contents", [this] { ShowHelpContents(); });
+    AddCommand(&TMainCommands::HelpWebSite, "actHelpWebSite", "Orvane Web-site", {}, "Open the Orvane web site", [this] { OpenWebSite(); });
+    AddCommand(&TMainCommands::HelpCheckUpdates, "actHelpCheckUpdates", "&Check for Updates", {}, "Check for a newer version of Orvane",
                [this] { CheckForUpdates(); });
-    AddCommand("actHelpAbout", "&About Orvane...", {}, "About|Shows the program's version", [this] { ShowAbout(); });
+    AddCommand(&TMainCommands::HelpAbout, "actHelpAbout", "&About Orvane...", {}, "About|Shows the program's version", [this] { ShowAbout(); });
 
-    AddCommand("actExplorerBack", "Back", {}, "Go back to the previous page", [this] { explorer_->GoBack(); });
-    AddCommand("actExplorerForward", "Forward", {}, "Go to the next page in the explorer history",
+    AddCommand(&TMainCommands::ExplorerBack, "actExplorerBack", "Back", {}, "Go back to the previous page", [this] { explorer_->GoBack(); });
+    AddCommand(&TMainCommands::ExplorerForward, "actExplorerForward", "Forward", {}, "Go to the next page in the explorer history",
                [this] { explorer_->GoForward(); });
-    AddCommand("actExplorerHome", "Home", {}, "Go to the Family Explorer home page", [this] { explorer_->GoHome(); });
+    AddCommand(&TMainCommands::ExplorerHome, "actExplorerHome", "Home", {}, "Go to the Family Explorer home page", [this] { explorer_->GoHome(); });
 
     // F1: the help of whatever has the focus; no "What's this?" on this window.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -366,85 +371,90 @@ void TfrmMain::BuildCommands()
 
 void TfrmMain::BuildMenusAndToolBar()
 {
-    const auto add = [this](QMenu* menu, const char* name) { menu->addAction(Action(QString::fromUtf8(name))); };
+    const auto add = [](QMenu* menu, QAction* command) { menu->addAction(command); };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    add(file, "actFileNew");
-    add(file, "actFileOpen");
+    add(file, commands_.FileNew);
+    add(file, commands_.FileOpen);
     recentMenu_ = file->addMenu(QStringLiteral("Open Recent"));
     recentMenu_->setObjectName(QStringLiteral("itmFileMRUList"));
     QMenu* import = file->addMenu(QStringLiteral("&Import"));
-    add(import, "actImportGenealogy");
-    add(import, "actImportPlaces");
-    add(file, "actFileClose");
+    add(import, commands_.ImportGenealogy);
+    add(import, commands_.ImportPlaces);
+    add(file, commands_.FileClose);
     file->addSeparator();
-    add(file, "actFileSave");
-    add(file, "actFileSaveAs");
+    add(file, commands_.FileSave);
+    add(file, commands_.FileSaveAs);
     QMenu* exportMenu = file->addMenu(QStringLiteral("&Export"));
-    add(exportMenu, "actExportGoogleEarth");
-    add(file, "actFileSearch");
+    add(exportMenu, commands_.ExportGoogleEarth);
+    add(file, commands_.FileSearch);
     file->addSeparator();
-    add(file, "actFilePublish");
+    add(file, commands_.FilePublish);
     file->addSeparator();
-    add(file, "actFileExit");
+    add(file, commands_.FileExit);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    add(view, "actZoomIn");
-    add(view, "actZoomOut");
+    add(view, commands_.ZoomIn);
+    add(view, commands_.ZoomOut);
     view->addSeparator();
-    add(view, "actAtlasOptions");
-    add(view, "actViewTimeSlider");
+    add(view, commands_.AtlasOptions);
+    add(view, commands_.ViewTimeSlider);
 
     QMenu* list = menuBar()->addMenu(QStringLiteral("&List"));
-    add(list, "actGenealogyPlaceList");
-    add(list, "actPersonalPlaceList");
-    add(list, "actListsNearbyPlaces");
+    add(list, commands_.GenealogyPlaceList);
+    add(list, commands_.PersonalPlaceList);
+    add(list, commands_.ListsNearbyPlaces);
 
     QMenu* markers = menuBar()->addMenu(QStringLiteral("&Markers"));
-    add(markers, "actAddMapItem");
-    add(markers, "actMapItemEdit");
-    add(markers, "actMapItemDelete");
-    add(markers, "actMapItemCopy");
+    add(markers, commands_.AddMapItem);
+    add(markers, commands_.MapItemEdit);
+    add(markers, commands_.MapItemDelete);
+    add(markers, commands_.MapItemCopy);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    add(tools, "actToolsGazetteer");
-    add(tools, "actToolsPublisher");
-    add(tools, "actToolsCoordinateConverter");
-    add(tools, "actToolsDistanceCalculator");
+    add(tools, commands_.ToolsGazetteer);
+    add(tools, commands_.ToolsPublisher);
+    add(tools, commands_.ToolsCoordinateConverter);
+    add(tools, commands_.ToolsDistanceCalculator);
     tools->addSeparator();
-    add(tools, "actToolsProgramOptions");
+    add(tools, commands_.ToolsProgramOptions);
 
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(helpMenu, "actHelpContents");
-    add(helpMenu, "actHelpWebSite");
-    add(helpMenu, "actHelpCheckUpdates");
+    add(helpMenu, commands_.HelpContents);
+    add(helpMenu, commands_.HelpWebSite);
+    add(helpMenu, commands_.HelpCheckUpdates);
     helpMenu->addSeparator();
-    add(helpMenu, "actHelpAbout");
+    add(helpMenu, commands_.HelpAbout);
     SetHelpContext(*menuBar(), kBarsHelpContext);
 
     QStyle* style = QApplication::style();
-    Action("actFileNew")->setIcon(style->standardIcon(QStyle::SP_FileIcon));
-    Action("actFileOpen")->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
-    Action("actFileSave")->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
-    Action("actFilePublish")->setIcon(style->standardIcon(QStyle::SP_FileDialogContentsView));
-    Action("actAtlasOptions")->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
-    Action("actZoomOut")->setIcon(style->standardIcon(QStyle::SP_ArrowDown));
-    Action("actZoomIn")->setIcon(style->standardIcon(QStyle::SP_ArrowUp));
-    Action("actViewTimeSlider")->setIcon(style->standardIcon(QStyle::SP_MediaSeekForward));
-    Action("actHelpContents")->setIcon(style->standardIcon(QStyle::SP_DialogHelpButton));
+    commands_.FileNew->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+    commands_.FileOpen->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
+    commands_.FileSave->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+    commands_.FilePublish->setIcon(style->standardIcon(QStyle::SP_FileDialogContentsView));
+    commands_.AtlasOptions->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    commands_.ZoomOut->setIcon(style->standardIcon(QStyle::SP_ArrowDown));
+    commands_.ZoomIn->setIcon(style->standardIcon(QStyle::SP_ArrowUp));
+    commands_.ViewTimeSlider->setIcon(style->standardIcon(QStyle::SP_MediaSeekForward));
+    commands_.HelpContents->setIcon(style->standardIcon(QStyle::SP_DialogHelpButton));
 
     toolBar_ = addToolBar(QStringLiteral("Toolbar"));
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(24, 24));
     SetHelpContext(*toolBar_, kBarsHelpContext);
-    for (const char* name : {"actFileNew", "actFileOpen", "actFileSave", "", "actFilePublish", "", "actAtlasOptions", "",
-                             "actZoomOut", "actZoomIn", "", "actViewTimeSlider", "", "actHelpContents"}) {
-        if (*name == '\0')
+    const TMainCommands& c = commands_;
+    // A null entry is a separator.
+    const std::initializer_list<QAction*> toolBarCommands = {c.FileNew,  c.FileOpen, c.FileSave,       nullptr,
+                                                             c.FilePublish, nullptr, c.AtlasOptions,  nullptr,
+                                                             c.ZoomOut,  c.ZoomIn,   nullptr,          c.ViewTimeSlider,
+                                                             nullptr,    c.HelpContents};
+    for (QAction* command : toolBarCommands) {
+        if (command == nullptr)
             toolBar_->addSeparator();
         else
-            toolBar_->addAction(Action(QString::fromUtf8(name)));
+            toolBar_->addAction(command);
     }
     setContextMenuPolicy(Qt::NoContextMenu);
 }
@@ -625,7 +635,7 @@ void TfrmMain::UpdateTimeSliderRange()
     std::int32_t first = kOpenMinYear;
     std::int32_t last = kOpenMaxYear;
     data_->MapItems().GetYearRange(first, last);
-    QAction* command = Action("actViewTimeSlider");
+    QAction* command = commands_.ViewTimeSlider;
     if (first != kOpenMinYear && last != kOpenMaxYear) {
         timeSlider_->SetMinYear(first);
         timeSlider_->SetMaxYear(last);
@@ -639,7 +649,7 @@ void TfrmMain::UpdateTimeSliderRange()
 void TfrmMain::ShowTimeSlider(bool visible)
 {
     timeSlider_->setVisible(visible);
-    Action("actViewTimeSlider")->setChecked(visible);
+    commands_.ViewTimeSlider->setChecked(visible);
     TOVMapItemList& list = data_->MapItems();
     if (visible) {
         list.FilterMinYear = timeSlider_->SliderMin();
@@ -834,7 +844,7 @@ void TfrmMain::OpenWebSite()
 
 void TfrmMain::ShowAbout()
 {
-    TfrmAbout about(this, [this] { Action("actHelpWebSite")->trigger(); });
+    TfrmAbout about(this, [this] { commands_.HelpWebSite->trigger(); });
     about.exec();
 }
 
@@ -861,8 +871,8 @@ void TfrmMain::ShowContextHelp()
 
 void TfrmMain::UpdateExplorerActions()
 {
-    Action("actExplorerBack")->setEnabled(explorer_ != nullptr && explorer_->CanGoBack());
-    Action("actExplorerForward")->setEnabled(explorer_ != nullptr && explorer_->CanGoForward());
+    commands_.ExplorerBack->setEnabled(explorer_ != nullptr && explorer_->CanGoBack());
+    commands_.ExplorerForward->setEnabled(explorer_ != nullptr && explorer_->CanGoForward());
 }
 
 }  // namespace orvane::atlas

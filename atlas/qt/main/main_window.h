@@ -56,6 +56,45 @@ struct TMainWindowSetup {
     TvkPreferences* Store = nullptr;
 };
 
+// The main window's commands, made with the window and owned by it. Each is also named "act" +
+// its member's name ("actFileNew"), the name Action and SetCommand take.
+struct TMainCommands {
+    QAction* FileNew = nullptr;
+    QAction* FileOpen = nullptr;
+    QAction* ImportGenealogy = nullptr;
+    QAction* ImportPlaces = nullptr;
+    QAction* FileClose = nullptr;
+    QAction* FileSave = nullptr;
+    QAction* FileSaveAs = nullptr;
+    QAction* ExportGoogleEarth = nullptr;
+    QAction* FileSearch = nullptr;
+    QAction* FilePublish = nullptr;
+    QAction* FileExit = nullptr;
+    QAction* ZoomIn = nullptr;
+    QAction* ZoomOut = nullptr;
+    QAction* AtlasOptions = nullptr;
+    QAction* ViewTimeSlider = nullptr;
+    QAction* GenealogyPlaceList = nullptr;
+    QAction* PersonalPlaceList = nullptr;
+    QAction* ListsNearbyPlaces = nullptr;
+    QAction* AddMapItem = nullptr;
+    QAction* MapItemEdit = nullptr;
+    QAction* MapItemDelete = nullptr;
+    QAction* MapItemCopy = nullptr;
+    QAction* ToolsGazetteer = nullptr;
+    QAction* ToolsPublisher = nullptr;
+    QAction* ToolsCoordinateConverter = nullptr;
+    QAction* ToolsDistanceCalculator = nullptr;
+    QAction* ToolsProgramOptions = nullptr;
+    QAction* HelpContents = nullptr;
+    QAction* HelpWebSite = nullptr;
+    QAction* HelpCheckUpdates = nullptr;
+    QAction* HelpAbout = nullptr;
+    QAction* ExplorerBack = nullptr;
+    QAction* ExplorerForward = nullptr;
+    QAction* ExplorerHome = nullptr;
+};
+
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 
@@ -82,10 +121,13 @@ public:
     // Status panels 0 .. 4.
     QLabel& StatusPanel(int index) { return *statusPanels_.at(static_cast<std::size_t>(index)); }
 
+    const TMainCommands& Commands() const { return commands_; }
     // The command of that object name ("actFileNew", ...); null when there is none.
     QAction* Action(const QString& name) const;
-    // Gives a command its handler and enables it (for the windows other parts build).
+    // Gives a command its handler and enables it (for the windows other parts build); nothing
+    // for a name no command has.
     void SetCommand(const QString& name, std::function<void()> run);
+    void SetCommand(QAction& command, std::function<void()> run);
 
     const TRecentFiles& RecentFiles() const { return recentFiles_; }
     int SideBarWidth() const;
@@ -136,7 +178,8 @@ private:
     void BuildCommands();
     void BuildMenusAndToolBar();
     void BuildStatusBar();
-    QAction* AddCommand(const char* name, const char* caption, const QKeySequence& shortcut, const char* hint,
+    // Makes the command `member`, named `name`; without `run` it stays disabled until SetCommand.
+    QAction* AddCommand(QAction* TMainCommands::*member, const char* name, const char* caption, const QKeySequence& shortcut, const char* hint,
                         std::function<void()> run);
     void LoadState();
     void SaveState();
@@ -171,6 +214,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     std::vector<QLabel*> statusPanels_;
+    TMainCommands commands_;
     std::map<QString, QAction*> actions_;
     std::map<QString, std::function<void()>> handlers_;
     // Destroyed before the child widgets, so while the map's globe still exists: the Explorer

@@ -24,10 +24,10 @@ void TfrmMain::InstallMarkerSetCommands()
             return setup_.Hooks.ImportPlaces(*this, markerSet, [this] { data_->MarkModified(); });
         };
     markerSetCommands_ = std::make_unique<TMapItemCommands>(std::move(host));
-    SetCommand(QStringLiteral("actAddMapItem"), [this] { markerSetCommands_->AddMapItem(); });
-    SetCommand(QStringLiteral("actMapItemEdit"), [this] { markerSetCommands_->EditMapItem(); });
-    SetCommand(QStringLiteral("actMapItemDelete"), [this] { markerSetCommands_->DeleteMapItem(); });
-    SetCommand(QStringLiteral("actMapItemCopy"), [this] { markerSetCommands_->CopyMapItem(); });
+    SetCommand(*commands_.AddMapItem, [this] { markerSetCommands_->AddMapItem(); });
+    SetCommand(*commands_.MapItemEdit, [this] { markerSetCommands_->EditMapItem(); });
+    SetCommand(*commands_.MapItemDelete, [this] { markerSetCommands_->DeleteMapItem(); });
+    SetCommand(*commands_.MapItemCopy, [this] { markerSetCommands_->CopyMapItem(); });
 }
 
 void TfrmMain::AddGenealogyMarkers()
