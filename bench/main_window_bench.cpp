@@ -1,7 +1,8 @@
 // The main window opening an atlas of 100,000 people, made as scripts/run.sh makes one: `orvtool
 // gedcom-gen --people 100000`, then `orvtool atlas-new` with the build's gazetteer (one marker set
 // of everyone). Measured from OpenDocument until the map has drawn and the Family Explorer shows
-// its home page. Goal: under 0.4 s.
+// its home page. Goal: under 0.4 s. ORVANE_BENCH_ATLAS names another atlas to open instead (the
+// million-person path of bench/million_people_path.sh).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -39,6 +40,10 @@ const fs::path& LargeAtlasFile()
 {
     static const LargeAtlas made = [] {
         LargeAtlas atlas;
+        if (const char* given = std::getenv("ORVANE_BENCH_ATLAS"); given != nullptr && *given != '\0') {
+            atlas.file = given;
+            return atlas;
+        }
         const fs::path tool = BuildFolder() / "tools/orvtool/orvtool";
         const fs::path gedcom = atlas.folder / "people.ged";
         const fs::path target = atlas.folder / "people.orvl";
