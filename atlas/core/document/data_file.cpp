@@ -1,7 +1,9 @@
 #include "atlas/core/document/data_file.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
+#include <thread>
 #include <stdexcept>
 #include <utility>
 
@@ -123,20 +125,23 @@ TDataResult TData::SaveToFile(const std::filesystem::path& fileName, ProgressRep
     }
 
     progress.SetStatus("Saving File");
-    try {
-        WriteArchive(target, members);
-    } catch (const std::exception& error) {
-        result.Errors.push_back(UnableToOpenMessage(target, error.what()));
-        return result;
+    {
+        // The work folder takes the members while they are packed.
+        TMemberViews views;
+        for (const TArchiveMember& member : members)
+            views.emplace_back(member.Name, member.Bytes);
+        const std::jthread mirror([this, views = std::move(views)] { WriteWorkFolder(views); });
+        try {
+            WriteArchive(target, members);
+        } catch (const std::exception& error) {
+            result.Errors.push_back(UnableToOpenMessage(target, error.what()));
+            return result;
+        }
     }
     progress.StepIt();
 
     FileName = target;
     Modified = false;
-    std::map<std::string, std::string, std::less<>> kept;
-    for (TArchiveMember& member : members)
-        kept.emplace(std::move(member.Name), std::move(member.Bytes));
-    WriteWorkFolder(kept);
     result.Ok = true;
     return result;
 }
@@ -175,7 +180,11 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressR
         return result;
     }
     const std::map<std::string, std::string, std::less<>>& members = contents.Members;
-    WriteWorkFolder(members);
+    // The work folder takes the members while they are read.
+    TMemberViews views;
+    for (const auto& [name, bytes] : members)
+        views.emplace_back(name, bytes);
+    const std::jthread mirror([this, views = std::move(views)] { WriteWorkFolder(views); });
     progress.StepIt();
 
     // Reads one member when the archive holds it; a failure is reported and the rest goes on.
@@ -246,14 +255,15 @@ int TData::AddChangeHandler(std::function<void()> handler)
 
 void TData::RemoveChangeHandler(int key) { changeHandlers_.erase(key); }
 
-void TData::WriteWorkFolder(const std::map<std::string, std::string, std::less<>>& members) const
+void TData::WriteWorkFolder(const TMemberViews& members) const
 {
     // The work folder only mirrors the archive; failing to write it costs nothing.
     for (const std::string_view member : kAtlasMembers) {
         const std::filesystem::path path = workFolder_.Path() / member;
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        if (const auto found = members.find(member); found != members.end()) {
+        const auto found = std::find_if(members.begin(), members.end(), [member](const auto& m) { return m.first == member; });
+        if (found != members.end()) {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(found->second.data(), static_cast<std::streamsize>(found->second.size()));
         }

@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "atlas/core/document/data_config.h"
@@ -123,7 +124,9 @@ protected:
 private:
     // Reads GenDB.xml; gives the reader's warnings.
     std::vector<std::string> ReadGenealogy(std::string_view bytes);
-    void WriteWorkFolder(const std::map<std::string, std::string, std::less<>>& members) const;
+    // Members by name, viewed where they are kept.
+    using TMemberViews = std::vector<std::pair<std::string_view, std::string_view>>;
+    void WriteWorkFolder(const TMemberViews& members) const;
 
     TAtlasView& view_;
     TWorkFolder workFolder_;
