@@ -17,7 +17,6 @@
 #include "engine/core/geometry/quaternion.h"
 #include "engine/core/geometry/vector3d.h"
 #include "engine/core/render/bitmap.h"
-#include "engine/core/render/bitmap.h"
 #include "engine/core/render/screen_round.h"
 #include "engine/core/view/cartesian_prj.h"
 #include "engine/core/view/mercator_prj.h"

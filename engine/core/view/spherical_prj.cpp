@@ -19,7 +19,6 @@
 #include "engine/core/geometry/quaternion.h"
 #include "engine/core/geometry/vector3d.h"
 #include "engine/core/render/bitmap.h"
-#include "engine/core/render/bitmap.h"
 #include "engine/core/render/screen_round.h"
 #include "engine/core/view/projector.h"
 #include "engine/core/view/projection_support.h"
