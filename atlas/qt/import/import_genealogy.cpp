@@ -5,6 +5,7 @@
 #include "atlas/qt/geocode/geocode_match.h"
 #include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/globals/globals_module.h"
+#include "atlas/qt/import/import_file_pages.h"
 #include "atlas/qt/util/qt_text.h"
 #include "atlas/qt/util/wait_cursor.h"
 #include "genealogy/gen_database.h"
@@ -148,43 +149,30 @@ void TfrmImportGenealogy::BuildPages()
 
 void TfrmImportGenealogy::BuildFileTypePage()
 {
-    pageFileType_ = new TvkWizardInteriorPage(Wizard());
-    pageFileType_->setObjectName(QStringLiteral("pageFileType"));
-    pageFileType_->SetTitle(QStringLiteral("Genealogy Software"));
-    pageFileType_->SetSubtitle(QStringLiteral("What genealogy software do you use?"));
-    pageFileType_->SetInstructions(
-        {QStringLiteral("Select the genealogy program from which you wish to load your family tree.  If it is not "
-                        "listed, use your genealogy program to export your data to a GEDCOM file and select \"GEDCOM "
-                        "File\".  Click \"Next\" to continue.")});
-    lstFileType_ = new QListWidget(pageFileType_);
-    lstFileType_->setObjectName(QStringLiteral("lstFileType"));
     // The registry's order, which is by name: a row is the reader's position in the registry.
+    QStringList kinds;
     genealogy::TGenReaderList& readers = genealogy::GenReaderList();
     for (std::size_t i = 0; i < readers.GetCount(); ++i)
-        lstFileType_->addItem(ToQString(readers.GetItem(i).Name));
-    auto* layout = new QVBoxLayout(pageFileType_);
-    layout->addWidget(lstFileType_);
-    connect(lstFileType_, &QListWidget::itemClicked, this, [this] { FileTypeClicked(); });
-    connect(lstFileType_, &QListWidget::itemSelectionChanged, this, &TfrmImportGenealogy::UpdateFileTypeNext);
-    connect(lstFileType_, &QListWidget::currentRowChanged, this, [this](int row) {
-        // The keyboard moves the choice as a click does.
-        if (row >= 0 && QApplication::focusWidget() == lstFileType_)
-            FileTypeClicked();
-    });
-    connect(pageFileType_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportGenealogy::UpdateFileTypeNext);
+        kinds.append(ToQString(readers.GetItem(i).Name));
+    const TImportFileTypePage page = BuildImportFileTypePage(
+        *Wizard(), QStringLiteral("Genealogy Software"), QStringLiteral("What genealogy software do you use?"),
+        QStringLiteral("Select the genealogy program from which you wish to load your family tree.  If it is not "
+                       "listed, use your genealogy program to export your data to a GEDCOM file and select \"GEDCOM "
+                       "File\".  Click \"Next\" to continue."),
+        kinds, [this] { FileTypeClicked(); }, [this] { UpdateFileTypeNext(); });
+    pageFileType_ = page.Page;
+    lstFileType_ = page.List;
 }
 
 void TfrmImportGenealogy::BuildFileNamePage()
 {
-    pageFileName_ = new TvkWizardInteriorPage(Wizard());
-    pageFileName_->setObjectName(QStringLiteral("pageFileName"));
-    pageFileName_->SetTitle(QStringLiteral("Filename"));
-    pageFileName_->SetSubtitle(QStringLiteral("What is the name of the genealogy file to load?"));
-    pageFileName_->SetInstructions(
-        {QStringLiteral("Enter the name of the genealogy file you wish to import.  Click on the \"Browse\" button to "
-                        "browse your computer for the file.  Click on the \"Search for Files\" button to search your "
-                        "computer for files.  Click \"Next\" to continue.")});
-    fileName_ = new TWizardFileName(*pageFileName_);
+    const TImportFileNamePage page = BuildImportFileNamePage(
+        *Wizard(), QStringLiteral("What is the name of the genealogy file to load?"),
+        QStringLiteral("Enter the name of the genealogy file you wish to import.  Click on the \"Browse\" button to "
+                       "browse your computer for the file.  Click on the \"Search for Files\" button to search your "
+                       "computer for files.  Click \"Next\" to continue."));
+    pageFileName_ = page.Page;
+    fileName_ = page.FileName;
     fileName_->InitialFolder = [] {
         return HasPreferences() ? ToQString(Preferences().DefaultGenealogyFolder) : QString();
     };

@@ -7,6 +7,7 @@
 #include "atlas/qt/geocode/geocode_match.h"
 #include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/globals/globals_module.h"
+#include "atlas/qt/import/import_file_pages.h"
 #include "atlas/qt/util/qt_text.h"
 #include "atlas/qt/util/wait_cursor.h"
 
@@ -319,38 +320,27 @@ void TfrmImportPlaces::ShowSummary()
 
 void TfrmImportPlaces::BuildFileTypePage()
 {
-    pageFileType_ = new TvkWizardInteriorPage(Wizard());
-    pageFileType_->setObjectName(QStringLiteral("pageFileType"));
-    pageFileType_->SetTitle(QStringLiteral("File Format"));
-    pageFileType_->SetSubtitle(QStringLiteral("In what format is the place data file?"));
-    pageFileType_->SetInstructions({QStringLiteral("Select the format of the file you wish to import.")});
-    lstFileType_ = new QListWidget(pageFileType_);
-    lstFileType_->setObjectName(QStringLiteral("lstFileType"));
+    QStringList kinds;
     for (const FormatSettings& format : kFormats)
-        lstFileType_->addItem(QString::fromLatin1(format.Name));
-    auto* layout = new QVBoxLayout(pageFileType_);
-    layout->addWidget(lstFileType_);
-    connect(lstFileType_, &QListWidget::itemClicked, this, [this] { FileTypeClicked(); });
-    connect(lstFileType_, &QListWidget::itemSelectionChanged, this, &TfrmImportPlaces::UpdateFileTypeNext);
-    connect(lstFileType_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && QApplication::focusWidget() == lstFileType_)
-            FileTypeClicked();
-    });
-    connect(pageFileType_, &TvkWizardCustomPage::OnEnterPage, this, &TfrmImportPlaces::UpdateFileTypeNext);
+        kinds.append(QString::fromLatin1(format.Name));
+    const TImportFileTypePage page = BuildImportFileTypePage(
+        *Wizard(), QStringLiteral("File Format"), QStringLiteral("In what format is the place data file?"),
+        QStringLiteral("Select the format of the file you wish to import."), kinds, [this] { FileTypeClicked(); },
+        [this] { UpdateFileTypeNext(); });
+    pageFileType_ = page.Page;
+    lstFileType_ = page.List;
 }
 
 void TfrmImportPlaces::BuildFileNamePage()
 {
-    pageFileName_ = new TvkWizardInteriorPage(Wizard());
-    pageFileName_->setObjectName(QStringLiteral("pageFileName"));
-    pageFileName_->SetTitle(QStringLiteral("Filename"));
-    pageFileName_->SetSubtitle(QStringLiteral("What is the name of the place file to import?"));
-    pageFileName_->SetInstructions(
-        {QStringLiteral("Enter the filename of the place file you wish to import.  Click the \"Browse\" button to browse "
-                        "your computer for the file.  Click the \"Search for Files\" button to search your computer "
-                        "for files.  Click \"Next\" to continue.")});
+    const TImportFileNamePage page = BuildImportFileNamePage(
+        *Wizard(), QStringLiteral("What is the name of the place file to import?"),
+        QStringLiteral("Enter the filename of the place file you wish to import.  Click the \"Browse\" button to browse "
+                       "your computer for the file.  Click the \"Search for Files\" button to search your computer "
+                       "for files.  Click \"Next\" to continue."));
     // No initial folder of its own: the open dialog starts where Qt chooses.
-    fileName_ = new TWizardFileName(*pageFileName_);
+    pageFileName_ = page.Page;
+    fileName_ = page.FileName;
     connect(pageFileName_, &TvkWizardCustomPage::OnNextButtonClick, this, [this](bool& stop) {
         if (!PrepareFields())
             stop = true;
