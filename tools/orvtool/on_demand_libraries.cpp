@@ -100,6 +100,10 @@ ORVTOOL_ON_DEMAND(zipLibrary, void, zip_error_fini, (zip_error_t* error), (error
 ORVTOOL_ON_DEMAND(zipLibrary, void, zip_error_init, (zip_error_t* error), (error))
 ORVTOOL_ON_DEMAND(zipLibrary, void, zip_error_init_with_code, (zip_error_t* error, int code), (error, code))
 ORVTOOL_ON_DEMAND(zipLibrary, const char*, zip_error_strerror, (zip_error_t* error), (error))
+ORVTOOL_ON_DEMAND(zipLibrary, void, zip_error_set, (zip_error_t* error, int zipError, int systemError),
+                  (error, zipError, systemError))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_int64_t, zip_error_to_data, (const zip_error_t* error, void* data, zip_uint64_t length),
+                  (error, data, length))
 ORVTOOL_ON_DEMAND(zipLibrary, int, zip_fclose, (zip_file_t* file), (file))
 ORVTOOL_ON_DEMAND(zipLibrary, zip_int64_t, zip_file_add,
                   (zip_t* archive, const char* name, zip_source_t* source, zip_flags_t flags),
@@ -125,6 +129,8 @@ ORVTOOL_ON_DEMAND(zipLibrary, zip_source_t*, zip_source_buffer_create,
                   (data, size, freeWhenDone, error))
 ORVTOOL_ON_DEMAND(zipLibrary, int, zip_source_close, (zip_source_t* source), (source))
 ORVTOOL_ON_DEMAND(zipLibrary, void, zip_source_free, (zip_source_t* source), (source))
+ORVTOOL_ON_DEMAND(zipLibrary, zip_source_t*, zip_source_function,
+                  (zip_t* archive, zip_source_callback callback, void* state), (archive, callback, state))
 ORVTOOL_ON_DEMAND(zipLibrary, void, zip_source_keep, (zip_source_t* source), (source))
 ORVTOOL_ON_DEMAND(zipLibrary, int, zip_source_open, (zip_source_t* source), (source))
 ORVTOOL_ON_DEMAND(zipLibrary, zip_int64_t, zip_source_read, (zip_source_t* source, void* buffer, zip_uint64_t size),
