@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/options/atlas_options.h"
 #include "atlas/qt/map/ov_renderer.h"
+#include "bench/hundred_thousand_tree.h"
 #include "bench/shipped_base_map.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
@@ -33,8 +32,6 @@
 #include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/spherical_prj.h"
 #include "engine/qt/gui_application.h"
-#include "genealogy/gedcom/gedcom_reader.h"
-#include "genealogy/gedcom/gedcom_synthetic.h"
 #include "genealogy/gen_database.h"
 
 namespace {
@@ -43,27 +40,6 @@ using namespace orvane;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWindowYears = 50;
-
-// The benchmark file's tree, read once, every place given a position in Europe.
-genealogy::TGenDatabase& BenchmarkTree()
-{
-    static const std::unique_ptr<genealogy::TGenDatabase> database = [] {
-        std::stringstream gedcom;
-        genealogy::WriteSyntheticGedcom(gedcom, {100'000, 1});
-        auto tree = std::make_unique<genealogy::TGenDatabase>();
-        genealogy::TGedcomReader reader(*tree);
-        reader.ReadStream(gedcom);
-        tree->CleanUp();
-        std::mt19937 random(7);
-        std::uniform_real_distribution<double> latitude(36, 60), longitude(-10, 30);
-        for (genealogy::TGenPlace* place : tree->Places) {
-            place->SetLatitude(latitude(random));
-            place->SetLongitude(longitude(random));
-        }
-        return tree;
-    }();
-    return *database;
-}
 
 double Milliseconds(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
@@ -96,7 +72,7 @@ void AtlasFrame(benchmark::State& state, const char* projection)
     options.UpdateLayerFading(globe);
     globe.Events().OnRender = [&] { options.DrawScaleLegend(globe); };
 
-    genealogy::TGenDatabase& tree = BenchmarkTree();
+    genealogy::TGenDatabase& tree = bench::HundredThousandTree();
     atlas::TOVMapItemList list(&tree, &globe);
     auto& set = list.AddItem<atlas::TOVGenealogyMarkers>();
     set.SetTitle("All People");

@@ -1,8 +1,10 @@
 #include "engine/qt/globe_widget.h"
 
+#include <QBackingStore>
 #include <QBuffer>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <cmath>
@@ -93,7 +95,10 @@ TGGlobeWidget::TGGlobeWidget(QWidget* parent)
     ApplyWindowStyle();
     viewport()->setMouseTracking(false);
     TGGlobeEvents& events = globe_->Events();
-    events.OnInvalidate = [this] { viewport()->update(); };
+    events.OnInvalidate = [this] {
+        viewport()->update();
+        ScheduleRender();
+    };
     events.OnScrollBars = [this](const TGScrollBarState& h, const TGScrollBarState& v) { ShowScrollBars(h, v); };
     events.OnCaptureBackground = [this](TGBitmap& background) { return CaptureParentBackground(background); };
     events.OnWindowStyleChanged = [this] { ApplyWindowStyle(); };
@@ -105,6 +110,9 @@ TGGlobeWidget::TGGlobeWidget(QWidget* parent)
             [this](int action) { ScrollBarAction(TGScrollAxis::Horizontal, action); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { ScrollBarAction(TGScrollAxis::Vertical, action); });
+    pieceTimer_.setSingleShot(true);
+    pieceTimer_.setInterval(0);
+    connect(&pieceTimer_, &QTimer::timeout, this, [this] { RenderPiece(); });
     resize(150, 150);
 }
 
@@ -184,28 +192,100 @@ void TGGlobeWidget::changeEvent(QEvent* event)
         globe_->Redraw();
 }
 
+void TGGlobeWidget::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    ScheduleRender();
+}
+
+void TGGlobeWidget::ScheduleRender()
+{
+    if (!pieceTimer_.isActive() && (globe_->NeedsRender() || globe_->RenderUnderWay()))
+        pieceTimer_.start();
+}
+
+void TGGlobeWidget::RenderPiece()
+{
+    // A hidden window draws nothing; it renders when it is shown.
+    if (!isVisible())
+        return;
+    // A move to a screen of another density changes the device size without a resize.
+    SyncSize();
+    switch (globe_->RenderSlice(kRenderPieceTime)) {
+    case TGRenderSlice::Idle:
+        return;
+    case TGRenderSlice::Drawing:
+        break;
+    case TGRenderSlice::PartialImage:
+        showingPartial_ = true;
+        viewport()->update();
+        break;
+    case TGRenderSlice::Finished:
+        if (auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer()))
+            finished_ = renderer->Image().copy();
+        showingPartial_ = false;
+        viewport()->update();
+        break;
+    }
+    ScheduleRender();
+}
+
+void TGGlobeWidget::FinishRender()
+{
+    SyncSize();
+    // No partial pictures on the way; a render that ends interrupted is drawn again, a few times
+    // at most.
+    const std::int32_t periodic = globe_->PeriodicUpdateTime();
+    globe_->SetPeriodicUpdateTime(0);
+    for (int round = 0; round < 8; ++round) {
+        const TGRenderSlice piece = globe_->RenderSlice(std::chrono::hours(1));
+        if (piece == TGRenderSlice::Idle)
+            break;
+        if (piece == TGRenderSlice::Finished) {
+            if (auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer()))
+                finished_ = renderer->Image().copy();
+            showingPartial_ = false;
+            viewport()->update();
+        }
+    }
+    globe_->SetPeriodicUpdateTime(periodic);
+}
+
+QImage TGGlobeWidget::ShownImage() const
+{
+    if (showingPartial_ && globe_->RenderUnderWay())
+        if (auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer()))
+            return renderer->ImageSoFar().copy();
+    return finished_;
+}
+
 void TGGlobeWidget::paintEvent(QPaintEvent*)
 {
     // A move to a screen of another density changes the device size without a resize.
     SyncSize();
-    // Rendered before this window's painter opens: a transparent background is captured from
-    // the parent during the render.
-    const bool painted = globe_->Paint();
     QPainter painter(viewport());
-    if (!painted) {
-        if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent))
-            painter.fillRect(viewport()->rect(), Qt::black);
-        return;
-    }
+    // Painting anywhere but into the window's own backing store is a picture of the window (a
+    // grab): it shows the finished map of the current view, not one on its way.
+    QBackingStore* store = viewport()->backingStore();
+    const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+    if (onScreen)
+        ScheduleRender();
+    else
+        FinishRender();
+    const double ratio = PixelRatio();
     auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer());
-    if (renderer) {
-        QImage image = renderer->Image();
-        image.setDevicePixelRatio(PixelRatio());
-        painter.drawImage(QPointF(0, 0), image);
+    if (renderer && showingPartial_ && globe_->RenderUnderWay()) {
+        // Drawn from the image as it stands, without a copy: it is let go before the next piece.
+        const QImage& partial = renderer->ImageSoFar();
+        painter.drawImage(QRectF(0, 0, partial.width() / ratio, partial.height() / ratio), partial);
+    } else if (!finished_.isNull()) {
+        painter.drawImage(QRectF(0, 0, finished_.width() / ratio, finished_.height() / ratio), finished_);
+    } else if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) {
+        painter.fillRect(viewport()->rect(), Qt::black);
+        return;
     }
     if (globe_->ZoomBoxActive()) {
         const TRect box = NormalizeRect(globe_->ZoomBox());
-        const double ratio = PixelRatio();
         const QRectF logical(box.Left / ratio, box.Top / ratio, (box.Right - box.Left) / ratio,
                              (box.Bottom - box.Top) / ratio);
         // Drawn over the image rather than inverted into it: the image stays as rendered.

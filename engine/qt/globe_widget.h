@@ -1,12 +1,19 @@
 #pragma once
 
 // TGGlobeWidget: the window of a globe. It forwards resizes, mouse presses and scroll-bar moves
-// to the window-free TGGlobe, paints the globe's finished image, owns the scroll bars the globe
-// computes and draws a zoom box in progress over the image. On high-density screens the globe
-// renders at device pixels and mouse positions are scaled to match. With a transparent
-// background the globe is drawn over what its parent window shows behind it.
+// to the window-free TGGlobe, owns the scroll bars the globe computes and draws a zoom box in
+// progress over the image. The map is rendered off the paint event, a short piece at a time from
+// the event loop, so that the window answers its user during a long render; the window shows the
+// last finished picture meanwhile, and with the globe's PeriodicUpdateTime above 0 the partial
+// picture every that many milliseconds. A render that a new view or a change of the map made stale
+// is dropped and the new one started. On high-density screens the globe renders at device pixels
+// and mouse positions are scaled to match. With a transparent background the globe is drawn over
+// what its parent window shows behind it.
 
 #include <QAbstractScrollArea>
+#include <QImage>
+#include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -19,9 +26,18 @@ public:
     explicit TGGlobeWidget(QWidget* parent = nullptr);
     ~TGGlobeWidget() override;
 
+    // How long one piece of a render runs before the window handles its events again.
+    static constexpr std::chrono::milliseconds kRenderPieceTime{8};
+
     TGGlobe& Globe() { return *globe_; }
     // Device pixels per logical pixel of the viewport.
     double PixelRatio() const;
+    // Renders the rest of the picture now, when one is due, and shows it: for a grab of the
+    // window that must show the current view.
+    void FinishRender();
+    // The picture the window shows (device pixels): the last finished one, or the partial one of
+    // a periodic update; null before the first.
+    QImage ShownImage() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,8 +50,12 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void scrollContentsBy(int, int) override {}
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Asks for the next piece of the render from the event loop.
+    void ScheduleRender();
+    void RenderPiece();
     void SyncSize();
     void ShowScrollBars(const TGScrollBarState& horizontal, const TGScrollBarState& vertical);
     void ScrollBarAction(TGScrollAxis axis, int action);
@@ -49,6 +69,11 @@ private:
 
     std::unique_ptr<TGGlobe> globe_;
     bool updatingBars_ = false;
+    QTimer pieceTimer_;
+    // The last finished picture, a copy: the renderer draws the next one meanwhile.
+    QImage finished_;
+    // A periodic update is shown: the renderer's image as it stands.
+    bool showingPartial_ = false;
 };
 
 // Reads a picture file into a bitmap; files that are not regular files, cannot be read or would

@@ -47,6 +47,9 @@ public:
     QPainter& Painter();
     // Ends the painting and gives the finished picture (the back buffer's pixels).
     const QImage& Image();
+    // The image as drawn so far while a render goes on, without ending the painting (text held
+    // back in a batch is not in it yet). Not to be copied: it is read, then let go.
+    const QImage& ImageSoFar() { return image_.Image(); }
     TGBitmap& BackBuffer() { return backBuffer_; }
 
     void ResetAttributes() override;

@@ -56,6 +56,9 @@ public:
     virtual void CheckPeriodicUpdate() {}
     virtual bool RenderInterrupted() const { return false; }
     virtual void InterruptRender() {}
+    // The layer tree or a layer's objects are about to be replaced: a render drawn in pieces that
+    // waits for its next piece is dropped, so that it never reaches what goes.
+    virtual void DropRenderPass() {}
     // True while the application shuts down: renders stop early.
     virtual bool Terminating() const { return false; }
     virtual void Redraw() {}

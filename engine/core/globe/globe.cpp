@@ -15,6 +15,7 @@
 #include "engine/core/globe/flag_scope.h"
 #include "engine/core/globe/globe_classes.h"
 #include "engine/core/globe/globe_database_sync.h"
+#include "engine/core/globe/globe_render_pass.h"
 #include "engine/core/labels/label_renderer.h"
 #include "engine/core/layers/globe_selection.h"
 #include "engine/core/layers/layer.h"
@@ -60,6 +61,9 @@ TGGlobe::TGGlobe(std::unique_ptr<TGRenderer> renderer)
 
 TGGlobe::~TGGlobe()
 {
+    // A render drawn in pieces holds on to layers and presenters: it goes before them.
+    slicedPass_.reset();
+    passLabels_.reset();
     try {
         NotifyListeners(TGGlobeNotification::Destroyed);
     } catch (...) {
@@ -126,6 +130,7 @@ void TGGlobe::SetRenderer(std::unique_ptr<TGRenderer> renderer)
         renderer = defaultRenderer_();
     if (!renderer)
         return;
+    DropRenderPass();
     renderer_ = std::move(renderer);
     renderer_->SetViewScale(projector_->ViewScale());
     if (clientWidth_ > 0 && clientHeight_ > 0)
@@ -139,6 +144,7 @@ void TGGlobe::SetLabelRenderer(std::unique_ptr<TGLabelRenderer> labels)
 {
     if (labels && labels == labelRenderer_)
         return;
+    DropRenderPass();
     labelRenderer_ = labels ? std::move(labels) : std::make_unique<TGLabelRenderer>(this);
     Redraw();
 }
@@ -147,6 +153,7 @@ void TGGlobe::SetGraticule(std::unique_ptr<TGGraticule> graticule)
 {
     if (!graticule || graticule == graticule_)
         return;
+    DropRenderPass();
     graticule_ = std::move(graticule);
     graticule_->SetOnChange([this] { Redraw(); });
     Redraw();
@@ -262,12 +269,18 @@ void TGGlobe::InterruptRender()
 
 void TGGlobe::CheckPeriodicUpdate()
 {
-    // Only the window's own paint shows partial images; a canvas gets the finished one.
-    if (renderingToCanvas_ || !painting_ || periodicUpdateTime_ < 1)
+    // Only the window's own renders show partial images; a canvas gets the finished one.
+    if (renderingToCanvas_ || !(painting_ || slicing_) || periodicUpdateTime_ < 1)
         return;
     const auto now = std::chrono::steady_clock::now();
     if (now < updateDeadline_)
         return;
+    if (slicing_) {
+        // The piece ends, and the window shows the image as it stands.
+        partialImageDue_ = true;
+        updateDeadline_ = now + std::chrono::milliseconds(periodicUpdateTime_);
+        return;
+    }
     Fire(events_.OnShowPartialImage);
     updateDeadline_ = now + std::chrono::milliseconds(periodicUpdateTime_);
     Fire(events_.OnPeriodicUpdate);
@@ -298,10 +311,18 @@ void TGGlobe::ObjectRender(TGLayer& layer, IGMapPoint& object, TGRenderStateSet 
     NotifyListeners(TGGlobeNotification::Rendered);
 }
 
+void TGGlobe::LayersChanged()
+{
+    DropRenderPass();
+    Redraw();
+}
+
 bool TGGlobe::Paint()
 {
     if (painting_ || clientWidth_ <= 0 || clientHeight_ <= 0)
         return false;
+    // Drawn here at once: a render in pieces under way is not needed any more.
+    DropRenderPass();
     TGFlagScope painting(painting_);
     Fire(events_.OnBeforeRender);
     do {
@@ -393,46 +414,6 @@ void TGGlobe::PaintGraticule()
         graticule_->Render(Renderer(), Drawing());
 }
 
-void TGGlobe::Render()
-{
-    // The renderer sizes pens and fonts given in ground units by the scale of the frame it draws.
-    Renderer().SetViewScale(Projector().ViewScale());
-    ClearWideVectorState();
-    ResetDrawing();
-    updateDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(periodicUpdateTime_);
-    const TGProjectorViewKey view = Projector().ViewKey();
-    TGMER visible = ScreenRectToMER({0, 0, Renderer().Width(), Renderer().Height()});
-    if (MERIsEmpty(visible))
-        visible = WorldMER();
-    RenderBackground();
-    RenderSurface();
-    if (graticule_->DrawMode() == gdBehind)
-        PaintGraticule();
-    LabelRenderer()->Clear();
-    ResetDrawing();
-    rootLayer_->Render(true, visible);
-    if (content_) {
-        ResetDrawing();
-        content_->Render(*this, visible);
-    }
-    if (graticule_->DrawMode() == gdInFront)
-        PaintGraticule();
-    if (renderInterrupted_)
-        return;
-    ResetDrawing();
-    LabelRenderer()->RenderTitles();
-    if (content_) {
-        ResetDrawing();
-        content_->RenderTitles(*this);
-    }
-    if (renderInterrupted_)
-        return;
-    if (!target_.Projector && !target_.Labels)
-        titlesView_ = view;
-    Fire(events_.OnRender);
-    NotifyListeners(TGGlobeNotification::Rendered);
-}
-
 void TGGlobe::Render(const TGRenderTarget& target)
 {
     const TGRenderTarget previous = target_;
@@ -445,6 +426,8 @@ std::unique_ptr<TGRenderer> TGGlobe::RenderToCanvas(int width, int height, int d
 {
     if (renderingToCanvas_ || width <= 0 || height <= 0)
         return nullptr;
+    // The layers' passes go with the canvas's render: one under way for the window would lose them.
+    DropRenderPass();
     TGFlagScope rendering(renderingToCanvas_);
     // The clone is sized to the target before the projector is made and the view copied, so that
     // fitting and zooming see the target's size: the projector asks its host, the globe, for the

@@ -149,6 +149,16 @@ struct TGRenderTarget {
     TGLabelRenderer* Labels = nullptr;
 };
 
+// How a piece of a render drawn in pieces ended.
+enum class TGRenderSlice : std::uint8_t {
+    Idle,          // nothing needed drawing
+    Drawing,       // the render goes on in the next piece
+    PartialImage,  // the same, and a partial image is due: the renderer's image shows the render so far
+    Finished,      // the renderer's image is the finished picture
+};
+
+class TGGlobeRenderPass;
+
 class TGGlobe : private TGProjectorHost, public TGGlobeContext {
 public:
     // How many times a missing image is asked for before the globe gives up.
@@ -196,7 +206,11 @@ public:
     // Clears the selection of the whole layer tree; when anything was selected, OnSelectionChange
     // fires and the view is drawn again. Answers whether anything was selected.
     bool ClearSelection();
-    void SetContent(IGGlobeContent* content) { content_ = content; }
+    void SetContent(IGGlobeContent* content)
+    {
+        DropRenderPass();
+        content_ = content;
+    }
     void AddListener(IGGlobeListener& listener) { listeners_.push_back(&listener); }
     void RemoveListener(IGGlobeListener& listener);
 
@@ -250,6 +264,24 @@ public:
     void Render();
     // Renders into another target; its empty parts are the globe's own.
     void Render(const TGRenderTarget& target);
+
+    // --- rendering in pieces ----------------------------------------------------------------
+    // A window that must answer its user while the map is drawn calls this from its event loop
+    // instead of Paint, and shows its last finished picture meanwhile. Each call draws for about
+    // `budget` and hands back. A render that something made stale since the last piece (a
+    // Redraw, an interruption, a change of the layer tree, its objects or presenters, the
+    // renderer, the label renderer or the size) is dropped before its next piece, and the current
+    // view is rendered from the start. OnBeforeRender fires when a render starts; OnPaint and
+    // OnAfterRender when it is finished (OnAfterRender also when it is dropped). With a
+    // PeriodicUpdateTime above 0 a piece also ends when a partial image is due, and
+    // OnShowPartialImage and OnPeriodicUpdate fire. The titles of the render under way go to a
+    // label renderer of its own, which becomes the globe's when the picture is finished.
+    TGRenderSlice RenderSlice(std::chrono::milliseconds budget);
+    // A render drawn in pieces is started and neither finished nor dropped.
+    bool RenderUnderWay() const { return slicedPass_ != nullptr; }
+    // Drops a render drawn in pieces (after the piece that runs, when one runs); the view is drawn
+    // again.
+    void DropRenderPass() override;
     // The view the label renderer's titles were placed in: they answer for points of that view
     // only.
     const TGProjectorViewKey& TitlesView() const { return titlesView_; }
@@ -270,7 +302,7 @@ public:
     bool RenderInterrupted() const override { return renderInterrupted_; }
     void CheckPeriodicUpdate() override;
     bool Painting() const { return painting_; }
-    void LayersChanged() override { Redraw(); }
+    void LayersChanged() override;
     void BeforeLayerRender(TGLayer& layer) override;
     void AfterLayerRender(TGLayer& layer) override;
     bool NotifiesObjectRender() const override { return static_cast<bool>(events_.OnObjectRender); }
@@ -351,6 +383,8 @@ public:
     void NotifyListeners(TGGlobeNotification code);
 
 private:
+    friend class TGGlobeRenderPass;
+
     // TGProjectorHost
     int RendererWidth() const override { return Renderer().Width(); }
     int RendererHeight() const override { return Renderer().Height(); }
@@ -432,6 +466,14 @@ private:
     // The last size that was not empty: a control that grows back from nothing keeps its view.
     int viewWidth_ = 0;
     int viewHeight_ = 0;
+
+    // The render drawn in pieces, and the label renderer its titles go to.
+    std::unique_ptr<TGGlobeRenderPass> slicedPass_;
+    std::unique_ptr<TGLabelRenderer> passLabels_;
+    bool slicing_ = false;
+    // Something the render under way holds changed during its piece.
+    bool passStale_ = false;
+    bool partialImageDue_ = false;
 
     TGGlobeMouse mouse_;
     bool painting_ = false;

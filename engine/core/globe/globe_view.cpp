@@ -29,6 +29,7 @@ void TGGlobe::SetClientSize(int width, int height)
     height = std::max(height, 0);
     if (width == clientWidth_ && height == clientHeight_)
         return;
+    DropRenderPass();
     clientWidth_ = width;
     clientHeight_ = height;
     // An empty control has no view to scale: fitting the world into nothing would give the

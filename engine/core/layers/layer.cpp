@@ -1,25 +1,22 @@
 #include "engine/core/layers/layer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <unordered_set>
 
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/base/log.h"
 #include "engine/core/base/comma_list.h"
-#include "engine/core/geometry/chain_store.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/base/number_text.h"
 #include "engine/core/labels/label_renderer.h"
 #include "engine/core/context/globe_context.h"
+#include "engine/core/layers/layer_pass.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/layers/layer_classes.h"
 #include "engine/core/objects/memory_object_source.h"
-#include "engine/core/presenters/poly_presenter.h"
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
@@ -30,17 +27,6 @@ namespace orvane::engine {
 namespace {
 
 constexpr std::uint8_t flagBit(TGLayerFlag flag) { return static_cast<std::uint8_t>(1u << flag); }
-
-// A pixel size in globe units at the scale, rounded halves to even and kept in range.
-std::int32_t pixelsToGU(double pixels, double scale)
-{
-    if (!(scale > 0))
-        return 0;
-    const double units = std::nearbyint(pixels / scale);
-    if (!(units < static_cast<double>(std::numeric_limits<std::int32_t>::max())))
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(units);
-}
 
 // A zoom limit kept in the unit, converted to another.
 std::uint32_t convertLimit(std::uint32_t value, TGUnitTypes from, TGUnitTypes to)
@@ -67,6 +53,8 @@ TGLayer::TGLayer(TGGlobeContext* globe)
 
 TGLayer::~TGLayer()
 {
+    if (pass_)
+        pass_->LayerGone();
     forgetQueuedTitles();
     // Children go first: their titles and their back pointers to this layer go with them.
     layers_->Clear();
@@ -97,8 +85,9 @@ void TGLayer::Clear()
     presenters_->Clear();
     // Ids restart when the objects are refilled: titles queued for the old ones must not answer.
     forgetQueuedTitles();
-    usedPresenters_.clear();
-    lastPresenter_ = nullptr;
+    // A pass under way must not reach the presenters just freed.
+    if (pass_)
+        pass_->ForgetPresenters();
     GetObjectSource().Clear();
     layers_->Clear();
     redraw();
@@ -167,6 +156,9 @@ void TGLayer::SetObjectSource(std::unique_ptr<TGObjectSource> source)
 {
     if (!source || source.get() == objectSource_.get())
         return;
+    // The old source goes with its objects and presenters: a render that waits must not go on.
+    if (TGGlobeContext* context = Context())
+        context->DropRenderPass();
     forgetQueuedTitles();
     objectSource_ = std::move(source);
     objectSource_->SetOwner(this);
@@ -253,303 +245,18 @@ bool TGLayer::CheckInterrupt() const
 
 void TGLayer::Render(bool firstPass, const TGMER& visible)
 {
-    renderCount_ = 0;
     TGGlobeContext* context = Context();
-    if (!context || StopRender() || !InZoomRange())
+    if (!context)
         return;
-    if (surfaceBitmap_ && !surfaceBitmap_->Empty()) {
-        surfaceBitmap_->SetAlphaBlend(surfaceAlpha_);
-        surfaceBitmap_->SetTransparentColor(surfaceTransparentColor_);
-        context->RenderSurfaceImage(*surfaceBitmap_);
-    }
-    TGObjectSource& source = GetObjectSource();
-    if (renderAllObjects_) {
-        source.SetCullSize(0);
-        minObjectSize_ = 0;
-    } else {
-        const double scale = context->Projector().ScaleFactor();
-        source.SetCullSize(pixelsToGU(context->CullObjectPixels(), scale));
-        minObjectSize_ = pixelsToGU(context->MinObjectPixels(), scale);
-    }
-    if (firstPass)
-        context->BeforeLayerRender(*this);
-    usedPresenters_.clear();
-    lastPresenter_ = nullptr;
-    lastChecked_ = nullptr;
-    lastPlainPoly_ = nullptr;
-    presenterLoopLogged_ = false;
-    openChains_.Clear();
-    batchedObjects_.clear();
-    batchPresenter_ = nullptr;
-    unbatchedPresenterID_ = 0;
-    {
-        // Objects the source lets go of during the pass live until their batched chains are drawn.
-        const TGObjectSource::PassHold hold(source);
-        sourceHoldsObjects_ = source.HoldsVisitedObjects();
-        // Open chains collected across objects are drawn before the pass goes on, however it ends.
-        struct ReleaseHeldChains {
-            TGRenderer& renderer;
-            ~ReleaseHeldChains() { renderer.HoldOpenChains(false); }
-        } release{context->Renderer()};
-        source.VisitInMER(visible, [this, context](IGMapPoint& object, bool& stop) { renderObject(*context, object, stop); });
-        flushOpenChains(*context);
-    }
-    if (StopRender())
-        return;
-    for (TGPresenter* presenter : usedPresenters_)
-        presenter->EndLayerRender(*this);
-    layers_->Render(visible);
-    if (!StopRender())
-        context->AfterLayerRender(*this);
+    TGLayerTreePass(*this, *context, visible, firstPass).Run(TGRenderBudget::Unbounded());
 }
 
-namespace {
+int TGLayer::RenderCount() const { return pass_ ? pass_->RenderCount() : 0; }
 
-// The first chain of a poly object whose chains are in memory: the projection can often tell
-// from it alone whether the object shows.
-const TGPointStore* firstLoadedChain(IGMapPoint& object)
+const std::vector<TGPresenter*>& TGLayer::UsedPresenters() const
 {
-    const IGMapPoly* poly = object.AsMapPoly();
-    const TGChainStore* chains = poly ? poly->LoadedChains() : nullptr;
-    return chains && chains->Count() > 0 ? &chains->Chain(0) : nullptr;
-}
-
-}  // namespace
-
-void TGLayer::renderObject(TGGlobeContext& context, IGMapPoint& object, bool& stop)
-{
-    const TGDrawingFacts facts = object.DrawingFacts();
-    if (facts.Hidden)
-        return;
-    // Only a poly whose chains are in memory is batched: anything else is not even asked.
-    if (!facts.Chains || !batchOpenChain(context, object, facts)) {
-        // What was batched before is drawn before this object.
-        flushOpenChains(context);
-        renderShownObject(context, object, facts.MER);
-    }
-    if (++renderCount_ % kObjectsPerInterruptCheck == 0) {
-        // A periodic update shows what is drawn so far.
-        if (!NoInterrupt() && context.PeriodicUpdateTime() > 0)
-            flushOpenChains(context);
-        stop = CheckInterrupt();
-    }
-}
-
-void TGLayer::renderShownObject(TGGlobeContext& context, IGMapPoint& object, const TGMER& mer)
-{
-    TGRenderStateSet state;
-    const TGProjector& projector = context.Projector();
-    TPoint corner;
-    bool drawn = false;
-    if (mer.Width == 1 && mer.Height == 1) {
-        drawn = projector.LLToXY(mer.Left, mer.Bottom, corner);
-        if (drawn)
-            renderThroughPresenters(context, object, state);
-    } else if (minObjectSize_ < mer.Width || minObjectSize_ < mer.Height) {
-        TGRenderer& renderer = context.Renderer();
-        drawn = projector.Model().MERVisible(mer, firstLoadedChain(object), state, renderer.Width(), renderer.Height());
-        if (drawn)
-            renderThroughPresenters(context, object, state);
-    } else if (projector.LLToXY(mer.Left, mer.Bottom, corner)) {
-        context.Renderer().HoldOpenChains(false);
-        context.Renderer().SetPixel(corner.X, corner.Y, context.MinObjectColor(), 255);
-        drawn = true;
-    }
-    if (drawn && context.NotifiesObjectRender()) {
-        context.Renderer().HoldOpenChains(false);
-        context.ObjectRender(*this, object, state);
-    }
-}
-
-bool TGLayer::batchOpenChain(TGGlobeContext& context, IGMapPoint& object, const TGDrawingFacts& facts)
-{
-    // Chains of up to this many points are short enough that their objects' own work would
-    // cost more than drawing them.
-    constexpr std::size_t kMostBatchedPoints = 16;
-    constexpr std::size_t kMostBatchedObjects = 512;
-    const TGMER& mer = facts.MER;
-    if ((mer.Width == 1 && mer.Height == 1) || !(minObjectSize_ < mer.Width || minObjectSize_ < mer.Height))
-        return false;
-    const TGChainStore* chains = facts.Chains;
-    const TGPointStore* only = chains ? chains->OnlyChain() : nullptr;
-    if (!only)
-        return false;
-    const TGPointStore& chain = *only;
-    const std::size_t points = TGChainBatch::PointCount(chain);
-    if (chain.Hidden() || points < 2 || points > kMostBatchedPoints)
-        return false;
-    const std::int32_t id = facts.PresenterID;
-    if (openChains_.Empty())
-        notifiesObjectRender_ = context.NotifiesObjectRender();
-    if (id == 0 || id == unbatchedPresenterID_ || facts.Selected || notifiesObjectRender_)
-        return false;
-    const TGPolyPresenter* presenter =
-        batchPresenter_ && batchPresenter_->PresenterID() == id ? batchPresenter_ : batchingPresenter(id);
-    if (!presenter || presenter->ClosesPoly(facts.Closed))
-        return false;
-    if (presenter != batchPresenter_ || openChains_.Size() >= kMostBatchedObjects)
-        flushOpenChains(context);
-    batchPresenter_ = presenter;
-    openChains_.Add(*chains, chain, mer, points);
-    if (!sourceHoldsObjects_)
-        batchedObjects_.emplace_back(&object);
-    return true;
-}
-
-const TGPolyPresenter* TGLayer::batchingPresenter(std::int32_t id)
-{
-    if (batchPresenter_ && batchPresenter_->PresenterID() == id)
-        return batchPresenter_;
-    TGPresenter* found = nullptr;
-    if (lastPresenter_ && lastPresenter_->PresenterID() == id)
-        found = lastPresenter_;
-    for (std::size_t i = 0; !found && i < usedPresenters_.size(); ++i)
-        if (usedPresenters_[i]->PresenterID() == id)
-            found = usedPresenters_[i];
-    if (!found)
-        found = FindPresenter(id);
-    // A presenter with events is begun only when an object of it shows, as drawing one by one
-    // begins it; one that chains further presenters draws more than the chain.
-    const TGPolyPresenter* plain =
-        found && !found->Hidden() && found->NextPresenterID() == 0 && found->Context() != nullptr
-            ? plainPolyPresenter(found)
-            : nullptr;
-    if (plain && !plain->TellsNoEvents())
-        plain = nullptr;
-    if (plain) {
-        presenterForPass(id);
-        // Titles are queued object by object.
-        if (ShowTitles() && found->TitleVisible())
-            plain = nullptr;
-    }
-    if (!plain)
-        unbatchedPresenterID_ = id;
-    return plain;
-}
-
-void TGLayer::flushOpenChains(TGGlobeContext& context)
-{
-    if (openChains_.Empty())
-        return;
-    TGRenderer& renderer = context.Renderer();
-    const TGPolyPresenter& presenter = *batchPresenter_;
-    // What the presenter sets before drawing each object's chain; the same for all of them.
-    context.RenderOpenChainBatch(openChains_, [&renderer, &presenter] {
-        renderer.HoldOpenChains(true);
-        renderer.SetAlpha(static_cast<std::uint8_t>(presenter.EffectiveAlpha()));
-        renderer.SetPen(&presenter.PolyPen());
-    });
-    openChains_.Clear();
-    batchedObjects_.clear();
-}
-
-TGPresenter* TGLayer::presenterForPass(std::int32_t id)
-{
-    if (lastPresenter_ && lastPresenter_->PresenterID() == id)
-        return lastPresenter_;
-    for (TGPresenter* used : usedPresenters_)
-        if (used->PresenterID() == id)
-            return lastPresenter_ = used;
-    TGPresenter* found = FindPresenter(id);
-    if (found) {
-        found->BeginLayerRender(*this);
-        usedPresenters_.push_back(found);
-        lastPresenter_ = found;
-    }
-    return found;
-}
-
-namespace {
-
-// The presenter ids met along one object's chain. Chains are short: the first few ids stay in
-// place (no allocation for each object drawn), longer chains go on in a set.
-class VisitedPresenters {
-public:
-    bool Insert(std::int32_t id)
-    {
-        const auto end = few_.begin() + static_cast<std::ptrdiff_t>(count_);
-        if (std::find(few_.begin(), end, id) != end)
-            return false;
-        if (count_ < few_.size()) {
-            few_[count_++] = id;
-            return true;
-        }
-        if (!more_)
-            more_ = std::make_unique<std::unordered_set<std::int32_t>>();
-        return more_->insert(id).second;
-    }
-
-private:
-    std::array<std::int32_t, 8> few_{};
-    std::size_t count_ = 0;
-    // Only for chains longer than `few_`: nothing to make or free for each object drawn.
-    std::unique_ptr<std::unordered_set<std::int32_t>> more_;
-};
-
-}  // namespace
-
-void TGLayer::renderThroughPresenters(TGGlobeContext& context, IGMapPoint& object, TGRenderStateSet state)
-{
-    if (object.GetSelected())
-        state.Include(rsSelected);
-    std::int32_t id = object.GetPresenterID();
-    if (id == 0) {
-        renderByDefault(context, object, state);
-        return;
-    }
-    // A chain that comes back to a presenter would draw forever: it ends at the first repeat.
-    VisitedPresenters met;
-    while (id != 0) {
-        if (!met.Insert(id)) {
-            if (!presenterLoopLogged_) {
-                LogError("TGLayer.Render: Presenter chain of layer \"" + GetName() + "\" returns to presenter " +
-                         std::to_string(id));
-                presenterLoopLogged_ = true;
-            }
-            break;
-        }
-        TGPresenter* presenter = presenterForPass(id);
-        if (!presenter) {
-            renderByDefault(context, object, state);
-            return;
-        }
-        if (presenter->Hidden())
-            break;
-        const TGPolyPresenter* plainPoly = plainPolyPresenter(presenter);
-        context.Renderer().HoldOpenChains(plainPoly && plainPoly->DrawsPlainOpenChains(object, state));
-        presenter->RenderObject(object, state);
-        if (ShowTitles())
-            presenter->RenderTitle(object, state);
-        id = presenter->NextPresenterID();
-    }
-}
-
-const TGPolyPresenter* TGLayer::plainPolyPresenter(TGPresenter* presenter)
-{
-    if (presenter != lastChecked_) {
-        lastChecked_ = presenter;
-        // Only the engine's own classes: a descendant may draw more than the chains.
-        const std::string_view name = presenter->ClassName();
-        const bool engineClass = name == TGPolyPresenter::kClassName || name == TGPolygonPresenter::kClassName ||
-                                 name == TGPolylinePresenter::kClassName;
-        lastPlainPoly_ = engineClass ? dynamic_cast<const TGPolyPresenter*>(presenter) : nullptr;
-    }
-    return lastPlainPoly_;
-}
-
-void TGLayer::renderByDefault(TGGlobeContext& context, IGMapPoint& object, TGRenderStateSet state)
-{
-    TGRenderer& renderer = context.Renderer();
-    renderer.HoldOpenChains(false);
-    if (state.Contains(rsSelected)) {
-        renderer.SetBrush(&renderer.SelectedBrush());
-        renderer.SetPen(&renderer.SelectedPen());
-    } else {
-        renderer.SetBrush(nullptr);
-        renderer.SetPen(nullptr);
-        renderer.SetAlpha(EffectiveAlpha());
-    }
-    object.Render(context);
+    static const std::vector<TGPresenter*> none;
+    return pass_ ? pass_->UsedPresenters() : none;
 }
 
 std::int32_t TGLayer::HitTolerance() const
@@ -581,7 +288,7 @@ TGMapObjectRef TGLayer::ObjectAtLL(const TGPointLL& point)
                                  SaturateToInt32(point.Latitude - reach), SaturateToInt32(2 * reach + 1),
                                  SaturateToInt32(2 * reach + 1));
     const std::unique_ptr<TGListIterator> found = GetObjectSource().SearchMER(square);
-    const std::int32_t testTolerance = context ? pixelsToGU(2, context->Projector().ScaleFactor()) : 0;
+    const std::int32_t testTolerance = context ? PixelsToGlobeUnits(2, context->Projector().ScaleFactor()) : 0;
     TGPresenter* presenter = nullptr;
     std::int32_t presenterID = 0;
     for (TGMapObjectRef object = found->Last(); object; object = found->Prior()) {

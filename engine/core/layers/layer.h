@@ -3,7 +3,8 @@
 // TGLayer: one node of the tree of layers a globe draws. It holds an object source with its map
 // objects, presenters that draw them, a selection of object ids, child layers, visibility and
 // zoom limits, an opacity, an optional surface image and a title column. It renders its objects
-// through their presenters, answers hit tests and saves itself as engine XML.
+// through their presenters (the drawing state of each render lives in a TGLayerPass), answers
+// hit tests and saves itself as engine XML.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,6 @@
 
 #include "engine/core/xml/component.h"
 #include "engine/core/drawing/color.h"
-#include "engine/core/geometry/chain_batch.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/geometry/units.h"
 #include "engine/core/objects/guid.h"
@@ -26,6 +26,7 @@ namespace orvane::engine {
 
 class TGBitmap;
 class TGGlobeContext;
+class TGLayerPass;
 class TGLayerStore;
 class TGObjectSource;
 class TGPolyPresenter;
@@ -113,7 +114,8 @@ public:
     void SetShowTitles(bool value) { SetFlag(lfShowTitles, value); }
     void SetNoInterrupt(bool value) { SetFlag(lfNoInterrupt, value); }
     void SetEnabled(bool value) { SetFlag(lfEnabled, value); }
-    int RenderCount() const { return renderCount_; }
+    // Objects visited by the pass under way; 0 outside a pass.
+    int RenderCount() const;
     std::uint32_t ZoomMin() const { return zoomMin_; }
     std::uint32_t ZoomMax() const { return zoomMax_; }
     void SetZoomMin(std::uint32_t value);
@@ -142,55 +144,24 @@ public:
     void SetSurfaceTransparentColor(TColor color) { surfaceTransparentColor_ = color; }
     TGXML_Element& UserXML() { return userXML_; }
     const TGXML_Element& UserXML() const { return userXML_; }
-    // Presenters met in the current render pass, in order of first use.
-    const std::vector<TGPresenter*>& UsedPresenters() const { return usedPresenters_; }
+    // Presenters met by the pass under way, in order of first use; none outside a pass.
+    const std::vector<TGPresenter*>& UsedPresenters() const;
 
 private:
     friend class TGLayerStore;
+    friend class TGLayerPass;
 
     void redraw() const;
-    void renderObject(TGGlobeContext& context, IGMapPoint& object, bool& stop);
-    // Draws one object: as a pixel when it is that small, else through its presenters when its
-    // rectangle shows.
-    void renderShownObject(TGGlobeContext& context, IGMapPoint& object, const TGMER& mer);
-    // Takes the object into the batch of small open chains when its presenter draws nothing but
-    // its one short open chain, with nothing to tell anyone; false leaves it to be drawn alone.
-    bool batchOpenChain(TGGlobeContext& context, IGMapPoint& object, const TGDrawingFacts& facts);
-    // The presenter of that id when it may draw its objects' chains in a batch, begun for the pass.
-    const TGPolyPresenter* batchingPresenter(std::int32_t id);
-    // Draws the batched chains, as their objects would have been drawn one by one, and empties it.
-    void flushOpenChains(TGGlobeContext& context);
-    // Draws the object through its presenter chain, or by default when no presenter answers.
-    void renderThroughPresenters(TGGlobeContext& context, IGMapPoint& object, TGRenderStateSet state);
-    TGPresenter* presenterForPass(std::int32_t id);
-    // The presenter as a poly presenter of the engine's own whose open chains the renderer may
-    // collect across objects; null for any other presenter.
-    const TGPolyPresenter* plainPolyPresenter(TGPresenter* presenter);
-    void renderByDefault(TGGlobeContext& context, IGMapPoint& object, TGRenderStateSet state);
     void forgetQueuedTitles() const;
 
     TGLayer* parent_ = nullptr;
     std::unique_ptr<TGLayerStore> layers_;
     std::string name_;
     std::unique_ptr<TGPresenterStore> presenters_;
-    std::vector<TGPresenter*> usedPresenters_;
-    TGPresenter* lastPresenter_ = nullptr;
-    TGPresenter* lastChecked_ = nullptr;
-    const TGPolyPresenter* lastPlainPoly_ = nullptr;
-    // The batch of small open chains, all of objects of `batchPresenter_`, with the objects kept
-    // alive until they are drawn (by the source itself when it holds the objects it visits).
-    TGChainBatch openChains_;
-    std::vector<TGMapObjectRef> batchedObjects_;
-    bool sourceHoldsObjects_ = false;
-    const TGPolyPresenter* batchPresenter_ = nullptr;
-    // A presenter id found unfit for batching in this pass (0 for none).
-    std::int32_t unbatchedPresenterID_ = 0;
-    // The context's NotifiesObjectRender, asked as a batch begins: handlers run only while the
-    // batch is empty (an object drawn on its own, a periodic update), never within a batch.
-    bool notifiesObjectRender_ = false;
+    // The pass drawing this layer, while one is under way (it tells the layer when it ends).
+    TGLayerPass* pass_ = nullptr;
     TGLayerSelection selection_;
     std::uint8_t flags_ = 0;
-    int renderCount_ = 0;
     std::uint32_t zoomMin_ = 0;
     std::uint32_t zoomMax_ = 0;
     std::int32_t minObjectSize_ = 0;
@@ -204,7 +175,6 @@ private:
     TGXML_Element userXML_{"User"};
     bool renderAllObjects_ = false;
     std::uint8_t alphaBlend_ = 255;
-    bool presenterLoopLogged_ = false;
 };
 
 }  // namespace orvane::engine

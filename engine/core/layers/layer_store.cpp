@@ -90,6 +90,9 @@ void TGLayerStore::Delete(const TGLayer* layer)
 
 void TGLayerStore::Clear()
 {
+    // A render that waits for its next piece must not reach the layers about to be freed.
+    if (TGGlobeContext* context = Context(); context && !items_.empty())
+        context->DropRenderPass();
     while (!items_.empty()) {
         std::unique_ptr<TGLayer> last = std::move(items_.back());
         items_.pop_back();

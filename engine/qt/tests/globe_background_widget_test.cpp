@@ -52,8 +52,8 @@ protected:
     // The globe's last image, in device pixels.
     QImage Rendered()
     {
-        globeWidget_->viewport()->repaint();
-        return static_cast<TGQtRenderer&>(globe().Renderer()).Image().copy();
+        globeWidget_->FinishRender();
+        return globeWidget_->ShownImage();
     }
     int Device(int logical) const { return static_cast<int>(std::lrint(logical * globeWidget_->PixelRatio())); }
 
@@ -99,7 +99,7 @@ TEST(GlobeBackgroundWithoutParentTest, ATopLevelGlobeCapturesNothing)
     widget.Globe().SetGlobeOptions(goTransparentBackground);
     widget.show();
     QCoreApplication::processEvents();
-    widget.viewport()->repaint();
+    widget.FinishRender();
     EXPECT_TRUE(widget.Globe().BackgroundImage().Empty());
     const QImage image = static_cast<TGQtRenderer&>(widget.Globe().Renderer()).Image();
     EXPECT_EQ(image.pixel(2, 2), qRgb(0, 0, 0));

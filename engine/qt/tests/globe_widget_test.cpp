@@ -36,7 +36,7 @@ protected:
         globe().Projector().SetXRotation(0);
         globe().Projector().SetYRotation(0);
         globe().FitWorld();
-        widget_->repaint();
+        widget_->FinishRender();
     }
     TGGlobe& globe() { return widget_->Globe(); }
 
@@ -100,7 +100,7 @@ TEST_F(GlobeWidgetTest, ResizingToNothingAndBackKeepsTheScale)
     const double scale = globe().Projector().ScaleFactor();
     widget_->resize(0, 0);
     QCoreApplication::processEvents();
-    widget_->repaint();
+    widget_->FinishRender();
     widget_->resize(420, 320);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(globe().Projector().ScaleFactor(), scale);

@@ -1,0 +1,152 @@
+// A wheel step on the map of the 100,000-person atlas (the tree of bench/hundred_thousand_tree.h,
+// one marker set of everyone's events) in the program's map frame at 1600 x 1000, on the shipped
+// base map in the atlas's default options, every marker in view: the time from the wheel event to
+// the end of the first paint of the window that shows the new view ("first_image_ms"), the wheel
+// turned in and out by turns. Beside it, in the same run, the floor: a frame of the base map alone
+// drawn at once ("base_ms"). Goal: the first image within 30 ms.
+//
+// The base map is the shipped "MapData.sdb" of this build (scripts/build-mapdata.sh); without it
+// the benchmark says so and does not run.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "atlas/core/markers/genealogy_markers.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/options/atlas_options.h"
+#include "atlas/qt/map/map_frame.h"
+#include "bench/hundred_thousand_tree.h"
+#include "bench/shipped_base_map.h"
+#include "engine/core/geometry/point_ll.h"
+#include "engine/core/globe/globe.h"
+#include "engine/core/sdb/spatial_database.h"
+#include "engine/qt/gui_application.h"
+
+namespace {
+
+using namespace orvane;
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Counts the paints of the window and notes the moment a finished picture of the globe is there.
+class PaintWatch : public QObject, public engine::IGGlobeListener {
+public:
+    explicit PaintWatch(engine::TGGlobe& globe) : globe_(globe) { globe.AddListener(*this); }
+    ~PaintWatch() override { globe_.RemoveListener(*this); }
+
+    void Start() { finished_ = false; }
+    // A paint that shows the finished picture is over.
+    bool Shown() const { return finished_ && paints_ >= paintsWanted_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints_;
+        return QObject::eventFilter(watched, event);
+    }
+    void GlobeNotify(engine::TGGlobe& globe, engine::TGGlobeNotification code) override
+    {
+        if (code != engine::TGGlobeNotification::Painted)
+            return;
+        finished_ = true;
+        // Finished inside a paint, that paint shows it; finished off the paint event, the next one.
+        paintsWanted_ = globe.Painting() ? paints_ : paints_ + 1;
+    }
+
+private:
+    engine::TGGlobe& globe_;
+    int paints_ = 0;
+    int paintsWanted_ = 0;
+    bool finished_ = false;
+};
+
+void BM_WheelStepToFirstImage(benchmark::State& state)
+{
+    engine::TGSpatialDatabase baseMap;
+    if (!bench::OpenShippedBaseMap(state, baseMap))
+        return;
+    engine::EnsureGuiApplication("orvane_bench");
+
+    const atlas::TAtlasOptions defaults;
+    atlas::TfrmMap frame(&baseMap, &defaults);
+    frame.resize(1600, 1000);
+    frame.show();
+    for (int turn = 0; turn < 1000 && !(frame.windowHandle() && frame.windowHandle()->isExposed()); ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!frame.windowHandle() || !frame.windowHandle()->isExposed()) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    engine::TGGlobe& globe = frame.Globe();
+    globe.CenterOnPointLL(engine::DegreesToPointLL(10, 48));
+    globe.Projector().SetScaleFactor(globe.Projector().ScaleFactor() * 4);
+
+    genealogy::TGenDatabase& tree = bench::HundredThousandTree();
+    atlas::TOVMapItemList list(&tree, &globe);
+    auto& set = list.AddItem<atlas::TOVGenealogyMarkers>();
+    set.SetTitle("All People");
+    set.AllPeople = true;
+    set.AllEventTypes = true;
+    set.Rebuild();
+    frame.SetMapItemList(&list);
+
+    QWidget* viewport = frame.GlobeWidget().viewport();
+    PaintWatch watch(globe);
+    viewport->installEventFilter(&watch);
+    const auto showNow = [&] {
+        watch.Start();
+        globe.Redraw();
+        while (!watch.Shown())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    };
+    showNow();
+
+    const QPointF centre(viewport->width() / 2.0, viewport->height() / 2.0);
+    std::vector<double> firstImages, bases;
+    bool in = true;
+    for (auto _ : state) {
+        // The floor: the base map alone, drawn at once.
+        set.SetVisible(false);
+        globe.Redraw();
+        Clock::time_point started = Clock::now();
+        globe.Paint();
+        bases.push_back(Milliseconds(started));
+        set.SetVisible(true);
+        showNow();
+
+        QWheelEvent wheel(centre, viewport->mapToGlobal(centre), {}, {0, in ? 120 : -120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        in = !in;
+        watch.Start();
+        started = Clock::now();
+        QCoreApplication::sendEvent(viewport, &wheel);
+        while (!watch.Shown())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        firstImages.push_back(Milliseconds(started));
+    }
+    viewport->removeEventFilter(&watch);
+    state.counters["first_image_ms"] = Median(firstImages);
+    state.counters["first_image_goal_ms"] = 30;
+    state.counters["base_ms"] = Median(bases);
+    state.counters["first_image/base"] = Median(firstImages) / std::max(Median(bases), 1e-9);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WheelStepToFirstImage)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -1,0 +1,170 @@
+#pragma once
+
+// TGLayerPass: one layer's part of one render: the presenters it met, the batch of small open
+// chains it collects, the objects it has still to draw and how many it visited. A pass is made
+// for each layer each time the map is drawn, so that the layer itself holds only its model.
+//
+// TGLayerTreePass walks a layer and its children the way a layer renders its tree: its objects,
+// the end of its presenters, each child in turn, then the after-layer event. Given a budget, the
+// walk stops when the budget is spent and goes on from there at the next call, drawing exactly
+// what one uninterrupted walk draws. Between two calls the layer tree, its presenters and its
+// objects may change: whoever drives the walk drops it when the tree changes, and a walk whose
+// presenters are no longer those it began with (PresentersCurrent) must be dropped too. The
+// objects still to be drawn are held by the walk, so they outlive their source's letting go.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/geometry/chain_batch.h"
+#include "engine/core/geometry/mer.h"
+#include "engine/core/objects/map_object.h"
+#include "engine/core/render/render_types.h"
+
+namespace orvane::engine {
+
+class TGGlobeContext;
+class TGLayer;
+class TGPolyPresenter;
+class TGPresenter;
+
+// How long a piece of a render may run: until a point in time, or until a flag outside is set
+// (a partial image is due); unbounded runs to the end.
+class TGRenderBudget {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static TGRenderBudget Unbounded() { return TGRenderBudget(); }
+    TGRenderBudget(Clock::time_point end, const bool* stopNow) : bounded_(true), end_(end), stopNow_(stopNow) {}
+
+    bool Bounded() const { return bounded_; }
+    bool Spent() const { return bounded_ && ((stopNow_ && *stopNow_) || Clock::now() >= end_); }
+
+private:
+    TGRenderBudget() = default;
+
+    bool bounded_ = false;
+    Clock::time_point end_{};
+    const bool* stopNow_ = nullptr;
+};
+
+// A pixel size in globe units at the scale, rounded halves to even and kept in range; 0 for no scale.
+std::int32_t PixelsToGlobeUnits(double pixels, double scale);
+
+class TGLayerPass {
+public:
+    // Objects drawn between two looks at the budget.
+    static constexpr int kObjectsPerBudgetCheck = 16;
+
+    TGLayerPass(TGLayer& layer, TGGlobeContext& context, const TGMER& visible);
+    ~TGLayerPass();
+    TGLayerPass(const TGLayerPass&) = delete;
+    TGLayerPass& operator=(const TGLayerPass&) = delete;
+
+    // Starts the layer's part: its surface image, its size filters and the before-layer event
+    // (with `firstPass`). False when the layer draws nothing this time: the render was stopped, or
+    // the layer is hidden or out of its zoom range.
+    bool Begin(bool firstPass);
+    // Draws the layer's objects; false when the budget ran out first (the next call goes on).
+    bool DrawObjects(const TGRenderBudget& budget);
+    // Ends the presenters used; false when the render was stopped (then neither the children nor
+    // the after-layer event follow).
+    bool EndObjects();
+    // The after-layer event, unless the render was stopped meanwhile.
+    void Finish();
+
+    TGLayer& Layer() const { return *layer_; }
+    // False once the layer went, or a presenter met by the pass is no longer the one its id
+    // finds (freed or replaced): the pass must not go on.
+    bool PresentersCurrent() const;
+    int RenderCount() const { return renderCount_; }
+    // Presenters met in this pass, in order of first use.
+    const std::vector<TGPresenter*>& UsedPresenters() const { return usedPresenters_; }
+    // The layer's presenters were cleared: none is to be reached again.
+    void ForgetPresenters();
+    // The layer is going (called by the layer): the pass lets go of it.
+    void LayerGone() { layer_ = nullptr; }
+
+private:
+    void renderObject(IGMapPoint& object, bool& stop);
+    // Draws one object: as a pixel when it is that small, else through its presenters when its
+    // rectangle shows.
+    void renderShownObject(IGMapPoint& object, const TGMER& mer);
+    // Takes the object into the batch of small open chains when its presenter draws nothing but
+    // its one short open chain, with nothing to tell anyone; false leaves it to be drawn alone.
+    bool batchOpenChain(IGMapPoint& object, const TGDrawingFacts& facts);
+    // The presenter of that id when it may draw its objects' chains in a batch, begun for the pass.
+    const TGPolyPresenter* batchingPresenter(std::int32_t id);
+    // Draws the batched chains, as their objects would have been drawn one by one, and empties it.
+    void flushOpenChains();
+    // Draws the object through its presenter chain, or by default when no presenter answers.
+    void renderThroughPresenters(IGMapPoint& object, TGRenderStateSet state);
+    TGPresenter* presenterForPass(std::int32_t id);
+    // The presenter as a poly presenter of the engine's own whose open chains the renderer may
+    // collect across objects; null for any other presenter.
+    const TGPolyPresenter* plainPolyPresenter(TGPresenter* presenter);
+    void renderByDefault(IGMapPoint& object, TGRenderStateSet state);
+    // What is drawn so far goes to the renderer before the pass hands back: batched chains, and
+    // the open chains the renderer holds.
+    void drawWhatIsHeld();
+
+    TGLayer* layer_;
+    TGGlobeContext& context_;
+    const TGMER visible_;
+    std::vector<TGPresenter*> usedPresenters_;
+    // The id each used presenter was found by, to tell later whether it still answers to it.
+    std::vector<std::int32_t> usedIDs_;
+    TGPresenter* lastPresenter_ = nullptr;
+    TGPresenter* lastChecked_ = nullptr;
+    const TGPolyPresenter* lastPlainPoly_ = nullptr;
+    // The batch of small open chains, all of objects of `batchPresenter_`, with the objects kept
+    // alive until they are drawn (by the source itself when it holds the objects it visits).
+    TGChainBatch openChains_;
+    std::vector<TGMapObjectRef> batchedObjects_;
+    bool sourceHoldsObjects_ = false;
+    const TGPolyPresenter* batchPresenter_ = nullptr;
+    // A presenter id found unfit for batching in this pass (0 for none).
+    std::int32_t unbatchedPresenterID_ = 0;
+    // The context's NotifiesObjectRender, asked as a batch begins: handlers run only while the
+    // batch is empty (an object drawn on its own, a periodic update), never within a batch.
+    bool notifiesObjectRender_ = false;
+    bool presenterLoopLogged_ = false;
+    int renderCount_ = 0;
+    // The walk of the source: done once; the objects it found after the budget ran out wait in
+    // `pending_`, held, and are drawn from `nextPending_` on.
+    bool walked_ = false;
+    bool handedBack_ = false;
+    std::vector<TGMapObjectRef> pending_;
+    std::size_t nextPending_ = 0;
+};
+
+class TGLayerTreePass {
+public:
+    // The walk of `layer` and its children within the visible rectangle; `firstPass` is handed to
+    // the layer's own before-layer event (its children always get it).
+    TGLayerTreePass(TGLayer& layer, TGGlobeContext& context, const TGMER& visible, bool firstPass = true);
+    ~TGLayerTreePass();
+    TGLayerTreePass(const TGLayerTreePass&) = delete;
+    TGLayerTreePass& operator=(const TGLayerTreePass&) = delete;
+
+    // Draws until the walk is over (true) or the budget is spent (false).
+    bool Run(const TGRenderBudget& budget);
+    // Every layer under way is still there with the presenters it met.
+    bool PresentersCurrent() const;
+
+private:
+    enum class Stage : std::uint8_t { Objects, Children, After };
+    struct Frame {
+        std::unique_ptr<TGLayerPass> Pass;
+        Stage At = Stage::Objects;
+        int NextChild = 0;
+    };
+    void enter(TGLayer& layer, bool firstPass);
+
+    TGGlobeContext& context_;
+    const TGMER visible_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace orvane::engine

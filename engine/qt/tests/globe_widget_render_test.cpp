@@ -1,0 +1,180 @@
+// The globe window renders off its paint event, a piece at a time from the event loop: a paint
+// shows the last finished picture, input is handled while a long render runs, a render that a new
+// view made stale is dropped and the new view painted, partial pictures show with periodic
+// updates and only finished ones without, and a picture of the window waits for the finished map.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/core/globe/feature_layer.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_store.h"
+#include "engine/core/objects/map_point.h"
+#include "engine/core/objects/object_source.h"
+#include "engine/qt/globe_widget.h"
+#include "engine/qt/qt_color.h"
+#include "fixtures/engine/world_fixtures.h"
+
+namespace orvane::engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+class GlobeWidgetRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
+        widget_ = std::make_unique<TGGlobeWidget>();
+        globe().SetScrollBars(TGScrollBars::None);
+        widget_->resize(420, 320);
+        widget_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget_.get()));
+        content_ = MakeWorldTestContent();
+        globe().RootLayer()->Layers().Add(MakeFeatureLayer(globe(), content_->Features(), content_->TitleFont()));
+        globe().Projector().SetXRotation(0);
+        globe().Projector().SetYRotation(0);
+        globe().FitWorld();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 20000));
+    }
+    TGGlobe& globe() { return widget_->Globe(); }
+    bool Idle() { return !globe().NeedsRender() && !globe().RenderUnderWay(); }
+    // Device pixel of a globe point in the current view.
+    QPoint Device(double longitude, double latitude)
+    {
+        TPoint at;
+        EXPECT_TRUE(globe().Projector().PointLLToXY(DegreesToPointLL(longitude, latitude), at));
+        return {at.X, at.Y};
+    }
+    // A layer of points each of which takes a millisecond to draw.
+    void AddSlowLayer(int points)
+    {
+        auto layer = std::make_unique<TGLayer>(&globe());
+        layer->SetName("Slow");
+        for (int i = 0; i < points; ++i) {
+            TGRef<TGMapPoint> point = MakeInterfaced<TGMapPoint>();
+            point->SetCentroid(DegreesToPointLL(-60 + i % 120, -30 + i / 120));
+            layer->GetObjectSource().Add(point);
+        }
+        globe().RootLayer()->Layers().Add(std::move(layer));
+        globe().Events().OnObjectRender = [](TGLayer& drawn, IGMapPoint&, TGRenderStateSet) {
+            if (drawn.GetName() == "Slow")
+                std::this_thread::sleep_for(1ms);
+        };
+    }
+    // Handles the events waiting, as the window system's loop does once.
+    void OneTurn() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+    std::unique_ptr<TGGlobeWidget> widget_;
+    std::unique_ptr<TGFeatureContent> content_;
+};
+
+TEST_F(GlobeWidgetRenderTest, APaintShowsTheLastFinishedPictureAndTheNextFollows)
+{
+    const QPoint sea = Device(-35, -25);
+    EXPECT_EQ(widget_->ShownImage().pixelColor(sea), ToQColor(clAqua));
+    globe().SetSurfaceColor(clRed);
+    widget_->viewport()->repaint();
+    // The paint did not draw the map: the old picture, and a render waits.
+    EXPECT_EQ(widget_->ShownImage().pixelColor(sea), ToQColor(clAqua));
+    EXPECT_TRUE(globe().NeedsRender());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 20000));
+    EXPECT_EQ(widget_->ShownImage().pixelColor(sea), ToQColor(clRed));
+}
+
+TEST_F(GlobeWidgetRenderTest, InputIsHandledWhileALongRenderRuns)
+{
+    AddSlowLayer(400);
+    globe().Redraw();
+    OneTurn();
+    ASSERT_TRUE(globe().RenderUnderWay());
+    // A press of the zoom button, queued as the window system queues it, is handled in the next
+    // turn of the loop, long before the render can be over.
+    const QPoint at(100, 80);
+    QCoreApplication::postEvent(widget_->viewport(),
+                                new QMouseEvent(QEvent::MouseButtonPress, at, widget_->viewport()->mapToGlobal(at),
+                                                Qt::RightButton, Qt::RightButton, Qt::NoModifier));
+    OneTurn();
+    EXPECT_TRUE(globe().ZoomBoxActive());
+    EXPECT_TRUE(globe().RenderUnderWay());
+    QTest::mouseRelease(widget_->viewport(), Qt::RightButton, {}, at);
+    globe().Events().OnObjectRender = nullptr;
+}
+
+TEST_F(GlobeWidgetRenderTest, ARenderMadeStaleByANewViewIsDroppedAndTheNewViewPainted)
+{
+    AddSlowLayer(200);
+    int started = 0;
+    int finished = 0;
+    globe().Events().OnBeforeRender = [&] { ++started; };
+    globe().Events().OnPaint = [&] { ++finished; };
+    globe().Redraw();
+    OneTurn();
+    ASSERT_TRUE(globe().RenderUnderWay());
+    // The view turns while the render is under way.
+    globe().Projector().SetYRotation(globe().Projector().YRotation() + 40);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000));
+    // The stale render was never finished; the one of the new view was, and shows.
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(globe().TitlesView(), globe().Projector().ViewKey());
+    const QImage shown = widget_->ShownImage();
+    const QImage grabbed = widget_->viewport()->grab().toImage().convertToFormat(shown.format());
+    EXPECT_EQ(grabbed, shown);
+    globe().Events().OnObjectRender = nullptr;
+}
+
+TEST_F(GlobeWidgetRenderTest, WithPeriodicUpdatesThePartialPicturesShow)
+{
+    AddSlowLayer(400);
+    const QImage before = widget_->ShownImage();
+    globe().SetPeriodicUpdateTime(20);
+    int partial = 0;
+    bool partialShown = false;
+    globe().Events().OnPeriodicUpdate = [&] { ++partial; };
+    globe().SetSurfaceColor(clRed);
+    while (!Idle()) {
+        OneTurn();
+        if (globe().RenderUnderWay() && partial > 0 && widget_->ShownImage() != before)
+            partialShown = true;
+    }
+    EXPECT_GE(partial, 1);
+    EXPECT_TRUE(partialShown);
+    EXPECT_EQ(widget_->ShownImage().pixelColor(Device(-35, -25)), ToQColor(clRed));
+    globe().Events().OnObjectRender = nullptr;
+}
+
+TEST_F(GlobeWidgetRenderTest, WithoutPeriodicUpdatesOnlyFinishedPicturesShow)
+{
+    AddSlowLayer(200);
+    const QImage before = widget_->ShownImage();
+    globe().SetSurfaceColor(clRed);
+    int turns = 0;
+    while (!Idle()) {
+        OneTurn();
+        ++turns;
+        if (globe().RenderUnderWay()) {
+            widget_->viewport()->repaint();
+            EXPECT_EQ(widget_->ShownImage(), before);
+        }
+    }
+    EXPECT_GT(turns, 2);
+    EXPECT_EQ(widget_->ShownImage().pixelColor(Device(-35, -25)), ToQColor(clRed));
+    globe().Events().OnObjectRender = nullptr;
+}
+
+TEST_F(GlobeWidgetRenderTest, APictureOfTheWindowWaitsForTheFinishedMap)
+{
+    globe().SetSurfaceColor(clRed);
+    const QImage grabbed = widget_->viewport()->grab().toImage();
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(grabbed.pixelColor(Device(-35, -25)), ToQColor(clRed));
+}
+
+}  // namespace
+}  // namespace orvane::engine
