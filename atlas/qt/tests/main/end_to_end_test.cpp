@@ -335,7 +335,7 @@ TEST_F(EndToEnd, ALabelOpensItsPlaceAndTheSavedViewComesBack)
     const fs::path atlas = MakeAtlas();
     TfrmMain& window = StartWith({ToQString(atlas.string())});
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == QStringLiteral("Orvane - e2e_family.orvl"); }, 30000));
-    Map().GlobeWidget().viewport()->repaint();
+    Map().GlobeWidget().FinishRender();
 
     // The first label drawn beside a symbol: a click on its middle opens the symbol's place.
     const auto& labels = dynamic_cast<const TOVLabelRenderer&>(*Map().Globe().LabelRenderer());
@@ -352,7 +352,7 @@ TEST_F(EndToEnd, ALabelOpensItsPlaceAndTheSavedViewComesBack)
     // Zoomed in and dragged aside, saved, opened again: the same view, the places where they were.
     window.Action(QStringLiteral("actZoomIn"))->trigger();
     Map().Globe().PanBy(60, -25);
-    Map().GlobeWidget().viewport()->repaint();
+    Map().GlobeWidget().FinishRender();
     const std::string saved = Map().GlobeSettingsBytes();
     const QPoint chicago = Screen(kChicago);
     window.Action(QStringLiteral("actFileSave"))->trigger();

@@ -207,7 +207,7 @@ TEST_F(MapFrame, HintsAndClicksWorkOnALabelAsOnItsSymbol)
     frame.LocatePlace(52, 6);
     frame.ClearLocation();
     frame.Globe().Projector().SetScaleFactor(frame.Globe().Projector().ScaleFactor() * 6);
-    Viewport()->repaint();
+    frame.GlobeWidget().FinishRender();
     window_tests::SaveGrab(frame, "map_frame_labels");
     // A label drawn beside a symbol, and the symbol it names.
     const auto& labels = dynamic_cast<const TOVLabelRenderer&>(*frame.Globe().LabelRenderer());
