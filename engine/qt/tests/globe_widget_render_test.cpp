@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "engine/core/globe/feature_layer.h"
+#include "fixtures/engine/feature_layer.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/map_point.h"
