@@ -204,6 +204,27 @@ void TGGlobeWidget::ScheduleRender()
         pieceTimer_.start();
 }
 
+bool TGGlobeWidget::CopyFinishedPicture()
+{
+    // Only a picture the globe finished since the copy shown, and none while one is on its way
+    // (the renderer's image is then half drawn).
+    if (globe_->RenderUnderWay() || globe_->FinishedPictures() == finishedPictures_)
+        return false;
+    auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer());
+    if (!renderer)
+        return false;
+    finished_ = renderer->Image().copy();
+    finishedPictures_ = globe_->FinishedPictures();
+    showingPartial_ = false;
+    return true;
+}
+
+void TGGlobeWidget::TakeFinishedPicture()
+{
+    if (CopyFinishedPicture())
+        viewport()->update();
+}
+
 void TGGlobeWidget::RenderPiece()
 {
     // A hidden window draws nothing; it renders when it is shown.
@@ -213,6 +234,7 @@ void TGGlobeWidget::RenderPiece()
     SyncSize();
     switch (globe_->RenderSlice(kRenderPieceTime)) {
     case TGRenderSlice::Idle:
+        TakeFinishedPicture();
         return;
     case TGRenderSlice::Drawing:
         break;
@@ -221,10 +243,7 @@ void TGGlobeWidget::RenderPiece()
         viewport()->update();
         break;
     case TGRenderSlice::Finished:
-        if (auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer()))
-            finished_ = renderer->Image().copy();
-        showingPartial_ = false;
-        viewport()->update();
+        TakeFinishedPicture();
         break;
     }
     ScheduleRender();
@@ -241,13 +260,8 @@ void TGGlobeWidget::FinishRender()
         const TGRenderSlice piece = globe_->RenderSlice(std::chrono::hours(1));
         if (piece == TGRenderSlice::Idle)
             break;
-        if (piece == TGRenderSlice::Finished) {
-            if (auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer()))
-                finished_ = renderer->Image().copy();
-            showingPartial_ = false;
-            viewport()->update();
-        }
     }
+    TakeFinishedPicture();
     globe_->SetPeriodicUpdateTime(periodic);
 }
 
@@ -272,6 +286,8 @@ void TGGlobeWidget::paintEvent(QPaintEvent*)
         ScheduleRender();
     else
         FinishRender();
+    // The globe may have drawn the current view itself (Paint) since the last piece.
+    CopyFinishedPicture();
     const double ratio = PixelRatio();
     auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer());
     if (renderer && showingPartial_ && globe_->RenderUnderWay()) {

@@ -56,6 +56,10 @@ private:
     // Asks for the next piece of the render from the event loop.
     void ScheduleRender();
     void RenderPiece();
+    // Copies the globe's last finished picture when it is newer than the one shown; true when it
+    // copied one. TakeFinishedPicture also asks for a paint.
+    bool CopyFinishedPicture();
+    void TakeFinishedPicture();
     void SyncSize();
     void ShowScrollBars(const TGScrollBarState& horizontal, const TGScrollBarState& vertical);
     void ScrollBarAction(TGScrollAxis axis, int action);
@@ -72,6 +76,8 @@ private:
     QTimer pieceTimer_;
     // The last finished picture, a copy: the renderer draws the next one meanwhile.
     QImage finished_;
+    // The globe's count of finished pictures when finished_ was copied.
+    std::uint64_t finishedPictures_ = 0;
     // A periodic update is shown: the renderer's image as it stands.
     bool showingPartial_ = false;
 };

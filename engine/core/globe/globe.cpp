@@ -331,6 +331,7 @@ bool TGGlobe::Paint()
             Render();
     } while (renderInterrupted_);
     needsRender_ = false;
+    ++finishedPictures_;
     Fire(events_.OnPaint);
     NotifyListeners(TGGlobeNotification::Painted);
     Fire(events_.OnAfterRender);

@@ -279,6 +279,9 @@ public:
     TGRenderSlice RenderSlice(std::chrono::milliseconds budget);
     // A render drawn in pieces is started and neither finished nor dropped.
     bool RenderUnderWay() const { return slicedPass_ != nullptr; }
+    // Counts the pictures finished in the globe's own renderer, by Paint or in pieces: a window
+    // that shows a copy of the last one knows from it when its copy is behind.
+    std::uint64_t FinishedPictures() const { return finishedPictures_; }
     // Drops a render drawn in pieces (after the piece that runs, when one runs); the view is drawn
     // again.
     void DropRenderPass() override;
@@ -480,6 +483,7 @@ private:
     bool loading_ = false;
     bool renderingToCanvas_ = false;
     bool needsRender_ = false;
+    std::uint64_t finishedPictures_ = 0;
     bool renderInterrupted_ = false;
     bool updatingScrollBars_ = false;
     std::int32_t updateCount_ = 0;

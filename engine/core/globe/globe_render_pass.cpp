@@ -151,6 +151,7 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
     slicedPass_.reset();
     labelRenderer_ = std::move(passLabels_);
     titlesView_ = view;
+    ++finishedPictures_;
     Fire(events_.OnPaint);
     NotifyListeners(TGGlobeNotification::Painted);
     Fire(events_.OnAfterRender);

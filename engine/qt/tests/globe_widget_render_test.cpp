@@ -87,6 +87,19 @@ TEST_F(GlobeWidgetRenderTest, APaintShowsTheLastFinishedPictureAndTheNextFollows
     EXPECT_EQ(widget_->ShownImage().pixelColor(sea), ToQColor(clRed));
 }
 
+TEST_F(GlobeWidgetRenderTest, APictureTheGlobeDrawsItselfIsTheOneShown)
+{
+    const QPoint sea = Device(-35, -25);
+    globe().SetSurfaceColor(clRed);
+    // Drawn at once, outside the window's own pieces: nothing is left for them to draw.
+    ASSERT_TRUE(globe().Paint());
+    EXPECT_TRUE(Idle());
+    widget_->viewport()->repaint();
+    EXPECT_EQ(widget_->ShownImage().pixelColor(sea), ToQColor(clRed));
+    // A picture of the window shows it too.
+    EXPECT_EQ(widget_->viewport()->grab().toImage().pixelColor(sea / widget_->devicePixelRatioF()), ToQColor(clRed));
+}
+
 TEST_F(GlobeWidgetRenderTest, InputIsHandledWhileALongRenderRuns)
 {
     AddSlowLayer(400);

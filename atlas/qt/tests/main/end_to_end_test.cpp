@@ -286,7 +286,9 @@ TEST_F(EndToEnd, AGenealogyFileOpensAsPeopleOnTheGlobe)
     }
     EXPECT_GT((Screen(kChicago) - Screen(kStLouis)).manhattanLength(), opened.width() / 8);
     EXPECT_FALSE(window.TimeSlider().isVisible());
-    QTest::qWait(50);
+    // The window shows the atlas's own view once its map is drawn.
+    Map().GlobeWidget().FinishRender();
+    EXPECT_EQ(Map().GlobeWidget().ShownImage(), opened);
     SaveStepGrab(window, QStringLiteral("1-open"));
 
     // The whole world, turned to the Atlantic: a symbol at each place, none where an ungeocoded
