@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -17,8 +15,7 @@
 #include "atlas/core/document/data_file.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/util/file_system.h"
-#include "genealogy/gedcom/gedcom_reader.h"
-#include "genealogy/gedcom/gedcom_synthetic.h"
+#include "bench/hundred_thousand_tree.h"
 #include "import_measure.h"
 
 namespace {
@@ -61,20 +58,7 @@ struct BenchAtlas {
 // The document with 100,000 people, geocoded places and a set of everyone.
 void FillDocument(atlas::TData& data)
 {
-    const fs::path gedcom = data.WorkFolder() / "people.ged";
-    {
-        std::ofstream out(gedcom, std::ios::binary | std::ios::trunc);
-        genealogy::WriteSyntheticGedcom(out, {100'000, 42});
-    }
-    if (!data.Database().Open(gedcom.string(), genealogy::GenReaderClass<genealogy::TGedcomReader>()))
-        throw std::runtime_error(data.Database().LastError());
-    fs::remove(gedcom);
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> latitude(36, 60), longitude(-10, 30);
-    for (genealogy::TGenPlace* place : data.Database().Places) {
-        place->SetLatitude(latitude(random));
-        place->SetLongitude(longitude(random));
-    }
+    bench::ImportSyntheticTree(data.Database(), bench::kHundredThousandPeopleSeed42, bench::kEurope);
     auto& set = data.MapItems().AddItem<atlas::TOVGenealogyMarkers>();
     set.SetTitle("Everyone");
     set.AllPeople = true;

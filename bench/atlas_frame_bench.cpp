@@ -23,6 +23,7 @@
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/options/atlas_options.h"
 #include "atlas/qt/map/ov_renderer.h"
+#include "bench/all_people_markers.h"
 #include "bench/hundred_thousand_tree.h"
 #include "bench/shipped_base_map.h"
 #include "engine/core/geometry/point_ll.h"
@@ -74,11 +75,7 @@ void AtlasFrame(benchmark::State& state, const char* projection)
 
     genealogy::TGenDatabase& tree = bench::HundredThousandTree();
     atlas::TOVMapItemList list(&tree, &globe);
-    auto& set = list.AddItem<atlas::TOVGenealogyMarkers>();
-    set.SetTitle("All People");
-    set.AllPeople = true;
-    set.AllEventTypes = true;
-    set.Rebuild();
+    atlas::TOVGenealogyMarkers& set = bench::AddAllPeopleMarkers(list);
 
     const auto frame = [&globe] {
         const Clock::time_point started = Clock::now();

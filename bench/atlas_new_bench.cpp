@@ -16,10 +16,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "atlas/core/util/file_system.h"
+#include "bench/hundred_thousand_tree.h"
 
 namespace {
 
@@ -91,9 +93,11 @@ void BM_AtlasNewBesideTheImport(benchmark::State& state)
     const fs::path folder = orvane::atlas::CreateTempFolder();
     const fs::path gedcom = folder / "people.ged";
     const fs::path atlas = folder / "people.orvl";
-    if (!RunProgram(tool, {"gedcom-gen", "--people", "100000", "--seed", "1", "--out", gedcom.string()}).Finished) {
+    try {
+        orvane::bench::WriteSyntheticGedcomFile(gedcom, orvane::bench::kHundredThousandPeople);
+    } catch (const std::exception& error) {
         orvane::atlas::DeleteFolderTree(folder);
-        state.SkipWithError("orvtool gedcom-gen failed");
+        state.SkipWithError(error.what());
         return;
     }
     const double fileMB = static_cast<double>(fs::file_size(gedcom)) / 1e6;

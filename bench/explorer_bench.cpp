@@ -1,13 +1,12 @@
-// Family Explorer pages of a 100,000-person tree (the tree of `orvtool gedcom-gen --people
-// 100000`). Goals: the first page of all individuals, its sort included, under 0.1 s; the first
-// page of all events under 0.1 s; a 500-row page generated, set into the Explorer's view and laid
-// out under 0.1 s. The whole list of individuals on one page, set into the view, shows why list
-// pages are paged: its layout takes far longer than a second.
+// Family Explorer pages of the 100,000-person tree of the map benchmarks (hundred_thousand_tree.h;
+// no page shows the positions of its places). Goals: the first page of all individuals, its sort
+// included, under 0.1 s; the first page of all events under 0.1 s; a 500-row page generated, set
+// into the Explorer's view and laid out under 0.1 s. The whole list of individuals on one page,
+// set into the view, shows why list pages are paged: its layout takes far longer than a second.
 #include "atlas/core/explorer/gen_html.h"
 #include "atlas/qt/explorer/explorer_frame.h"
 #include "atlas/qt/util/qt_text.h"
-#include "genealogy/gedcom/gedcom_reader.h"
-#include "genealogy/gedcom/gedcom_synthetic.h"
+#include "bench/hundred_thousand_tree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,25 +16,10 @@
 #include <QTextDocument>
 
 #include <memory>
-#include <sstream>
 
 namespace {
 
 using namespace orvane;
-
-genealogy::TGenDatabase& LargeTree()
-{
-    static const std::unique_ptr<genealogy::TGenDatabase> database = [] {
-        std::stringstream gedcom;
-        genealogy::WriteSyntheticGedcom(gedcom, {100'000, 1});
-        auto tree = std::make_unique<genealogy::TGenDatabase>();
-        genealogy::TGedcomReader reader(*tree);
-        reader.ReadStream(gedcom);
-        tree->CleanUp();
-        return tree;
-    }();
-    return *database;
-}
 
 // Widgets need a widget application: each measurement of the view makes its own and ends it
 // before it returns, so that nothing of Qt is left to the statics at exit.
@@ -60,7 +44,7 @@ private:
 
 void PageCase(benchmark::State& state, const char* page)
 {
-    genealogy::TGenDatabase& tree = LargeTree();
+    genealogy::TGenDatabase& tree = bench::HundredThousandTree();
     for (auto _ : state) {
         std::string html = atlas::GenerateExplorerPage(tree, page, "");
         benchmark::DoNotOptimize(html);
@@ -84,7 +68,7 @@ void ShowInView(benchmark::State& state, std::size_t rows)
         state.SkipWithError("another benchmark made a GUI application without widgets; run this one alone");
         return;
     }
-    genealogy::TGenDatabase& tree = LargeTree();
+    genealogy::TGenDatabase& tree = bench::HundredThousandTree();
     atlas::TGenHTML generator(tree);
     generator.SetListPageRows(rows);
     atlas::TExplorerBrowser browser;

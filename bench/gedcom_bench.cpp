@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -12,8 +11,8 @@
 
 #include "genealogy/gedcom/gedcom_parser.h"
 #include "genealogy/gedcom/gedcom_reader.h"
-#include "genealogy/gedcom/gedcom_synthetic.h"
 #include "genealogy/gen_database.h"
+#include "bench/hundred_thousand_tree.h"
 #include "import_measure.h"
 
 namespace {
@@ -27,8 +26,7 @@ const std::filesystem::path& SyntheticFile(int people)
     auto& path = files[people];
     if (path.empty()) {
         path = std::filesystem::temp_directory_path() / ("orvane_bench_" + std::to_string(people) + ".ged");
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        WriteSyntheticGedcom(out, {people, 42});
+        orvane::bench::WriteSyntheticGedcomFile(path, {people, 42});
     }
     return path;
 }

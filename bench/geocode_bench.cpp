@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
@@ -23,8 +22,7 @@
 #include "atlas/qt/geocode/geocoding_run.h"
 #include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/wizard/wizard.h"
-#include "genealogy/gedcom/gedcom_reader.h"
-#include "genealogy/gedcom/gedcom_synthetic.h"
+#include "bench/hundred_thousand_tree.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_reader.h"
 #include "places/place_db.h"
@@ -87,15 +85,8 @@ const places::TPlaceDB& Gazetteer()
 const std::vector<std::string>& PlaceTexts()
 {
     static const std::vector<std::string> texts = [] {
-        const fs::path file = fs::temp_directory_path() / "orvane_bench_geocode.ged";
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            genealogy::WriteSyntheticGedcom(out, {20'000, 23});
-        }
         genealogy::TGenDatabase database;
-        database.Open(file.string(), genealogy::GenReaderClass<genealogy::TGedcomReader>());
-        std::error_code error;
-        fs::remove(file, error);
+        bench::ImportSyntheticTree(database, {20'000, 23});
         std::vector<std::string> result;
         std::set<std::string> seen;
         for (std::size_t i = 0; i < database.Places.GetCount() && result.size() < 1000; ++i) {

@@ -15,6 +15,7 @@
 #include "atlas/core/util/file_system.h"
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/map/map_frame.h"
+#include "bench/hundred_thousand_tree.h"
 #include "genealogy/gen_database.h"
 
 namespace {
@@ -48,9 +49,8 @@ const fs::path& LargeAtlasFile()
         const fs::path gedcom = atlas.folder / "people.ged";
         const fs::path target = atlas.folder / "people.orvl";
         const std::string quiet = " >/dev/null 2>&1";
-        if (std::system(("'" + tool.string() + "' gedcom-gen --people 100000 --seed 1 --out '" + gedcom.string() + "'" + quiet)
-                .c_str()) == 0 &&
-            std::system(("'" + tool.string() + "' atlas-new --genealogy '" + gedcom.string() + "' --out '" +
+        bench::WriteSyntheticGedcomFile(gedcom, bench::kHundredThousandPeople);
+        if (std::system(("'" + tool.string() + "' atlas-new --genealogy '" + gedcom.string() + "' --out '" +
                          target.string() + "'" + quiet)
                             .c_str()) == 0)
             atlas.file = target;

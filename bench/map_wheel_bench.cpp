@@ -22,6 +22,7 @@
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/options/atlas_options.h"
 #include "atlas/qt/map/map_frame.h"
+#include "bench/all_people_markers.h"
 #include "bench/hundred_thousand_tree.h"
 #include "bench/shipped_base_map.h"
 #include "engine/core/geometry/point_ll.h"
@@ -99,11 +100,7 @@ void BM_WheelStepToFirstImage(benchmark::State& state)
 
     genealogy::TGenDatabase& tree = bench::HundredThousandTree();
     atlas::TOVMapItemList list(&tree, &globe);
-    auto& set = list.AddItem<atlas::TOVGenealogyMarkers>();
-    set.SetTitle("All People");
-    set.AllPeople = true;
-    set.AllEventTypes = true;
-    set.Rebuild();
+    atlas::TOVGenealogyMarkers& set = bench::AddAllPeopleMarkers(list);
     frame.SetMapItemList(&list);
 
     QWidget* viewport = frame.GlobeWidget().viewport();

@@ -7,11 +7,8 @@
 // - MapItems.xml of 10,000 place markers is written and read in under 0.2 s.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <string>
 
 #include "atlas/core/labels/ov_label_renderer.h"
@@ -19,40 +16,23 @@
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/qt/map/ov_renderer.h"
+#include "bench/hundred_thousand_tree.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/labels/label_renderer.h"
 #include "engine/core/view/mercator_prj.h"
 #include "engine/core/view/projection_model.h"
 #include "engine/qt/gui_application.h"
-#include "genealogy/gedcom/gedcom_reader.h"
-#include "genealogy/gedcom/gedcom_synthetic.h"
 #include "genealogy/gen_database.h"
 
 namespace {
 
 using namespace orvane;
 
-// The synthetic tree of 100,000 people, read once, every place given a position in Europe.
+// The synthetic tree of 100,000 people (seed 42), read once, every place given a position in Europe.
 genealogy::TGenDatabase& HundredThousandPeople()
 {
-    static std::unique_ptr<genealogy::TGenDatabase> database = [] {
-        const std::filesystem::path file = std::filesystem::temp_directory_path() / "orvane_markers_bench.ged";
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            genealogy::WriteSyntheticGedcom(out, {100'000, 42});
-        }
-        auto made = std::make_unique<genealogy::TGenDatabase>();
-        if (!made->Open(file.string(), genealogy::GenReaderClass<genealogy::TGedcomReader>()))
-            throw std::runtime_error(made->LastError());
-        std::filesystem::remove(file);
-        std::mt19937 random(7);
-        std::uniform_real_distribution<double> latitude(36, 60), longitude(-10, 30);
-        for (genealogy::TGenPlace* place : made->Places) {
-            place->SetLatitude(latitude(random));
-            place->SetLongitude(longitude(random));
-        }
-        return made;
-    }();
+    static const std::unique_ptr<genealogy::TGenDatabase> database =
+        bench::SyntheticTree(bench::kHundredThousandPeopleSeed42, bench::kEurope);
     return *database;
 }
 

@@ -8,14 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <stdexcept>
 
 #include "atlas/core/placetools/nearby_report.h"
-#include "genealogy/gedcom/gedcom_reader.h"
-#include "genealogy/gedcom/gedcom_synthetic.h"
+#include "bench/hundred_thousand_tree.h"
 #include "genealogy/gen_database.h"
 #include "places/place_db.h"
 
@@ -34,22 +30,7 @@ fs::path ShippedGazetteer()
 // Channel, about a third of them within 100 miles of London.
 std::unique_ptr<genealogy::TGenDatabase> HundredThousandPeopleAroundLondon()
 {
-    const fs::path file = fs::temp_directory_path() / "orvane_place_tools_bench.ged";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        genealogy::WriteSyntheticGedcom(out, {100'000, 42});
-    }
-    auto database = std::make_unique<genealogy::TGenDatabase>();
-    if (!database->Open(file.string(), genealogy::GenReaderClass<genealogy::TGedcomReader>()))
-        throw std::runtime_error(database->LastError());
-    fs::remove(file);
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> latitude(49.5, 54.5), longitude(-4.5, 3.5);
-    for (genealogy::TGenPlace* place : database->Places) {
-        place->SetLatitude(latitude(random));
-        place->SetLongitude(longitude(random));
-    }
-    return database;
+    return bench::SyntheticTree(bench::kHundredThousandPeopleSeed42, bench::TPlaceSpread{3, 49.5, 54.5, -4.5, 3.5});
 }
 
 void BM_NearbyReportAroundLondon(benchmark::State& state)

@@ -6,18 +6,14 @@
 
 #include <QApplication>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/selection/relative_walks.h"
 #include "atlas/core/selection/surname_matches.h"
 #include "atlas/qt/editors/map_item_editors.h"
-#include "genealogy/gedcom/gedcom_reader.h"
-#include "genealogy/gedcom/gedcom_synthetic.h"
+#include "bench/hundred_thousand_tree.h"
 #include "genealogy/gen_database.h"
 
 namespace {
@@ -29,18 +25,7 @@ constexpr int kPeople = 100'000;
 
 TGenDatabase& Tree()
 {
-    static const std::unique_ptr<TGenDatabase> database = [] {
-        const auto path = std::filesystem::temp_directory_path() / "orvane_selection_bench.ged";
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            WriteSyntheticGedcom(out, {kPeople, 42});
-        }
-        auto made = std::make_unique<TGenDatabase>();
-        if (!made->Open(path.string(), GenReaderClass<TGedcomReader>()))
-            throw std::runtime_error(made->LastError());
-        std::filesystem::remove(path);
-        return made;
-    }();
+    static const std::unique_ptr<TGenDatabase> database = orvane::bench::SyntheticTree({kPeople, 42});
     return *database;
 }
 

@@ -8,18 +8,16 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "fixtures/genealogy/fixture_formats.h"
-#include "fixtures/genealogy/synthetic_tree.h"
-#include "genealogy/gedcom/gedcom_synthetic.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/genealogy_readers.h"
 #include "genealogy/reader_registry.h"
+#include "bench/hundred_thousand_tree.h"
 #include "import_measure.h"
 
 namespace {
@@ -45,11 +43,10 @@ const Written& TreeFile(const std::string& format, int people)
     std::filesystem::create_directories(folder);
     written.file = folder / ("tree." + format);
     if (format == "ged") {
-        std::ofstream out(written.file, std::ios::binary | std::ios::trunc);
-        WriteSyntheticGedcom(out, {people, 42});
+        orvane::bench::WriteSyntheticGedcomFile(written.file, {people, 42});
     } else {
         TGenDatabase tree;
-        fixtures::LoadSyntheticTree(tree, {people, 42});
+        orvane::bench::ImportSyntheticTree(tree, {people, 42});
         fixtures::FindFixtureFormat(format)->Write(tree, written.file.string());
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder))
