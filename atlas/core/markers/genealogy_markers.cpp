@@ -68,17 +68,21 @@ void LoadChoice(const TAppXMLElement& parent, std::string_view memberName, bool&
     }
 }
 
+// The element `name` with "all" or one `memberName` per member.
 template <class List>
-void SaveChoice(TAppXMLElement element, std::string_view memberName, bool all, const List& list)
+void SaveChoice(TAppXMLWriter& out, std::string_view name, std::string_view memberName, bool all, const List& list)
 {
-    element.WriteBool("all", all, false);
-    if (all)
-        return;
-    for (const auto* item : list) {
-        TAppXMLElement member = element.AddElement(memberName);
-        if (item->ID != 0)
-            member.SetAttribute("id", std::to_string(item->ID));
+    out.Open(name);
+    out.WriteBool("all", all, false);
+    if (!all) {
+        for (const auto* item : list) {
+            out.Open(memberName);
+            if (item->ID != 0)
+                out.SetAttribute("id", std::to_string(item->ID));
+            out.Close();
+        }
     }
+    out.Close();
 }
 
 template <class List>
@@ -214,11 +218,11 @@ void TOVGenealogyMarkers::Rebuild()
 
 // --- MapItems.xml ------------------------------------------------------------------------------
 
-void TOVGenealogyMarkers::SaveToXML(TAppXMLElement element) const
+void TOVGenealogyMarkers::SaveToXML(TAppXMLWriter& out) const
 {
-    TOVMarker::SaveToXML(element);
-    SaveChoice(element.AddElement("people"), "person", AllPeople, People);
-    SaveChoice(element.AddElement("eventtypes"), "eventtype", AllEventTypes, EventTypes);
+    TOVMarker::SaveToXML(out);
+    SaveChoice(out, "people", "person", AllPeople, People);
+    SaveChoice(out, "eventtypes", "eventtype", AllEventTypes, EventTypes);
 }
 
 void TOVGenealogyMarkers::LoadFromXML(const TAppXMLElement& element)

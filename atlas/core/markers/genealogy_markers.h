@@ -35,7 +35,7 @@ public:
     bool IsEventIncluded(const genealogy::TGenEvent& event, const genealogy::TFlexDate& cutOff) const;
 
     // "people" and "eventtypes" after the inherited elements.
-    void SaveToXML(TAppXMLElement element) const override;
+    void SaveToXML(TAppXMLWriter& out) const override;
     // Ids that the genealogy does not hold are dropped.
     void LoadFromXML(const TAppXMLElement& element) override;
     void Assign(const TOVMapItem& source) override;

@@ -30,7 +30,12 @@ bool TOVMapItem::Visible() const { return layer_->Visible(); }
 
 void TOVMapItem::SetVisible(bool visible) { layer_->SetVisible(visible); }
 
-void TOVMapItem::SaveToXML(TAppXMLElement element) const { element.SetText(title_); }
+void TOVMapItem::SaveToXML(TAppXMLWriter& out) const
+{
+    out.SetText(title_);
+    if (const std::string_view itemType = ItemClass().ItemType; !itemType.empty())
+        out.WriteText("itemtype", itemType);
+}
 
 void TOVMapItem::LoadFromXML(const TAppXMLElement& element) { SetTitle(element.Text()); }
 

@@ -23,6 +23,7 @@ class TGLayer;
 namespace orvane::atlas {
 
 class TAppXMLElement;
+class TAppXMLWriter;
 class TOVMapItem;
 class TOVMapItemList;
 
@@ -62,9 +63,9 @@ public:
     bool Visible() const;
     virtual void SetVisible(bool visible);
 
-    // The item's part of a "mapitem" element (MapItems.xml): the base writes the title as the
-    // element's own text.
-    virtual void SaveToXML(TAppXMLElement element) const;
+    // The item's part of the "mapitem" element open in `out` (MapItems.xml): the base writes the
+    // title as the element's own text and then the "itemtype" of the item's class.
+    virtual void SaveToXML(TAppXMLWriter& out) const;
     // Reads what SaveToXML wrote; throws EAppXMLError for a value that cannot be converted.
     virtual void LoadFromXML(const TAppXMLElement& element);
     // Copies the settings of another item (the base: the title). The owner stays.

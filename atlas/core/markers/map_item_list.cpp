@@ -8,6 +8,7 @@
 #include "atlas/core/markers/marker.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/core/util/app_xml.h"
+#include "engine/core/base/file_replacement.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 
@@ -108,17 +109,17 @@ void TOVMapItemList::GetYearRange(std::int32_t& minYear, std::int32_t& maxYear) 
 
 // --- MapItems.xml ------------------------------------------------------------------------------
 
-TAppXMLDocument TOVMapItemList::SaveToDocument() const
+void TOVMapItemList::SaveTo(const TAppXMLWriter::TSink& sink) const
 {
-    TAppXMLDocument document("root");
-    TAppXMLElement mapItems = document.Root().AddElement("mapitems");
+    TAppXMLWriter out(sink, "root");
+    out.Open("mapitems");
     for (const auto& item : items_) {
-        TAppXMLElement element = mapItems.AddElement("mapitem");
-        if (const std::string_view itemType = item->ItemClass().ItemType; !itemType.empty())
-            element.WriteText("itemtype", itemType);
-        item->SaveToXML(element);
+        out.Open("mapitem");
+        item->SaveToXML(out);
+        out.Close();
     }
-    return document;
+    out.Close();
+    out.Finish();
 }
 
 void TOVMapItemList::LoadFromDocument(const TAppXMLDocument& document)
@@ -136,14 +137,21 @@ void TOVMapItemList::LoadFromDocument(const TAppXMLDocument& document)
     }
 }
 
-std::string TOVMapItemList::SaveToBytes() const { return SaveToDocument().ToBytes(); }
+std::string TOVMapItemList::SaveToBytes() const
+{
+    std::string bytes;
+    SaveTo([&bytes](std::string_view piece) { bytes += piece; });
+    return bytes;
+}
 
 void TOVMapItemList::LoadFromBytes(std::string_view bytes) { LoadFromDocument(TAppXMLDocument::FromBytes(bytes)); }
 
 TFileResult TOVMapItemList::SaveToFile(const std::filesystem::path& fileName) const
 {
     try {
-        SaveToDocument().SaveToFile(fileName);
+        engine::TGFileReplacement file(fileName);
+        SaveTo([&file](std::string_view piece) { file.Write(piece); });
+        file.Commit();
         return {};
     } catch (const std::exception& error) {
         return TFileResult::Failed(error.what());

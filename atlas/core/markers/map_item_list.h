@@ -82,9 +82,11 @@ public:
     // EAppXMLError with the error's text).
     std::string SaveToBytes() const;
     void LoadFromBytes(std::string_view bytes);
+    // The document's bytes handed to `sink` in pieces as they are made: a list of a million
+    // markers is never whole in memory.
+    void SaveTo(const TAppXMLWriter::TSink& sink) const;
 
 private:
-    TAppXMLDocument SaveToDocument() const;
     void LoadFromDocument(const TAppXMLDocument& document);
     void GlobeNotify(engine::TGGlobe& globe, engine::TGGlobeNotification code) override;
 

@@ -145,12 +145,13 @@ void TOVMarker::Assign(const TOVMapItem& source)
 
 // --- MapItems.xml ------------------------------------------------------------------------------
 
-void TOVMarker::SaveToXML(TAppXMLElement element) const
+void TOVMarker::SaveToXML(TAppXMLWriter& out) const
 {
-    TOVMapItem::SaveToXML(element);
-    element.WriteBool("showinlegend", ShowInLegend, true);
+    TOVMapItem::SaveToXML(out);
+    out.WriteBool("showinlegend", ShowInLegend, true);
 
-    TAppXMLElement symbol = element.AddElement("symbol");
+    out.Open("symbol");
+    TAppXMLWriter& symbol = out;
     symbol.WriteText("shape", SymbolShapeName(symbolArtist_.Shape));
     symbol.WriteInteger("size", symbolArtist_.Size, 0);
     symbol.WriteColor("fill-color", symbolArtist_.FillColor, 0);
@@ -158,9 +159,11 @@ void TOVMarker::SaveToXML(TAppXMLElement element) const
     symbol.WriteInteger("border-size", symbolArtist_.BorderSize, 0);
     symbol.WriteColor("connector-color", symbolArtist_.ConnectorColor, 0);
     symbol.WriteInteger("connector-size", symbolArtist_.ConnectorSize, 0);
+    out.Close();
 
     const engine::TGFont& font = labelSettings_.Font;
-    TAppXMLElement labels = element.AddElement("labels");
+    out.Open("labels");
+    TAppXMLWriter& labels = out;
     labels.WriteBool("visible", labelSettings_.Visible, true);
     labels.WriteText("font-name", font.Name(), "Arial");
     labels.WriteInteger("font-size", font.Size(), 10);
@@ -172,6 +175,7 @@ void TOVMarker::SaveToXML(TAppXMLElement element) const
     labels.WriteBool("font-strikeout", HasFontStyle(font.Style(), engine::gfsStrikeOut), false);
     labels.WriteBool("font-outline", labelSettings_.Outline, true);
     labels.WriteText("template", labelSettings_.Template, "");
+    out.Close();
 }
 
 void TOVMarker::LoadFromXML(const TAppXMLElement& element)

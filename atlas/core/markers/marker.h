@@ -54,7 +54,7 @@ public:
     void CreatePresenters();
 
     // "showinlegend", the "symbol" and the "labels" elements.
-    void SaveToXML(TAppXMLElement element) const override;
+    void SaveToXML(TAppXMLWriter& out) const override;
     void LoadFromXML(const TAppXMLElement& element) override;
     // The title; from another symbol set also the artist, the label style and ShowInLegend.
     void Assign(const TOVMapItem& source) override;

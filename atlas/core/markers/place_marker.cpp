@@ -24,7 +24,7 @@ void TPlaceMarker::SetLatitude(double degrees) { Latitude = genealogy::DegreesTo
 
 void TPlaceMarker::SetLongitude(double degrees) { Longitude = genealogy::DegreesToStored(degrees); }
 
-void TPlaceMarker::SaveToXML(TAppXMLElement element) const
+void TPlaceMarker::SaveToXML(TAppXMLWriter& element) const
 {
     element.WriteBool("visible", Visible, true);
     element.WriteText("label", Label, "");

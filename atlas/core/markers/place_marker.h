@@ -11,6 +11,7 @@
 namespace orvane::atlas {
 
 class TAppXMLElement;
+class TAppXMLWriter;
 
 class TPlaceMarker {
 public:
@@ -33,9 +34,9 @@ public:
     void SetLongitude(double degrees);
     bool IsGeocoded() const { return Latitude != 0 || Longitude != 0; }
 
-    // A "place" element: its children, each value left out when it has its default. The
-    // coordinates keep their seven stored decimals.
-    void SaveToXML(TAppXMLElement element) const;
+    // The children of the "place" element open in `out`, each value left out when it has its
+    // default. The coordinates keep their seven stored decimals.
+    void SaveToXML(TAppXMLWriter& out) const;
     // Reads the children of a "place" element by name; unknown children are ignored, a date
     // that cannot be read keeps what was understood of it. Throws EAppXMLError for a value that
     // cannot be converted.

@@ -146,12 +146,16 @@ void TOVPlaceMarkers::Rebuild()
 
 // --- MapItems.xml ------------------------------------------------------------------------------
 
-void TOVPlaceMarkers::SaveToXML(TAppXMLElement element) const
+void TOVPlaceMarkers::SaveToXML(TAppXMLWriter& out) const
 {
-    TOVMarker::SaveToXML(element);
-    TAppXMLElement places = element.AddElement("places");
-    for (const auto& marker : places_)
-        marker->SaveToXML(places.AddElement("place"));
+    TOVMarker::SaveToXML(out);
+    out.Open("places");
+    for (const auto& marker : places_) {
+        out.Open("place");
+        marker->SaveToXML(out);
+        out.Close();
+    }
+    out.Close();
 }
 
 void TOVPlaceMarkers::LoadFromXML(const TAppXMLElement& element)

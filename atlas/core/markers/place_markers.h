@@ -50,7 +50,7 @@ public:
     void Sort(const std::function<bool(const TPlaceMarker&, const TPlaceMarker&)>& before);
 
     // "places" after the inherited elements: one "place" per marker in order.
-    void SaveToXML(TAppXMLElement element) const override;
+    void SaveToXML(TAppXMLWriter& out) const override;
     // Replaces the markers with those of the file.
     void LoadFromXML(const TAppXMLElement& element) override;
     // From another place set also copies of its markers.

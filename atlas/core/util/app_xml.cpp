@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/base/file_replacement.h"
 #include "text/code_page.h"
@@ -443,6 +445,164 @@ void TAppXMLDocument::SaveToFile(const std::filesystem::path& fileName) const
     } catch (const std::system_error& error) {
         throw EAppXMLError(error.what());
     }
+}
+
+}  // namespace orvane::atlas
+
+// --- writing without a tree --------------------------------------------------------------------
+
+namespace orvane::atlas {
+
+TAppXMLWriter::TAppXMLWriter(TSink sink, std::string_view rootName, bool omitDefaults, std::size_t bufferSize)
+    : sink_(std::move(sink)), omitDefaults_(omitDefaults), bufferSize_(std::max<std::size_t>(bufferSize, 1))
+{
+    buffer_.reserve(bufferSize_ + 4096);
+    buffer_ += kDeclaration;
+    buffer_ += '\n';
+    Open(rootName);
+}
+
+void TAppXMLWriter::EndStartTag()
+{
+    if (finished_)
+        throw std::logic_error("TAppXMLWriter: the document is finished");
+    if (startTagOpen_) {
+        buffer_ += '>';
+        startTagOpen_ = false;
+    }
+}
+
+void TAppXMLWriter::Open(std::string_view name)
+{
+    EndStartTag();
+    buffer_ += '<';
+    buffer_ += name;
+    open_.emplace_back(name);
+    startTagOpen_ = true;
+}
+
+void TAppXMLWriter::Close()
+{
+    if (finished_ || open_.size() < 2)
+        throw std::logic_error("TAppXMLWriter: no element to close");
+    if (startTagOpen_) {
+        buffer_ += "/>";
+        startTagOpen_ = false;
+    } else {
+        buffer_ += "</";
+        buffer_ += open_.back();
+        buffer_ += '>';
+    }
+    open_.pop_back();
+    FlushWhenFull();
+}
+
+void TAppXMLWriter::SetText(std::string_view text)
+{
+    if (!startTagOpen_)
+        throw std::logic_error("TAppXMLWriter: an element's text comes before its children");
+    EndStartTag();
+    AppendValue(text, false);
+}
+
+void TAppXMLWriter::SetAttribute(std::string_view name, std::string_view value)
+{
+    if (!startTagOpen_ || finished_)
+        throw std::logic_error("TAppXMLWriter: an attribute comes right after its element is opened");
+    buffer_ += ' ';
+    buffer_ += name;
+    buffer_ += "=\"";
+    AppendValue(value, true);
+    buffer_ += '"';
+}
+
+void TAppXMLWriter::AppendValue(std::string_view value, bool attribute)
+{
+    // The tree stores values as C strings: a value ends at its first NUL there.
+    value = value.substr(0, value.find('\0'));
+    const bool ascii =
+        std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        AppendEscaped(buffer_, value, attribute);
+        return;
+    }
+    // Markup is ASCII, so converting each value alone gives what converting the whole document
+    // gives.
+    converted_.clear();
+    AppendEscaped(converted_, value, attribute);
+    buffer_ += text::utf8ToWindows1252(converted_, text::Unmappable::CharacterReference);
+}
+
+void TAppXMLWriter::FlushWhenFull()
+{
+    if (buffer_.size() < bufferSize_)
+        return;
+    sink_(buffer_);
+    buffer_.clear();
+}
+
+void TAppXMLWriter::WriteText(std::string_view name, std::string_view value)
+{
+    Open(name);
+    if (!value.empty())
+        SetText(value);
+    Close();
+}
+
+void TAppXMLWriter::WriteText(std::string_view name, std::string_view value, std::string_view defaultValue)
+{
+    if (!Omit(value == defaultValue))
+        WriteText(name, value);
+}
+
+void TAppXMLWriter::WriteInteger(std::string_view name, std::int32_t value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    WriteText(name, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void TAppXMLWriter::WriteInteger(std::string_view name, std::int32_t value, std::int32_t defaultValue)
+{
+    if (!Omit(value == defaultValue))
+        WriteInteger(name, value);
+}
+
+void TAppXMLWriter::WriteBool(std::string_view name, bool value) { WriteText(name, value ? "True" : "False"); }
+
+void TAppXMLWriter::WriteBool(std::string_view name, bool value, bool defaultValue)
+{
+    if (!Omit(value == defaultValue))
+        WriteBool(name, value);
+}
+
+void TAppXMLWriter::WriteFloat(std::string_view name, double value, double defaultValue, int significantDigits)
+{
+    if (!Omit(value == defaultValue))
+        WriteText(name, AppXMLFloatToStr(value, significantDigits));
+}
+
+void TAppXMLWriter::WriteColor(std::string_view name, std::uint32_t color, std::uint32_t defaultValue)
+{
+    WriteInteger(name, static_cast<std::int32_t>(color), static_cast<std::int32_t>(defaultValue));
+}
+
+void TAppXMLWriter::Finish()
+{
+    if (finished_)
+        throw std::logic_error("TAppXMLWriter: the document is finished");
+    while (open_.size() > 1)
+        Close();
+    if (startTagOpen_)
+        buffer_ += "/>";
+    else
+        buffer_ += "</" + open_.back() + '>';
+    startTagOpen_ = false;
+    open_.clear();
+    buffer_ += '\n';
+    finished_ = true;
+    sink_(buffer_);
+    buffer_.clear();
 }
 
 }  // namespace orvane::atlas

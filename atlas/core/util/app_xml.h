@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -151,6 +152,69 @@ private:
 
     std::unique_ptr<pugi::xml_document> document_;
     bool omitDefaults_ = true;
+};
+
+// --- writing without a tree ------------------------------------------------------------------
+
+// Writes the bytes a TAppXMLDocument built element by element would give with ToBytes, without
+// holding the tree: a document of a million markers costs its buffer, not its elements. The
+// bytes go to `sink` in order, a piece whenever the buffer fills and the rest at Finish.
+//
+// Elements are written in document order: an element's attributes and own text come right after
+// it is opened, before its first child, and the element is closed once everything inside it was
+// written. Misuse (an attribute after the text, closing the document element) throws
+// std::logic_error.
+class TAppXMLWriter {
+public:
+    using TSink = std::function<void(std::string_view bytes)>;
+
+    // Writes the declaration and opens the document element. Defaults are left out unless
+    // `omitDefaults` is false.
+    explicit TAppXMLWriter(TSink sink, std::string_view rootName = "root", bool omitDefaults = true,
+                           std::size_t bufferSize = std::size_t{1} << 16);
+    TAppXMLWriter(const TAppXMLWriter&) = delete;
+    TAppXMLWriter& operator=(const TAppXMLWriter&) = delete;
+
+    bool OmitDefaults() const { return omitDefaults_; }
+
+    // A child of the element open now, open itself until Close.
+    void Open(std::string_view name);
+    // Closes the element opened last: one self-closing tag when nothing was written inside it.
+    void Close();
+    // The open element's own text (an empty text still makes it a pair of tags).
+    void SetText(std::string_view text);
+    void SetAttribute(std::string_view name, std::string_view value);
+
+    // Child elements holding one value, as the writers of TAppXMLElement.
+    void WriteText(std::string_view name, std::string_view value);
+    void WriteText(std::string_view name, std::string_view value, std::string_view defaultValue);
+    void WriteInteger(std::string_view name, std::int32_t value);
+    void WriteInteger(std::string_view name, std::int32_t value, std::int32_t defaultValue);
+    void WriteBool(std::string_view name, bool value);
+    void WriteBool(std::string_view name, bool value, bool defaultValue);
+    void WriteFloat(std::string_view name, double value, double defaultValue, int significantDigits = 6);
+    void WriteColor(std::string_view name, std::uint32_t color, std::uint32_t defaultValue);
+
+    // Closes the document element, ends the document with its line feed and hands the rest of
+    // the bytes to the sink. Nothing may be written after it.
+    void Finish();
+
+private:
+    bool Omit(bool equal) const { return omitDefaults_ && equal; }
+    // Ends the start tag of the open element when it is still open.
+    void EndStartTag();
+    // Escaped as the document writes it, in windows-1252.
+    void AppendValue(std::string_view value, bool attribute);
+    void FlushWhenFull();
+
+    TSink sink_;
+    bool omitDefaults_;
+    std::size_t bufferSize_;
+    std::string buffer_;
+    std::string converted_;
+    std::vector<std::string> open_;
+    bool startTagOpen_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace orvane::atlas
