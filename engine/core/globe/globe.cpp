@@ -39,7 +39,7 @@ constexpr int kInitialSize = 150;
 TGGlobe::TGGlobe(std::unique_ptr<TGRenderer> renderer)
     : TGGlobeContext(),
       renderer_(std::move(renderer)),
-      projector_(std::make_unique<TGProjector>(static_cast<TGProjectorHost&>(*this))),
+      view_(static_cast<TGProjectorHost&>(*this)),
       graticule_(std::make_unique<TGGraticule>(this))
 {
     if (!renderer_)
@@ -49,12 +49,12 @@ TGGlobe::TGGlobe(std::unique_ptr<TGRenderer> renderer)
     labelRenderer_ = std::make_unique<TGLabelRenderer>(this);
     rootLayer_ = std::make_unique<TGLayer>(this);
     selection_ = std::make_unique<TGGlobeSelection>(*rootLayer_);
-    renderer_->SetViewScale(projector_->ViewScale());
-    drawing_ = std::make_unique<TGGlobeDrawing>(*projector_, *renderer_);
+    renderer_->SetViewScale(view_.OwnProjector().ViewScale());
+    drawing_ = std::make_unique<TGGlobeDrawing>(view_.OwnProjector(), *renderer_);
     graticule_->SetOnChange([this] { Redraw(); });
     surfacePen_.SetStyle(gpsClear);
     SetClientSize(kInitialSize, kInitialSize);
-    projector_->SetProjectionClass(TGSphericalPrj::kClassName);
+    view_.OwnProjector().SetProjectionClass(TGSphericalPrj::kClassName);
     FitWorld();
     ResetRootLayer();
 }
@@ -132,11 +132,11 @@ void TGGlobe::SetRenderer(std::unique_ptr<TGRenderer> renderer)
         return;
     DropRenderPass();
     renderer_ = std::move(renderer);
-    renderer_->SetViewScale(projector_->ViewScale());
-    if (clientWidth_ > 0 && clientHeight_ > 0)
-        renderer_->Resize(clientWidth_, clientHeight_);
+    renderer_->SetViewScale(view_.OwnProjector().ViewScale());
+    if (ClientWidth() > 0 && ClientHeight() > 0)
+        renderer_->Resize(ClientWidth(), ClientHeight());
     renderer_->SetDPI(kScreenDPI);
-    drawing_ = std::make_unique<TGGlobeDrawing>(*projector_, *renderer_);
+    drawing_ = std::make_unique<TGGlobeDrawing>(view_.OwnProjector(), *renderer_);
     Redraw();
 }
 
@@ -319,7 +319,7 @@ void TGGlobe::LayersChanged()
 
 bool TGGlobe::Paint()
 {
-    if (painting_ || clientWidth_ <= 0 || clientHeight_ <= 0)
+    if (painting_ || ClientWidth() <= 0 || ClientHeight() <= 0)
         return false;
     // Drawn here at once: a render in pieces under way is not needed any more.
     DropRenderPass();
@@ -415,11 +415,17 @@ void TGGlobe::PaintGraticule()
         graticule_->Render(Renderer(), Drawing());
 }
 
+void TGGlobe::SetTarget(const TGRenderTarget& target)
+{
+    target_ = target;
+    view_.SetTargetProjector(target.Projector);
+}
+
 void TGGlobe::Render(const TGRenderTarget& target)
 {
     const TGRenderTarget previous = target_;
-    target_ = target;
-    const TGScopeExit restore([this, previous] { target_ = previous; });
+    SetTarget(target);
+    const TGScopeExit restore([this, previous] { SetTarget(previous); });
     Render();
 }
 
@@ -441,29 +447,119 @@ std::unique_ptr<TGRenderer> TGGlobe::RenderToCanvas(int width, int height, int d
     std::unique_ptr<TGGlobeDrawing> drawing;
     // The globe's own parts come back before the clone projector goes, because it asks the globe
     // for the renderer's size while it goes; declared last, the guard runs first on an error.
-    const TGScopeExit ownPartsAgain([this] { target_ = {}; });
-    target_.Renderer = renderer.get();
+    const TGScopeExit ownPartsAgain([this] { SetTarget({}); });
+    TGRenderTarget canvas;
+    canvas.Renderer = renderer.get();
+    SetTarget(canvas);
     projector = std::make_unique<TGProjector>(static_cast<TGProjectorHost&>(*this));
-    target_.Projector = projector.get();
-    projector->Assign(*projector_);
+    canvas.Projector = projector.get();
+    SetTarget(canvas);
+    projector->Assign(view_.OwnProjector());
     renderer->SetViewScale(projector->ViewScale());
     renderer->ResetAttributes();
     drawing = std::make_unique<TGGlobeDrawing>(*projector, *renderer);
-    target_.Drawing = drawing.get();
+    canvas.Drawing = drawing.get();
+    SetTarget(canvas);
     // The titles of the picture in the window keep answering the pointer: the canvas's go elsewhere.
     const std::unique_ptr<TGLabelRenderer> labels = labelRenderer_->CreateEmpty();
-    target_.Labels = labels.get();
+    canvas.Labels = labels.get();
+    SetTarget(canvas);
     ScaleView(width, height);
     Fire(events_.OnBeforeRender);
     Render();
     Fire(events_.OnPaint);
     NotifyListeners(TGGlobeNotification::Painted);
-    target_ = {};
-    renderer->SetViewScale(projector_->ViewScale());
+    SetTarget({});
+    renderer->SetViewScale(view_.OwnProjector().ViewScale());
     drawing.reset();
     projector.reset();
     Fire(events_.OnAfterRender);
     return renderer;
+}
+
+// --- view -----------------------------------------------------------------------------------
+
+void TGGlobe::SetClientSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == ClientWidth() && height == ClientHeight())
+        return;
+    DropRenderPass();
+    view_.SetClientSize(width, height);
+    if (width == 0 || height == 0)
+        return;
+    Renderer().Resize(width, height);
+    Renderer().SetDPI(kScreenDPI);
+    view_.FollowClientSize((options_ & goConstantScaleOnResize) != 0);
+    Redraw();
+}
+
+bool TGGlobe::ScaleView(int width, int height)
+{
+    return view_.ScaleView(width, height, (options_ & goConstantScaleOnResize) != 0,
+                           (options_ & goFixedCenterXYOnResize) != 0);
+}
+
+TGMER TGGlobe::ScreenRectToMER(const TRect& rect) const { return view_.ScreenRectToMER(rect); }
+
+std::int32_t TGGlobe::UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) const
+{
+    return view_.UnitsToGlobeUnits(units, value);
+}
+
+std::int32_t TGGlobe::UnitsToPixels(std::int32_t value, TGUnitTypes units) const
+{
+    return view_.UnitsToPixels(value, units);
+}
+
+void TGGlobe::ZoomToMER(const TGMER& mer)
+{
+    if (view_.ZoomToMER(mer))
+        UpdateScrollBars();
+}
+
+void TGGlobe::FitWorld() { view_.FitWorld(); }
+
+void TGGlobe::CenterOnLL(std::int32_t longitude, std::int32_t latitude) { view_.CenterOnLL(longitude, latitude); }
+
+void TGGlobe::PanBy(std::int32_t dx, std::int32_t dy)
+{
+    if (view_.PanBy(dx, dy))
+        Panned();
+    UpdateScrollBars();
+    Redraw();
+}
+
+void TGGlobe::Panned()
+{
+    if (!renderingToCanvas_ && !loading_)
+        Fire(events_.OnPanned);
+}
+
+void TGGlobe::Zoomed()
+{
+    if (!renderingToCanvas_ && !loading_)
+        Fire(events_.OnZoomed);
+}
+
+void TGGlobe::Rotated()
+{
+    if (renderingToCanvas_)
+        return;
+    if (events_.OnRotated && !loading_)
+        events_.OnRotated();
+    else
+        Panned();
+}
+
+void ZoomGlobeToMER(TGGlobe& globe, const TGMER& mer)
+{
+    globe.Projector().SetOrigin({globe.Renderer().Width() / 2, globe.Renderer().Height() / 2});
+    if (mer.Width > 0 && mer.Height > 0)
+        globe.ZoomToMER(MakeMER(0, 0, mer.Width, mer.Height));
+    globe.CenterOnLL(SaturateToInt32(std::int64_t{mer.Left} + mer.Width / 2),
+                     SaturateToInt32(std::int64_t{mer.Bottom} + mer.Height / 2));
 }
 
 }  // namespace orvane::engine

@@ -23,6 +23,7 @@
 #include "engine/core/geometry/screen_point.h"
 #include "engine/core/globe/globe_drawing.h"
 #include "engine/core/globe/globe_mouse.h"
+#include "engine/core/globe/globe_view_state.h"
 #include "engine/core/globe/graticule.h"
 #include "engine/core/globe/scroll_bars.h"
 #include "engine/core/context/globe_context.h"
@@ -177,8 +178,8 @@ public:
 
     // The projector and renderer of the render target: the globe's own, except while a render
     // into another target (RenderToCanvas, Render(target)) runs.
-    TGProjector& Projector() { return target_.Projector ? *target_.Projector : *projector_; }
-    const TGProjector& Projector() const override { return target_.Projector ? *target_.Projector : *projector_; }
+    TGProjector& Projector() { return view_.Projector(); }
+    const TGProjector& Projector() const override { return view_.Projector(); }
     TGRenderer& Renderer() override { return target_.Renderer ? *target_.Renderer : *renderer_; }
     const TGRenderer& Renderer() const override { return target_.Renderer ? *target_.Renderer : *renderer_; }
     // The label renderer of the render under way; otherwise the one whose titles answer for the
@@ -241,7 +242,7 @@ public:
     void SetPeriodicUpdateTime(std::int32_t milliseconds) { periodicUpdateTime_ = std::max(milliseconds, 0); }
     TGScrollBars ScrollBars() const { return scrollBars_; }
     void SetScrollBars(TGScrollBars bars);
-    const TGMER& ViewExtent() const { return viewExtent_; }
+    const TGMER& ViewExtent() const { return view_.ViewExtent(); }
     const TGBitmap& SurfaceImage() const { return surfaceImage_; }
     const std::string& SurfaceTextureName() const { return surfaceTextureName_; }
     void SetSurfaceTextureName(const std::string& name);
@@ -250,8 +251,8 @@ public:
     void SetImageFolder(std::filesystem::path folder) { imageFolder_ = std::move(folder); }
 
     // --- size and rendering -----------------------------------------------------------------
-    int ClientWidth() const { return clientWidth_; }
-    int ClientHeight() const { return clientHeight_; }
+    int ClientWidth() const { return view_.ClientWidth(); }
+    int ClientHeight() const { return view_.ClientHeight(); }
     // The control got a new client size: the renderer follows, and the view scales with the
     // diagonal so the same part of the world stays in view. A size of 0 leaves the view alone.
     void SetClientSize(int width, int height);
@@ -395,11 +396,11 @@ private:
     void Rotated() override;
     void Panned() override;
     void Zoomed() override;
-    void SetViewExtent(const TGMER& extent) override { viewExtent_ = extent; }
-    void ZoomToViewExtent() override { ZoomToMER(viewExtent_); }
+    void SetViewExtent(const TGMER& extent) override { view_.SetViewExtent(extent); }
+    void ZoomToViewExtent() override { ZoomToMER(view_.ViewExtent()); }
     bool Loading() const override { return loading_; }
-    // ScreenRectToMER worked out afresh: samples the rectangle and searches the map's edge.
-    TGMER SampleScreenRect(const TRect& rect) const;
+    // Points the render at a target; its empty parts are the globe's own.
+    void SetTarget(const TGRenderTarget& target);
 
     void Invalidate();
     void Fire(const std::function<void()>& handler) const
@@ -417,11 +418,12 @@ private:
     TGScrollBarState ComputeBar(TGScrollAxis axis);
     std::optional<std::filesystem::path> ResolveImage(const std::string& name) const;
 
-    // Where the render in progress draws; empty parts are the globe's own. First of the members:
-    // the projector asks for the renderer's size while it is made.
+    // Where the render in progress draws; empty parts are the globe's own (the projector of the
+    // target is the view state's). First of the members: the projector asks for the renderer's
+    // size while it is made.
     TGRenderTarget target_;
     std::unique_ptr<TGRenderer> renderer_;
-    std::unique_ptr<TGProjector> projector_;
+    TGGlobeViewState view_;
     std::unique_ptr<TGGraticule> graticule_;
     std::unique_ptr<TGGlobeDrawing> drawing_;
     std::unique_ptr<TGLabelRenderer> labelRenderer_;
@@ -437,16 +439,6 @@ private:
     std::filesystem::path imageFolder_;
     std::filesystem::path environmentFile_;
 
-    TGMER viewExtent_{};
-    // ScreenRectToMER's last answer: thousands of inverse projections, the same for every frame
-    // of an unchanged view.
-    struct VisibleAreaAnswer {
-        bool Known = false;
-        TGProjectorViewKey View;
-        TRect Rect{};
-        TGMER Area{};
-    };
-    mutable VisibleAreaAnswer lastVisibleArea_;
     std::uint8_t options_ = 0;
     TColor color_ = clBlack;
     TColor surfaceColor_ = clAqua;
@@ -463,12 +455,6 @@ private:
     bool backgroundCaptured_ = false;
     TGPen surfacePen_;
     TGBrush surfaceBrush_;
-
-    int clientWidth_ = 0;
-    int clientHeight_ = 0;
-    // The last size that was not empty: a control that grows back from nothing keeps its view.
-    int viewWidth_ = 0;
-    int viewHeight_ = 0;
 
     // The render drawn in pieces, and the label renderer its titles go to.
     std::unique_ptr<TGGlobeRenderPass> slicedPass_;

@@ -1,6 +1,5 @@
 #include "engine/core/globe/globe.h"
 
-#include <cmath>
 #include <system_error>
 
 #include "engine/core/base/ascii_text.h"
@@ -48,8 +47,8 @@ void TGGlobe::LoadEnvironment(const TGXML_Element* element)
         SetSurfaceTextureName(element->GetAttribute("SurfaceTextureName", surfaceTextureName_));
         SetSurfaceColor(StringToColor(element->GetAttribute("SurfaceColor", "clAqua")));
         SetMinObjectColor(StringToColor(element->GetAttribute("MinObjectColor", "clGray")));
-        const std::int32_t width = element->GetIntegerAttribute("Width", clientWidth_);
-        const std::int32_t height = element->GetIntegerAttribute("Height", clientHeight_);
+        const std::int32_t width = element->GetIntegerAttribute("Width", ClientWidth());
+        const std::int32_t height = element->GetIntegerAttribute("Height", ClientHeight());
         SetGraticule(TGComponent::CreateFromXML<TGGraticule>(this, element->FindElement("Graticule"),
                                                              TGComponent::DefaultTo<TGGraticule, TGGraticule>()));
         Projector().LoadEnvironment(element->FindElement("Projector"));
@@ -60,13 +59,7 @@ void TGGlobe::LoadEnvironment(const TGXML_Element* element)
         } else if (const TGXML_Element* root = element->FindElement("GlobeLayer")) {
             rootLayer_->LoadEnvironment(root);
         }
-        const double saved = std::hypot(static_cast<double>(height), static_cast<double>(width));
-        if (saved > 0 && clientWidth_ > 0 && clientHeight_ > 0) {
-            const double factor = std::hypot(clientHeight_, clientWidth_) / saved;
-            const TPoint origin = Projector().GetOrigin();
-            Projector().ZoomAt({0, 0}, factor);
-            Projector().SetOrigin({RoundToInt32(factor * origin.X), RoundToInt32(factor * origin.Y)});
-        }
+        view_.RescaleFromSavedSize(width, height);
     }
     // Saved database layers took their stored layers back while they were read; the stored
     // layers that no saved layer names are shown again at the end of the tree.
@@ -80,8 +73,8 @@ void TGGlobe::SaveEnvironment(TGXML_Element& element) const
     element.SetAttribute("SurfaceTextureName", surfaceTextureName_);
     element.SetAttribute("SurfaceColor", ColorToString(surfaceColor_), "clAqua");
     element.SetAttribute("MinObjectColor", ColorToString(minObjectColor_), "clGray");
-    element.SetIntegerAttribute("Width", clientWidth_, -1);
-    element.SetIntegerAttribute("Height", clientHeight_, -1);
+    element.SetIntegerAttribute("Width", ClientWidth(), -1);
+    element.SetIntegerAttribute("Height", ClientHeight(), -1);
     graticule_->SaveEnvironment(element.AddElement("Graticule"));
     Projector().SaveEnvironment(element.AddElement("Projector"));
     Renderer().SaveEnvironment(element.AddElement("Renderer"));

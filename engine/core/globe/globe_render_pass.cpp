@@ -42,7 +42,7 @@ bool TGGlobeRenderPass::finish()
     }
     if (globe.renderInterrupted_)
         return false;
-    if (!globe.target_.Projector && !globe.target_.Labels)
+    if (!globe.view_.DrawsIntoTarget() && !globe.target_.Labels)
         globe.titlesView_ = view_;
     globe.Fire(globe.events_.OnRender);
     globe.NotifyListeners(TGGlobeNotification::Rendered);
@@ -106,7 +106,7 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
     if (slicedPass_ && (needsRender_ || renderInterrupted_ || passStale_ || !slicedPass_->PresentersCurrent()))
         DropRenderPass();
     if (!slicedPass_) {
-        if (!needsRender_ || updateCount_ > 0 || clientWidth_ <= 0 || clientHeight_ <= 0)
+        if (!needsRender_ || updateCount_ > 0 || ClientWidth() <= 0 || ClientHeight() <= 0)
             return TGRenderSlice::Idle;
         Fire(events_.OnBeforeRender);
         // After the event: what its handler asks to redraw is in this render.

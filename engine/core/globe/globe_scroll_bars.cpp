@@ -23,7 +23,7 @@ TGScrollBarState TGGlobe::ComputeBar(TGScrollAxis axis)
     view.Limits = projector.UseMinMaxLimits();
     view.LimitLow = vertical ? projector.MinLatitude() : projector.MinLongitude();
     view.LimitHigh = vertical ? projector.MaxLatitude() : projector.MaxLongitude();
-    view.ViewSize = vertical ? viewExtent_.Height : viewExtent_.Width;
+    view.ViewSize = vertical ? ViewExtent().Height : ViewExtent().Width;
     view.ClientSize = vertical ? Renderer().Height() : Renderer().Width();
     view.Origin = vertical ? projector.YOrigin() : projector.XOrigin();
     const TGScrollBar bar = ComputeScrollBar(view);

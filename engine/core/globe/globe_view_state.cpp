@@ -1,4 +1,4 @@
-#include "engine/core/globe/globe.h"
+#include "engine/core/globe/globe_view_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,7 @@
 #include "engine/core/base/log.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/point_store.h"
-#include "engine/core/geometry/units.h"
-
-// TGGlobe: the view. Keeping it when the control is resized, fitting it into other sizes,
-// zooming to rectangles, centring and panning, and what the projector reports back.
+#include "engine/core/render/renderer.h"
 
 namespace orvane::engine {
 
@@ -23,36 +20,56 @@ constexpr std::int32_t kWidestView = 330 * GUPerDegree;
 
 }  // namespace
 
-void TGGlobe::SetClientSize(int width, int height)
+TGGlobeViewState::TGGlobeViewState(TGProjectorHost& host)
+    : host_(host), projector_(std::make_unique<TGProjector>(host))
+{
+}
+
+TGGlobeViewState::~TGGlobeViewState() = default;
+
+bool TGGlobeViewState::SetClientSize(int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == clientWidth_ && height == clientHeight_)
-        return;
-    DropRenderPass();
+        return false;
     clientWidth_ = width;
     clientHeight_ = height;
+    return true;
+}
+
+void TGGlobeViewState::FollowClientSize(bool constantScale)
+{
+    const int width = clientWidth_;
+    const int height = clientHeight_;
     // An empty control has no view to scale: fitting the world into nothing would give the
     // closest zoom, which the control would keep when it grows back.
     if (width == 0 || height == 0)
         return;
-    Renderer().Resize(width, height);
-    Renderer().SetDPI(kScreenDPI);
     const bool firstSize = viewWidth_ == 0 || viewHeight_ == 0;
-    if (firstSize || Projector().ScaleFactor() <= 0) {
+    if (firstSize || Projector().ScaleFactor() <= 0)
         Projector().SetOrigin({width / 2, height / 2});
-    } else if (!(options_ & goConstantScaleOnResize)) {
-        const double factor = std::hypot(height, width) / std::hypot(viewHeight_, viewWidth_);
-        const TPoint origin = Projector().GetOrigin();
-        Projector().ZoomAt({0, 0}, factor);
-        Projector().SetOrigin({RoundToInt32(factor * origin.X), RoundToInt32(factor * origin.Y)});
-    }
+    else if (!constantScale)
+        ScaleBy(std::hypot(height, width) / std::hypot(viewHeight_, viewWidth_));
     viewWidth_ = width;
     viewHeight_ = height;
-    Redraw();
 }
 
-bool TGGlobe::ScaleView(int width, int height)
+void TGGlobeViewState::RescaleFromSavedSize(int savedWidth, int savedHeight)
+{
+    const double saved = std::hypot(static_cast<double>(savedHeight), static_cast<double>(savedWidth));
+    if (saved > 0 && clientWidth_ > 0 && clientHeight_ > 0)
+        ScaleBy(std::hypot(clientHeight_, clientWidth_) / saved);
+}
+
+void TGGlobeViewState::ScaleBy(double factor)
+{
+    const TPoint origin = Projector().GetOrigin();
+    Projector().ZoomAt({0, 0}, factor);
+    Projector().SetOrigin({RoundToInt32(factor * origin.X), RoundToInt32(factor * origin.Y)});
+}
+
+bool TGGlobeViewState::ScaleView(int width, int height, bool constantScale, bool fixedOrigin)
 {
     if (width <= 0 || height <= 0)
         return false;
@@ -64,7 +81,7 @@ bool TGGlobe::ScaleView(int width, int height)
     const double factor = std::min(static_cast<double>(width) / controlWidth, static_cast<double>(height) / controlHeight);
     TPoint target{SaturateToInt32(std::int64_t{view.XOrigin()} * width / controlWidth),
                   SaturateToInt32(std::int64_t{view.YOrigin()} * height / controlHeight)};
-    if (!(options_ & goConstantScaleOnResize) && view.ScaleFactor() > 0) {
+    if (!constantScale && view.ScaleFactor() > 0) {
         const double scale = view.ScaleFactor();
         double newScale = std::min(scale * factor, 1.0);
         newScale = std::max(newScale, std::max(width, height) / 2147483647.0);
@@ -73,7 +90,7 @@ bool TGGlobe::ScaleView(int width, int height)
         view.ZoomAt({0, 0}, newScale / scale);
         view.SetOrigin(origin);
     }
-    if (options_ & goFixedCenterXYOnResize)
+    if (fixedOrigin)
         return true;
     if (centreOnMap) {
         TPoint screen;
@@ -85,7 +102,7 @@ bool TGGlobe::ScaleView(int width, int height)
     return true;
 }
 
-TGMER TGGlobe::ScreenRectToMER(const TRect& rect) const
+TGMER TGGlobeViewState::ScreenRectToMER(const TRect& rect) const
 {
     const TGProjectorViewKey view = Projector().ViewKey();
     if (lastVisibleArea_.Known && lastVisibleArea_.View == view && lastVisibleArea_.Rect == rect)
@@ -95,7 +112,7 @@ TGMER TGGlobe::ScreenRectToMER(const TRect& rect) const
     return area;
 }
 
-TGMER TGGlobe::SampleScreenRect(const TRect& rect) const
+TGMER TGGlobeViewState::SampleScreenRect(const TRect& rect) const
 {
     const TRect r = NormalizeRect(rect);
     const long double width = static_cast<long double>(r.Right) - r.Left;
@@ -135,7 +152,7 @@ TGMER TGGlobe::SampleScreenRect(const TRect& rect) const
     return mer.Width > kWidestView ? WorldMER() : mer;
 }
 
-std::int32_t TGGlobe::UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) const
+std::int32_t TGGlobeViewState::UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) const
 {
     if (units == guPixel) {
         const double scale = Projector().ScaleFactor();
@@ -144,21 +161,21 @@ std::int32_t TGGlobe::UnitsToGlobeUnits(TGUnitTypes units, std::int32_t value) c
     return UnitsToGU(units, value);
 }
 
-std::int32_t TGGlobe::UnitsToPixels(std::int32_t value, TGUnitTypes units) const
+std::int32_t TGGlobeViewState::UnitsToPixels(std::int32_t value, TGUnitTypes units) const
 {
     if (units == guPixel)
-        return SaturateToInt32(std::int64_t{value} * Renderer().DPI() / kScreenDPI);
+        return SaturateToInt32(std::int64_t{value} * host_.RendererDPI() / kScreenDPI);
     return RoundToInt32(static_cast<long double>(UnitsToGlobeUnits(units, value)) * Projector().ScaleFactor());
 }
 
-void TGGlobe::ZoomToMER(const TGMER& mer)
+bool TGGlobeViewState::ZoomToMER(const TGMER& mer)
 {
     TGProjector& view = Projector();
-    const int width = Renderer().Width();
-    const int height = Renderer().Height();
+    const int width = host_.RendererWidth();
+    const int height = host_.RendererHeight();
     if (mer.Width == 0 || mer.Height == 0) {
         FitWorld();
-        return;
+        return false;
     }
     const double scale = view.ScaleFactor();
     double fit = std::min(static_cast<double>(height) / mer.Height, static_cast<double>(width) / mer.Width);
@@ -166,7 +183,7 @@ void TGGlobe::ZoomToMER(const TGMER& mer)
     if (view.MaxZoom() > view.MinZoom())
         fit = std::clamp(fit, view.MinZoom(), view.MaxZoom());
     if (!(fit > 0) || !(scale > 0))
-        return;
+        return false;
     const TPoint origin{
         RoundToInt32(fit * (view.XOrigin() / static_cast<long double>(scale) - (mer.Left + mer.Width / 2))) + width / 2,
         RoundToInt32(fit * (view.YOrigin() / static_cast<long double>(scale) - (mer.Bottom + mer.Height / 2))) +
@@ -183,13 +200,13 @@ void TGGlobe::ZoomToMER(const TGMER& mer)
             LogCaughtError("The globe keeps its view");
         }
     }
-    UpdateScrollBars();
+    return true;
 }
 
-void TGGlobe::FitWorld()
+void TGGlobeViewState::FitWorld()
 {
-    const int width = Renderer().Width();
-    const int height = Renderer().Height();
+    const int width = host_.RendererWidth();
+    const int height = host_.RendererHeight();
     if (width <= 0 || height <= 0)
         return;
     const TRect extent = Projector().GetWorldExtent();
@@ -202,54 +219,21 @@ void TGGlobe::FitWorld()
     Projector().SetScaleFactor(fit);
 }
 
-void ZoomGlobeToMER(TGGlobe& globe, const TGMER& mer)
-{
-    globe.Projector().SetOrigin({globe.Renderer().Width() / 2, globe.Renderer().Height() / 2});
-    if (mer.Width > 0 && mer.Height > 0)
-        globe.ZoomToMER(MakeMER(0, 0, mer.Width, mer.Height));
-    globe.CenterOnLL(SaturateToInt32(std::int64_t{mer.Left} + mer.Width / 2),
-                     SaturateToInt32(std::int64_t{mer.Bottom} + mer.Height / 2));
-}
-
-void TGGlobe::CenterOnLL(std::int32_t longitude, std::int32_t latitude)
+void TGGlobeViewState::CenterOnLL(std::int32_t longitude, std::int32_t latitude)
 {
     Projector().SetCenterLongitude(WrapLongitude(longitude) / static_cast<double>(GUPerDegree));
     Projector().SetCenterLatitude(latitude / static_cast<double>(GUPerDegree));
 }
 
-void TGGlobe::PanBy(std::int32_t dx, std::int32_t dy)
+bool TGGlobeViewState::PanBy(std::int32_t dx, std::int32_t dy)
 {
-    if (dx != 0 || dy != 0) {
-        const double scale = Projector().ScaleFactor();
-        const TPoint origin = Projector().GetOrigin();
-        Projector().SetOrigin({SaturateToInt32(origin.X - std::int64_t{RoundToInt32(dx * static_cast<long double>(scale))}),
-                               SaturateToInt32(origin.Y - std::int64_t{RoundToInt32(dy * static_cast<long double>(scale))})});
-        Panned();
-    }
-    UpdateScrollBars();
-    Redraw();
-}
-
-void TGGlobe::Panned()
-{
-    if (!renderingToCanvas_ && !loading_)
-        Fire(events_.OnPanned);
-}
-
-void TGGlobe::Zoomed()
-{
-    if (!renderingToCanvas_ && !loading_)
-        Fire(events_.OnZoomed);
-}
-
-void TGGlobe::Rotated()
-{
-    if (renderingToCanvas_)
-        return;
-    if (events_.OnRotated && !loading_)
-        events_.OnRotated();
-    else
-        Panned();
+    if (dx == 0 && dy == 0)
+        return false;
+    const double scale = Projector().ScaleFactor();
+    const TPoint origin = Projector().GetOrigin();
+    Projector().SetOrigin({SaturateToInt32(origin.X - std::int64_t{RoundToInt32(dx * static_cast<long double>(scale))}),
+                           SaturateToInt32(origin.Y - std::int64_t{RoundToInt32(dy * static_cast<long double>(scale))})});
+    return true;
 }
 
 }  // namespace orvane::engine
