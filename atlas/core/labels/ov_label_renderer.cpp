@@ -7,6 +7,7 @@
 #include "atlas/core/markers/marker_object.h"
 #include "atlas/core/markers/marker_presenters.h"
 #include "atlas/core/markers/print_scale.h"
+#include "engine/core/base/scope_exit.h"
 #include "engine/core/geometry/mer.h"
 #include "engine/core/context/globe_context.h"
 #include "engine/core/layers/layer.h"
@@ -160,6 +161,9 @@ void TOVLabelRenderer::RenderTitles()
     engine::TGRenderer& renderer = context->Renderer();
     PrepareLabels(layers_, symbolRects_);
     PlaceLabels(layers_, symbolRects_, renderer.Width(), renderer.Height(), ScaledPixels(4, Scale()));
+    // Labels of one colour and face go to the painter together; the order of colours stays.
+    renderer.BeginTextBatch();
+    const engine::TGScopeExit endBatch([&renderer] { renderer.EndTextBatch(); });
     int drawn = 0;
     for (const TOVLabelLayer& layer : layers_) {
         for (const TOVLabelData& label : layer.Labels) {
@@ -168,9 +172,12 @@ void TOVLabelRenderer::RenderTitles()
             renderer.SetFont(&label.Font);
             renderer.TextOut(label.Rect, label.Text);
             if (++drawn % kTitlesPerInterruptCheck == 0 && context->PeriodicUpdateTime() > 0) {
+                // A periodic update shows the picture so far: the labels held back go in first.
+                renderer.EndTextBatch();
                 context->CheckPeriodicUpdate();
                 if (context->RenderInterrupted() || context->Terminating())
                     return;
+                renderer.BeginTextBatch();
             }
         }
     }

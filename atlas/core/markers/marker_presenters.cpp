@@ -1,10 +1,12 @@
 #include "atlas/core/markers/marker_presenters.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "atlas/core/markers/marker.h"
 #include "atlas/core/markers/marker_connector.h"
 #include "atlas/core/markers/marker_symbol.h"
+#include "atlas/core/markers/print_scale.h"
 #include "engine/core/base/class_registry.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe_drawing.h"
@@ -34,6 +36,8 @@ void TOVSymbolPresenter::BeginLayerRender(engine::TGLayer& layer)
     TGPresenter::BeginLayerRender(layer);
     const std::int32_t pixels = marker_ ? marker_->SymbolArtist().Size + marker_->SymbolArtist().BorderSize : 0;
     symbolRadius_ = PixelsToGU(Context(), pixels) / 2;
+    // Read again for each pass: the renderer's scale may have changed in between.
+    scaledRenderer_ = nullptr;
 }
 
 void TOVSymbolPresenter::AdjustHitRadius(std::int32_t& radius) { radius = std::max(radius, symbolRadius_); }
@@ -57,7 +61,11 @@ void TOVSymbolPresenter::RenderObject(engine::IGMapPoint& object, engine::TGRend
         return;
     FireBeforeRender(object);
     renderer->SetAlpha(255);
-    marker_->SymbolArtist().DrawOnRenderer(*renderer, screen, -1);
+    if (renderer != scaledRenderer_) {
+        scaledRenderer_ = renderer;
+        printScale_ = PrintScaleOf(*renderer);
+    }
+    marker_->SymbolArtist().DrawOnRenderer(*renderer, screen, -1, printScale_);
     FireAfterRender(object);
 }
 
@@ -74,15 +82,20 @@ void TOVSymbolPresenter::RenderTitle(engine::IGMapPoint& object, engine::TGRende
     engine::TGLabelRenderer* labels = context ? context->LabelRenderer() : nullptr;
     if (!marker_ || !labels)
         return;
-    const std::string* last = nullptr;
+    const std::vector<TMarkerSymbolEvent>& lines = symbol->Events();
     int queued = 0;
-    for (const TMarkerSymbolEvent& line : symbol->Events()) {
-        if (!marker_->YearsShown(line.MinYear, line.MaxYear) || (last && *last == line.Text))
+    for (auto line = lines.begin(); line != lines.end();) {
+        if (!marker_->YearsShown(line->MinYear, line->MaxYear)) {
+            ++line;
             continue;
-        labels->AddTitle(object, line.Text, TitleFont(), TitleAlignment(), TitleOffset(), TitleOffsetUnits());
-        last = &line.Text;
+        }
+        labels->AddTitle(object, line->Text, TitleFont(), TitleAlignment(), TitleOffset(), TitleOffsetUnits());
         if (++queued == TMarkerSymbol::kShownLines)
             break;
+        // The lines are sorted by text: the other lines of this text would say it again.
+        const std::string& text = line->Text;
+        line = std::partition_point(line + 1, lines.end(),
+                                    [&text](const TMarkerSymbolEvent& other) { return other.Text == text; });
     }
 }
 

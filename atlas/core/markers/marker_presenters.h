@@ -46,6 +46,9 @@ public:
 private:
     TOVMarker* marker_ = nullptr;
     std::int32_t symbolRadius_ = 0;
+    // The print scale of the pass's renderer, and the renderer it was read from.
+    const engine::TGRenderer* scaledRenderer_ = nullptr;
+    float printScale_ = 1.0f;
 };
 
 class TOVConnectorPresenter : public engine::TGPresenter {

@@ -142,7 +142,13 @@ void TOVSymbolArtist::Draw(engine::TGRenderer& renderer, const TRect& rect) cons
 
 void TOVSymbolArtist::DrawOnRenderer(engine::TGRenderer& renderer, TPoint centre, std::int32_t maxSize) const
 {
-    DrawSymbolOfSize(renderer, centre, ScaledPixels(Size, PrintScaleOf(renderer)), maxSize);
+    DrawOnRenderer(renderer, centre, maxSize, PrintScaleOf(renderer));
+}
+
+void TOVSymbolArtist::DrawOnRenderer(engine::TGRenderer& renderer, TPoint centre, std::int32_t maxSize,
+                                     float printScale) const
+{
+    DrawSymbolOfSize(renderer, centre, ScaledPixels(Size, printScale), maxSize);
 }
 
 }  // namespace orvane::atlas

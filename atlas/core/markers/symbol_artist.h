@@ -68,6 +68,9 @@ public:
     void Draw(engine::TGRenderer& renderer, const engine::TRect& rect) const;
     // The symbol on the globe: its size grows with the renderer's print scale, its border does not.
     void DrawOnRenderer(engine::TGRenderer& renderer, engine::TPoint centre, std::int32_t maxSize) const;
+    // The same with the renderer's print scale already known (PrintScaleOf), for many symbols.
+    void DrawOnRenderer(engine::TGRenderer& renderer, engine::TPoint centre, std::int32_t maxSize,
+                        float printScale) const;
     // The pen of connecting lines: solid, ConnectorSize pixels wide, in ConnectorColor.
     const engine::TGPen& ConnectorPen() const;
 

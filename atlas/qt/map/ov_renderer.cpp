@@ -1,6 +1,7 @@
 #include "atlas/qt/map/ov_renderer.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
 
 #include "engine/qt/qt_attributes.h"
@@ -11,12 +12,6 @@ namespace {
 
 // Ellipses up to this size are drawn from pictures.
 constexpr int kLargestSprite = 64;
-
-void AppendNumber(std::string& key, std::int64_t value)
-{
-    key += std::to_string(value);
-    key += '|';
-}
 
 // Scales the current font's size for its lifetime.
 class ScaledFontSize {
@@ -85,7 +80,15 @@ engine::TRect TOVRenderer::TitleRect(int x, int y, std::string_view text, engine
 
 namespace orvane::atlas {
 
-const QImage* TOVRenderer::EllipseSprite(int width, int height)
+std::size_t TOVRenderer::SpriteKeyHash::operator()(const SpriteKey& key) const
+{
+    std::size_t hash = 0;
+    for (const std::int64_t value : key)
+        hash = hash * 1000003u ^ std::hash<std::int64_t>{}(value);
+    return hash;
+}
+
+const TOVRenderer::Sprite* TOVRenderer::EllipseSprite(int width, int height)
 {
     const engine::TGPen& pen = Pen();
     const engine::TGBrush& brush = Brush();
@@ -98,11 +101,9 @@ const QImage* TOVRenderer::EllipseSprite(int width, int height)
         return nullptr;
     // As the engine realises them: an opaque background mode changes how Qt rasterises shapes.
     const bool opaque = brush.Style() != engine::gbsClear && brush.BkColor() != brush.Color();
-    std::string key;
-    for (const std::int64_t value : {std::int64_t{width}, std::int64_t{height}, std::int64_t{pen.Style()},
-                                     std::int64_t{pen.Color()}, std::int64_t{penPixels}, std::int64_t{brush.Style()},
-                                     std::int64_t{brush.Color()}, std::int64_t{opaque}, std::int64_t{brush.BkColor()}})
-        AppendNumber(key, value);
+    const SpriteKey key{width,         height,       std::int64_t{pen.Style()},   std::int64_t{pen.Color()},
+                        penPixels,     brush.Style(), std::int64_t{brush.Color()}, std::int64_t{opaque},
+                        std::int64_t{brush.BkColor()}};
     if (const auto found = sprites_.find(key); found != sprites_.end())
         return &found->second;
     if (sprites_.size() >= kMaxSprites)
@@ -110,10 +111,11 @@ const QImage* TOVRenderer::EllipseSprite(int width, int height)
     // The same painter calls as the engine's ellipse, on a transparent picture with room for the
     // pen all round; aliased drawing at a whole-pixel offset gives the same pixels anywhere.
     const int margin = penPixels + 1;
-    QImage sprite(width + 2 * margin, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-    sprite.fill(Qt::transparent);
+    Sprite sprite;
+    sprite.Picture = QImage(width + 2 * margin, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    sprite.Picture.fill(Qt::transparent);
     {
-        QPainter painter(&sprite);
+        QPainter painter(&sprite.Picture);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(engine::RealizePen(pen, penPixels));
         painter.setBrush(engine::RealizeBrush(brush, opaque));
@@ -121,43 +123,114 @@ const QImage* TOVRenderer::EllipseSprite(int width, int height)
         painter.setBackground(QBrush(engine::ToQColor(brush.BkColor())));
         painter.drawEllipse(QRect(margin, margin, width - 1, height - 1));
     }
-    return &sprites_.emplace(std::move(key), std::move(sprite)).first->second;
+    sprite.Solid = true;
+    for (int y = 0; y < sprite.Picture.height() && sprite.Solid; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(sprite.Picture.constScanLine(y));
+        for (int x = 0; x < sprite.Picture.width(); ++x) {
+            const int alpha = qAlpha(row[x]);
+            if (alpha != 0 && alpha != 255) {
+                sprite.Solid = false;
+                break;
+            }
+            if (alpha == 0)
+                continue;
+            if (!sprite.Runs.empty() && sprite.Runs.back().Row == y && sprite.Runs.back().Past == x)
+                sprite.Runs.back().Past = x + 1;
+            else
+                sprite.Runs.push_back({y, x, x + 1});
+        }
+    }
+    if (!sprite.Solid)
+        sprite.Runs.clear();
+    return &sprites_.emplace(key, std::move(sprite)).first->second;
+}
+
+bool TOVRenderer::CopySprite(const Sprite& sprite, int x, int y)
+{
+    if (!sprite.Solid)
+        return false;
+    QPainter& painter = Painter();
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.deviceTransform().isIdentity() ||
+        painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    // Only an image that shares its pixels with no other copy is written where the painter
+    // writes; the formats are those in which a covering pixel is stored as it is.
+    if (!image->isDetached() ||
+        (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32))
+        return false;
+    const int width = image->width();
+    const int height = image->height();
+    // The image is detached: bits() hands out the painter's own pixels without copying them.
+    auto* const pixels = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const auto* const picture = sprite.Picture.constBits();
+    const qsizetype pictureStride = sprite.Picture.bytesPerLine();
+    for (const Sprite::Run& run : sprite.Runs) {
+        const int row = y + run.Row;
+        const int left = std::max(run.First, -x);
+        const int right = std::min(run.Past, width - x);
+        if (row < 0 || row >= height || left >= right)
+            continue;
+        const auto* from = reinterpret_cast<const QRgb*>(picture + run.Row * pictureStride);
+        auto* to = reinterpret_cast<QRgb*>(pixels + row * stride) + x;
+        for (int column = left; column < right; ++column)
+            to[column] = from[column];
+    }
+    return true;
 }
 
 void TOVRenderer::Ellipse(const engine::TRect& rect)
 {
     const engine::TRect normal = engine::NormalizeRect(rect);
-    const QImage* sprite = EllipseSprite(normal.Right - normal.Left, normal.Bottom - normal.Top);
+    const Sprite* sprite = EllipseSprite(normal.Right - normal.Left, normal.Bottom - normal.Top);
     if (!sprite) {
         TGRenderer32::Ellipse(rect);
         return;
     }
-    const int margin = (sprite->width() - (normal.Right - normal.Left)) / 2;
-    Painter().drawImage(normal.Left - margin, normal.Top - margin, *sprite);
+    const int margin = (sprite->Picture.width() - (normal.Right - normal.Left)) / 2;
+    if (!CopySprite(*sprite, normal.Left - margin, normal.Top - margin))
+        Painter().drawImage(normal.Left - margin, normal.Top - margin, sprite->Picture);
+}
+
+TOVRenderer::TextExtents& TOVRenderer::MeasuresOfFont()
+{
+    const engine::TGFont& font = Font();
+    const std::array<std::int64_t, 6> values{
+        UnitsToPixels(font.Size(), font.SizeUnit()),
+        MaxTextPixels(),
+        MaxTextHeight(),
+        font.Style() & (engine::FontStyleBit(engine::gfsBold) | engine::FontStyleBit(engine::gfsItalic)),
+        font.Angle(),
+        DPI()};
+    for (auto& [known, extents] : measures_)
+        if (known.Values == values && known.Name == font.Name())
+            return extents;
+    if (measures_.size() >= kMaxMeasureFonts) {
+        measures_.clear();
+        measureCount_ = 0;
+    }
+    measures_.push_back({MeasureFont{font.Name(), values}, {}});
+    return measures_.back().second;
 }
 
 engine::TGTextExtent TOVRenderer::MeasureText(std::string_view text)
 {
-    const engine::TGFont& font = Font();
     if (!DrawingToBuffer())
         return TGRenderer32::MeasureText(text);
-    // What the width depends on: the face, the height the font is realised at, the styles that
-    // change the letters, and the resolution.
-    std::string key = font.Name();
-    key += '|';
-    for (const std::int64_t value :
-         {std::int64_t{UnitsToPixels(font.Size(), font.SizeUnit())}, std::int64_t{MaxTextPixels()},
-          std::int64_t{MaxTextHeight()}, std::int64_t{font.Style() & (engine::FontStyleBit(engine::gfsBold) |
-                                                                      engine::FontStyleBit(engine::gfsItalic))},
-          std::int64_t{font.Angle()}, std::int64_t{DPI()}})
-        AppendNumber(key, value);
-    key += text;
-    if (const auto found = measures_.find(key); found != measures_.end())
+    TextExtents* extents = &MeasuresOfFont();
+    if (const auto found = extents->find(text); found != extents->end())
         return found->second;
-    if (measures_.size() >= kMaxMeasures)
-        measures_.clear();
+    if (measureCount_ >= kMaxMeasures) {
+        for (auto& font : measures_)
+            font.second.clear();
+        measureCount_ = 0;
+    }
     const engine::TGTextExtent extent = TGRenderer32::MeasureText(text);
-    measures_.emplace(std::move(key), extent);
+    extents->emplace(std::string(text), extent);
+    ++measureCount_;
     return extent;
 }
 

@@ -131,6 +131,17 @@ QImage Ellipses()
         }
         x += size + 9;
     }
+    // Across every edge and corner, where only part of the picture lands in the image.
+    engine::TGPen pen;
+    pen.Define(engine::clNavy, engine::gpsSolid, 2, engine::guPixel);
+    engine::TGBrush brush;
+    brush.Define(engine::MakeColor(200, 40, 10), engine::clWhite, engine::gbsSolid);
+    renderer.SetPen(&pen);
+    renderer.SetBrush(&brush);
+    for (const engine::TPoint at : {engine::TPoint{-9, 100}, engine::TPoint{630, 200}, engine::TPoint{300, -12},
+                                    engine::TPoint{200, 352}, engine::TPoint{-20, -20}, engine::TPoint{635, 355},
+                                    engine::TPoint{-40, 50}, engine::TPoint{700, 50}})
+        renderer.Ellipse({at.X, at.Y, at.X + 24, at.Y + 20});
     return renderer.Image().copy();
 }
 
