@@ -201,9 +201,8 @@ void TGGlobe::SetMinObjectPixels(double pixels)
 
 void TGGlobe::SetScrollBars(TGScrollBars bars)
 {
-    if (bars == scrollBars_)
+    if (!scrollBars_.SetShown(bars))
         return;
-    scrollBars_ = bars;
     Fire(events_.OnWindowStyleChanged);
     UpdateScrollBars();
 }
@@ -529,6 +528,13 @@ void TGGlobe::PanBy(std::int32_t dx, std::int32_t dy)
         Panned();
     UpdateScrollBars();
     Redraw();
+}
+
+void TGGlobe::UpdateScrollBars()
+{
+    // A render into a canvas changes a copy of the view, which has no scroll bars.
+    if (!renderingToCanvas_)
+        scrollBars_.Update();
 }
 
 void TGGlobe::Panned()

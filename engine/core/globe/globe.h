@@ -23,9 +23,9 @@
 #include "engine/core/geometry/screen_point.h"
 #include "engine/core/globe/globe_drawing.h"
 #include "engine/core/globe/globe_mouse.h"
+#include "engine/core/globe/globe_scroll_bars.h"
 #include "engine/core/globe/globe_view_state.h"
 #include "engine/core/globe/graticule.h"
-#include "engine/core/globe/scroll_bars.h"
 #include "engine/core/context/globe_context.h"
 #include "engine/core/objects/data_reader.h"
 #include "engine/core/objects/map_object.h"
@@ -49,12 +49,6 @@ enum TGGlobeOption : std::uint8_t {
     goFixedCenterXYOnResize = 4,
     goTransparentBackground = 8,
 };
-
-// Which scroll bars the globe's window shows.
-enum class TGScrollBars : std::uint8_t { None, Horizontal, Vertical, Both };
-
-enum class TGScrollAxis : std::uint8_t { Horizontal, Vertical };
-enum class TGScrollAction : std::uint8_t { LineBack, LineForward, PageBack, PageForward, Track };
 
 // What a globe tells its listeners; the numbers are those the codes always had.
 enum class TGGlobeNotification : std::uint8_t {
@@ -233,14 +227,17 @@ public:
     const TGBitmap& BackgroundImage() const { return backgroundImage_; }
     // Takes a copy of the pixels; the tiles are always opaque.
     void SetBackgroundImage(const TGBitmap& image);
-    TGMouseButton MouseZoomButton() const { return mouse_.ZoomButton; }
-    TGMouseButton MouseSelectButton() const { return mouse_.SelectButton; }
-    TGMouseButton MouseRotateButton() const { return mouse_.RotateButton; }
-    void SetMouseButtons(TGMouseButton zoom, TGMouseButton select, TGMouseButton rotate);
+    TGMouseButton MouseZoomButton() const { return mouse_.ZoomButton(); }
+    TGMouseButton MouseSelectButton() const { return mouse_.SelectButton(); }
+    TGMouseButton MouseRotateButton() const { return mouse_.RotateButton(); }
+    void SetMouseButtons(TGMouseButton zoom, TGMouseButton select, TGMouseButton rotate)
+    {
+        mouse_.SetButtons(zoom, select, rotate);
+    }
     std::int32_t PeriodicUpdateTime() const override { return periodicUpdateTime_; }
     // Milliseconds between partial images shown during a long render; 0 (or less) never.
     void SetPeriodicUpdateTime(std::int32_t milliseconds) { periodicUpdateTime_ = std::max(milliseconds, 0); }
-    TGScrollBars ScrollBars() const { return scrollBars_; }
+    TGScrollBars ScrollBars() const { return scrollBars_.Shown(); }
     void SetScrollBars(TGScrollBars bars);
     const TGMER& ViewExtent() const { return view_.ViewExtent(); }
     const TGBitmap& SurfaceImage() const { return surfaceImage_; }
@@ -336,26 +333,29 @@ public:
     void PanBy(std::int32_t dx, std::int32_t dy);
     // Recomputes both scroll bars (and, with limits, keeps the view inside them).
     void UpdateScrollBars() override;
-    const TGScrollBarState& HorizontalBar() const { return horizontalBar_; }
-    const TGScrollBarState& VerticalBar() const { return verticalBar_; }
+    const TGScrollBarState& HorizontalBar() const { return scrollBars_.Horizontal(); }
+    const TGScrollBarState& VerticalBar() const { return scrollBars_.Vertical(); }
     // A scroll bar was moved by the user.
-    void Scroll(TGScrollAxis axis, TGScrollAction action, std::int32_t trackPosition = 0);
+    void Scroll(TGScrollAxis axis, TGScrollAction action, std::int32_t trackPosition = 0)
+    {
+        scrollBars_.Scroll(axis, action, trackPosition);
+    }
 
     // --- mouse ------------------------------------------------------------------------------
-    void MouseDown(TGMouseButton button, TGShiftState shift, int x, int y);
-    void MouseMove(TGShiftState shift, int x, int y);
-    void MouseUp(TGMouseButton button, TGShiftState shift, int x, int y);
+    void MouseDown(TGMouseButton button, TGShiftState shift, int x, int y) { mouse_.Down(button, shift, x, y); }
+    void MouseMove(TGShiftState shift, int x, int y) { mouse_.Move(shift, x, y); }
+    void MouseUp(TGMouseButton button, TGShiftState shift, int x, int y) { mouse_.Up(button, shift, x, y); }
     // The mouse entered or left the window.
     void MouseEnter() { Fire(events_.OnMouseEnter); }
     void MouseLeave() { Fire(events_.OnMouseLeave); }
     // Starts a zoom box at a point (the window captures the mouse while it is active).
-    void BeginZoomBox(int x, int y);
+    void BeginZoomBox(int x, int y) { mouse_.BeginZoomBox(x, y); }
     // Ends an active zoom box and gives its rectangle (as dragged, not normalised); an empty
     // rectangle when none was active.
-    void EndZoomBox(TRect& rect);
-    bool ZoomBoxActive() const { return mouse_.ZoomBoxActive; }
-    const TRect& ZoomBox() const { return mouse_.ZoomBox; }
-    bool Rotating() const { return mouse_.Rotating; }
+    void EndZoomBox(TRect& rect) { mouse_.EndZoomBox(rect); }
+    bool ZoomBoxActive() const { return mouse_.ZoomBoxActive(); }
+    const TRect& ZoomBox() const { return mouse_.ZoomBox(); }
+    bool Rotating() const { return mouse_.Rotating(); }
 
     // --- environment ------------------------------------------------------------------------
     // Loads the surface, colours, graticule, view and layer tree of a globe element, then shows
@@ -387,7 +387,10 @@ public:
     void NotifyListeners(TGGlobeNotification code);
 
 private:
+    // The render pass draws the globe's parts; the mouse asks the content what lies under it and
+    // invalidates the window for its zoom box.
     friend class TGGlobeRenderPass;
+    friend class TGGlobeMouse;
 
     // TGProjectorHost
     int RendererWidth() const override { return Renderer().Width(); }
@@ -415,7 +418,6 @@ private:
     void RenderSurface();
     void PaintGraticule();
     void ResetDrawing();
-    TGScrollBarState ComputeBar(TGScrollAxis axis);
     std::optional<std::filesystem::path> ResolveImage(const std::string& name) const;
 
     // Where the render in progress draws; empty parts are the globe's own (the projector of the
@@ -447,7 +449,6 @@ private:
     double minObjectPixels_ = 1.5;
     std::int32_t periodicUpdateTime_ = 0;
     std::chrono::steady_clock::time_point updateDeadline_{};
-    TGScrollBars scrollBars_ = TGScrollBars::Both;
     std::string surfaceTextureName_;
     TGBitmap surfaceImage_;
     TGBitmap backgroundImage_;
@@ -464,17 +465,15 @@ private:
     bool passStale_ = false;
     bool partialImageDue_ = false;
 
-    TGGlobeMouse mouse_;
+    TGGlobeMouse mouse_{*this};
+    TGGlobeScrollBars scrollBars_{*this};
     bool painting_ = false;
     bool loading_ = false;
     bool renderingToCanvas_ = false;
     bool needsRender_ = false;
     std::uint64_t finishedPictures_ = 0;
     bool renderInterrupted_ = false;
-    bool updatingScrollBars_ = false;
     std::int32_t updateCount_ = 0;
-    TGScrollBarState horizontalBar_;
-    TGScrollBarState verticalBar_;
 };
 
 // Zooms a globe to a rectangle in globe units: the scale fits its size, then the view centres

@@ -1,13 +1,12 @@
-#include "engine/core/globe/globe.h"
+#include "engine/core/globe/globe_mouse.h"
 
 #include <optional>
 
+#include "engine/core/globe/globe.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/units.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/map_object.h"
-
-// TGGlobe: mouse events turned into rotation, zoom boxes and clicks.
 
 namespace orvane::engine {
 
@@ -23,118 +22,120 @@ bool ButtonMatches(TGMouseButton pressed, TGMouseButton configured)
 
 }  // namespace
 
-void TGGlobe::SetMouseButtons(TGMouseButton zoom, TGMouseButton select, TGMouseButton rotate)
+void TGGlobeMouse::SetButtons(TGMouseButton zoom, TGMouseButton select, TGMouseButton rotate)
 {
-    mouse_.ZoomButton = zoom;
-    mouse_.SelectButton = select;
-    mouse_.RotateButton = rotate;
+    zoomButton_ = zoom;
+    selectButton_ = select;
+    rotateButton_ = rotate;
 }
 
-void TGGlobe::BeginZoomBox(int x, int y)
+void TGGlobeMouse::BeginZoomBox(int x, int y)
 {
-    mouse_.ZoomBoxActive = true;
-    mouse_.ZoomBox = {x, y, x, y};
-    Invalidate();
+    zoomBoxActive_ = true;
+    zoomBox_ = {x, y, x, y};
+    globe_.Invalidate();
 }
 
-void TGGlobe::EndZoomBox(TRect& rect)
+void TGGlobeMouse::EndZoomBox(TRect& rect)
 {
-    if (!mouse_.ZoomBoxActive) {
+    if (!zoomBoxActive_) {
         rect = {};
         return;
     }
-    rect = mouse_.ZoomBox;
-    mouse_.ZoomBoxActive = false;
-    Invalidate();
+    rect = zoomBox_;
+    zoomBoxActive_ = false;
+    globe_.Invalidate();
 }
 
-void TGGlobe::MouseDown(TGMouseButton button, TGShiftState shift, int x, int y)
+void TGGlobeMouse::Down(TGMouseButton button, TGShiftState shift, int x, int y)
 {
-    if (mouse_.ZoomBoxActive) {
+    if (zoomBoxActive_) {
         TRect ignored;
         EndZoomBox(ignored);
-        mouse_.ZoomButtonDown = false;
+        zoomButtonDown_ = false;
         return;
     }
     if (shift.Any())
         return;
-    if (ButtonMatches(button, mouse_.ZoomButton)) {
-        mouse_.ZoomButtonDown = true;
+    if (ButtonMatches(button, zoomButton_)) {
+        zoomButtonDown_ = true;
         BeginZoomBox(x, y);
     }
-    if (ButtonMatches(button, mouse_.RotateButton) && Projector().XYToPointLL(x, y, mouse_.RotateAnchor))
-        mouse_.Rotating = true;
+    if (ButtonMatches(button, rotateButton_) && globe_.Projector().XYToPointLL(x, y, rotateAnchor_))
+        rotating_ = true;
 }
 
-void TGGlobe::MouseMove(TGShiftState /*shift*/, int x, int y)
+void TGGlobeMouse::Move(TGShiftState /*shift*/, int x, int y)
 {
-    if (mouse_.ZoomBoxActive) {
-        mouse_.ZoomBox.Right = x;
-        mouse_.ZoomBox.Bottom = y;
-        Invalidate();
+    if (zoomBoxActive_) {
+        zoomBox_.Right = x;
+        zoomBox_.Bottom = y;
+        globe_.Invalidate();
     }
     TGPointLL point;
-    if (mouse_.Rotating && Projector().XYToPointLL(x, y, point)) {
-        TGProjector& view = Projector();
-        const double dx = (static_cast<double>(mouse_.RotateAnchor.Latitude) - point.Latitude) / GUPerDegree;
-        const double dy = WrapLongitude(SaturateToInt32(std::int64_t{mouse_.RotateAnchor.Longitude} - point.Longitude)) /
+    if (rotating_ && globe_.Projector().XYToPointLL(x, y, point)) {
+        TGProjector& view = globe_.Projector();
+        const double dx = (static_cast<double>(rotateAnchor_.Latitude) - point.Latitude) / GUPerDegree;
+        const double dy = WrapLongitude(SaturateToInt32(std::int64_t{rotateAnchor_.Longitude} - point.Longitude)) /
                           static_cast<double>(GUPerDegree);
         view.SetXRotation(view.XRotation() + dx);
         view.SetYRotation(view.YRotation() + dy);
-        InterruptRender();
-        Redraw();
+        globe_.InterruptRender();
+        globe_.Redraw();
     }
 }
 
-void TGGlobe::MouseUp(TGMouseButton button, TGShiftState /*shift*/, int x, int y)
+void TGGlobeMouse::Up(TGMouseButton button, TGShiftState /*shift*/, int x, int y)
 {
-    if (mouse_.ZoomButtonDown) {
-        mouse_.ZoomButtonDown = false;
+    if (zoomButtonDown_) {
+        zoomButtonDown_ = false;
         TRect box;
         EndZoomBox(box);
         const bool backwards = box.Right < box.Left || box.Bottom < box.Top;
         const TRect normal = NormalizeRect(box);
-        const double scale = Projector().ScaleFactor();
+        const double scale = globe_.Projector().ScaleFactor();
         if (normal.Right - normal.Left >= kMinZoomBox && normal.Bottom - normal.Top >= kMinZoomBox && scale > 0) {
             if (backwards) {
-                Projector().SetScaleFactor(scale * 0.5);
+                globe_.Projector().SetScaleFactor(scale * 0.5);
             } else {
                 auto unscaled = [scale](std::int32_t v) { return RoundToInt32(v / static_cast<long double>(scale)); };
                 const std::int32_t left = unscaled(normal.Left);
                 const std::int32_t top = unscaled(normal.Top);
-                ZoomToMER(MakeMER(left, top, SaturateToInt32(std::int64_t{unscaled(normal.Right)} - left),
+                globe_.ZoomToMER(MakeMER(left, top, SaturateToInt32(std::int64_t{unscaled(normal.Right)} - left),
                                   SaturateToInt32(std::int64_t{unscaled(normal.Bottom)} - top)));
             }
-            Redraw();
+            globe_.Redraw();
         }
     }
-    mouse_.Rotating = false;
-    const bool selects = !(options_ & goMultiSelect) && ButtonMatches(button, mouse_.SelectButton);
-    const bool clickHandled = button == mzbLeft && (events_.OnObjectClick || events_.OnContentClick);
+    rotating_ = false;
+    const TGGlobeEvents& events = globe_.Events();
+    const bool selects = !(globe_.GlobeOptions() & goMultiSelect) && ButtonMatches(button, selectButton_);
+    const bool clickHandled = button == mzbLeft && (events.OnObjectClick || events.OnContentClick);
     // The end of a drag or zoom box with a button that neither selects nor clicks: whatever lies
     // under the mouse would go unused, so it is not looked for.
     if (!selects && !clickHandled)
         return;
-    if (const TGMapObjectRef found = rootLayer_->ObjectAtXY(x, y)) {
+    if (const TGMapObjectRef found = globe_.RootLayer()->ObjectAtXY(x, y)) {
         if (selects) {
-            rootLayer_->ClearSelection();
+            globe_.RootLayer()->ClearSelection();
             found->SetSelected(!found->GetSelected());
-            Fire(events_.OnSelectionChange);
-            Redraw();
+            globe_.Fire(events.OnSelectionChange);
+            globe_.Redraw();
         }
-        if (button == mzbLeft && events_.OnObjectClick)
-            events_.OnObjectClick(found);
+        if (button == mzbLeft && events.OnObjectClick)
+            events.OnObjectClick(found);
         return;
     }
-    const std::optional<std::uint32_t> feature = content_ ? content_->ObjectAt(*this, {x, y}) : std::nullopt;
+    IGGlobeContent* content = globe_.content_;
+    const std::optional<std::uint32_t> feature = content ? content->ObjectAt(globe_, {x, y}) : std::nullopt;
     if (!feature)
         return;
     if (selects) {
-        Fire(events_.OnSelectionChange);
-        Redraw();
+        globe_.Fire(events.OnSelectionChange);
+        globe_.Redraw();
     }
-    if (button == mzbLeft && events_.OnContentClick)
-        events_.OnContentClick(*feature);
+    if (button == mzbLeft && events.OnContentClick)
+        events.OnContentClick(*feature);
 }
 
 }  // namespace orvane::engine

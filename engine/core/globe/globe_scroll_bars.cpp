@@ -1,20 +1,27 @@
-#include "engine/core/globe/globe.h"
+#include "engine/core/globe/globe_scroll_bars.h"
 
 #include <algorithm>
 
 #include "engine/core/geometry/units.h"
 #include "engine/core/globe/flag_scope.h"
-#include "engine/core/globe/scroll_bars.h"
-
-// TGGlobe: the scroll bars, worked out by ComputeScrollBar from the view, and scrolling.
+#include "engine/core/globe/globe.h"
 
 namespace orvane::engine {
 
-TGScrollBarState TGGlobe::ComputeBar(TGScrollAxis axis)
+bool TGGlobeScrollBars::SetShown(TGScrollBars bars)
 {
-    TGProjector& projector = Projector();
+    if (bars == shown_)
+        return false;
+    shown_ = bars;
+    return true;
+}
+
+TGScrollBarState TGGlobeScrollBars::ComputeBar(TGScrollAxis axis)
+{
+    TGProjector& projector = globe_.Projector();
     const bool vertical = axis == TGScrollAxis::Vertical;
     const TRect extent = projector.GetWorldExtent();
+    const TGMER& viewExtent = globe_.ViewExtent();
     TGScrollBarView view;
     view.Vertical = vertical;
     view.Scale = projector.ScaleFactor();
@@ -23,8 +30,8 @@ TGScrollBarState TGGlobe::ComputeBar(TGScrollAxis axis)
     view.Limits = projector.UseMinMaxLimits();
     view.LimitLow = vertical ? projector.MinLatitude() : projector.MinLongitude();
     view.LimitHigh = vertical ? projector.MaxLatitude() : projector.MaxLongitude();
-    view.ViewSize = vertical ? ViewExtent().Height : ViewExtent().Width;
-    view.ClientSize = vertical ? Renderer().Height() : Renderer().Width();
+    view.ViewSize = vertical ? viewExtent.Height : viewExtent.Width;
+    view.ClientSize = vertical ? globe_.Renderer().Height() : globe_.Renderer().Width();
     view.Origin = vertical ? projector.YOrigin() : projector.XOrigin();
     const TGScrollBar bar = ComputeScrollBar(view);
     if (bar.NewScale)
@@ -36,21 +43,21 @@ TGScrollBarState TGGlobe::ComputeBar(TGScrollAxis axis)
     return bar.State;
 }
 
-void TGGlobe::UpdateScrollBars()
+void TGGlobeScrollBars::Update()
 {
     // Setting the scale with limits updates the bars again; the clamp is done once per call.
-    if (renderingToCanvas_ || updatingScrollBars_)
+    if (updating_)
         return;
-    TGFlagScope updating(updatingScrollBars_);
-    verticalBar_ = ComputeBar(TGScrollAxis::Vertical);
-    horizontalBar_ = ComputeBar(TGScrollAxis::Horizontal);
-    if (events_.OnScrollBars)
-        events_.OnScrollBars(horizontalBar_, verticalBar_);
+    TGFlagScope updating(updating_);
+    vertical_ = ComputeBar(TGScrollAxis::Vertical);
+    horizontal_ = ComputeBar(TGScrollAxis::Horizontal);
+    if (const auto& report = globe_.Events().OnScrollBars)
+        report(horizontal_, vertical_);
 }
 
-void TGGlobe::Scroll(TGScrollAxis axis, TGScrollAction action, std::int32_t trackPosition)
+void TGGlobeScrollBars::Scroll(TGScrollAxis axis, TGScrollAction action, std::int32_t trackPosition)
 {
-    const TGScrollBarState& bar = axis == TGScrollAxis::Vertical ? verticalBar_ : horizontalBar_;
+    const TGScrollBarState& bar = axis == TGScrollAxis::Vertical ? vertical_ : horizontal_;
     const auto page = static_cast<std::uint32_t>(std::max(bar.Page, 0));
     std::int64_t delta = 0;
     switch (action) {
@@ -60,11 +67,11 @@ void TGGlobe::Scroll(TGScrollAxis axis, TGScrollAction action, std::int32_t trac
     case TGScrollAction::PageForward: delta = page / 2; break;
     case TGScrollAction::Track: delta = std::int64_t{trackPosition} - bar.Position; break;
     }
-    InterruptRender();
+    globe_.InterruptRender();
     if (axis == TGScrollAxis::Vertical)
-        PanBy(0, SaturateToInt32(delta));
+        globe_.PanBy(0, SaturateToInt32(delta));
     else
-        PanBy(SaturateToInt32(delta), 0);
+        globe_.PanBy(SaturateToInt32(delta), 0);
 }
 
 }  // namespace orvane::engine
