@@ -189,6 +189,8 @@ int ImportPlaces(const Invocation& call)
         return 1;
     }
     printWarnings();
+    // The file's rows are all read: its mapping goes before the markers are placed and saved.
+    reader.reset();
     TPlaceSearch search;
     search.SetPlaceDB(gazetteer.get());
     TGeocodingLoopSteps steps;

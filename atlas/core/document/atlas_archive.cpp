@@ -409,7 +409,7 @@ namespace {
 // entry says deflate, with the checksum and both sizes, and its flags say "maximum compression".
 class PackedMemberSource {
 public:
-    PackedMemberSource(const TDeflatedMember& packed, std::uint64_t size) : packed_(packed), size_(size)
+    explicit PackedMemberSource(const TDeflatedMember& packed) : packed_(packed), size_(packed.Size)
     {
         zip_error_init(&error_);
     }
@@ -485,10 +485,15 @@ private:
 
 std::string WriteArchiveToBytes(std::span<const TArchiveMember> members)
 {
-    std::vector<TDeflatedMember> packed;
+    std::vector<TPackedArchiveMember> packed;
     packed.reserve(members.size());
     for (const TArchiveMember& member : members)
-        packed.push_back(DeflateMember(member.Bytes));
+        packed.push_back({member.Name, DeflateMember(member.Bytes)});
+    return WritePackedArchiveToBytes(packed);
+}
+
+std::string WritePackedArchiveToBytes(std::span<const TPackedArchiveMember> members)
+{
     std::vector<std::unique_ptr<PackedMemberSource>> states;
 
     zip_error_t error;
@@ -506,8 +511,8 @@ std::string WriteArchiveToBytes(std::span<const TArchiveMember> members)
     // The archive frees its source when it closes; the buffer must outlive it to be read.
     zip_source_keep(buffer.get());
     for (std::size_t i = 0; i < members.size(); ++i) {
-        const TArchiveMember& member = members[i];
-        states.push_back(std::make_unique<PackedMemberSource>(packed[i], member.Bytes.size()));
+        const TPackedArchiveMember& member = members[i];
+        states.push_back(std::make_unique<PackedMemberSource>(member.Packed));
         zip_source_t* source = zip_source_function(archive.get(), &PackedMemberSource::Callback, states.back().get());
         if (source == nullptr)
             throw EAtlasArchiveError(member.Name + ": " + ArchiveErrorText(archive.get()));
@@ -536,6 +541,12 @@ std::string WriteArchiveToBytes(std::span<const TArchiveMember> members)
 void WriteArchive(const std::filesystem::path& fileName, std::span<const TArchiveMember> members)
 {
     const std::string bytes = WriteArchiveToBytes(members);
+    engine::ReplaceFileWithBytes(fileName, bytes);
+}
+
+void WritePackedArchive(const std::filesystem::path& fileName, std::span<const TPackedArchiveMember> members)
+{
+    const std::string bytes = WritePackedArchiveToBytes(members);
     engine::ReplaceFileWithBytes(fileName, bytes);
 }
 

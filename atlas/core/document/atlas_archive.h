@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "atlas/core/document/member_deflate.h"
+
 namespace orvane::atlas {
 
 class EAtlasArchiveError : public std::runtime_error {
@@ -49,6 +51,12 @@ struct TArchiveContents {
 struct TArchiveMember {
     std::string Name;
     std::string Bytes;
+};
+
+// A member deflated already (member_deflate.h), copied into the archive as it stands.
+struct TPackedArchiveMember {
+    std::string Name;
+    TDeflatedMember Packed;
 };
 
 // One entry of an archive's directory, as stored.
@@ -84,5 +92,8 @@ std::string WriteArchiveToBytes(std::span<const TArchiveMember> members);
 // only when everything was written; throws EAtlasArchiveError or std::system_error and leaves
 // the file as it was.
 void WriteArchive(const std::filesystem::path& fileName, std::span<const TArchiveMember> members);
+// The same of members packed already.
+std::string WritePackedArchiveToBytes(std::span<const TPackedArchiveMember> members);
+void WritePackedArchive(const std::filesystem::path& fileName, std::span<const TPackedArchiveMember> members);
 
 }  // namespace orvane::atlas

@@ -1,6 +1,11 @@
 #include "atlas/core/document/data_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <exception>
 #include <fstream>
 #include <thread>
@@ -9,6 +14,7 @@
 
 #include "atlas/core/document/atlas_archive.h"
 #include "atlas/core/document/atlas_view.h"
+#include "atlas/core/document/member_deflate.h"
 #include "atlas/core/program/program_info.h"
 #include "genealogy/gendb_xml.h"
 
@@ -24,6 +30,71 @@ std::string MemberError(std::string_view member, std::string_view text)
 
 // The file name without its folder, for the progress window's caption.
 std::string ShortName(const std::filesystem::path& fileName) { return fileName.filename().string(); }
+
+// A member's copy in the work folder, written beside its place while the member is packed
+// (pieces come in any order, from the packing threads) and put in place once the atlas is
+// saved. The copy only mirrors the archive: failing to write it costs nothing.
+class MemberMirror {
+public:
+    MemberMirror(std::filesystem::path folder, std::string_view member)
+        : target_(folder / member), written_(folder / (std::string(member) + ".saving"))
+    {
+        descriptor_ = ::open(written_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        failed_ = descriptor_ < 0;
+    }
+    ~MemberMirror()
+    {
+        Close();
+        if (!kept_) {
+            std::error_code ignored;
+            std::filesystem::remove(written_, ignored);
+        }
+    }
+    MemberMirror(const MemberMirror&) = delete;
+    MemberMirror& operator=(const MemberMirror&) = delete;
+
+    void Write(std::uint64_t offset, std::string_view piece)
+    {
+        while (descriptor_ >= 0 && !piece.empty()) {
+            const ssize_t written = ::pwrite(descriptor_, piece.data(), piece.size(), static_cast<off_t>(offset));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                failed_ = true;
+                return;
+            }
+            piece.remove_prefix(static_cast<std::size_t>(written));
+            offset += static_cast<std::uint64_t>(written);
+        }
+    }
+
+    // The copy takes the member's place; an old copy goes also when the new one failed.
+    void Keep()
+    {
+        Close();
+        std::error_code ignored;
+        if (failed_) {
+            std::filesystem::remove(target_, ignored);
+            return;
+        }
+        std::filesystem::rename(written_, target_, ignored);
+        kept_ = !ignored;
+    }
+
+private:
+    void Close()
+    {
+        if (descriptor_ >= 0 && ::close(descriptor_) != 0)
+            failed_ = true;
+        descriptor_ = -1;
+    }
+
+    std::filesystem::path target_;
+    std::filesystem::path written_;
+    int descriptor_ = -1;
+    std::atomic<bool> failed_ = false;
+    bool kept_ = false;
+};
 
 }  // namespace
 
@@ -71,17 +142,18 @@ std::string TData::NewerVersionMessage()
     return message;
 }
 
-std::string TData::WriteMember(std::string_view member)
+void TData::WriteMember(std::string_view member, const TMemberSink& out)
 {
     if (member == kConfigMember)
-        return config_.SaveToBytes();
-    if (member == kGenealogyMember)
-        return genealogy::TGenXMLWriter(*database_).WriteToString();
-    if (member == kMapItemsMember)
-        return mapItems_->SaveToBytes();
-    if (member == kGlobeMember)
-        return view_.SaveGlobeSettings();
-    throw std::invalid_argument("no atlas member " + std::string(member));
+        out(config_.SaveToBytes());
+    else if (member == kGenealogyMember)
+        out(genealogy::TGenXMLWriter(*database_).WriteToString());
+    else if (member == kMapItemsMember)
+        mapItems_->SaveTo(out);
+    else if (member == kGlobeMember)
+        out(view_.SaveGlobeSettings());
+    else
+        throw std::invalid_argument("no atlas member " + std::string(member));
 }
 
 TDataResult TData::SaveToFile(const std::filesystem::path& fileName)
@@ -111,11 +183,18 @@ TDataResult TData::SaveToFile(const std::filesystem::path& fileName, ProgressRep
         {kMapItemsMember, "Writing Map Items"},
         {kGlobeMember, "Writing Atlas Options"},
     };
-    std::vector<TArchiveMember> members;
+    // Each member is packed as it is written, so that no member is ever whole in memory.
+    std::vector<TPackedArchiveMember> members;
+    std::vector<std::unique_ptr<MemberMirror>> mirrors;
     for (const auto& [member, status] : kSteps) {
         progress.SetStatus(status);
         try {
-            members.push_back({std::string(member), WriteMember(member)});
+            MemberMirror& mirror = *mirrors.emplace_back(std::make_unique<MemberMirror>(workFolder_.Path(), member));
+            TMemberDeflater deflater(kDeflatePieceSize, [&mirror](std::uint64_t offset, std::string_view piece) {
+                mirror.Write(offset, piece);
+            });
+            WriteMember(member, [&deflater](std::string_view bytes) { deflater.Write(bytes); });
+            members.push_back({std::string(member), deflater.Finish()});
         } catch (const std::exception& error) {
             result.Errors.push_back(MemberError(member, error.what()));
             result.Errors.push_back(UnableToOpenMessage(target));
@@ -125,19 +204,14 @@ TDataResult TData::SaveToFile(const std::filesystem::path& fileName, ProgressRep
     }
 
     progress.SetStatus("Saving File");
-    {
-        // The work folder takes the members while they are packed.
-        TMemberViews views;
-        for (const TArchiveMember& member : members)
-            views.emplace_back(member.Name, member.Bytes);
-        const std::jthread mirror([this, views = std::move(views)] { WriteWorkFolder(views); });
-        try {
-            WriteArchive(target, members);
-        } catch (const std::exception& error) {
-            result.Errors.push_back(UnableToOpenMessage(target, error.what()));
-            return result;
-        }
+    try {
+        WritePackedArchive(target, members);
+    } catch (const std::exception& error) {
+        result.Errors.push_back(UnableToOpenMessage(target, error.what()));
+        return result;
     }
+    for (const auto& mirror : mirrors)
+        mirror->Keep();
     progress.StepIt();
 
     FileName = target;

@@ -117,9 +117,11 @@ public:
     static std::string NewerVersionMessage();
 
 protected:
-    // The bytes of one member (one of kAtlasMembers). Throws with a text for the user when the
-    // member cannot be written.
-    virtual std::string WriteMember(std::string_view member);
+    // Takes a member's bytes in order, in pieces of any size.
+    using TMemberSink = std::function<void(std::string_view bytes)>;
+    // Hands the bytes of one member (one of kAtlasMembers) to `out` as they are made. Throws with
+    // a text for the user when the member cannot be written.
+    virtual void WriteMember(std::string_view member, const TMemberSink& out);
 
 private:
     // Reads GenDB.xml; gives the reader's warnings.

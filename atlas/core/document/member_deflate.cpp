@@ -4,11 +4,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace orvane::atlas {
@@ -57,48 +57,152 @@ private:
 
 }  // namespace
 
+struct TMemberDeflater::Job {
+    std::size_t Index = 0;
+    std::uint64_t Offset = 0;
+    std::string Window;
+    std::string Piece;
+    bool Last = false;
+};
+
 TDeflatedMember DeflateMember(std::string_view bytes, std::size_t pieceSize)
 {
-    pieceSize = std::max(pieceSize, kWindowSize);
-    const std::size_t pieceCount = std::max<std::size_t>(1, (bytes.size() + pieceSize - 1) / pieceSize);
-    std::vector<std::string> packed(pieceCount);
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto work = [&] {
-        try {
-            PieceDeflater deflater;
-            for (std::size_t index = next++; index < pieceCount; index = next++) {
-                const std::size_t start = index * pieceSize;
-                const std::size_t windowStart = start - std::min(start, kWindowSize);
-                packed[index] = deflater.Deflate(bytes.substr(windowStart, start - windowStart),
-                                                 bytes.substr(start, pieceSize), index + 1 == pieceCount);
-            }
-        } catch (...) {
-            const std::scoped_lock lock(failureLock);
-            failure = std::current_exception();
-            next = pieceCount;
-        }
-    };
-    const std::size_t threadCount =
-        std::min<std::size_t>(pieceCount, std::max(1u, std::thread::hardware_concurrency()));
+    TMemberDeflater deflater(pieceSize);
+    deflater.Write(bytes);
+    return deflater.Finish();
+}
+
+TMemberDeflater::TMemberDeflater(std::size_t pieceSize, TPieceObserver observer)
+    : pieceSize_(std::max(pieceSize, kWindowSize)), observer_(std::move(observer))
+{
+}
+
+TMemberDeflater::~TMemberDeflater()
+{
     {
-        std::vector<std::jthread> helpers;
-        for (std::size_t i = 1; i < threadCount; ++i)
-            helpers.emplace_back(work);
-        work();
+        const std::scoped_lock lock(lock_);
+        stopping_ = true;
+        queue_.clear();
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    changed_.notify_all();
+    helpers_.clear();
+}
+
+void TMemberDeflater::Write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        // A full piece goes only once more bytes follow: the last piece must close the stream.
+        if (current_.size() == pieceSize_)
+            Submit(false);
+        const std::size_t taken = std::min(bytes.size(), pieceSize_ - current_.size());
+        crc_ = static_cast<std::uint32_t>(libdeflate_crc32(crc_, bytes.data(), taken));
+        current_.append(bytes.substr(0, taken));
+        bytes.remove_prefix(taken);
+    }
+}
+
+void TMemberDeflater::Store(const Job& job, std::string packed)
+{
+    if (observer_)
+        observer_(job.Offset, job.Piece);
+    const std::scoped_lock lock(lock_);
+    if (packed_.size() <= job.Index)
+        packed_.resize(job.Index + 1);
+    packed_[job.Index] = std::move(packed);
+}
+
+void TMemberDeflater::Submit(bool last)
+{
+    RethrowFailure();
+    auto job = std::make_unique<Job>();
+    job->Index = submitted_++;
+    job->Offset = offset_;
+    job->Window = std::move(window_);
+    job->Last = last;
+    offset_ += current_.size();
+    window_.assign(current_, current_.size() - std::min(current_.size(), kWindowSize));
+    job->Piece = std::move(current_);
+    current_ = std::string();
+    // A member of one piece is packed here, without helpers.
+    if (last && job->Index == 0) {
+        PieceDeflater deflater;
+        Store(*job, deflater.Deflate(job->Window, job->Piece, true));
+        return;
+    }
+    current_.reserve(pieceSize_);
+    if (helpers_.empty()) {
+        const std::size_t count = std::max(1u, std::thread::hardware_concurrency());
+        maxPending_ = 2 * count;
+        for (std::size_t i = 0; i < count; ++i)
+            helpers_.emplace_back([this] { Work(); });
+    }
+    std::unique_lock lock(lock_);
+    changed_.wait(lock, [this] { return pending_ < maxPending_ || failure_; });
+    if (failure_)
+        std::rethrow_exception(failure_);
+    queue_.push_back(std::move(job));
+    ++pending_;
+    changed_.notify_all();
+}
+
+void TMemberDeflater::Work()
+{
+    PieceDeflater deflater;
+    for (;;) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock lock(lock_);
+            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        try {
+            Store(*job, deflater.Deflate(job->Window, job->Piece, job->Last));
+        } catch (...) {
+            const std::scoped_lock lock(lock_);
+            if (!failure_)
+                failure_ = std::current_exception();
+        }
+        {
+            const std::scoped_lock lock(lock_);
+            --pending_;
+        }
+        changed_.notify_all();
+    }
+}
+
+void TMemberDeflater::RethrowFailure()
+{
+    const std::scoped_lock lock(lock_);
+    if (failure_)
+        std::rethrow_exception(failure_);
+}
+
+TDeflatedMember TMemberDeflater::Finish()
+{
+    Submit(true);
+    {
+        std::unique_lock lock(lock_);
+        changed_.wait(lock, [this] { return pending_ == 0; });
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    helpers_.clear();
+    RethrowFailure();
 
     TDeflatedMember member;
     std::size_t total = 0;
-    for (const std::string& piece : packed)
+    for (const std::string& piece : packed_)
         total += piece.size();
     member.Packed.reserve(total);
-    for (const std::string& piece : packed)
+    for (std::string& piece : packed_) {
         member.Packed += piece;
-    member.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
+        std::string().swap(piece);
+    }
+    member.Crc = crc_;
+    member.Size = offset_;
     return member;
 }
 

@@ -494,11 +494,13 @@ public:
     FailingData(TAtlasView& view, std::string_view failing) : TData(view), failing_(failing) {}
 
 protected:
-    std::string WriteMember(std::string_view member) override
+    void WriteMember(std::string_view member, const TMemberSink& out) override
     {
-        if (member == failing_)
+        if (member == failing_) {
+            out("<?xml");  // the failure may come after the first bytes
             throw std::runtime_error("disk on fire");
-        return TData::WriteMember(member);
+        }
+        TData::WriteMember(member, out);
     }
 
 private:
@@ -527,6 +529,9 @@ TEST_P(FailingMemberWriter, LeavesTheFileAsItWasAndTheAtlasModified)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path()))
         ++files;
     EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+    // The work folder still mirrors the file as it was opened.
+    for (const auto& entry : fs::directory_iterator(document.WorkFolder()))
+        EXPECT_EQ(entry.path().extension(), ".xml") << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, FailingMemberWriter,

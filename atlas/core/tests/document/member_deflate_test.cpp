@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +71,47 @@ TEST(MemberDeflate, PackedInPiecesNearlyAsTightlyAsInOneStream)
     const std::size_t onePiece = DeflateMember(bytes, bytes.size()).Packed.size();
     const std::size_t pieces = DeflateMember(bytes, std::size_t{1} << 18).Packed.size();
     EXPECT_LT(static_cast<double>(pieces), static_cast<double>(onePiece) * 1.01);
+}
+
+TEST(MemberDeflate, AMemberHandedOverInPartsPacksAsWhole)
+{
+    constexpr std::size_t piece = std::size_t{1} << 15;
+    const std::string bytes = MixedBytes(piece * 9 + 123);
+    const TDeflatedMember whole = DeflateMember(bytes, piece);
+    for (const std::size_t part : {std::size_t{1000}, piece, piece + 1, bytes.size()}) {
+        SCOPED_TRACE(part);
+        std::mutex lock;
+        std::string seen(bytes.size(), '\0');
+        std::size_t seenBytes = 0;
+        TMemberDeflater deflater(piece, [&](std::uint64_t offset, std::string_view bytesOfPiece) {
+            const std::scoped_lock guard(lock);
+            seen.replace(offset, bytesOfPiece.size(), bytesOfPiece);
+            seenBytes += bytesOfPiece.size();
+        });
+        for (std::size_t at = 0; at < bytes.size(); at += part)
+            deflater.Write(std::string_view(bytes).substr(at, part));
+        const TDeflatedMember packed = deflater.Finish();
+        EXPECT_EQ(packed.Packed, whole.Packed);
+        EXPECT_EQ(packed.Crc, whole.Crc);
+        EXPECT_EQ(packed.Size, bytes.size());
+        EXPECT_EQ(seenBytes, bytes.size());
+        EXPECT_EQ(seen, bytes) << "every piece reaches the observer at its offset";
+    }
+}
+
+TEST(MemberDeflate, AnObserverThatFailsFailsThePacking)
+{
+    constexpr std::size_t piece = std::size_t{1} << 15;
+    const std::string bytes = MixedBytes(piece * 40);
+    const auto pack = [&] {
+        TMemberDeflater deflater(piece, [piece](std::uint64_t offset, std::string_view) {
+            if (offset >= 3 * piece)
+                throw std::runtime_error("disk full");
+        });
+        deflater.Write(bytes);
+        return deflater.Finish();
+    };
+    EXPECT_THROW(pack(), std::runtime_error);
 }
 
 std::uint16_t Word(std::string_view bytes, std::size_t at)
