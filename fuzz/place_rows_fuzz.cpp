@@ -1,13 +1,36 @@
 // Feeds arbitrary bytes to the place import's text readers: the first byte chooses tab-delimited
 // or comma-separated text, the rest is the file. Every file must give rows and end, never crash
-// or hang, and every field must be valid UTF-8.
+// or hang, and every field must be valid UTF-8. The same bytes as one comma-separated line must
+// lose no text: the fields hold no more bytes than the line, and a line without quotes is its
+// fields joined by commas.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "atlas/core/import/text_data_reader.h"
+#include "atlas/core/util/csv_line.h"
 #include "text/utf8.h"
+
+namespace {
+
+void CheckLineSplit(std::string_view line)
+{
+    const std::vector<std::string> fields = orvane::atlas::SplitCSVLine(line);
+    std::size_t bytes = 0;
+    std::string joined;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        bytes += fields[i].size();
+        joined += (i == 0 ? "" : ",") + fields[i];
+    }
+    if (bytes > line.size())
+        __builtin_trap();
+    if (line.find('"') == std::string_view::npos && joined != line)
+        __builtin_trap();
+}
+
+}  // namespace
 
 using namespace orvane::atlas;
 
@@ -16,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    CheckLineSplit(bytes);
     std::unique_ptr<TTextDataReader> reader;
     if (data[0] & 1)
         reader = std::make_unique<TTabTextReader>("fuzz.txt", std::move(bytes));

@@ -1,7 +1,7 @@
 #include "atlas/core/import/text_data_reader.h"
 
-#include "atlas/core/import/comma_fields.h"
 #include "atlas/core/import/xls_text_reader.h"
+#include "atlas/core/util/csv_line.h"
 
 #include <algorithm>
 #include <system_error>
@@ -57,26 +57,12 @@ bool TCommaTextReader::ReadLine(std::vector<std::string>& fields)
     const std::optional<std::string_view> line = Lines().NextLine();
     if (!line)
         return false;
-    // A quote that stays open is an ordinary character and the line is read on from it: the
-    // fields before it stand, so each round reads only the rest of the line. Only the first quote
-    // that is not a ditto mark may join lines; if it cannot, no later one can either, since from
-    // the line's end on every open quote reads the following lines alike.
-    std::size_t from = 0;
-    bool quotePlain = false;
-    bool joinTried = false;
-    while (true) {
-        const TCommaScan scan = SplitCommaRecord(line->substr(from), fields, quotePlain, kMaxFields);
-        if (scan.Result == TCommaScan::State::Complete)
-            return true;
-        const std::size_t quote = from + scan.OpenQuote;
-        if (!joinTried && !IsLoneQuote(*line, quote)) {
-            joinTried = true;
-            if (ReadJoined(*line, quote, fields))
-                return true;
-        }
-        from = quote;
-        quotePlain = true;
-    }
+    // A cell of several lines continues the line's record over the next lines.
+    SplitCSVLine(*line, fields, kMaxFields,
+                 [this](std::string_view first, std::size_t quote, std::vector<std::string>& row) {
+                     return ReadJoined(first, quote, row);
+                 });
+    return true;
 }
 
 bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t quote, std::vector<std::string>& fields)
@@ -96,10 +82,13 @@ bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t quote, std:
         if (next->find('"') == std::string_view::npos)
             continue;  // no quote closes the field that is open
         fields.resize(kept);
-        const TCommaScan scan = SplitCommaRecord(record, fields, false, kMaxFields);
-        if (scan.Result == TCommaScan::State::Complete)
+        TCSVScanRules rules;
+        rules.FieldLimit = kMaxFields;
+        rules.CloseAfterLineBreaks = true;
+        const TCSVScan scan = ScanCSVRecord(record, fields, rules);
+        if (scan.Result == TCSVScan::State::Complete)
             return true;
-        if (scan.Result == TCommaScan::State::Broken)
+        if (scan.Result == TCSVScan::State::Broken)
             break;
     }
     fields.resize(kept);

@@ -6,9 +6,10 @@
 // TXlsTextReader (xls_text_reader.h) the first worksheet of a spreadsheet.
 //
 // A tab-delimited file gives one row per line (tab_fields.h). A comma-separated file does too,
-// except where a spreadsheet program wrote a cell holding line breaks: a quoted field that is
-// open at a line's end joins the following lines only when it closes properly (its closing quote
-// followed by a comma or the line's end) within kMaxRecordLines lines and kMaxRecordBytes bytes.
+// its lines split by SplitCSVLine (csv_line.h), except where a spreadsheet program wrote a cell
+// holding line breaks: a quoted field that is open at a line's end joins the following lines only
+// when it closes properly (its closing quote followed by a comma or the line's end) within
+// kMaxRecordLines lines and kMaxRecordBytes bytes.
 // Otherwise its quote is an ordinary character and the row is the one line; so is a quote that
 // stands alone as a field (a ditto mark), which never joins lines. Two rows are never merged
 // into one by a stray quote.

@@ -1,7 +1,6 @@
 #include "atlas/core/util/csv_line.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace orvane::atlas {
 
@@ -9,51 +8,62 @@ namespace {
 
 enum class State { FieldStart, Plain, Quoted, AfterQuote };
 
+// A quote followed by a comma or the line's end stands alone as a field (a ditto mark): it opens
+// no quoted field that runs on to the next line.
+bool IsLoneQuote(std::string_view line, std::size_t quote)
+{
+    return quote + 1 >= line.size() || line[quote + 1] == ',';
+}
+
 }  // namespace
 
-void SplitCSVLine(std::string_view line, std::vector<std::string>& fields, std::size_t maxFields)
+TCSVScan ScanCSVRecord(std::string_view record, std::vector<std::string>& fields, const TCSVScanRules& rules)
 {
-    if (line.empty() || maxFields == 0)
-        return;
-    // The size of `fields` at which the field in progress is the last one read.
-    const std::size_t last = maxFields - 1 > std::numeric_limits<std::size_t>::max() - fields.size()
-                                 ? std::numeric_limits<std::size_t>::max()
-                                 : fields.size() + maxFields - 1;
-    // Every state holds one field in progress; the line's end finishes it, whatever the state
-    // (after a final comma it is the empty last field, in an unclosed quote the rest of the line).
+    if (record.empty() || fields.size() >= rules.FieldLimit)
+        return {};
     State state = State::FieldStart;
     std::string field;
-    const std::size_t size = line.size();
+    std::size_t openQuote = 0;
+    bool spansLines = false;  // the quoted field in progress holds a line break
+    const std::size_t size = record.size();
     for (std::size_t i = 0; i < size; ++i) {
-        const char c = line[i];
+        const char c = record[i];
         switch (state) {
         case State::FieldStart:
         case State::Plain:
             if (c == ',') {
-                if (fields.size() == last) {
+                if (fields.size() + 1 == rules.FieldLimit) {
                     i = size;  // the field in progress is the last: the rest is not read
                     break;
                 }
                 fields.push_back(std::move(field));
                 field.clear();
                 state = State::FieldStart;
-            } else if (c == '"' && state == State::FieldStart) {
+            } else if (c == '"' && state == State::FieldStart && !(i == 0 && rules.FirstQuotePlain)) {
                 state = State::Quoted;
+                openQuote = i;
+                spansLines = false;
             } else {
                 // Runs of ordinary characters are appended in one step: this is the hot path.
-                const std::size_t end = std::min(line.find(',', i), size);
-                field.append(line.substr(i, end - i));
+                const std::size_t end = std::min(record.find(',', i), size);
+                field.append(record.substr(i, end - i));
                 i = end - 1;
                 state = State::Plain;
             }
             break;
         case State::Quoted:
             if (c == '"') {
+                const bool doubled = i + 1 < size && record[i + 1] == '"';
+                if (rules.CloseAfterLineBreaks && spansLines && !doubled && i + 1 < size && record[i + 1] != ',')
+                    return {TCSVScan::State::Broken, openQuote};
                 // A comma right after the closing quote ends the field as in an unquoted one.
-                state = i + 1 < size && line[i + 1] == ',' ? State::Plain : State::AfterQuote;
+                state = i + 1 < size && record[i + 1] == ',' ? State::Plain : State::AfterQuote;
             } else {
-                const std::size_t end = std::min(line.find('"', i), size);
-                field.append(line.substr(i, end - i));
+                const std::size_t end = std::min(record.find('"', i), size);
+                const std::string_view run = record.substr(i, end - i);
+                if (rules.CloseAfterLineBreaks && !spansLines)
+                    spansLines = run.find('\n') != std::string_view::npos;
+                field.append(run);
                 i = end - 1;
             }
             break;
@@ -69,33 +79,43 @@ void SplitCSVLine(std::string_view line, std::vector<std::string>& fields, std::
             break;
         }
     }
+    if (state == State::Quoted)
+        return {TCSVScan::State::Open, openQuote};
     fields.push_back(std::move(field));
+    return {};
 }
 
-bool CSVLineEndsInQuote(std::string_view line)
+void SplitCSVLine(std::string_view line, std::vector<std::string>& fields, std::size_t maxFields,
+                  const TCSVRecordContinuation& continueRecord)
 {
-    // The states of SplitCSVLine, without collecting the fields.
-    State state = State::FieldStart;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        switch (state) {
-        case State::FieldStart:
-            state = c == '"' ? State::Quoted : c == ',' ? State::FieldStart : State::Plain;
-            break;
-        case State::Plain:
-            if (c == ',')
-                state = State::FieldStart;
-            break;
-        case State::Quoted:
-            if (c == '"')
-                state = i + 1 < line.size() && line[i + 1] == ',' ? State::Plain : State::AfterQuote;
-            break;
-        case State::AfterQuote:
-            state = c == '"' ? State::Quoted : State::Plain;
-            break;
+    TCSVScanRules rules;
+    rules.FieldLimit = maxFields > std::numeric_limits<std::size_t>::max() - fields.size()
+                           ? std::numeric_limits<std::size_t>::max()
+                           : fields.size() + maxFields;
+    // A quote that stays open is an ordinary character and the line is read on from it: the
+    // fields before it stand, so each round reads only the rest of the line. Only the first quote
+    // that is not a ditto mark may continue the record; if it cannot, no later one can either,
+    // since from the line's end on every open quote reads the following lines alike.
+    bool offered = !continueRecord;
+    std::size_t from = 0;
+    while (true) {
+        const TCSVScan scan = ScanCSVRecord(line.substr(from), fields, rules);
+        if (scan.Result != TCSVScan::State::Open)
+            return;
+        const std::size_t quote = from + scan.OpenQuote;
+        if (!offered && !IsLoneQuote(line, quote)) {
+            offered = true;
+            if (continueRecord(line, quote, fields))
+                return;
         }
+        from = quote;
+        rules.FirstQuotePlain = true;
     }
-    return state == State::Quoted;
+}
+
+void SplitCSVLine(std::string_view line, std::vector<std::string>& fields, std::size_t maxFields)
+{
+    SplitCSVLine(line, fields, maxFields, nullptr);
 }
 
 std::vector<std::string> SplitCSVLine(std::string_view line)

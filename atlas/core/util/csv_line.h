@@ -1,7 +1,6 @@
 #pragma once
 
-// One line of comma-separated text split into its fields, as the comma-separated place import
-// reads it.
+// Comma-separated text split into its fields, as the comma-separated place import reads it.
 //
 // Rules, character by character:
 // - a comma ends a field; a comma at the very end of the line adds one more, empty field, so
@@ -10,12 +9,16 @@
 //   doubled quote inside it stands for one quote;
 // - after a closing quote the field runs on to the next comma, and whatever stands between the
 //   quote and that comma is appended to it ("\"Smith\" ,1850" gives "Smith " and "1850");
-// - a quote that is never closed takes the rest of the line into its field;
 // - quotes inside an unquoted field are ordinary characters;
+// - a quote that is never closed is an ordinary character too, and the line is read on from it
+//   as if it were any other letter: "a,\"b,c" gives "a", "\"b" and "c". So no text is lost, and
+//   a ditto mark (a field of one quote, meaning "as above") stays a quote;
 // - an empty line gives no field at all.
-// Bytes are not interpreted otherwise, so UTF-8 text passes through unchanged.
+// Bytes are not interpreted otherwise: blanks, tabs and carriage returns belong to the fields,
+// and UTF-8 text passes through unchanged.
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -31,8 +34,45 @@ void SplitCSVLine(std::string_view line, std::vector<std::string>& fields,
 // The fields of `line` as a new list.
 std::vector<std::string> SplitCSVLine(std::string_view line);
 
-// Whether `line` ends inside a quoted field, by the rules above: the record then goes on after
-// a line break (a cell holding several lines).
-bool CSVLineEndsInQuote(std::string_view line);
+// Gets the chance to finish the record of `line`, whose quoted field opened by the quote at
+// `quote` is still open at the line's end: it appends to `fields` the fields from that quote on
+// and gives true, or leaves `fields` as it was and gives false.
+using TCSVRecordContinuation =
+    std::function<bool(std::string_view line, std::size_t quote, std::vector<std::string>& fields)>;
+
+// SplitCSVLine for a reader of files whose cells may hold line breaks: the first quote of the
+// line that stays open and is not a ditto mark (followed by a comma or the line's end) is offered
+// to `continueRecord` before it is taken as an ordinary character.
+void SplitCSVLine(std::string_view line, std::vector<std::string>& fields, std::size_t maxFields,
+                  const TCSVRecordContinuation& continueRecord);
+
+// How one scan of a record (a line, or lines joined by "\n") ended.
+struct TCSVScan {
+    enum class State {
+        Complete,  // the fields were appended
+        Open,      // the record ends inside the quoted field whose quote is at OpenQuote
+        Broken,    // a quoted field holding a line break closes without a comma or the end after it
+    };
+    State Result = State::Complete;
+    std::size_t OpenQuote = 0;  // within the record
+};
+
+struct TCSVScanRules {
+    // `fields` is filled up to this size: the field in progress then is the last, and the rest of
+    // the record is not read.
+    std::size_t FieldLimit = std::numeric_limits<std::size_t>::max();
+    // A quote at the record's start is an ordinary character.
+    bool FirstQuotePlain = false;
+    // A quoted field that holds a line break must close properly, its closing quote followed by a
+    // comma or the record's end; anything else makes the record Broken. For records that a reader
+    // joined from several lines, so that a stray quote does not merge rows.
+    bool CloseAfterLineBreaks = false;
+};
+
+// The one scan under SplitCSVLine: appends the fields of `record` by the rules above, except that
+// a quote that is never closed is reported, not read on from. After Open, `fields` holds the
+// fields before the one that the open quote begins, which are final; after Broken, what was
+// appended is to be thrown away. An empty record gives no field at all.
+TCSVScan ScanCSVRecord(std::string_view record, std::vector<std::string>& fields, const TCSVScanRules& rules = {});
 
 }  // namespace orvane::atlas
