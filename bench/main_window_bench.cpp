@@ -1,12 +1,17 @@
 // The main window opening an atlas of 100,000 people, made as scripts/run.sh makes one: `orvtool
 // gedcom-gen --people 100000`, then `orvtool atlas-new` with the build's gazetteer (one marker set
-// of everyone). Measured from OpenDocument until the map has drawn and the Family Explorer shows
-// its home page. Goal: under 0.4 s. ORVANE_BENCH_ATLAS names another atlas to open instead (the
-// million-person path of bench/million_people_path.sh).
+// of everyone). Measured as a user waits: from OpenDocument, through the window's event loop (the
+// map renders there in pieces), until the globe has finished the first picture of the opened
+// atlas's view, the one the window then shows. Goal: under 0.4 s, printed beside the figure.
+// ORVANE_BENCH_ATLAS names another atlas to open instead (the million-person path of
+// bench/million_people_path.sh).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +21,7 @@
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/map/map_frame.h"
 #include "bench/hundred_thousand_tree.h"
+#include "engine/core/globe/globe.h"
 #include "genealogy/gen_database.h"
 
 namespace {
@@ -59,6 +65,22 @@ const fs::path& LargeAtlasFile()
     return made.file;
 }
 
+// Runs the event loop until the globe finished a picture after the `before`-th one and nothing of
+// its current view is left to draw; false when that takes over five minutes.
+bool WaitForFinishedPicture(const engine::TGGlobe& globe, std::uint64_t before)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (globe.FinishedPictures() == before || globe.NeedsRender() || globe.RenderUnderWay()) {
+        if (waited.elapsed() > 300'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // The window takes the finished picture in its next paint.
+    QCoreApplication::processEvents();
+    return true;
+}
+
 void BM_MainWindowOpenDocument(benchmark::State& state)
 {
     const fs::path& file = LargeAtlasFile();
@@ -76,12 +98,22 @@ void BM_MainWindowOpenDocument(benchmark::State& state)
     atlas::TfrmMain window(atlas::TMainWindowSetup{});
     window.resize(1200, 800);
     window.show();
+    engine::TGGlobe& globe = window.Map().Globe();
+    // The window's own picture of the view it opened with, out of the way of the first round.
+    WaitForFinishedPicture(globe, 0);
+    double waited = 0;
     for (auto _ : state) {
+        const std::uint64_t before = globe.FinishedPictures();
+        const auto start = std::chrono::steady_clock::now();
         window.OpenDocument(file);
-        window.Map().Globe().Paint();
-        QApplication::processEvents();
+        if (!WaitForFinishedPicture(globe, before)) {
+            state.SkipWithError("the map of the opened atlas was not drawn within five minutes");
+            return;
+        }
+        waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["people"] = static_cast<double>(window.Data().Database()->Individuals.GetCount());
+    state.counters["open_s"] = benchmark::Counter(waited, benchmark::Counter::kAvgIterations);
     state.counters["goal_s"] = 0.4;
 }
 BENCHMARK(BM_MainWindowOpenDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
