@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace orvane::genealogy {
 namespace {
@@ -411,15 +412,20 @@ private:
     std::array<pugi::xml_node, N> found_{};
 };
 
-pugi::xml_parse_result loadDocument(pugi::xml_document& document, std::string_view bytes)
+// Element text is kept in the element itself rather than in a node of its own: half the nodes,
+// and the same text for every lookup the loader makes.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+
+// Parses `bytes` where they stand; the document refers to them, so they must outlive it.
+pugi::xml_parse_result loadDocument(pugi::xml_document& document, std::string& bytes)
 {
     if (text::isWindows1252Compatible(text::declaredXmlEncoding(bytes))) {
         // Read as windows-1252 (a superset of the printable Latin-1), then parse the UTF-8.
-        const std::string utf8 = text::windows1252ToUtf8(bytes);
-        return document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+        bytes = text::windows1252ToUtf8(bytes);
+        return document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
     }
     // A byte-order mark, a UTF-16 declaration or plain UTF-8 are recognised by the parser.
-    return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+    return document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
 }
 
 // The children each element of the document may have, in the order they are read.
@@ -566,10 +572,12 @@ bool TGenXMLReader::Read(const std::string& fileName)
     } catch (const std::exception& error) {
         return Fail(error.what());
     }
-    return ReadBytes(bytes);
+    return ReadOwnedBytes(std::move(bytes));
 }
 
-bool TGenXMLReader::ReadBytes(std::string_view bytes)
+bool TGenXMLReader::ReadBytes(std::string_view bytes) { return ReadOwnedBytes(std::string(bytes)); }
+
+bool TGenXMLReader::ReadOwnedBytes(std::string bytes)
 {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = loadDocument(document, bytes);

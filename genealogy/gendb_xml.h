@@ -35,6 +35,9 @@ public:
     // globe, a Boolean that is neither) is read as its default, and one warning (Warnings())
     // counts such values and names the first.
     bool ReadBytes(std::string_view bytes);
+    // The same for bytes the reader may take over: the document is parsed where they stand, so
+    // that a large genealogy is never held twice. They are gone when it returns.
+    bool ReadOwnedBytes(std::string bytes);
 };
 
 }  // namespace orvane::genealogy

@@ -504,6 +504,34 @@ TEST_F(GenDBXml, ReadsTheFirstOfRepeatedElementsInAnyOrder)
     expectConsistent(db);
 }
 
+// An element's text is its first piece of character data, however comments, CDATA sections and
+// child elements cut it up.
+TEST_F(GenDBXml, ReadsTheFirstPieceOfAnElementsText)
+{
+    struct Case {
+        const char* given;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"<given>Ann</given>", "Ann"},
+        {"<given>A&amp;B &#233;</given>", "A&B \xC3\xA9"},
+        {"<given><![CDATA[Ann <1>]]></given>", "Ann <1>"},
+        {"<given><!-- before -->Ann</given>", "Ann"},
+        {"<given>Ann<!-- between -->Bea</given>", "Ann"},
+        {"<given><![CDATA[Ann]]>Bea</given>", "Ann"},
+        {"<given>Ann<![CDATA[Bea]]></given>", "Ann"},
+        {"<given><b/>Ann<i>Bea</i>Cy</given>", "Ann"},
+        {"<given>\n\t</given>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        TGenDatabase db;
+        readBytes(db, std::string("<root><individuals><indiv id='1'>") + c.given + "</indiv></individuals></root>");
+        ASSERT_EQ(db.Individuals.GetCount(), 1u);
+        EXPECT_EQ(db.Individuals.GetItem(0)->GetGivenNames(), c.read);
+    }
+}
+
 TEST_F(GenDBXml, HonoursByteOrderMarksAndTheDeclaredEncoding)
 {
     const std::string body = "<root><individuals><indiv id='1'><given>Jos\xC3\xA9 \xE2\x82\xAC</given></indiv></individuals></root>";

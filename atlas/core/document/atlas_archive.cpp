@@ -10,9 +10,12 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "atlas/core/document/member_deflate.h"
 #include "engine/core/base/file_replacement.h"
@@ -312,9 +315,15 @@ std::string ReadPacked(zip_file_t* file, std::uint64_t size)
     return packed;
 }
 
-std::string UnpackInOneCall(zip_file_t* file, const TArchiveEntry& entry, UnpackBudget& budget)
+// A member's bytes, and its packed bytes when they were read whole.
+struct ReadResult {
+    std::string Bytes;
+    std::string Packed;
+};
+
+ReadResult UnpackInOneCall(zip_file_t* file, const TArchiveEntry& entry, UnpackBudget& budget)
 {
-    const std::string packed = ReadPacked(file, entry.CompressedSize);
+    std::string packed = ReadPacked(file, entry.CompressedSize);
     const std::unique_ptr<libdeflate_decompressor, DecompressorFreer> decompressor(libdeflate_alloc_decompressor());
     if (!decompressor)
         throw std::bad_alloc();
@@ -334,11 +343,11 @@ std::string UnpackInOneCall(zip_file_t* file, const TArchiveEntry& entry, Unpack
     if (entry.HasCrc && static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size())) != entry.Crc)
         throw EUnreadableMember("the member is damaged: its checksum does not match");
     budget.Take(bytes.size());
-    return bytes;
+    return {std::move(bytes), std::move(packed)};
 }
 
 // The member's bytes, read packed through libzip and unpacked here, where every step is bounded.
-std::string ReadMember(zip_t* archive, std::size_t index, const TArchiveEntry& entry, UnpackBudget& budget)
+ReadResult ReadMember(zip_t* archive, std::size_t index, const TArchiveEntry& entry, UnpackBudget& budget)
 {
     CheckMember(entry);
     FileHandle file(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
@@ -357,7 +366,7 @@ std::string ReadMember(zip_t* archive, std::size_t index, const TArchiveEntry& e
             break;
         unpacker.Feed(std::span<const unsigned char>(packed.data(), static_cast<std::size_t>(read)));
     }
-    return unpacker.Take();
+    return {unpacker.Take(), {}};
 }
 
 TArchiveContents ReadMembers(zip_t* archive, std::uint64_t archiveSize, std::span<const std::string_view> names,
@@ -371,7 +380,10 @@ TArchiveContents ReadMembers(zip_t* archive, std::uint64_t archiveSize, std::spa
         if (!index)
             continue;
         try {
-            contents.Members.emplace(std::string(name), ReadMember(archive, *index, entries[*index], budget));
+            ReadResult read = ReadMember(archive, *index, entries[*index], budget);
+            contents.Members.emplace(std::string(name), std::move(read.Bytes));
+            if (!read.Packed.empty())
+                contents.Packed.emplace(std::string(name), std::move(read.Packed));
         } catch (const EUnreadableMember& error) {
             contents.Unreadable.emplace(std::string(name), std::string(name) + ": " + error.what());
         }
@@ -394,6 +406,42 @@ TArchiveContents ReadArchiveMembersFromBytes(std::string_view bytes, std::span<c
 {
     const ArchiveHandle archive = OpenBytes(bytes);
     return ReadMembers(archive.get(), bytes.size(), names, limits);
+}
+
+void InflateToFile(std::string_view packed, std::uint64_t size, const std::filesystem::path& target)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        throw std::bad_alloc();
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> ender(&stream, inflateEnd);
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw std::system_error(errno, std::generic_category(), "cannot write " + target.string());
+    std::vector<char> piece(std::size_t{1} << 20);
+    std::uint64_t written = 0;
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        // zlib counts in 32 bits: the packed bytes are handed over a gigabyte at a time.
+        if (stream.avail_in == 0 && !packed.empty()) {
+            const std::size_t next = std::min<std::size_t>(packed.size(), std::size_t{1} << 30);
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+            stream.avail_in = static_cast<uInt>(next);
+            packed.remove_prefix(next);
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+        stream.avail_out = static_cast<uInt>(piece.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        const std::size_t made = piece.size() - stream.avail_out;
+        if ((status != Z_OK && status != Z_STREAM_END) || made > size - written)
+            throw EAtlasArchiveError("the packed bytes do not unpack as they did");
+        out.write(piece.data(), static_cast<std::streamsize>(made));
+        written += made;
+    }
+    if (written != size)
+        throw EAtlasArchiveError("the packed bytes do not unpack as they did");
+    out.close();
+    if (!out)
+        throw std::system_error(errno, std::generic_category(), "cannot write " + target.string());
 }
 
 std::vector<TArchiveEntry> ListArchive(const std::filesystem::path& fileName)

@@ -46,6 +46,10 @@ struct TArchiveContents {
     // The members the archive holds that could not be read, each with the reason, which starts
     // with the name asked for ("GenDB.xml: the member is damaged").
     std::map<std::string, std::string, std::less<>> Unreadable;
+    // The packed bytes (raw deflate) of the members in Members that were unpacked in one piece:
+    // a member whose unpacked bytes are used up while they are read can be unpacked from them
+    // again (InflateToFile), at a tenth of the room a copy would take.
+    std::map<std::string, std::string, std::less<>> Packed;
 };
 
 struct TArchiveMember {
@@ -81,6 +85,11 @@ TArchiveContents ReadArchiveMembers(const std::filesystem::path& fileName, std::
                                     const TArchiveLimits& limits = {});
 TArchiveContents ReadArchiveMembersFromBytes(std::string_view archive, std::span<const std::string_view> names,
                                              const TArchiveLimits& limits = {});
+
+// Unpacks raw deflate bytes that ReadArchiveMembers unpacked before (to `size` bytes) into the file
+// `target`, a piece at a time. Throws EAtlasArchiveError when they do not unpack to `size` bytes,
+// or std::system_error when the file cannot be written.
+void InflateToFile(std::string_view packed, std::uint64_t size, const std::filesystem::path& target);
 
 // The directory of an archive in stored order. Throws EAtlasArchiveError as above.
 std::vector<TArchiveEntry> ListArchive(const std::filesystem::path& fileName);

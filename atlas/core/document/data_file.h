@@ -23,6 +23,7 @@
 // progress goes to a ProgressReporter (the progress window on screen). The four lists of the
 // main window follow the document through its change notices (RefreshDataSources).
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -124,11 +125,19 @@ protected:
     virtual void WriteMember(std::string_view member, const TMemberSink& out);
 
 private:
-    // Reads GenDB.xml; gives the reader's warnings.
-    std::vector<std::string> ReadGenealogy(std::string_view bytes);
+    // Reads GenDB.xml, using up its bytes; gives the reader's warnings.
+    std::vector<std::string> ReadGenealogy(std::string bytes);
     // Members by name, viewed where they are kept.
     using TMemberViews = std::vector<std::pair<std::string_view, std::string_view>>;
     void WriteWorkFolder(const TMemberViews& members) const;
+    // The genealogy's bytes for the work folder when reading uses up the member's own.
+    struct TWorkFolderGenealogy {
+        bool Present = false;   // the archive holds the member
+        std::string Bytes;      // the member, or its packed bytes
+        bool Deflated = false;  // Bytes are raw deflate that unpack to Size bytes
+        std::uint64_t Size = 0;
+    };
+    void WriteWorkFolderGenealogy(const TWorkFolderGenealogy& genealogy) const;
 
     TAtlasView& view_;
     TWorkFolder workFolder_;

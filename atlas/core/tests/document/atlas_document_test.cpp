@@ -22,6 +22,7 @@
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/ui/message_service.h"
 #include "atlas/core/util/date_time.h"
+#include "fixtures/atlas/hand_made_zip.h"
 #include "atlas/core/tests/family_fixture.h"
 #include "genealogy/gen_reader.h"
 #include "atlas/core/tests/preferences_fixture.h"
@@ -216,6 +217,56 @@ TEST_F(AtlasDocument, OpeningGivesTheSameModelAndSavingAgainTheSameMembers)
     ASSERT_TRUE(other.SaveToFile({}).Ok);
     EXPECT_EQ(other.FileName, second);
     EXPECT_FALSE(other.Modified);
+}
+
+// The work folder holds the members of the atlas opened, the genealogy too, although reading uses
+// up its bytes: whether the archive deflated it or stored it.
+TEST_F(AtlasDocument, OpeningMirrorsTheMembersInTheWorkFolder)
+{
+    const auto saved = ReadArchiveMembers(SavedAtlas(), kAtlasMembers).Members;
+    using MakeMember = fixtures::THandMadeMember (*)(std::string, std::string_view);
+    const std::pair<const char*, MakeMember> packings[] = {{"deflated", fixtures::DeflatedMember},
+                                                           {"stored", fixtures::StoredMember}};
+    for (const auto& [packing, make] : packings) {
+        SCOPED_TRACE(packing);
+        std::vector<fixtures::THandMadeMember> members;
+        for (const std::string_view member : kAtlasMembers)
+            members.push_back(make(std::string(member), saved.at(std::string(member))));
+        const fs::path file = folder.file((std::string(packing) + ".orvl").c_str());
+        const std::string bytes = fixtures::HandMadeZip(members);
+        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+        // Written over what the work folder held before.
+        std::ofstream(data.WorkFolder() / "GenDB.xml") << "stale";
+        ASSERT_TRUE(data.LoadFromFile(file).Ok);
+        EXPECT_GT(data.Database().Individuals.GetCount(), 0u);
+        for (const std::string_view member : kAtlasMembers)
+            EXPECT_EQ(TextOf(data.WorkFolder() / member), saved.at(std::string(member))) << member;
+    }
+}
+
+// Packed bytes unpack again to the very size they were read at, or not at all.
+TEST(AtlasArchiveInflate, UnpacksToTheSizeReadBeforeOrThrows)
+{
+    ScratchFolder folder;
+    std::string text;
+    for (int line = 0; line < 20000; ++line)
+        text += "<indiv id=\"" + std::to_string(line) + "\"><given>Ann</given></indiv>\n";
+    const std::string packed = fixtures::DeflatedMember("GenDB.xml", text).Packed;
+    const fs::path target = folder.file("GenDB.xml");
+    InflateToFile(packed, text.size(), target);
+    EXPECT_EQ(TextOf(target), text);
+
+    const std::pair<const char*, std::function<void()>> wrong[] = {
+        {"one byte more than read", [&] { InflateToFile(packed, text.size() - 1, target); }},
+        {"one byte less than read", [&] { InflateToFile(packed, text.size() + 1, target); }},
+        {"cut short", [&] { InflateToFile(std::string_view(packed).substr(0, packed.size() / 2), text.size(), target); }},
+        {"not deflate", [&] { InflateToFile(std::string(64, '\xFF'), text.size(), target); }},
+    };
+    for (const auto& [what, inflate] : wrong) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(inflate(), EAtlasArchiveError);
+    }
 }
 
 TEST_F(AtlasDocument, SavingIntoAnExistingAtlasReplacesItsMembers)
