@@ -83,9 +83,10 @@ void TOVSymbolPresenter::RenderTitle(engine::IGMapPoint& object, engine::TGRende
     if (!marker_ || !labels)
         return;
     const std::vector<TMarkerSymbolEvent>& lines = symbol->Events();
+    const std::vector<std::uint8_t>& shown = symbol->ShownLines();
     int queued = 0;
     for (auto line = lines.begin(); line != lines.end();) {
-        if (!marker_->YearsShown(line->MinYear, line->MaxYear)) {
+        if (!shown[static_cast<std::size_t>(line - lines.begin())]) {
             ++line;
             continue;
         }

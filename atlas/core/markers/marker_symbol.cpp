@@ -5,6 +5,7 @@
 
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker.h"
+#include "atlas/core/markers/marker_preferences.h"
 #include "atlas/core/markers/year_range.h"
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/geometry/mer.h"
@@ -65,6 +66,7 @@ void TMarkerSymbol::AddEvent(std::string_view text, std::int32_t minYear, std::i
     if (at != lines_->end() && *at == line)
         return;
     lines_->insert(at, std::move(line));
+    shown_.For.reset();
 }
 
 void TMarkerSymbol::AddEvents(std::vector<TMarkerSymbolEvent> lines)
@@ -78,12 +80,40 @@ void TMarkerSymbol::AddEvents(std::vector<TMarkerSymbolEvent> lines)
     std::sort(lines.begin(), lines.end(), LineBefore);
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     *lines_ = std::move(lines);
+    shown_.For.reset();
 }
 
-bool TMarkerSymbol::LineShown(const TMarkerSymbolEvent& line) const
+const TMarkerSymbol::Shown& TMarkerSymbol::ShownState() const
 {
+    const std::vector<TMarkerSymbolEvent>& lines = Events();
     const TOVMarker* marker = Marker();
-    return !marker || marker->YearsShown(line.MinYear, line.MaxYear);
+    if (!marker) {
+        // A symbol of no set shows with all its lines.
+        shown_.For.reset();
+        shown_.Hidden = false;
+        shown_.Lines.assign(lines.size(), 1);
+        return shown_;
+    }
+    const TOVMapItemList& list = marker->Owner();
+    const Shown::Inputs inputs{list.FilterMinYear, list.FilterMaxYear, MarkerPreferences().TimeShowNoDates,
+                               marker->MinYear(), marker->MaxYear()};
+    if (shown_.For == inputs && shown_.Lines.size() == lines.size())
+        return shown_;
+    shown_.For = inputs;
+    shown_.Lines.resize(lines.size());
+    bool anyShown = false;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const bool shown = marker->YearsShown(lines[at].MinYear, lines[at].MaxYear);
+        shown_.Lines[at] = shown ? 1 : 0;
+        anyShown = anyShown || shown;
+    }
+    if (list.FilterMinYear == kOpenMinYear || list.FilterMaxYear == kOpenMaxYear)
+        shown_.Hidden = false;
+    else if (list.FilterMaxYear < marker->MinYear() || marker->MaxYear() < list.FilterMinYear)
+        shown_.Hidden = true;
+    else
+        shown_.Hidden = lines_ && !anyShown;
+    return shown_;
 }
 
 std::string TMarkerSymbol::GetHint() const
@@ -93,8 +123,10 @@ std::string TMarkerSymbol::GetHint() const
     std::string hint;
     const std::string* last = nullptr;
     int shown = 0;
-    for (const TMarkerSymbolEvent& line : *lines_) {
-        if (!LineShown(line))
+    const Shown& state = ShownState();
+    for (std::size_t at = 0; at < lines_->size(); ++at) {
+        const TMarkerSymbolEvent& line = (*lines_)[at];
+        if (!state.Lines[at])
             continue;
         if (++shown > kShownLines)
             continue;
@@ -110,20 +142,7 @@ std::string TMarkerSymbol::GetHint() const
     return hint;
 }
 
-bool TMarkerSymbol::GetHidden() const
-{
-    const TOVMarker* marker = Marker();
-    if (!marker)
-        return false;
-    const TOVMapItemList& list = marker->Owner();
-    if (list.FilterMinYear == kOpenMinYear || list.FilterMaxYear == kOpenMaxYear)
-        return false;
-    if (list.FilterMaxYear < marker->MinYear() || marker->MaxYear() < list.FilterMinYear)
-        return true;
-    if (!lines_)
-        return false;
-    return std::none_of(lines_->begin(), lines_->end(), [this](const TMarkerSymbolEvent& line) { return LineShown(line); });
-}
+bool TMarkerSymbol::GetHidden() const { return ShownState().Hidden; }
 
 engine::TGMER TMarkerSymbol::GetMER() { return engine::MakeMER(point_.Longitude, point_.Latitude, 1, 1); }
 
@@ -131,6 +150,7 @@ void TMarkerSymbol::Detach()
 {
     TMarkerObject::Detach();
     place_ = {};
+    shown_.For.reset();
 }
 
 }  // namespace orvane::atlas

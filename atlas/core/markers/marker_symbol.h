@@ -61,6 +61,8 @@ public:
     // Hidden in a window that misses the set's span, or one that none of its lines pass (a
     // symbol without a line list shows).
     bool GetHidden() const override;
+    // For each line of Events(), whether it passes the set's time window (non-zero).
+    const std::vector<std::uint8_t>& ShownLines() const { return ShownState().Lines; }
     // A 1 x 1 rectangle at the centroid.
     engine::TGMER GetMER() override;
     std::string GetClassName() const override { return kClassName; }
@@ -68,11 +70,29 @@ public:
     void Detach() override;
 
 private:
-    bool LineShown(const TMarkerSymbolEvent& line) const;
+    // Which lines pass the time window, and whether the symbol is hidden, as they were worked
+    // out for the window, the choice about undated events and the set's span in `For`. A map
+    // draws every symbol frame after frame while these rarely change: they are worked out again
+    // only when one of them, or the lines, did.
+    struct Shown {
+        struct Inputs {
+            std::int32_t FilterMinYear;
+            std::int32_t FilterMaxYear;
+            bool ShowNoDates;
+            std::int32_t SetMinYear;
+            std::int32_t SetMaxYear;
+            bool operator==(const Inputs&) const = default;
+        };
+        std::optional<Inputs> For;  // none while nothing is worked out
+        bool Hidden = false;
+        std::vector<std::uint8_t> Lines;
+    };
+    const Shown& ShownState() const;
 
     TMarkerPlace place_;
     engine::TGPointLL point_;
     std::optional<std::vector<TMarkerSymbolEvent>> lines_;
+    mutable Shown shown_;
 };
 
 }  // namespace orvane::atlas

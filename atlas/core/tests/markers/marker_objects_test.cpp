@@ -181,6 +181,37 @@ TEST_F(MarkerObjects, TheWindowHidesSymbolsByTheirLinesAndTheSetsSpan)
     EXPECT_FALSE(symbols[2]->GetHidden());  // the undated one
 }
 
+// What a symbol shows is worked out once for a window and kept: each change that bears on it
+// must show at once, in the symbol, its hint and its drawn labels alike.
+TEST_F(MarkerObjects, WhatASymbolShowsFollowsEachChangeOfWindowLinesAndUndatedChoice)
+{
+    ScopedPreferences withoutUndated({false});
+    auto symbol = Symbol(10, 10);
+    symbol->AddEvent("Mill", 1860, 1860);
+    const auto expect = [&](bool hidden, const std::string& hint, const std::vector<std::string>& drawn,
+                            const char* step) {
+        EXPECT_EQ(symbol->GetHidden(), hidden) << step;
+        EXPECT_EQ(symbol->GetHint(), hint) << step;
+        Render();
+        EXPECT_EQ(DrawnTitles(), drawn) << step;
+    };
+    Window(1850, 1870);
+    expect(false, "Mill", {"Mill"}, "the line in the window");
+    Window(1900, 1950);
+    expect(true, "", {}, "the window moved past it");
+    symbol->AddEvent("Farm", 1920, 1920);
+    expect(false, "Farm", {"Farm"}, "a line added in the window");
+    symbol->AddEvents({{"Barn", kOpenMinYear, kOpenMaxYear}, {"Kiln", 1930, 1935}});
+    expect(false, "Farm\nKiln", {"Farm", "Kiln"}, "lines added in bulk, one undated");
+    {
+        ScopedPreferences withUndated({true});
+        expect(false, "Barn\nFarm\nKiln", {"Barn", "Farm", "Kiln"}, "undated events shown");
+    }
+    expect(false, "Farm\nKiln", {"Farm", "Kiln"}, "undated events hidden again");
+    Window(kOpenMinYear, kOpenMaxYear);
+    expect(false, "Barn\nFarm\nKiln\nMill", {"Barn", "Farm", "Kiln", "Mill"}, "no window");
+}
+
 TEST_F(MarkerObjects, ConnectorRectanglesTakeTheNarrowerWayRoundTheGlobe)
 {
     auto across = Connector({{10, 170, 0}, {20, -170, 0}});
