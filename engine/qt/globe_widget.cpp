@@ -6,10 +6,14 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "engine/core/sources/sdb_object_source.h"
 #include "engine/qt/bitmap_image.h"
@@ -66,6 +70,14 @@ bool DecodeCapped(QImageReader& reader, TGBitmap& bitmap)
     return true;
 }
 
+// The time between two pictures of the screen the widget is on.
+std::chrono::steady_clock::duration RefreshInterval(const QWidget& widget)
+{
+    const QScreen* screen = widget.screen();
+    const double rate = screen != nullptr && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
+}
+
 }  // namespace
 
 bool DecodeImageFile(TGBitmap& bitmap, const std::filesystem::path& file)
@@ -113,6 +125,9 @@ TGGlobeWidget::TGGlobeWidget(QWidget* parent)
     pieceTimer_.setSingleShot(true);
     pieceTimer_.setInterval(0);
     connect(&pieceTimer_, &QTimer::timeout, this, [this] { RenderPiece(); });
+    contentTimer_.setSingleShot(true);
+    contentTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&contentTimer_, &QTimer::timeout, this, [this] { MakeContentChange(); });
     resize(150, 150);
 }
 
@@ -232,9 +247,21 @@ void TGGlobeWidget::RenderPiece()
         return;
     // A move to a screen of another density changes the device size without a resize.
     SyncSize();
-    switch (globe_->RenderSlice(kRenderPieceTime)) {
+    // A change of content waiting goes into a render that begins anyway.
+    MakeContentChange();
+    // A render begins with this piece: no render is under way, or the one under way is dropped.
+    const bool begins = !globe_->RenderUnderWay() || globe_->NeedsRender();
+    const auto pieceBegan = std::chrono::steady_clock::now();
+    const std::clock_t cpuBefore = std::clock();
+    const TGRenderSlice piece = globe_->RenderSlice(kRenderPieceTime);
+    if (begins && piece != TGRenderSlice::Idle) {
+        renderBegan_ = pieceBegan;
+        cpuAtRenderBegan_ = cpuBefore;
+    }
+    switch (piece) {
     case TGRenderSlice::Idle:
         TakeFinishedPicture();
+        MakeContentChange();
         return;
     case TGRenderSlice::Drawing:
         break;
@@ -246,12 +273,60 @@ void TGGlobeWidget::RenderPiece()
         TakeFinishedPicture();
         break;
     }
+    MakeContentChange();
     ScheduleRender();
+}
+
+void TGGlobeWidget::ChangeContent(std::function<void()> change)
+{
+    contentChange_ = std::move(change);
+    MakeContentChange();
+}
+
+void TGGlobeWidget::MakeContentChange()
+{
+    if (!contentChange_)
+        return;
+    // A render about to begin anyway takes the change in; a hidden window has no picture to keep.
+    if (isVisible() && !globe_->NeedsRender()) {
+        // The render under way is finished first; its last piece looks here again.
+        if (globe_->RenderUnderWay())
+            return;
+        const auto wait = ContentRenderWait();
+        if (wait > std::chrono::steady_clock::duration::zero()) {
+            if (!contentTimer_.isActive())
+                contentTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(wait));
+            return;
+        }
+    }
+    ApplyContentChange();
+}
+
+std::chrono::steady_clock::duration TGGlobeWidget::ContentRenderWait() const
+{
+    using namespace std::chrono;
+    if (renderBegan_ == steady_clock::time_point{})
+        return steady_clock::duration::zero();
+    const steady_clock::duration since = steady_clock::now() - renderBegan_;
+    // The process's time on every core since then (the renderer's helper threads too).
+    const duration<double> busy(static_cast<double>(std::clock() - cpuAtRenderBegan_) / CLOCKS_PER_SEC);
+    return std::max(RefreshInterval(*this) - since, duration_cast<steady_clock::duration>(2 * busy) - since);
+}
+
+void TGGlobeWidget::ApplyContentChange()
+{
+    contentTimer_.stop();
+    const std::function<void()> change = std::exchange(contentChange_, {});
+    change();
+    globe_->Redraw();
 }
 
 void TGGlobeWidget::FinishRender()
 {
     SyncSize();
+    // The picture shows the content as it stands, a change waiting included.
+    if (contentChange_)
+        ApplyContentChange();
     // No partial pictures on the way; a render that ends interrupted is drawn again, a few times
     // at most.
     const std::int32_t periodic = globe_->PeriodicUpdateTime();

@@ -6,7 +6,9 @@
 // the event loop, so that the window answers its user during a long render; the window shows the
 // last finished picture meanwhile, and with the globe's PeriodicUpdateTime above 0 the partial
 // picture every that many milliseconds. A render that a new view or a change of the map made stale
-// is dropped and the new one started. On high-density screens the globe renders at device pixels
+// is dropped and the new one started; changes of what the map shows that leave the view alone
+// may instead go through ChangeContent, which lets the render under way finish. On high-density
+// screens the globe renders at device pixels
 // and mouse positions are scaled to match. With a transparent background the globe is drawn over
 // what its parent window shows behind it.
 
@@ -14,7 +16,9 @@
 #include <QImage>
 #include <QTimer>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/globe/globe.h"
@@ -39,6 +43,19 @@ public:
     // a periodic update; null before the first.
     QImage ShownImage() const;
 
+    // A change of what the map shows that leaves its view alone, made by `change` (a filter that
+    // moves on while an animation plays): made at once and the map drawn again when no render is
+    // under way and the last picture is far enough behind; else it waits, the render under way is
+    // finished and shown, and the change is made when the next one is due. A change that waits
+    // is replaced by a newer one, so a burst of them costs one render. Such renders keep to the
+    // screen's pace, and to half a core: one begins no sooner than the process has been busy for
+    // at most half the time since the last one began, so that changes faster than the map can
+    // draw bring a new picture as often as the machine can spare. A new view, or anything
+    // else that asks for a redraw, still drops the render under way, and the change waiting is
+    // made before the render that follows.
+    void ChangeContent(std::function<void()> change);
+    bool ContentChangeWaiting() const { return static_cast<bool>(contentChange_); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +73,13 @@ private:
     // Asks for the next piece of the render from the event loop.
     void ScheduleRender();
     void RenderPiece();
+    // Makes the change waiting, when it may be made now (see ChangeContent); else makes sure it is
+    // looked at again when it may.
+    void MakeContentChange();
+    // Makes the change waiting now and asks for the render that shows it.
+    void ApplyContentChange();
+    // How long a render for a change of content must wait yet (none when zero or less).
+    std::chrono::steady_clock::duration ContentRenderWait() const;
     // Copies the globe's last finished picture when it is newer than the one shown; true when it
     // copied one. TakeFinishedPicture also asks for a paint.
     bool CopyFinishedPicture();
@@ -80,6 +104,12 @@ private:
     std::uint64_t finishedPictures_ = 0;
     // A periodic update is shown: the renderer's image as it stands.
     bool showingPartial_ = false;
+    // The change of content waiting for the render under way, or for its turn.
+    std::function<void()> contentChange_;
+    QTimer contentTimer_;
+    // When the last render drawn in pieces began, and the process's processor time then.
+    std::chrono::steady_clock::time_point renderBegan_{};
+    std::clock_t cpuAtRenderBegan_ = 0;
 };
 
 // Reads a picture file into a bitmap; files that are not regular files, cannot be read or would

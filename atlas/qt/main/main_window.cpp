@@ -664,8 +664,19 @@ void TfrmMain::ShowTimeSlider(bool visible)
 
 void TfrmMain::TimeSliderChange()
 {
-    if (timeSlider_->isVisibleTo(this))
-        ShowTimeSlider(true);
+    if (!timeSlider_->isVisibleTo(this))
+        return;
+    // Every move is reported here; the marker sets take the newest window between two pictures
+    // of the map, so that a picture under way is finished with one window throughout instead of
+    // being dropped at each tick of a playing slider.
+    map_->GlobeWidget().ChangeContent([this] {
+        if (!timeSlider_->isVisibleTo(this))
+            return;
+        TOVMapItemList& list = data_->MapItems();
+        list.FilterMinYear = timeSlider_->SliderMin();
+        list.FilterMaxYear = timeSlider_->SliderMax();
+        ++mapRedraws_;
+    });
 }
 
 void TfrmMain::AfterMarkerSetsChanged()

@@ -1,7 +1,8 @@
 // The globe window renders off its paint event, a piece at a time from the event loop: a paint
 // shows the last finished picture, input is handled while a long render runs, a render that a new
-// view made stale is dropped and the new view painted, partial pictures show with periodic
-// updates and only finished ones without, and a picture of the window waits for the finished map.
+// view made stale is dropped and the new view painted, a change of content waits for the render
+// under way and the newest one comes next, partial pictures show with periodic updates and only
+// finished ones without, and a picture of the window waits for the finished map.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -179,6 +180,47 @@ TEST_F(GlobeWidgetRenderTest, WithoutPeriodicUpdatesOnlyFinishedPicturesShow)
     EXPECT_GT(turns, 2);
     EXPECT_EQ(widget_->ShownImage().pixelColor(Device(-35, -25)), ToQColor(clRed));
     globe().Events().OnObjectRender = nullptr;
+}
+
+TEST_F(GlobeWidgetRenderTest, AChangeOfContentLetsTheRenderUnderWayFinishAndComesNext)
+{
+    AddSlowLayer(200);
+    const QPoint sea = Device(-35, -25);
+    int started = 0;
+    globe().Events().OnBeforeRender = [&] { ++started; };
+    globe().Redraw();
+    OneTurn();
+    ASSERT_TRUE(globe().RenderUnderWay());
+    int changes = 0;
+    for (const TColor color : {clYellow, clLime, clRed})
+        widget_->ChangeContent([this, color, &changes] {
+            ++changes;
+            globe().SetSurfaceColor(color);
+        });
+    // The render under way goes on; the newest change waits for it.
+    OneTurn();
+    EXPECT_TRUE(globe().RenderUnderWay());
+    EXPECT_TRUE(widget_->ContentChangeWaiting());
+    EXPECT_EQ(changes, 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Idle() && !widget_->ContentChangeWaiting(); }, 30000));
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(widget_->ShownImage().pixelColor(sea), ToQColor(clRed));
+    globe().Events().OnObjectRender = nullptr;
+}
+
+TEST_F(GlobeWidgetRenderTest, APictureOfTheWindowShowsAChangeOfContentThatWaits)
+{
+    AddSlowLayer(200);
+    globe().Redraw();
+    OneTurn();
+    ASSERT_TRUE(globe().RenderUnderWay());
+    widget_->ChangeContent([this] { globe().SetSurfaceColor(clRed); });
+    ASSERT_TRUE(widget_->ContentChangeWaiting());
+    globe().Events().OnObjectRender = nullptr;
+    const QImage grabbed = widget_->viewport()->grab().toImage();
+    EXPECT_FALSE(widget_->ContentChangeWaiting());
+    EXPECT_EQ(grabbed.pixelColor(Device(-35, -25)), ToQColor(clRed));
 }
 
 TEST_F(GlobeWidgetRenderTest, APictureOfTheWindowWaitsForTheFinishedMap)

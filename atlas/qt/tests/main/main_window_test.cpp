@@ -19,10 +19,13 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "atlas/core/markers/map_item_list.h"
@@ -47,7 +50,12 @@
 #include "atlas/qt/ui/file_dialog_service.h"
 #include "atlas/qt/util/qt_text.h"
 #include "atlas/qt/windows/options_dialog.h"
+#include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
+#include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_store.h"
+#include "engine/core/objects/map_point.h"
+#include "engine/core/objects/object_source.h"
 #include "genealogy/gen_database.h"
 #include "places/coordinate_text.h"
 
@@ -691,6 +699,145 @@ TEST_F(MainWindowTest, TheSlidersOptionsButtonOpensTheTimeSliderPageAndOkRedraws
     EXPECT_EQ(main.MapRedraws(), afterOk);
 }
 
+// ---- playing the slider over a slow map -----------------------------------------------------
+
+// The slider plays at the default speed, a tick every few milliseconds, over a map whose picture
+// takes far longer: a layer of points that take a millisecond each, and a place marker for each
+// year from 1850 to 1899 at a longitude of its own, so that every window of one year shows a
+// different picture.
+class PlayingOverASlowMapTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        main = &MakeWindow();
+        main->resize(900, 600);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        auto& set = document->mapItems.AddItem<TOVPlaceMarkers>();
+        for (int year = 1850; year < 1900; ++year) {
+            auto marker = std::make_unique<TPlaceMarker>();
+            marker->SetLatitude(20);
+            marker->SetLongitude(-75 + 3 * (year - 1850));
+            marker->Date = Year(year);
+            set.Add(std::move(marker));
+        }
+        set.Rebuild();
+        main->UpdateTimeSliderRange();
+        main->ShowTimeSlider(true);
+        Slider().SetSliderMin(1850);
+        Slider().SetSliderMax(1850);
+        emit Slider().SliderChange(tsSliderBody, 1850, 1850);
+
+        auto layer = std::make_unique<engine::TGLayer>(&Globe());
+        layer->SetName("Slow");
+        for (int i = 0; i < 120; ++i) {
+            engine::TGRef<engine::TGMapPoint> point = engine::MakeInterfaced<engine::TGMapPoint>();
+            point->SetCentroid(engine::DegreesToPointLL(-60 + i % 60, -30 + i / 60));
+            layer->GetObjectSource().Add(point);
+        }
+        Globe().RootLayer()->Layers().Add(std::move(layer));
+        Globe().Events().OnObjectRender = [](engine::TGLayer& drawn, engine::IGMapPoint&, engine::TGRenderStateSet) {
+            if (drawn.GetName() == "Slow")
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        // The window each render begins with is kept beside what the map frame does then.
+        auto before = Globe().Events().OnBeforeRender;
+        Globe().Events().OnBeforeRender = [this, before] {
+            drawnWindows.emplace_back(document->mapItems.FilterMinYear, document->mapItems.FilterMaxYear);
+            if (before)
+                before();
+        };
+        QObject::connect(&Slider(), &TTimeSlider::SliderChange, main,
+                [this](TTimeSliderPart, int from, int to) { reported.emplace_back(from, to); });
+        Globe().Redraw();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000));
+    }
+    void TearDown() override
+    {
+        Slider().Stop();
+        Globe().Events().OnObjectRender = nullptr;
+        Globe().Events().OnPaint = nullptr;
+    }
+
+    engine::TGGlobe& Globe() { return main->Map().Globe(); }
+    engine::TGGlobeWidget& Widget() { return main->Map().GlobeWidget(); }
+    TTimeSlider& Slider() { return main->TimeSlider(); }
+    bool Idle() { return !Globe().NeedsRender() && !Globe().RenderUnderWay() && !Widget().ContentChangeWaiting(); }
+    // The picture of the current state, drawn afresh.
+    QImage FreshPicture()
+    {
+        Globe().Redraw();
+        Widget().FinishRender();
+        return Widget().ShownImage();
+    }
+
+    TfrmMain* main = nullptr;
+    // The marker sets' window at the beginning of each render, and the windows the slider reported.
+    std::vector<std::pair<int, int>> drawnWindows;
+    std::vector<std::pair<int, int>> reported;
+};
+
+TEST_F(PlayingOverASlowMapTest, NewPicturesKeepComingWhilePlaying)
+{
+    const std::uint64_t before = Globe().FinishedPictures();
+    Slider().Play();
+    ASSERT_EQ(Slider().PlayInterval(), 3);
+    // A tick comes between every two pieces of a picture; playing must not keep the map from
+    // ever finishing one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Globe().FinishedPictures() >= before + 3; }, 20000));
+    EXPECT_TRUE(Slider().Playing());
+    EXPECT_GT(reported.size(), 3U);
+}
+
+TEST_F(PlayingOverASlowMapTest, TicksDuringARenderAllMoveTheWindowAndOneMoreRenderDrawsTheLast)
+{
+    const QImage first = Widget().ShownImage();
+    Globe().Redraw();
+    while (!Globe().RenderUnderWay())
+        QCoreApplication::processEvents();
+    ASSERT_EQ(drawnWindows.back(), std::make_pair(1850, 1850));
+    const std::size_t renders = drawnWindows.size();
+    // Playing stops when that picture is finished.
+    Globe().Events().OnPaint = [this] { Slider().Stop(); };
+    Slider().Play();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Slider().Playing() && Idle(); }, 30000));
+
+    // Many ticks came while the picture was drawn, each moving the window on by a year and
+    // reported.
+    const std::size_t ticks = reported.size();
+    ASSERT_GE(ticks, 3U);
+    for (std::size_t i = 0; i < ticks; ++i)
+        EXPECT_EQ(reported[i], std::make_pair(1851 + static_cast<int>(i), 1851 + static_cast<int>(i)));
+    // The picture under way was finished with the window it began with, and one more render drew
+    // the window of the last tick: the marker sets' filter and the picture shown are those.
+    EXPECT_EQ(drawnWindows.size(), renders + 1);
+    EXPECT_EQ(drawnWindows.back(), reported.back());
+    const TOVMapItemList& list = document->mapItems;
+    EXPECT_EQ(std::make_pair(list.FilterMinYear, list.FilterMaxYear), reported.back());
+    const QImage last = Widget().ShownImage();
+    EXPECT_NE(last, first);
+    EXPECT_EQ(last, FreshPicture());
+}
+
+TEST_F(PlayingOverASlowMapTest, AViewChangeStillDropsTheRenderUnderWayAndTheNewPictureHasTheNewestWindow)
+{
+    Globe().Redraw();
+    while (!Globe().RenderUnderWay())
+        QCoreApplication::processEvents();
+    const std::size_t renders = drawnWindows.size();
+    const std::uint64_t pictures = Globe().FinishedPictures();
+    // A year on while the picture is drawn, then the view turns.
+    Slider().MoveSlider(tsSliderBody, 1, true);
+    Globe().Projector().SetYRotation(Globe().Projector().YRotation() + 10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000));
+    // The stale picture was never finished; the one of the new view was, with the new window.
+    EXPECT_EQ(drawnWindows.size(), renders + 1);
+    EXPECT_EQ(drawnWindows.back(), std::make_pair(1851, 1851));
+    EXPECT_EQ(Globe().FinishedPictures(), pictures + 1);
+    EXPECT_EQ(Globe().TitlesView(), Globe().Projector().ViewKey());
+    EXPECT_EQ(Widget().ShownImage(), FreshPicture());
+}
+
 // ---- state between runs ---------------------------------------------------------------------
 
 TEST_F(MainWindowTest, TheFirstStartIsMaximizedAndLaterOnesComeBackWhereTheyWere)
@@ -1093,3 +1240,4 @@ TEST_F(MainWindowTest, TheSelectedSetsTitleStandsInTheHighlightedTextOnTheHighli
 
 }  // namespace
 }  // namespace orvane::atlas
+
