@@ -145,15 +145,17 @@ void BM_TimeSliderPlay(benchmark::State& state)
     double playedTicks = 0;
     double pictures = 0;
     for (auto _ : state) {
+        // Both drawn to the end at once, as for a picture of the window: the step's window is
+        // taken in before the render, whatever pace playing keeps.
         for (int round = 0; round < kStepRounds; ++round) {
             Clock::time_point started = Clock::now();
             globe.Redraw();
-            globe.Paint();
+            map.GlobeWidget().FinishRender();
             const double frame = Milliseconds(started);
             started = Clock::now();
             slider.MoveSlider(atlas::tsSliderBody, slider.SliderMax() < slider.MaxYear() ? 1 : slider.MinYear(),
                               slider.SliderMax() < slider.MaxYear());
-            globe.Paint();
+            map.GlobeWidget().FinishRender();
             const double step = Milliseconds(started);
             frames.push_back(frame);
             steps.push_back(step);
