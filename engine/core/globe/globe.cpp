@@ -14,16 +14,10 @@
 #include "engine/core/geometry/units.h"
 #include "engine/core/globe/flag_scope.h"
 #include "engine/core/globe/globe_classes.h"
-#include "engine/core/globe/globe_database_sync.h"
 #include "engine/core/globe/globe_render_pass.h"
 #include "engine/core/labels/label_renderer.h"
-#include "engine/core/layers/globe_selection.h"
 #include "engine/core/layers/layer.h"
-#include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/map_object.h"
-#include "engine/core/presenters/point_presenter.h"
-#include "engine/core/presenters/poly_presenter.h"
-#include "engine/core/presenters/presenter_store.h"
 #include "engine/core/view/spherical_prj.h"
 #include "engine/core/xml/xml_document.h"
 #include "engine/core/xml/xml_element.h"
@@ -47,8 +41,7 @@ TGGlobe::TGGlobe(std::unique_ptr<TGRenderer> renderer)
     RegisterGlobeClasses();
     // Made once every member has its value: layers reach the globe while they are made.
     labelRenderer_ = std::make_unique<TGLabelRenderer>(this);
-    rootLayer_ = std::make_unique<TGLayer>(this);
-    selection_ = std::make_unique<TGGlobeSelection>(*rootLayer_);
+    model_ = std::make_unique<TGGlobeModel>(*this);
     renderer_->SetViewScale(view_.OwnProjector().ViewScale());
     drawing_ = std::make_unique<TGGlobeDrawing>(view_.OwnProjector(), *renderer_);
     graticule_->SetOnChange([this] { Redraw(); });
@@ -70,25 +63,13 @@ TGGlobe::~TGGlobe()
         // A listener's failure must not escape the destructor.
         LogCaughtError("A globe listener failed while the globe went");
     }
-    // The database's listener goes first, so the database no longer reaches a globe that is going.
-    databaseSync_.reset();
-    // Layers and labels reach the globe while they go; they go first.
-    selection_.reset();
-    rootLayer_.reset();
+    // The database's listener, the selection and the layers go with the model (in that order);
+    // layers and labels reach the globe while they go, so they go first.
+    model_.reset();
     labelRenderer_.reset();
 }
 
-void TGGlobe::ResetRootLayer()
-{
-    rootLayer_->Clear();
-    auto points = std::make_unique<TGPointPresenter>(this);
-    points->SetPresenterID(-1);
-    points->SetPointUnit(guPixel);
-    rootLayer_->Presenters().Add(std::move(points));
-    auto polys = std::make_unique<TGPolyPresenter>(this);
-    polys->SetPresenterID(-2);
-    rootLayer_->Presenters().Add(std::move(polys));
-}
+void TGGlobe::ResetRootLayer() { model_->ResetRootLayer(); }
 
 void TGGlobe::RenderChainStore(const TGChainStore& chains, bool closed, TGRenderStateSet state)
 {
@@ -209,7 +190,7 @@ void TGGlobe::SetScrollBars(TGScrollBars bars)
 
 bool TGGlobe::ClearSelection()
 {
-    const bool any = rootLayer_->ClearSelection();
+    const bool any = model_->ClearSelection();
     if (any) {
         Fire(events_.OnSelectionChange);
         Redraw();
@@ -254,8 +235,7 @@ void TGGlobe::EndUpdate()
         --updateCount_;
     if (updateCount_ > 0)
         return;
-    if (databaseSync_)
-        databaseSync_->SynchroniseIfPending();
+    model_->SynchroniseLayersIfPending();
     Redraw();
 }
 
@@ -394,8 +374,8 @@ void TGGlobe::RenderSurface()
         const std::vector<TPoint> outline = Projector().Model().WorldOutline();
         Renderer().DrawPoly(outline, true);
     }
-    if (!surfaceImage_.Empty())
-        RenderSurfaceImage(surfaceImage_);
+    if (!model_->SurfaceImage().Empty())
+        RenderSurfaceImage(model_->SurfaceImage());
 }
 
 void TGGlobe::RenderSurfaceImage(const TGBitmap& bitmap)

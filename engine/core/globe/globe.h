@@ -1,10 +1,44 @@
 #pragma once
 
-// TGGlobe: the map control of the engine without any window. It owns the projector, the
-// renderer and the graticule, renders the map into the renderer's image, keeps the view when
-// the control is resized, zooms to rectangles, pans, works out the scroll bars, and turns plain
-// mouse events into rotation, zoom boxes and clicks. A window (the Qt widget) forwards its
-// events here, paints the finished image and shows the scroll bars this class computes.
+// TGGlobe: the map control of the engine without any window. A window (the Qt widget) forwards
+// its events here, paints the finished image and shows the scroll bars this class computes.
+//
+// The globe renders; the rest of its work is done by parts it owns, each with one job:
+// - TGGlobeModel (globe_model.h): what is shown: the layer tree and its selection, the spatial
+//   database it follows, the environment file, the world texture and image files.
+// - TGGlobeViewState (globe_view_state.h): how it is seen: the projector (projection, scale,
+//   centre, rotation), the view extent, the client size, and zooming, fitting and panning.
+// - TGGlobeMouse (globe_mouse.h) and TGGlobeScrollBars (globe_scroll_bars.h): the input: mouse
+//   buttons, zoom box, rotation and clicks; the scroll bars and scrolling.
+// The globe keeps the renderer, the graticule, the label renderer, the drawing properties
+// (colours, background, pixel limits, options), the render in progress and the notifications.
+//
+// Notifications: three channels, each for its own audience.
+// - Events (TGGlobeEvents, Events()): one handler for each kind of event, set by the globe's one
+//   owner, the window that shows it (or the tool or test that drives it); setting a handler
+//   replaces the one before, an empty handler is not called. They fire at once, on the thread
+//   that drives the globe, at the moment each names: around each render and paint, for each layer
+//   and (only while set) each drawn object, after pans, rotations and zooms (not while an
+//   environment loads or a canvas is rendered), for clicks and selection changes, when an
+//   environment file was loaded or is being saved, for the progress of synchronising with the
+//   database, for missing layers and images, and when the layer tree was synchronised. Some are
+//   requests the windowless globe makes of its window: OnInvalidate, OnShowPartialImage,
+//   OnScrollBars, OnCaptureBackground, OnWindowStyleChanged.
+// - Listeners (IGGlobeListener, AddListener/RemoveListener): any number of observers besides the
+//   owner that follow the globe's life with the codes of TGGlobeNotification: Destroyed as the
+//   globe goes, Painted after each finished picture, Rendered after each complete render (and
+//   after each drawn object while OnObjectRender is set), LayersSynchronised after the layer tree
+//   followed its database. They are told in the order they were added; a listener removes itself
+//   before it goes.
+// - Context hooks (the virtual functions of TGGlobeContext, which the globe implements): for the
+//   components the globe owns (layers, object sources, presenters, the label renderer, the
+//   graticule), which call up into their globe while they draw, load or change: partial updates
+//   and interruption of the render, drawing across the map's edge, image files and database
+//   layers, and changes of the layer tree (LayersChanged, DropRenderPass, Redraw, BeginUpdate and
+//   EndUpdate). Nothing outside those components calls them; the globe turns some into events
+//   (BeforeLayerRender, AfterLayerRender and ObjectRender into OnBeforeLayerRender,
+//   OnAfterLayerRender and OnObjectRender, MissingLayer into OnMissingLayer, a missing image in
+//   LoadImage into OnMissingImage).
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +56,7 @@
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/geometry/screen_point.h"
 #include "engine/core/globe/globe_drawing.h"
+#include "engine/core/globe/globe_model.h"
 #include "engine/core/globe/globe_mouse.h"
 #include "engine/core/globe/globe_scroll_bars.h"
 #include "engine/core/globe/globe_view_state.h"
@@ -39,7 +74,6 @@ class TGXML_Element;
 class TGXML_Document;
 class TGLabelRenderer;
 class TGLayer;
-class TGGlobeDatabaseSync;
 class TGGlobeSelection;
 class TGSpatialDatabase;
 
@@ -161,7 +195,7 @@ public:
     // Pictures above this many pixels are not decoded.
     static constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
 
-    using ImageDecoder = std::function<bool(TGBitmap& bitmap, const std::filesystem::path& file)>;
+    using ImageDecoder = TGImageDecoder;
 
     // The globe draws with `renderer` (sized to the control), on a spherical projection that
     // fits the world, in a control of 150 x 150 pixels.
@@ -184,7 +218,7 @@ public:
     void SetLabelRenderer(std::unique_ptr<TGLabelRenderer> labels);
     // The root of the layer tree; its presenters -1 (points) and -2 (polys) draw objects that
     // name no presenter of their own layer.
-    TGLayer* RootLayer() const override { return rootLayer_.get(); }
+    TGLayer* RootLayer() const override { return model_ ? &model_->RootLayer() : nullptr; }
     void ResetRootLayer();
     // Replaces the renderer (null installs the default renderer) and sizes it to the control.
     void SetRenderer(std::unique_ptr<TGRenderer> renderer);
@@ -197,7 +231,7 @@ public:
     TGGlobeDrawing& Drawing() { return target_.Drawing ? *target_.Drawing : *drawing_; }
     TGGlobeEvents& Events() { return events_; }
     // The selected objects of the whole layer tree.
-    TGGlobeSelection& Selection() { return *selection_; }
+    TGGlobeSelection& Selection() { return model_->Selection(); }
     // Clears the selection of the whole layer tree; when anything was selected, OnSelectionChange
     // fires and the view is drawn again. Answers whether anything was selected.
     bool ClearSelection();
@@ -240,12 +274,12 @@ public:
     TGScrollBars ScrollBars() const { return scrollBars_.Shown(); }
     void SetScrollBars(TGScrollBars bars);
     const TGMER& ViewExtent() const { return view_.ViewExtent(); }
-    const TGBitmap& SurfaceImage() const { return surfaceImage_; }
-    const std::string& SurfaceTextureName() const { return surfaceTextureName_; }
+    const TGBitmap& SurfaceImage() const { return model_->SurfaceImage(); }
+    const std::string& SurfaceTextureName() const { return model_->SurfaceTextureName(); }
     void SetSurfaceTextureName(const std::string& name);
-    void SetImageDecoder(ImageDecoder decoder) { imageDecoder_ = std::move(decoder); }
+    void SetImageDecoder(ImageDecoder decoder) { model_->SetImageDecoder(std::move(decoder)); }
     // Relative image names are looked for in this folder (the document's or the layer's).
-    void SetImageFolder(std::filesystem::path folder) { imageFolder_ = std::move(folder); }
+    void SetImageFolder(std::filesystem::path folder) { model_->SetImageFolder(std::move(folder)); }
 
     // --- size and rendering -----------------------------------------------------------------
     int ClientWidth() const { return view_.ClientWidth(); }
@@ -368,7 +402,7 @@ public:
     bool SaveEnvironmentFile(const std::filesystem::path& file);
     // Remembers the name and loads the file when it is a readable regular file.
     bool SetEnvironmentFile(const std::filesystem::path& file);
-    const std::filesystem::path& EnvironmentFile() const { return environmentFile_; }
+    const std::filesystem::path& EnvironmentFile() const { return model_->EnvironmentFile(); }
     // Loads an image file; a missing one is asked for a few times through OnMissingImage.
     bool LoadImage(TGBitmap& bitmap, const std::string& name) override;
 
@@ -418,7 +452,6 @@ private:
     void RenderSurface();
     void PaintGraticule();
     void ResetDrawing();
-    std::optional<std::filesystem::path> ResolveImage(const std::string& name) const;
 
     // Where the render in progress draws; empty parts are the globe's own (the projector of the
     // target is the view state's). First of the members: the projector asks for the renderer's
@@ -430,16 +463,13 @@ private:
     std::unique_ptr<TGGlobeDrawing> drawing_;
     std::unique_ptr<TGLabelRenderer> labelRenderer_;
     TGProjectorViewKey titlesView_{};
-    std::unique_ptr<TGLayer> rootLayer_;
     IGGlobeContent* content_ = nullptr;
     std::vector<IGGlobeListener*> listeners_;
     TGGlobeEvents events_;
-    std::unique_ptr<TGGlobeSelection> selection_;
-    std::unique_ptr<TGGlobeDatabaseSync> databaseSync_;
+    // Made in the constructor's body, once every member has its value: its layers reach the globe
+    // while they are made. Null until then, and while it goes.
+    std::unique_ptr<TGGlobeModel> model_;
     RendererFactory defaultRenderer_;
-    ImageDecoder imageDecoder_;
-    std::filesystem::path imageFolder_;
-    std::filesystem::path environmentFile_;
 
     std::uint8_t options_ = 0;
     TColor color_ = clBlack;
@@ -449,8 +479,6 @@ private:
     double minObjectPixels_ = 1.5;
     std::int32_t periodicUpdateTime_ = 0;
     std::chrono::steady_clock::time_point updateDeadline_{};
-    std::string surfaceTextureName_;
-    TGBitmap surfaceImage_;
     TGBitmap backgroundImage_;
     // The background image holds a capture of the window, not an image that was set.
     bool backgroundCaptured_ = false;

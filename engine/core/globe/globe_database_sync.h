@@ -33,7 +33,7 @@ public:
     // Syncs now (after the globe's layer tree was replaced).
     void Synchronise();
     // Syncs when a change of the database came while the globe was being updated (the globe's
-    // EndUpdate calls it for the sync it owns).
+    // EndUpdate calls it, through the model that owns the sync).
     void SynchroniseIfPending();
     // Takes the database's layers off the globe (the globe is about to show another database).
     void ReleaseLayers();

@@ -2,16 +2,12 @@
 
 #include <system_error>
 
-#include "engine/core/base/ascii_text.h"
 #include "engine/core/base/file_replacement.h"
 #include "engine/core/base/log.h"
 #include "engine/core/base/scope_exit.h"
 #include "engine/core/drawing/color.h"
-#include "engine/core/globe/globe_database_sync.h"
 #include "engine/core/globe/flag_scope.h"
 #include "engine/core/layers/layer.h"
-#include "engine/core/layers/layer_store.h"
-#include "engine/core/presenters/presenter_store.h"
 #include "engine/core/xml/xml_document.h"
 #include "engine/core/xml/xml_element.h"
 
@@ -22,16 +18,7 @@ namespace orvane::engine {
 
 void TGGlobe::SetSurfaceTextureName(const std::string& name)
 {
-    const std::string trimmed(TrimBlanks(name));
-    surfaceImage_.Clear();
-    surfaceTextureName_ = trimmed;
-    if (!trimmed.empty()) {
-        const auto file = ResolveImage(trimmed);
-        if (!file || !imageDecoder_ || !imageDecoder_(surfaceImage_, *file))
-            surfaceImage_.Clear();
-    }
-    if (surfaceImage_.Empty())
-        surfaceTextureName_.clear();
+    model_->SetSurfaceTexture(name);
     Redraw();
 }
 
@@ -44,7 +31,7 @@ void TGGlobe::LoadEnvironment(const TGXML_Element* element)
     // by the synchronisation below in place of the saved ones.
     ResetRootLayer();
     if (element) {
-        SetSurfaceTextureName(element->GetAttribute("SurfaceTextureName", surfaceTextureName_));
+        SetSurfaceTextureName(element->GetAttribute("SurfaceTextureName", SurfaceTextureName()));
         SetSurfaceColor(StringToColor(element->GetAttribute("SurfaceColor", "clAqua")));
         SetMinObjectColor(StringToColor(element->GetAttribute("MinObjectColor", "clGray")));
         const std::int32_t width = element->GetIntegerAttribute("Width", ClientWidth());
@@ -53,24 +40,18 @@ void TGGlobe::LoadEnvironment(const TGXML_Element* element)
                                                              TGComponent::DefaultTo<TGGraticule, TGGraticule>()));
         Projector().LoadEnvironment(element->FindElement("Projector"));
         Renderer().LoadEnvironment(element->FindElement("Renderer"));
-        if (const TGXML_Element* layers = element->FindElement("LayerStore")) {
-            rootLayer_->Presenters().LoadEnvironment(element->FindElement("Presenters"));
-            rootLayer_->Layers().LoadEnvironment(layers);
-        } else if (const TGXML_Element* root = element->FindElement("GlobeLayer")) {
-            rootLayer_->LoadEnvironment(root);
-        }
+        model_->LoadLayers(*element);
         view_.RescaleFromSavedSize(width, height);
     }
     // Saved database layers took their stored layers back while they were read; the stored
     // layers that no saved layer names are shown again at the end of the tree.
-    if (databaseSync_)
-        databaseSync_->Synchronise();
+    model_->SynchroniseLayers();
     UpdateScrollBars();
 }
 
 void TGGlobe::SaveEnvironment(TGXML_Element& element) const
 {
-    element.SetAttribute("SurfaceTextureName", surfaceTextureName_);
+    element.SetAttribute("SurfaceTextureName", SurfaceTextureName());
     element.SetAttribute("SurfaceColor", ColorToString(surfaceColor_), "clAqua");
     element.SetAttribute("MinObjectColor", ColorToString(minObjectColor_), "clGray");
     element.SetIntegerAttribute("Width", ClientWidth(), -1);
@@ -78,8 +59,7 @@ void TGGlobe::SaveEnvironment(TGXML_Element& element) const
     graticule_->SaveEnvironment(element.AddElement("Graticule"));
     Projector().SaveEnvironment(element.AddElement("Projector"));
     Renderer().SaveEnvironment(element.AddElement("Renderer"));
-    rootLayer_->Presenters().SaveEnvironment(element.AddElement("Presenters"));
-    rootLayer_->Layers().SaveEnvironment(element.AddElement("LayerStore"));
+    model_->SaveLayers(element);
 }
 
 bool TGGlobe::SaveEnvironmentFile(const std::filesystem::path& file)
@@ -95,13 +75,13 @@ bool TGGlobe::SaveEnvironmentFile(const std::filesystem::path& file)
     } catch (const std::system_error&) {
         return false;
     }
-    environmentFile_ = file;
+    model_->SetEnvironmentFile(file);
     return true;
 }
 
 bool TGGlobe::SetEnvironmentFile(const std::filesystem::path& file)
 {
-    environmentFile_ = file;
+    model_->SetEnvironmentFile(file);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return false;
@@ -119,37 +99,9 @@ bool TGGlobe::SetEnvironmentFile(const std::filesystem::path& file)
     return true;
 }
 
-std::optional<std::filesystem::path> TGGlobe::ResolveImage(const std::string& name) const
-{
-    if (name.empty())
-        return std::nullopt;
-    std::filesystem::path file(name);
-    if (file.is_relative() && !imageFolder_.empty())
-        file = imageFolder_ / file;
-    std::error_code error;
-    // Only regular files: a pipe or device would block the program or never end.
-    if (!std::filesystem::is_regular_file(file, error))
-        return std::nullopt;
-    return file;
-}
+TGSpatialDatabase* TGGlobe::SpatialDatabase() const { return model_ ? model_->SpatialDatabase() : nullptr; }
 
-TGSpatialDatabase* TGGlobe::SpatialDatabase() const
-{
-    return databaseSync_ ? databaseSync_->Database() : nullptr;
-}
-
-void TGGlobe::SetSpatialDatabase(TGSpatialDatabase* database)
-{
-    if (database == SpatialDatabase())
-        return;
-    // The old database's layers leave the tree: their sources would read a database the globe no
-    // longer follows, and which may go at any time.
-    if (databaseSync_)
-        databaseSync_->ReleaseLayers();
-    databaseSync_.reset();
-    if (database)
-        databaseSync_ = std::make_unique<TGGlobeDatabaseSync>(*this, *database);
-}
+void TGGlobe::SetSpatialDatabase(TGSpatialDatabase* database) { model_->SetSpatialDatabase(database); }
 
 void TGGlobe::MissingLayer(const std::string& layerName, const std::string& sourceName, const TGXML_Element& user,
                            bool& retry)
@@ -173,8 +125,8 @@ void TGGlobe::LayersSynchronised()
 bool TGGlobe::LoadImage(TGBitmap& bitmap, const std::string& name)
 {
     for (int attempt = 0; attempt <= kMissingImageRetries; ++attempt) {
-        if (const auto file = ResolveImage(name))
-            return imageDecoder_ && imageDecoder_(bitmap, *file);
+        if (const auto file = model_->ResolveImage(name))
+            return model_->DecodeImage(bitmap, *file);
         if (!events_.OnMissingImage || attempt == kMissingImageRetries)
             return false;
         bool retry = false;

@@ -28,7 +28,7 @@ void TGGlobeRenderPass::start()
         globe.PaintGraticule();
     globe.LabelRenderer()->Clear();
     globe.ResetDrawing();
-    layers_ = std::make_unique<TGLayerTreePass>(*globe.rootLayer_, globe, visible_, true);
+    layers_ = std::make_unique<TGLayerTreePass>(*globe.RootLayer(), globe, visible_, true);
 }
 
 bool TGGlobeRenderPass::finish()
