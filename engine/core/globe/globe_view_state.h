@@ -6,9 +6,9 @@
 // out for a screen rectangle. While a render draws into another target, the view it works on is
 // that target's projector (not owned).
 //
-// It changes the view only: the renderer's size, the DPI and the notifications come from the
-// projector's host (the globe), which the projector and this class tell of every change, so the
-// globe decides what a change fires.
+// It changes the view only. The renderer's size and DPI come from the projector's host (the
+// globe), which the projector tells of every change; what a change fires (events, scroll bars,
+// a redraw) the globe decides.
 
 #include <cstdint>
 #include <memory>
