@@ -110,12 +110,15 @@ void BM_ImportPlacesMillionRows(benchmark::State& state)
     orvane::bench::MeasureImport(state, file, [&](const std::filesystem::path& path) {
         auto atlas = std::make_unique<ImportedAtlas>();
         auto& set = atlas->data.MapItems().AddItem<TOVPlaceMarkers>();
-        TCommaTextReader reader(path);
-        std::vector<std::string> headers;
-        reader.ReadLine(headers);
-        TPlaceFieldMatching matching(headers);
-        matching.Prematch();
-        rows = ImportPlaceRows(reader, matching, set, formats);
+        {
+            // As import-places, the file goes once its rows are read.
+            TCommaTextReader reader(path);
+            std::vector<std::string> headers;
+            reader.ReadLine(headers);
+            TPlaceFieldMatching matching(headers);
+            matching.Prematch();
+            rows = ImportPlaceRows(reader, matching, set, formats);
+        }
         set.SetTitle(TitleForImportedFile(path));
         set.Rebuild();
         if (!atlas->data.SaveToFile(saved))

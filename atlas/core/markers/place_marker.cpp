@@ -7,9 +7,9 @@
 namespace orvane::atlas {
 namespace {
 
-// Enough significant digits for the seven decimals of a stored coordinate up to 180 degrees;
-// six would move a marker by up to about 50 metres.
-constexpr int kCoordinateDigits = 10;
+// The seven decimals of a stored coordinate (degrees times 10,000,000), all written: six
+// significant digits would move a marker by up to about 50 metres.
+constexpr int kCoordinateDecimals = 7;
 
 // A coordinate beyond the globe reads as 0 (not placed), as the place marker editor takes it.
 double WithinOrZero(double degrees, double limit) { return degrees >= -limit && degrees <= limit ? degrees : 0; }
@@ -30,8 +30,9 @@ void TPlaceMarker::SaveToXML(TAppXMLWriter& element) const
     element.WriteText("label", Label, "");
     element.WriteText("date", genealogy::FlexDateToStr(Date, false, false), "");
     element.WriteText("name", Name, "");
-    element.WriteFloat("latitude", GetLatitude(), 0, kCoordinateDigits);
-    element.WriteFloat("longitude", GetLongitude(), 0, kCoordinateDigits);
+    // The stored units written as their degrees, from the integer's digits.
+    element.WriteFixed("latitude", Latitude, kCoordinateDecimals);
+    element.WriteFixed("longitude", Longitude, kCoordinateDecimals);
     element.WriteBool("drawline", DrawLine, true);
 }
 

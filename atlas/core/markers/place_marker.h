@@ -18,11 +18,12 @@ public:
     // Degrees times 10,000,000; both 0 means not geocoded.
     std::int32_t Latitude = 0;
     std::int32_t Longitude = 0;
-    bool Visible = true;
+    // The small fields after the texts, so that a set of a million markers wastes no padding.
     std::string Label;
-    genealogy::TFlexDate Date;
     // The place's name as text.
     std::string Name;
+    genealogy::TFlexDate Date;
+    bool Visible = true;
     // A connecting line runs from this marker to the next.
     bool DrawLine = true;
 

@@ -605,4 +605,43 @@ void TAppXMLWriter::Finish()
     buffer_.clear();
 }
 
+std::string AppXMLFixedToStr(std::int32_t units, int decimals)
+{
+    if (units == 0)
+        return "0";
+    decimals = std::clamp(decimals, 0, 9);
+    const bool negative = units < 0;
+    char buffer[16];
+    const std::uint32_t magnitude =
+        negative ? 0u - static_cast<std::uint32_t>(units) : static_cast<std::uint32_t>(units);
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr;
+    std::string digits(buffer, static_cast<std::size_t>(end - buffer));
+    // Enough significant digits for every unit: the most a 32-bit number has.
+    const int significantDigits = 10;
+    const int exponent = static_cast<int>(digits.size()) - 1 - decimals;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    // Laid out as AppXMLFloatToStr lays out its rounded digits.
+    std::string text = negative ? "-" : "";
+    if (exponent < -2 || exponent >= significantDigits) {
+        text += digits.front();
+        if (digits.size() > 1)
+            text += '.' + digits.substr(1);
+        return text + 'E' + std::to_string(exponent);
+    }
+    if (exponent < 0)
+        return text + '.' + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole)
+        return text + digits + std::string(whole - digits.size(), '0');
+    return text + digits.substr(0, whole) + '.' + digits.substr(whole);
+}
+
+void TAppXMLWriter::WriteFixed(std::string_view name, std::int32_t units, int decimals)
+{
+    if (!Omit(units == 0))
+        WriteText(name, AppXMLFixedToStr(units, decimals));
+}
+
 }  // namespace orvane::atlas

@@ -52,6 +52,11 @@ bool AppXMLStrToBool(std::string_view text);
 // The shortest text of at most `significantDigits` significant digits (1 to 17) in the form
 // above; a value that is not finite is written as "0".
 std::string AppXMLFloatToStr(double value, int significantDigits = 6);
+// The text AppXMLFloatToStr gives for units / 10^decimals (decimals 0 to 9) with enough
+// significant digits for every unit (AppXMLFloatToStr(units / 1e7, 10) for stored coordinates),
+// made from the integer's own digits, without rounding a double.
+std::string AppXMLFixedToStr(std::int32_t units, int decimals);
+
 // Reads the forms above, with "." or "," as the separator, a sign and blanks around it allowed.
 // Throws EAppXMLError "Cannot convert value to float" for a text that is not a number; gives
 // `outOfRange` for a number too large for a double.
@@ -193,6 +198,8 @@ public:
     void WriteBool(std::string_view name, bool value);
     void WriteBool(std::string_view name, bool value, bool defaultValue);
     void WriteFloat(std::string_view name, double value, double defaultValue, int significantDigits = 6);
+    // units / 10^decimals as AppXMLFixedToStr writes it; left out when units is 0.
+    void WriteFixed(std::string_view name, std::int32_t units, int decimals);
     void WriteColor(std::string_view name, std::uint32_t color, std::uint32_t defaultValue);
 
     // Closes the document element, ends the document with its line feed and hands the rest of

@@ -67,6 +67,22 @@ TEST(AppXMLValues, FloatsSurviveWritingAndReadingToTheirSignificantDigits)
     }
 }
 
+TEST(AppXMLValues, FixedPointNumbersAreWrittenAsTheirDoublesWouldBe)
+{
+    std::vector<std::int32_t> units{0, 1, -1, 5, 10, 99, 100'000, 1'000'000, 9'999'999, 10'000'000, -10'000'000,
+                                    515'073'509, -1'277'583, 899'999'999, 1'799'999'999, -1'800'000'000,
+                                    1'000'000'000, 2'147'483'647, -2'147'483'647 - 1, 123'456'789, 50'000};
+    std::uint32_t state = 3;
+    for (int i = 0; i < 20'000; ++i) {
+        state = state * 1103515245u + 12345u;
+        units.push_back(static_cast<std::int32_t>(state) >> (state % 31));
+    }
+    for (const std::int32_t value : units)
+        for (int decimals = 0; decimals <= 9; ++decimals)
+            ASSERT_EQ(AppXMLFixedToStr(value, decimals), AppXMLFloatToStr(value / std::pow(10.0, decimals), 10))
+                << value << " / 10^" << decimals;
+}
+
 TEST(AppXMLValues, BooleansGoByTheirFirstLetter)
 {
     EXPECT_EQ(AppXMLBoolToStr(true), "True");
