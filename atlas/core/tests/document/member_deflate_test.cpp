@@ -104,7 +104,7 @@ TEST(MemberDeflate, AnObserverThatFailsFailsThePacking)
     constexpr std::size_t piece = std::size_t{1} << 15;
     const std::string bytes = MixedBytes(piece * 40);
     const auto pack = [&] {
-        TMemberDeflater deflater(piece, [piece](std::uint64_t offset, std::string_view) {
+        TMemberDeflater deflater(piece, [](std::uint64_t offset, std::string_view) {
             if (offset >= 3 * piece)
                 throw std::runtime_error("disk full");
         });
