@@ -191,43 +191,6 @@ void TAppXMLElement::WriteText(std::string_view name, std::string_view value)
         element.SetText(value);
 }
 
-void TAppXMLElement::WriteText(std::string_view name, std::string_view value, std::string_view defaultValue)
-{
-    if (!Omit(value == defaultValue))
-        WriteText(name, value);
-}
-
-void TAppXMLElement::WriteInteger(std::string_view name, std::int32_t value)
-{
-    WriteText(name, std::to_string(value));
-}
-
-void TAppXMLElement::WriteInteger(std::string_view name, std::int32_t value, std::int32_t defaultValue)
-{
-    if (!Omit(value == defaultValue))
-        WriteInteger(name, value);
-}
-
-void TAppXMLElement::WriteBool(std::string_view name, bool value) { WriteText(name, AppXMLBoolToStr(value)); }
-
-void TAppXMLElement::WriteBool(std::string_view name, bool value, bool defaultValue)
-{
-    if (!Omit(value == defaultValue))
-        WriteBool(name, value);
-}
-
-void TAppXMLElement::WriteFloat(std::string_view name, double value, double defaultValue, int significantDigits)
-{
-    if (!Omit(value == defaultValue))
-        WriteText(name, AppXMLFloatToStr(value, significantDigits));
-}
-
-void TAppXMLElement::WriteColor(std::string_view name, std::uint32_t color, std::uint32_t defaultValue)
-{
-    // Signed, as the colour numbers of older files (system colours are negative there).
-    WriteInteger(name, static_cast<std::int32_t>(color), static_cast<std::int32_t>(defaultValue));
-}
-
 std::string TAppXMLElement::ReadText(std::string_view name, std::string_view defaultValue) const
 {
     const pugi::xml_node child = node_.child(NameOf(name).c_str());
@@ -549,44 +512,6 @@ void TAppXMLWriter::WriteText(std::string_view name, std::string_view value)
     Close();
 }
 
-void TAppXMLWriter::WriteText(std::string_view name, std::string_view value, std::string_view defaultValue)
-{
-    if (!Omit(value == defaultValue))
-        WriteText(name, value);
-}
-
-void TAppXMLWriter::WriteInteger(std::string_view name, std::int32_t value)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    WriteText(name, std::string_view(digits, static_cast<std::size_t>(end - digits)));
-}
-
-void TAppXMLWriter::WriteInteger(std::string_view name, std::int32_t value, std::int32_t defaultValue)
-{
-    if (!Omit(value == defaultValue))
-        WriteInteger(name, value);
-}
-
-void TAppXMLWriter::WriteBool(std::string_view name, bool value) { WriteText(name, value ? "True" : "False"); }
-
-void TAppXMLWriter::WriteBool(std::string_view name, bool value, bool defaultValue)
-{
-    if (!Omit(value == defaultValue))
-        WriteBool(name, value);
-}
-
-void TAppXMLWriter::WriteFloat(std::string_view name, double value, double defaultValue, int significantDigits)
-{
-    if (!Omit(value == defaultValue))
-        WriteText(name, AppXMLFloatToStr(value, significantDigits));
-}
-
-void TAppXMLWriter::WriteColor(std::string_view name, std::uint32_t color, std::uint32_t defaultValue)
-{
-    WriteInteger(name, static_cast<std::int32_t>(color), static_cast<std::int32_t>(defaultValue));
-}
-
 void TAppXMLWriter::Finish()
 {
     if (finished_)
@@ -640,7 +565,7 @@ std::string AppXMLFixedToStr(std::int32_t units, int decimals)
 
 void TAppXMLWriter::WriteFixed(std::string_view name, std::int32_t units, int decimals)
 {
-    if (!Omit(units == 0))
+    if (!(omitDefaults_ && units == 0))
         WriteText(name, AppXMLFixedToStr(units, decimals));
 }
 

@@ -23,6 +23,7 @@
 // pugixml holds the tree; this layer writes and reads the bytes and converts the values. Every
 // failure of reading is an EAppXMLError whose text is meant for the user.
 
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -67,11 +68,58 @@ double AppXMLStrToFloat(std::string_view text, double outOfRange = 0.0);
 // beyond 32 bits.
 std::int32_t AppXMLStrToInt(std::string_view text, std::int32_t outOfRange = 0);
 
+// --- value writers ---------------------------------------------------------------------------
+
+// The child-element writers the tree (TAppXMLElement) and the stream writer (TAppXMLWriter) both
+// offer, built on the one thing that differs between them: how a child element holding a text
+// is written. `Derived` provides WriteText(name, value) and OmitDefaults(). The forms with a
+// default leave the element out when the value equals the default and defaults are left out.
+template <class Derived>
+class TAppXMLValueWriters {
+public:
+    void WriteText(std::string_view name, std::string_view value, std::string_view defaultValue)
+    {
+        if (!Omit(value == defaultValue))
+            Self().WriteText(name, value);
+    }
+    void WriteInteger(std::string_view name, std::int32_t value)
+    {
+        char digits[16];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        Self().WriteText(name, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+    void WriteInteger(std::string_view name, std::int32_t value, std::int32_t defaultValue)
+    {
+        if (!Omit(value == defaultValue))
+            WriteInteger(name, value);
+    }
+    void WriteBool(std::string_view name, bool value) { Self().WriteText(name, value ? "True" : "False"); }
+    void WriteBool(std::string_view name, bool value, bool defaultValue)
+    {
+        if (!Omit(value == defaultValue))
+            WriteBool(name, value);
+    }
+    void WriteFloat(std::string_view name, double value, double defaultValue, int significantDigits = 6)
+    {
+        if (!Omit(value == defaultValue))
+            Self().WriteText(name, AppXMLFloatToStr(value, significantDigits));
+    }
+    // Signed, as the colour numbers of older files (system colours are negative there).
+    void WriteColor(std::string_view name, std::uint32_t color, std::uint32_t defaultValue)
+    {
+        WriteInteger(name, static_cast<std::int32_t>(color), static_cast<std::int32_t>(defaultValue));
+    }
+
+private:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+    bool Omit(bool equal) { return Self().OmitDefaults() && equal; }
+};
+
 // --- elements ----------------------------------------------------------------------------------
 
 // A handle on one element of a TAppXMLDocument, valid while the document lives. A null handle
 // (a missing element) answers every read with the default and reports nothing else.
-class TAppXMLElement {
+class TAppXMLElement : public TAppXMLValueWriters<TAppXMLElement> {
 public:
     TAppXMLElement() = default;
     TAppXMLElement(pugi::xml_node node, bool omitDefaults) : node_(node), omitDefaults_(omitDefaults) {}
@@ -98,16 +146,11 @@ public:
     std::string Attribute(std::string_view name) const;
     void SetAttribute(std::string_view name, std::string_view value);
 
-    // Writers: a child element holding the value. The forms with a default leave it out when
-    // the value equals the default and the document leaves defaults out.
+    // Writers: a child element holding the value (the other forms are TAppXMLValueWriters').
+    using TAppXMLValueWriters::WriteText;
     void WriteText(std::string_view name, std::string_view value);
-    void WriteText(std::string_view name, std::string_view value, std::string_view defaultValue);
-    void WriteInteger(std::string_view name, std::int32_t value);
-    void WriteInteger(std::string_view name, std::int32_t value, std::int32_t defaultValue);
-    void WriteBool(std::string_view name, bool value);
-    void WriteBool(std::string_view name, bool value, bool defaultValue);
-    void WriteFloat(std::string_view name, double value, double defaultValue, int significantDigits = 6);
-    void WriteColor(std::string_view name, std::uint32_t color, std::uint32_t defaultValue);
+    // Whether the writers with a default leave it out; the document's choice.
+    bool OmitDefaults() const { return omitDefaults_; }
 
     // Readers: the text of the child element of that name, converted; the default when the
     // element is missing. Conversion errors throw EAppXMLError; out-of-range numbers read as
@@ -119,8 +162,6 @@ public:
     std::uint32_t ReadColor(std::string_view name, std::uint32_t defaultValue) const;
 
 private:
-    bool Omit(bool equal) const { return omitDefaults_ && equal; }
-
     pugi::xml_node node_;
     bool omitDefaults_ = true;
 };
@@ -169,7 +210,7 @@ private:
 // it is opened, before its first child, and the element is closed once everything inside it was
 // written. Misuse (an attribute after the text, closing the document element) throws
 // std::logic_error.
-class TAppXMLWriter {
+class TAppXMLWriter : public TAppXMLValueWriters<TAppXMLWriter> {
 public:
     using TSink = std::function<void(std::string_view bytes)>;
 
@@ -191,23 +232,16 @@ public:
     void SetAttribute(std::string_view name, std::string_view value);
 
     // Child elements holding one value, as the writers of TAppXMLElement.
+    using TAppXMLValueWriters::WriteText;
     void WriteText(std::string_view name, std::string_view value);
-    void WriteText(std::string_view name, std::string_view value, std::string_view defaultValue);
-    void WriteInteger(std::string_view name, std::int32_t value);
-    void WriteInteger(std::string_view name, std::int32_t value, std::int32_t defaultValue);
-    void WriteBool(std::string_view name, bool value);
-    void WriteBool(std::string_view name, bool value, bool defaultValue);
-    void WriteFloat(std::string_view name, double value, double defaultValue, int significantDigits = 6);
     // units / 10^decimals as AppXMLFixedToStr writes it; left out when units is 0.
     void WriteFixed(std::string_view name, std::int32_t units, int decimals);
-    void WriteColor(std::string_view name, std::uint32_t color, std::uint32_t defaultValue);
 
     // Closes the document element, ends the document with its line feed and hands the rest of
     // the bytes to the sink. Nothing may be written after it.
     void Finish();
 
 private:
-    bool Omit(bool equal) const { return omitDefaults_ && equal; }
     // Ends the start tag of the open element when it is still open.
     void EndStartTag();
     // Escaped as the document writes it, in windows-1252.
