@@ -26,6 +26,7 @@
 #include "bench/all_people_markers.h"
 #include "bench/hundred_thousand_tree.h"
 #include "bench/shipped_base_map.h"
+#include "bench/timing.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/globe/globe_database_sync.h"
@@ -38,19 +39,11 @@
 namespace {
 
 using namespace orvane;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Milliseconds;
 
 constexpr int kWindowYears = 50;
-
-double Milliseconds(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
 
 void AtlasFrame(benchmark::State& state, const char* projection)
 {

@@ -22,10 +22,12 @@
 
 #include "atlas/core/util/file_system.h"
 #include "bench/hundred_thousand_tree.h"
+#include "bench/timing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using orvane::bench::Median;
 
 // The build folder: this program is <build>/bench/orvane_bench.
 fs::path BuildFolder()
@@ -72,14 +74,6 @@ ChildCost RunProgram(const fs::path& program, const std::vector<std::string>& ar
                       static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
     cost.PeakMB = static_cast<double>(used.ru_maxrss) * 1024 / 1e6;
     return cost;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
 }
 
 void BM_AtlasNewBesideTheImport(benchmark::State& state)

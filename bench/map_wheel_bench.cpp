@@ -25,6 +25,7 @@
 #include "bench/all_people_markers.h"
 #include "bench/hundred_thousand_tree.h"
 #include "bench/shipped_base_map.h"
+#include "bench/timing.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/sdb/spatial_database.h"
@@ -33,17 +34,9 @@
 namespace {
 
 using namespace orvane;
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
+using bench::Clock;
+using bench::Median;
+using bench::Milliseconds;
 
 // Counts the paints of the window and notes the moment a finished picture of the globe is there.
 class PaintWatch : public QObject, public engine::IGGlobeListener {

@@ -36,6 +36,7 @@
 #include "atlas/qt/map/map_frame.h"
 #include "bench/hundred_thousand_tree.h"
 #include "bench/shipped_base_map.h"
+#include "bench/timing.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/sdb/spatial_database.h"
@@ -44,20 +45,12 @@
 namespace {
 
 using namespace orvane;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Milliseconds;
 
 constexpr auto kPlayTime = std::chrono::seconds(4);
 constexpr int kStepRounds = 8;
-
-double Milliseconds(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
 
 // The process's CPU time, every thread, user and system.
 double CpuSeconds()
