@@ -104,8 +104,8 @@ TEST(MemberDeflate, AnObserverThatFailsFailsThePacking)
     constexpr std::size_t piece = std::size_t{1} << 15;
     const std::string bytes = MixedBytes(piece * 40);
     const auto pack = [&] {
-        TMemberDeflater deflater(piece, [](std::uint64_t offset, std::string_view) {
-            if (offset >= 3 * piece)
+        TMemberDeflater deflater(piece, [failAt = 3 * piece](std::uint64_t offset, std::string_view) {
+            if (offset >= failAt)
                 throw std::runtime_error("disk full");
         });
         deflater.Write(bytes);
