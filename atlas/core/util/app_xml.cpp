@@ -48,6 +48,30 @@ bool AppXMLStrToBool(std::string_view text)
     throw EAppXMLError("Cannot convert value to bool");
 }
 
+namespace {
+
+// Lays out significant digits (no trailing zeros but the first) whose first digit stands for
+// 10^exponent: plain with a "." where the exponent lies within the digits asked for and above
+// -3, else "d.dddE<exponent>". Both number writers share this form.
+std::string LayOutDigits(bool negative, const std::string& digits, int exponent, int significantDigits)
+{
+    std::string text = negative ? "-" : "";
+    if (exponent < -2 || exponent >= significantDigits) {
+        text += digits.front();
+        if (digits.size() > 1)
+            text += '.' + digits.substr(1);
+        return text + 'E' + std::to_string(exponent);
+    }
+    if (exponent < 0)
+        return text + '.' + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole)
+        return text + digits + std::string(whole - digits.size(), '0');
+    return text + digits.substr(0, whole) + '.' + digits.substr(whole);
+}
+
+}  // namespace
+
 std::string AppXMLFloatToStr(double value, int significantDigits)
 {
     if (!std::isfinite(value) || value == 0)
@@ -69,19 +93,7 @@ std::string AppXMLFloatToStr(double value, int significantDigits)
     std::from_chars(printed.data() + mark + 1 + (printed[mark + 1] == '+' ? 1 : 0), printed.data() + printed.size(),
                     exponent);
 
-    std::string text = negative ? "-" : "";
-    if (exponent < -2 || exponent >= significantDigits) {
-        text += digits.front();
-        if (digits.size() > 1)
-            text += '.' + digits.substr(1);
-        return text + 'E' + std::to_string(exponent);
-    }
-    if (exponent < 0)
-        return text + '.' + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= whole)
-        return text + digits + std::string(whole - digits.size(), '0');
-    return text + digits.substr(0, whole) + '.' + digits.substr(whole);
+    return LayOutDigits(negative, digits, exponent, significantDigits);
 }
 
 double AppXMLStrToFloat(std::string_view text, double outOfRange)
@@ -547,20 +559,7 @@ std::string AppXMLFixedToStr(std::int32_t units, int decimals)
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
-    // Laid out as AppXMLFloatToStr lays out its rounded digits.
-    std::string text = negative ? "-" : "";
-    if (exponent < -2 || exponent >= significantDigits) {
-        text += digits.front();
-        if (digits.size() > 1)
-            text += '.' + digits.substr(1);
-        return text + 'E' + std::to_string(exponent);
-    }
-    if (exponent < 0)
-        return text + '.' + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= whole)
-        return text + digits + std::string(whole - digits.size(), '0');
-    return text + digits.substr(0, whole) + '.' + digits.substr(whole);
+    return LayOutDigits(negative, digits, exponent, significantDigits);
 }
 
 void TAppXMLWriter::WriteFixed(std::string_view name, std::int32_t units, int decimals)
