@@ -353,14 +353,17 @@ public:
         return node ? integer(node.child_value(), name) : 0;
     }
 
-    // A coordinate in degrees x 10,000,000; beyond `limit` degrees it is no place on the globe.
-    std::int32_t coordinate(pugi::xml_node node, const char* name, std::int32_t limit) const
+    // A coordinate in degrees x 10,000,000 (absent is 0); none when it is no number or beyond
+    // `limit` degrees, no place on the globe.
+    std::optional<std::int32_t> coordinate(pugi::xml_node node, const char* name, std::int32_t limit) const
     {
-        const std::int32_t value = number(node, name);
-        if (value >= -limit * 10'000'000 && value <= limit * 10'000'000)
+        if (!node)
+            return 0;
+        const std::optional<std::int32_t> value = parseInteger(node.child_value());
+        if (value && *value >= -limit * 10'000'000 && *value <= limit * 10'000'000)
             return value;
         unreadable_.Note(node.child_value(), name);
-        return 0;
+        return std::nullopt;
     }
 
 private:
@@ -450,10 +453,14 @@ public:
         reader_.SetStatus("Loading Place Names");
         for (const pugi::xml_node node : root.child("places").children("place")) {
             const FirstChildren children(node, kPlaceChildren);
-            const double latitude = values_.coordinate(children[0], "latitude", 90) / 10'000'000.0;
-            const double longitude = values_.coordinate(children[1], "longitude", 180) / 10'000'000.0;
-            TGenPlace* place =
-                reader_.AddPlaceWithCoords(values_.id(node), node.child_value(), latitude, longitude, false, false);
+            // A place either of whose coordinates cannot be read is not placed at all: half a
+            // position would put it on the equator or the prime meridian.
+            const auto latitude = values_.coordinate(children[0], "latitude", 90);
+            const auto longitude = values_.coordinate(children[1], "longitude", 180);
+            const bool placed = latitude && longitude;
+            TGenPlace* place = reader_.AddPlaceWithCoords(values_.id(node), node.child_value(),
+                                                          placed ? *latitude / 10'000'000.0 : 0,
+                                                          placed ? *longitude / 10'000'000.0 : 0, false, false);
             place->Standardized = children.text(2);
         }
         reader_.SetProgress(3);
@@ -472,8 +479,10 @@ public:
         reader_.SetStatus("Loading Families");
         for (const pugi::xml_node node : root.child("families").children("family")) {
             const FirstChildren children(node, kFamilyChildren);
-            TGenFamily* family =
-                reader_.AddFamily(values_.id(node), findIndiv(children[0]), findIndiv(children[1]));
+            const std::int32_t id = values_.id(node);
+            TGenIndiv* husband = findIndiv(children[0]);
+            TGenIndiv* wife = findIndiv(children[1]);
+            TGenFamily* family = reader_.AddFamily(id, husband, wife);
             for (const pugi::xml_node child : node.children("child"))
                 reader_.AddChild(family, findIndiv(child));
             for (const pugi::xml_node event : node.children("event"))

@@ -425,8 +425,9 @@ TEST_F(GenDBXml, AValueThatCannotBeReadIsItsDefaultWithAWarning)
         EXPECT_EQ(reader.Warnings(), (std::vector<std::string>{c.warning}));
         EXPECT_EQ(db.Individuals.GetCount(), c.individuals);
         EXPECT_EQ(db.Events.GetCount(), c.events);
+        // A place half of whose position cannot be read is not placed at all.
         if (const TGenPlace* place = db.Places.FindByID(1)) {
-            EXPECT_EQ(place->Latitude, 0);
+            EXPECT_FALSE(place->IsGeocoded());
         }
     }
     TGenDatabase clean;
