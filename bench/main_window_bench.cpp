@@ -2,9 +2,12 @@
 // gedcom-gen --people 100000`, then `orvtool atlas-new` with the build's gazetteer (one marker set
 // of everyone). Measured as a user waits: from OpenDocument, through the window's event loop (the
 // map renders there in pieces), until the globe has finished the first picture of the opened
-// atlas's view, the one the window then shows. Goal: under 0.4 s, printed beside the figure.
+// atlas's view, the one the window then shows. Each round also imports the GEDCOM file the atlas
+// was made from, as the import wizard reads it: the floor. Goal: the open within 1.5x the import
+// of the same round (the median of the rounds' ratios, printed beside the goal), since the
+// program's own file should read about as fast as the file it was made from.
 // ORVANE_BENCH_ATLAS names another atlas to open instead (the million-person path of
-// bench/million_people_path.sh).
+// bench/million_people_path.sh), and ORVANE_BENCH_GEDCOM the file it was made from.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,13 +19,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "atlas/core/util/file_system.h"
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/map/map_frame.h"
 #include "bench/hundred_thousand_tree.h"
+#include "bench/timing.h"
 #include "engine/core/globe/globe.h"
 #include "genealogy/gen_database.h"
+#include "genealogy/genealogy_readers.h"
+#include "genealogy/reader_registry.h"
 
 namespace {
 
@@ -39,16 +46,19 @@ fs::path BuildFolder()
 struct LargeAtlas {
     fs::path folder = atlas::CreateTempFolder();
     fs::path file;
+    fs::path gedcom;  // the file the atlas was made from; empty when not known
     ~LargeAtlas() { atlas::DeleteFolderTree(folder); }
 };
 
 // The atlas file, or an empty path when the build has no orvtool or gazetteer to make it.
-const fs::path& LargeAtlasFile()
+const LargeAtlas& LargeAtlasFile()
 {
     static const LargeAtlas made = [] {
         LargeAtlas atlas;
         if (const char* given = std::getenv("ORVANE_BENCH_ATLAS"); given != nullptr && *given != '\0') {
             atlas.file = given;
+            if (const char* gedcom = std::getenv("ORVANE_BENCH_GEDCOM"); gedcom != nullptr)
+                atlas.gedcom = gedcom;
             return atlas;
         }
         const fs::path tool = BuildFolder() / "tools/orvtool/orvtool";
@@ -58,11 +68,28 @@ const fs::path& LargeAtlasFile()
         bench::WriteSyntheticGedcomFile(gedcom, bench::kHundredThousandPeople);
         if (std::system(("'" + tool.string() + "' atlas-new --genealogy '" + gedcom.string() + "' --out '" +
                          target.string() + "'" + quiet)
-                            .c_str()) == 0)
+                            .c_str()) == 0) {
             atlas.file = target;
+            atlas.gedcom = gedcom;
+        }
         return atlas;
     }();
-    return made.file;
+    return made;
+}
+
+// Seconds to import the GEDCOM file into a fresh genealogy, as the import wizard reads it (the
+// freeing of the genealogy after it not counted); 0 when it does not import.
+double ImportSeconds(const fs::path& gedcom)
+{
+    genealogy::RegisterGenealogyReaders();
+    const genealogy::TGenReaderInfo* reader = genealogy::FindGenReaderForFile(gedcom.filename().string());
+    if (reader == nullptr)
+        return 0;
+    auto database = std::make_unique<genealogy::TGenDatabase>();
+    const auto start = std::chrono::steady_clock::now();
+    if (!database->Open(gedcom.string(), reader->ReaderClass))
+        return 0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Runs the event loop until the globe finished a picture after the `before`-th one and nothing of
@@ -83,7 +110,8 @@ bool WaitForFinishedPicture(const engine::TGGlobe& globe, std::uint64_t before)
 
 void BM_MainWindowOpenDocument(benchmark::State& state)
 {
-    const fs::path& file = LargeAtlasFile();
+    const fs::path& file = LargeAtlasFile().file;
+    const fs::path& gedcom = LargeAtlasFile().gedcom;
     if (file.empty()) {
         state.SkipWithError("orvtool could not make the atlas (build orvtool and the data files first)");
         return;
@@ -102,6 +130,7 @@ void BM_MainWindowOpenDocument(benchmark::State& state)
     // The window's own picture of the view it opened with, out of the way of the first round.
     WaitForFinishedPicture(globe, 0);
     double waited = 0;
+    std::vector<double> imports, ratios;
     for (auto _ : state) {
         const std::uint64_t before = globe.FinishedPictures();
         const auto start = std::chrono::steady_clock::now();
@@ -110,11 +139,25 @@ void BM_MainWindowOpenDocument(benchmark::State& state)
             state.SkipWithError("the map of the opened atlas was not drawn within five minutes");
             return;
         }
-        waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double opened = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        waited += opened;
+        if (!gedcom.empty()) {
+            state.PauseTiming();
+            const double imported = ImportSeconds(gedcom);
+            if (imported > 0) {
+                imports.push_back(imported);
+                ratios.push_back(opened / imported);
+            }
+            state.ResumeTiming();
+        }
     }
     state.counters["people"] = static_cast<double>(window.Data().Database()->Individuals.GetCount());
     state.counters["open_s"] = benchmark::Counter(waited, benchmark::Counter::kAvgIterations);
-    state.counters["goal_s"] = 0.4;
+    if (!ratios.empty()) {
+        state.counters["import_s"] = bench::Median(imports);
+        state.counters["open/import"] = bench::Median(ratios);
+        state.counters["open/import_goal"] = 1.5;
+    }
 }
 BENCHMARK(BM_MainWindowOpenDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 

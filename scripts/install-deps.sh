@@ -12,6 +12,7 @@ packages=(
   qt6-svg-dev libemf2svg-dev libwmf-dev libsodium-dev
   poppler-utils imagemagick file
   gdal-bin libxml2-utils
+  libgedcom-perl
   fonts-liberation2 fonts-dejavu-core fonts-symbola fonts-urw-base35
   xvfb xauth x11-utils locales
 )
