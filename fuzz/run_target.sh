@@ -11,7 +11,10 @@ mkdir -p "$corpus" "$findings"
 seeds=()
 [ -d "$here/seeds/$name" ] && seeds=("$here/seeds/$name")
 # A reader whose tests keep sample files starts from those too, where the tests keep them.
-case "$name" in gedcom_fuzz) seeds+=("$here/../genealogy/tests/data/gedcom") ;; esac
+case "$name" in
+  gedcom_fuzz) seeds+=("$here/../genealogy/tests/data/gedcom") ;;
+  gendb_xml_fuzz) seeds+=("$here/../genealogy/tests/data/gendb") ;;
+esac
 # An Access file has at least one 4096-byte page per table and per table's rows, and a spatial
 # database pages of 4096 bytes for its catalogue and for each layer's tables and indexes.
 max_len=65536

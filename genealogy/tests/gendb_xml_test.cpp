@@ -381,6 +381,71 @@ TEST_F(GenDBXml, MalformedXmlFailsWithTheParsersMessageAndAddsNothing)
     EXPECT_NE(missing.LastError().find("missing.xml"), std::string::npos);
 }
 
+// A NUL byte, which no XML document holds, is named with its offset wherever it stops the
+// reading; at the top after the document it ends the document, as it always did.
+TEST_F(GenDBXml, ANulByteIsNamedWithItsOffset)
+{
+    struct Case {
+        const char* what;
+        std::string document;
+        const char* message;
+    };
+    const std::string people = "<root><individuals><indiv id='1'><given>Ann</given></indiv></individuals></root>";
+    const Case cases[] = {
+        {"in a text", std::string("<root><individuals><indiv id='1'><given>A\0nn</given></indiv></individuals></root>", 81),
+         "GenDB.xml: a NUL byte at offset 41, where a document holds none"},
+        {"in a tag", std::string("<root><individuals><indiv\0 id='1'/></individuals></root>", 56),
+         "GenDB.xml: a NUL byte at offset 25, where a document holds none"},
+        {"in an attribute", std::string("<root><individuals><indiv id='1\0'/></individuals></root>", 56),
+         "GenDB.xml: a NUL byte at offset 31, where a document holds none"},
+        {"after the document", people + std::string("\0<junk", 6), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGenDatabase db;
+        const bool ok = *c.message == '\0';
+        EXPECT_EQ(readBytes(db, c.document, ok), c.message);
+        EXPECT_EQ(db.Individuals.GetCount(), ok ? 1u : 0u);
+    }
+}
+
+// A document that proves malformed takes back what it added, also to a genealogy that held
+// items before it.
+TEST_F(GenDBXml, MalformedXmlAddsNothingToAGenealogyThatHoldsItems)
+{
+    TGenDatabase db;
+    TGenReader(db).AddIndividual(7, "Kept", "Here", TGenSex::Female);
+    const std::string message = readBytes(
+        db, "<root><eventtypes><eventtype id='1'>Birth</eventtype></eventtypes><individuals><indiv id='1'>"
+            "<event><type id='1'/></event></indiv></individuals><families><family></root>",
+        false);
+    EXPECT_EQ(message, "GenDB.xml: Start-end tags mismatch at offset 164");
+    EXPECT_EQ(db.Individuals.GetCount(), 1u);
+    EXPECT_EQ(db.EventTypes.GetCount(), 0u);
+    EXPECT_EQ(db.Events.GetCount(), 0u);
+    expectConsistent(db);
+}
+
+TEST_F(GenDBXml, WrittenInPiecesIsTheSameDocument)
+{
+    TGenDatabase db;
+    TGenReader reader(db);
+    TGenEventType* birth = reader.AddEventType(1, "Birth", "");
+    for (std::int32_t id = 1; id <= 20'000; ++id) {
+        TGenIndiv* indiv = reader.AddIndividual(id, "Person " + std::to_string(id), "Family", TGenSex::Male);
+        reader.AddIndivEvent(birth, indiv, StrToFlexDate("5 Jan 1850").date, nullptr, "", "", true, false, false, false);
+    }
+    std::vector<std::size_t> sizes;
+    std::string joined;
+    TGenXMLWriter(db).WriteTo([&](std::string_view piece) {
+        sizes.push_back(piece.size());
+        joined += piece;
+    });
+    EXPECT_EQ(joined, TGenXMLWriter(db).WriteToString());
+    ASSERT_GT(sizes.size(), 1u);
+    EXPECT_LT(sizes.front(), std::size_t{2} << 20) << "the document is handed over in pieces";
+}
+
 // One damaged value never costs the rest of the genealogy: it is read as its default, and one
 // warning counts such values and names the first.
 TEST_F(GenDBXml, AValueThatCannotBeReadIsItsDefaultWithAWarning)

@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orvane::genealogy::testing_support {
@@ -190,13 +191,25 @@ private:
 inline std::string DumpGenealogy(TGenDatabase& db)
 {
     std::ostringstream out;
-    const auto indexIn = [](const auto& list, const auto* item) -> long {
+    std::unordered_map<const void*, long> positions;
+    const auto number = [&](const auto& list) {
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            positions.emplace(list.GetItem(i), static_cast<long>(i));
+    };
+    number(db.EventTypes);
+    number(db.Places);
+    number(db.Individuals);
+    number(db.Families);
+    number(db.Events);
+    number(db.GivenNames);
+    number(db.Surnames);
+    number(db.PlaceNames);
+    // Every list holds items of one kind, so a position names an item within its kind.
+    const auto indexIn = [&](const auto&, const void* item) -> long {
         if (item == nullptr)
             return -1;
-        for (std::size_t i = 0; i < list.GetCount(); ++i)
-            if (list.GetItem(i) == item)
-                return static_cast<long>(i);
-        return -2;
+        const auto found = positions.find(item);
+        return found == positions.end() ? -2 : found->second;
     };
     const auto indexes = [&](const auto& list, const auto& of) {
         std::string text;

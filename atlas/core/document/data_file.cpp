@@ -147,7 +147,7 @@ void TData::WriteMember(std::string_view member, const TMemberSink& out)
     if (member == kConfigMember)
         out(config_.SaveToBytes());
     else if (member == kGenealogyMember)
-        out(genealogy::TGenXMLWriter(*database_).WriteToString());
+        genealogy::TGenXMLWriter(*database_).WriteTo(out);
     else if (member == kMapItemsMember)
         mapItems_->SaveTo(out);
     else if (member == kGlobeMember)
@@ -254,33 +254,17 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressR
         return result;
     }
     std::map<std::string, std::string, std::less<>>& members = contents.Members;
-    // The work folder takes the members while they are read. The genealogy is parsed where its
-    // bytes stand, which uses them up: the work folder's copy is unpacked again from its packed
-    // bytes (or, for a member stored unpacked, copied) on the writer's own thread.
+    // The work folder takes a copy of the members on a thread of its own while they are read:
+    // reading only looks at their bytes, so the same bytes serve both.
+    contents.Packed.clear();
     TMemberViews views;
     for (const auto& [name, bytes] : members)
-        if (name != kGenealogyMember)
-            views.emplace_back(name, bytes);
-    TWorkFolderGenealogy genealogy;
-    if (const auto found = members.find(kGenealogyMember); found != members.end()) {
-        genealogy.Present = true;
-        genealogy.Size = found->second.size();
-        if (const auto packed = contents.Packed.find(kGenealogyMember); packed != contents.Packed.end()) {
-            genealogy.Bytes = std::move(packed->second);
-            genealogy.Deflated = true;
-        } else {
-            genealogy.Bytes = found->second;
-        }
-    }
-    contents.Packed.clear();
-    const std::jthread mirror([this, views = std::move(views), genealogy = std::move(genealogy)] {
-        WriteWorkFolder(views);
-        WriteWorkFolderGenealogy(genealogy);
-    });
+        views.emplace_back(name, bytes);
+    std::jthread mirror([this, views = std::move(views)] { WriteWorkFolder(views); });
     progress.StepIt();
 
     // Reads one member when the archive holds it; a failure is reported and the rest goes on.
-    auto read = [&](std::string_view member, std::string_view status, const std::function<void(std::string&)>& reader) {
+    auto read = [&](std::string_view member, std::string_view status, const std::function<void(const std::string&)>& reader) {
         progress.SetStatus(status);
         if (const auto found = members.find(member); found != members.end()) {
             try {
@@ -298,14 +282,17 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressR
         result.Errors = {NewerVersionMessage()};
         return result;
     }
-    read(kGenealogyMember, "Reading Genealogy", [this, &result](std::string& bytes) {
-        for (std::string& warning : ReadGenealogy(std::move(bytes)))
+    read(kGenealogyMember, "Reading Genealogy", [this, &result](const std::string& bytes) {
+        for (std::string& warning : ReadGenealogy(bytes))
             result.Warnings.push_back(std::move(warning));
     });
     read(kMapItemsMember, "Reading Map Items", [this](const std::string& bytes) { mapItems_->LoadFromBytes(bytes); });
     read(kGlobeMember, "Reading Atlas Options", [this](const std::string& bytes) { view_.LoadGlobeSettings(bytes); });
     if (!members.contains(kGlobeMember))
         view_.ResetView();
+    // Once the copy is written, the members' bytes are not held while the markers are placed.
+    mirror.join();
+    members.clear();
 
     progress.SetStatus("Placing Map Markers");
     RefreshDataSources();
@@ -322,10 +309,10 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressR
     return result;
 }
 
-std::vector<std::string> TData::ReadGenealogy(std::string bytes)
+std::vector<std::string> TData::ReadGenealogy(std::string_view bytes)
 {
     genealogy::TGenXMLReader reader(*database_);
-    if (!reader.ReadOwnedBytes(std::move(bytes)))
+    if (!reader.ReadBytes(bytes))
         throw std::runtime_error(reader.ErrorMessage().empty() ? "the genealogy cannot be read" : reader.ErrorMessage());
     return reader.Warnings();
 }
@@ -359,25 +346,6 @@ void TData::WriteWorkFolder(const TMemberViews& members) const
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(found->second.data(), static_cast<std::streamsize>(found->second.size()));
         }
-    }
-}
-
-void TData::WriteWorkFolderGenealogy(const TWorkFolderGenealogy& genealogy) const
-{
-    if (!genealogy.Present)
-        return;
-    const std::filesystem::path path = workFolder_.Path() / kGenealogyMember;
-    try {
-        if (genealogy.Deflated) {
-            InflateToFile(genealogy.Bytes, genealogy.Size, path);
-        } else {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(genealogy.Bytes.data(), static_cast<std::streamsize>(genealogy.Bytes.size()));
-        }
-    } catch (const std::exception&) {
-        // As above: the mirror may fail; what it left is removed so that it shows nothing false.
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
     }
 }
 

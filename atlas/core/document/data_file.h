@@ -125,20 +125,11 @@ protected:
     virtual void WriteMember(std::string_view member, const TMemberSink& out);
 
 private:
-    // Reads GenDB.xml, using up its bytes; gives the reader's warnings.
-    std::vector<std::string> ReadGenealogy(std::string bytes);
+    // Reads GenDB.xml; gives the reader's warnings.
+    std::vector<std::string> ReadGenealogy(std::string_view bytes);
     // Members by name, viewed where they are kept.
     using TMemberViews = std::vector<std::pair<std::string_view, std::string_view>>;
     void WriteWorkFolder(const TMemberViews& members) const;
-    // The genealogy's bytes for the work folder when reading uses up the member's own.
-    struct TWorkFolderGenealogy {
-        bool Present = false;   // the archive holds the member
-        std::string Bytes;      // the member, or its packed bytes
-        bool Deflated = false;  // Bytes are raw deflate that unpack to Size bytes
-        std::uint64_t Size = 0;
-    };
-    void WriteWorkFolderGenealogy(const TWorkFolderGenealogy& genealogy) const;
-
     TAtlasView& view_;
     TWorkFolder workFolder_;
     std::unique_ptr<genealogy::TGenDatabase> database_;

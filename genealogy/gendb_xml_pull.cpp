@@ -1,0 +1,565 @@
+#include "genealogy/gendb_xml_pull.h"
+
+#include <cstring>
+#include <string>
+
+namespace orvane::genealogy {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Letters, "_", ":" and every byte from 128 on begin a name; digits, "-" and "." may follow.
+bool isNameStart(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 128 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_' || byte == ':';
+}
+
+bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// A character code in UTF-8 as the XML library wrote one: four bytes from 0x10000 on, whatever
+// the code (a code past Unicode's end keeps its low bits in the lead byte's place).
+void appendCode(std::string& out, std::uint32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(static_cast<std::uint8_t>(0xF0 | (code >> 18)));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The reference that begins at raw[at] ("&"), when it is one the reader replaces: appends what it
+// stands for and gives the position after it; 0 when it is none (the "&" then stays as it is).
+std::size_t replaceReference(std::string_view raw, std::size_t at, std::string& out)
+{
+    const auto get = [raw](std::size_t i) { return i < raw.size() ? raw[i] : '\0'; };
+    const auto named = [&](std::string_view name, char replacement) -> std::size_t {
+        if (raw.substr(at + 1, name.size()) != name)
+            return 0;
+        out += replacement;
+        return at + 1 + name.size();
+    };
+    std::size_t i = at + 1;
+    switch (get(i)) {
+    case '#': {
+        std::uint32_t code = 0;
+        const bool hex = get(i + 1) == 'x';
+        i += hex ? 2 : 1;
+        const std::size_t first = i;
+        for (;; ++i) {
+            const char c = get(i);
+            if (c >= '0' && c <= '9') {
+                code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(c - '0');
+            } else if (hex && ((c | ' ') >= 'a' && (c | ' ') <= 'f')) {
+                code = code * 16 + static_cast<std::uint32_t>((c | ' ') - 'a' + 10);
+            } else if (c == ';' && i > first) {
+                appendCode(out, code);
+                return i + 1;
+            } else {
+                return 0;
+            }
+        }
+    }
+    case 'a':
+        if (const std::size_t after = named("amp;", '&'))
+            return after;
+        return named("apos;", '\'');
+    case 'g':
+        return named("gt;", '>');
+    case 'l':
+        return named("lt;", '<');
+    case 'q':
+        return named("quot;", '"');
+    default:
+        return 0;
+    }
+}
+
+// A text as its reader gives it: cut at the first NUL character.
+std::string_view cutAtNul(std::string_view text)
+{
+    const std::size_t nul = text.find('\0');
+    return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+
+}  // namespace
+
+TXmlPullReader::TXmlPullReader(std::string_view document) : bytes_(document.data()), size_(document.size()) {}
+
+TXmlPullReader::TXmlPullReader(std::string_view document, std::size_t elementStart)
+    : bytes_(document.data()), size_(document.size()), pos_(elementStart), singleElement_(true)
+{
+}
+
+bool TXmlPullReader::fail(TXmlPullFault fault, std::size_t at)
+{
+    if (fault_ == TXmlPullFault::None) {
+        fault_ = fault;
+        faultOffset_ = at;
+    }
+    pendingOpen_ = false;
+    return false;
+}
+
+bool TXmlPullReader::failAt(std::size_t at)
+{
+    return fail(!atEnd(at) && bytes_[at] == '\0' ? TXmlPullFault::NulByte : TXmlPullFault::Malformed, at);
+}
+
+bool TXmlPullReader::NextElement()
+{
+    if (fault_ != TXmlPullFault::None)
+        return false;
+    if (pendingOpen_)
+        Skip();
+    if (fault_ != TXmlPullFault::None)
+        return false;
+    if (!levels_.empty() && levels_.back().empty) {
+        finishLevel();
+        return false;
+    }
+    if (levels_.empty() && singleElementDone_)
+        return false;
+    for (;;) {
+        if (atEnd(pos_)) {
+            // Elements left open: the document ends inside them.
+            return levels_.empty() ? false : fail(TXmlPullFault::Malformed, pos_);
+        }
+        if (bytes_[pos_] != '<') {
+            if (levels_.empty())
+                passTopText();
+            else if (!readText())
+                return false;
+            continue;
+        }
+        const char next = at(pos_ + 1);
+        if (isNameStart(next))
+            return readStartTag();
+        if (next == '/') {
+            readEndTag();
+            return false;
+        }
+        if (next == '?') {
+            if (!passQuestion())
+                return false;
+        } else if (next == '!') {
+            if (!passExclamation())
+                return false;
+        } else {
+            return failAt(pos_ + 1);
+        }
+    }
+}
+
+bool TXmlPullReader::Attribute(std::string_view name, std::string_view& value)
+{
+    for (const RawAttribute& attribute : attributes_) {
+        if (attribute.name == name) {
+            value = decodeAttribute(attribute.value);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TXmlPullReader::Enter()
+{
+    if (!pendingOpen_)
+        return;
+    pendingOpen_ = false;
+    levels_.push_back({name_, {}, false, pendingEmpty_});
+}
+
+void TXmlPullReader::Skip()
+{
+    if (!pendingOpen_)
+        return;
+    const std::size_t outer = levels_.size();
+    Enter();
+    while (levels_.size() > outer) {
+        if (NextElement())
+            Enter();
+        else if (fault_ != TXmlPullFault::None)
+            return;
+    }
+}
+
+std::string_view TXmlPullReader::ReadText()
+{
+    if (!pendingOpen_)
+        return {};
+    Skip();
+    return fault_ == TXmlPullFault::None ? leftText_ : std::string_view{};
+}
+
+void TXmlPullReader::finishLevel()
+{
+    const Level& level = levels_.back();
+    leftText_ = level.hasText ? level.text : std::string_view{};
+    levels_.pop_back();
+    if (levels_.empty() && singleElement_)
+        singleElementDone_ = true;
+}
+
+bool TXmlPullReader::readStartTag()
+{
+    elementStart_ = pos_;
+    std::size_t p = pos_ + 1;
+    const std::size_t nameStart = p;
+    while (isNameChar(at(p)))
+        ++p;
+    name_ = {bytes_ + nameStart, p - nameStart};
+    attributes_.clear();
+    bool empty = false;
+    char c = at(p);
+    if (c == '>') {
+        ++p;
+    } else if (c == '/') {
+        if (at(p + 1) != '>')
+            return failAt(p + 1);
+        p += 2;
+        empty = true;
+    } else if (!isSpace(c) || atEnd(p)) {
+        return failAt(p);
+    } else {
+        ++p;
+        for (;;) {
+            while (isSpace(at(p)))
+                ++p;
+            c = at(p);
+            if (isNameStart(c)) {
+                const std::size_t attributeStart = p;
+                while (isNameChar(at(p)))
+                    ++p;
+                const std::string_view attributeName(bytes_ + attributeStart, p - attributeStart);
+                if (isSpace(at(p))) {
+                    while (isSpace(at(p)))
+                        ++p;
+                }
+                if (at(p) != '=' || atEnd(p))
+                    return failAt(p);
+                ++p;
+                while (isSpace(at(p)))
+                    ++p;
+                const char quote = at(p);
+                if (quote != '"' && quote != '\'')
+                    return failAt(p);
+                const std::size_t valueStart = ++p;
+                while (!atEnd(p) && bytes_[p] != quote && bytes_[p] != '\0')
+                    ++p;
+                if (atEnd(p) || bytes_[p] == '\0')
+                    return failAt(p);
+                attributes_.push_back({attributeName, {bytes_ + valueStart, p - valueStart}});
+                ++p;
+                if (isNameStart(at(p)))
+                    return failAt(p);
+            } else if (c == '/') {
+                if (at(p + 1) != '>')
+                    return failAt(p + 1);
+                p += 2;
+                empty = true;
+                break;
+            } else if (c == '>' && !atEnd(p)) {
+                ++p;
+                break;
+            } else {
+                return failAt(p);
+            }
+        }
+    }
+    pos_ = p;
+    pendingEmpty_ = empty;
+    pendingOpen_ = true;
+    if (levels_.empty())
+        foundTopElement_ = true;
+    return true;
+}
+
+bool TXmlPullReader::readEndTag()
+{
+    std::size_t p = pos_ + 2;
+    if (levels_.empty())
+        return failAt(p);
+    const std::string_view name = levels_.back().name;
+    std::size_t matched = 0;
+    while (isNameChar(at(p))) {
+        if (matched == name.size() || bytes_[p] != name[matched])
+            return failAt(p);
+        ++p;
+        ++matched;
+    }
+    if (matched != name.size())
+        return failAt(p);
+    while (isSpace(at(p)))
+        ++p;
+    if (at(p) != '>' || atEnd(p))
+        return failAt(p);
+    pos_ = p + 1;
+    finishLevel();
+    return true;
+}
+
+bool TXmlPullReader::readText()
+{
+    std::size_t p = pos_;
+    while (isSpace(at(p)))
+        ++p;
+    if (atEnd(p) || bytes_[p] == '<') {
+        // Blanks alone are no text.
+        pos_ = p;
+        return true;
+    }
+    if (bytes_[p] == '\0')
+        return failAt(p);
+    const void* found = std::memchr(bytes_ + p, '<', size_ - p);
+    const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes_) : size_;
+    if (const void* nul = std::memchr(bytes_ + p, '\0', end - p))
+        return failAt(static_cast<std::size_t>(static_cast<const char*>(nul) - bytes_));
+    keepText({bytes_ + pos_, end - pos_}, false);
+    pos_ = end;
+    return true;
+}
+
+void TXmlPullReader::passTopText()
+{
+    // Text at the top is not read; a NUL byte there ends the document.
+    std::size_t p = pos_;
+    while (p < size_ && bytes_[p] != '<' && bytes_[p] != '\0')
+        ++p;
+    pos_ = (p < size_ && bytes_[p] == '\0') ? size_ : p;
+}
+
+void TXmlPullReader::keepText(std::string_view raw, bool cdata)
+{
+    Level& level = levels_.back();
+    if (level.hasText)
+        return;
+    level.text = decodeText(raw, cdata);
+    level.hasText = true;
+}
+
+bool TXmlPullReader::passQuestion()
+{
+    std::size_t p = pos_ + 2;
+    if (!isNameStart(at(p)))
+        return failAt(p);
+    while (isNameChar(at(p)))
+        ++p;
+    for (;; ++p) {
+        if (atEnd(p) || bytes_[p] == '\0')
+            return failAt(p);
+        if (bytes_[p] == '?' && at(p + 1) == '>' && !atEnd(p + 1))
+            break;
+    }
+    pos_ = p + 2;
+    return true;
+}
+
+bool TXmlPullReader::passExclamation()
+{
+    std::size_t p = pos_ + 2;
+    const auto startsWith = [&](std::string_view word) {
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if (at(p + i) != word[i] || atEnd(p + i))
+                return failAt(p + i);
+        return true;
+    };
+    if (at(p) == '-' && !atEnd(p)) {
+        if (!startsWith("--"))
+            return false;
+        for (p += 2;; ++p) {
+            if (atEnd(p) || bytes_[p] == '\0')
+                return failAt(p);
+            if (bytes_[p] == '-' && at(p + 1) == '-' && at(p + 2) == '>' && !atEnd(p + 2))
+                break;
+        }
+        pos_ = p + 3;
+        return true;
+    }
+    if (at(p) == '[' && !atEnd(p)) {
+        if (!startsWith("[CDATA["))
+            return false;
+        pos_ = p + 7;
+        return readCdata();
+    }
+    if (std::string_view(bytes_ + p, std::min<std::size_t>(7, size_ - std::min(p, size_))) == "DOCTYPE") {
+        if (!levels_.empty())
+            return fail(TXmlPullFault::Malformed, p);
+        return passDoctype();
+    }
+    return failAt(p);
+}
+
+bool TXmlPullReader::readCdata()
+{
+    std::size_t p = pos_;
+    for (;; ++p) {
+        if (atEnd(p) || bytes_[p] == '\0')
+            return failAt(p);
+        if (bytes_[p] == ']' && at(p + 1) == ']' && at(p + 2) == '>' && !atEnd(p + 2))
+            break;
+    }
+    // A CDATA section at the top is no one's text.
+    if (!levels_.empty())
+        keepText({bytes_ + pos_, p - pos_}, true);
+    pos_ = p + 3;
+    return true;
+}
+
+// A document type declaration: groups in angle brackets, quoted texts, comments and processing
+// instructions, up to the ">" that closes the outermost group.
+bool TXmlPullReader::passDoctype()
+{
+    std::size_t depth = 0;
+    pos_ += 2;
+    while (!atEnd(pos_) && bytes_[pos_] != '\0') {
+        const char c = bytes_[pos_];
+        if (c == '<' && at(pos_ + 1) == '!' && at(pos_ + 2) != '-') {
+            if (at(pos_ + 2) == '[') {
+                if (!passDoctypeIgnore())
+                    return false;
+            } else {
+                pos_ += 2;
+                ++depth;
+            }
+        } else if (c == '<' || c == '"' || c == '\'') {
+            if (!passDoctypePrimitive())
+                return false;
+        } else if (c == '>') {
+            ++pos_;
+            if (depth == 0)
+                return true;
+            --depth;
+        } else {
+            ++pos_;
+        }
+    }
+    return failAt(pos_);
+}
+
+bool TXmlPullReader::passDoctypePrimitive()
+{
+    std::size_t p = pos_;
+    const auto scanFor = [&](std::string_view end) {
+        for (;; ++p) {
+            if (atEnd(p) || bytes_[p] == '\0')
+                return failAt(p);
+            if (std::string_view(bytes_ + p, std::min(end.size(), size_ - p)) == end) {
+                pos_ = p + end.size();
+                return true;
+            }
+        }
+    };
+    const char c = bytes_[p];
+    if (c == '"' || c == '\'') {
+        ++p;
+        return scanFor(std::string_view(&bytes_[pos_], 1));
+    }
+    if (at(p + 1) == '?') {
+        p += 2;
+        return scanFor("?>");
+    }
+    if (at(p + 1) == '!' && at(p + 2) == '-' && at(p + 3) == '-') {
+        p += 4;
+        return scanFor("-->");
+    }
+    return failAt(p);
+}
+
+bool TXmlPullReader::passDoctypeIgnore()
+{
+    std::size_t depth = 0;
+    std::size_t p = pos_ + 3;
+    while (!atEnd(p) && bytes_[p] != '\0') {
+        if (bytes_[p] == '<' && at(p + 1) == '!' && at(p + 2) == '[') {
+            p += 3;
+            ++depth;
+        } else if (bytes_[p] == ']' && at(p + 1) == ']' && at(p + 2) == '>') {
+            p += 3;
+            if (depth == 0) {
+                pos_ = p;
+                return true;
+            }
+            --depth;
+        } else {
+            ++p;
+        }
+    }
+    return failAt(p);
+}
+
+std::string_view TXmlPullReader::decodeText(std::string_view raw, bool cdata)
+{
+    const bool plain = raw.find('\r') == std::string_view::npos && (cdata || raw.find('&') == std::string_view::npos);
+    if (plain)
+        return raw;
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        const char c = raw[i];
+        if (c == '\r') {
+            out += '\n';
+            i += (i + 1 < raw.size() && raw[i + 1] == '\n') ? 2 : 1;
+        } else if (c == '&' && !cdata) {
+            const std::size_t after = replaceReference(raw, i, out);
+            if (after == 0) {
+                out += '&';
+                ++i;
+            } else {
+                i = after;
+            }
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    const std::string_view decoded = cutAtNul(out);
+    return {room_.store(decoded), decoded.size()};
+}
+
+std::string_view TXmlPullReader::decodeAttribute(std::string_view raw)
+{
+    const bool plain = raw.find_first_of("&\r\n\t") == std::string_view::npos;
+    if (plain)
+        return raw;
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        const char c = raw[i];
+        if (c == '\r') {
+            out += ' ';
+            i += (i + 1 < raw.size() && raw[i + 1] == '\n') ? 2 : 1;
+        } else if (c == '\n' || c == '\t') {
+            out += ' ';
+            ++i;
+        } else if (c == '&') {
+            const std::size_t after = replaceReference(raw, i, out);
+            if (after == 0) {
+                out += '&';
+                ++i;
+            } else {
+                i = after;
+            }
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    const std::string_view decoded = cutAtNul(out);
+    return {room_.store(decoded), decoded.size()};
+}
+
+}  // namespace orvane::genealogy
