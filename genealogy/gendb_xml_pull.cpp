@@ -1,24 +1,45 @@
 #include "genealogy/gendb_xml_pull.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
 namespace orvane::genealogy {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// What each byte is to the reader, looked up rather than tested: the document is read a byte at
+// a time, and these tests are most of what is done with each byte.
+enum ByteClass : std::uint8_t {
+    NameStart = 1,      // letters, "_", ":" and every byte from 128 on begin a name
+    NameChar = 2,       // those, digits, "-" and "." continue one
+    Space = 4,          // blanks: space, tab, LF, CR
+    TextSpecial = 8,    // what a text cannot simply be taken as it stands with: "&", CR, NUL
+    ValueSpecial = 16,  // what an attribute's value cannot: "&", CR, LF, tab
+};
 
-// Letters, "_", ":" and every byte from 128 on begin a name; digits, "-" and "." may follow.
-bool isNameStart(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 128 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_' || byte == ':';
-}
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start = c >= 128 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        if (start)
+            classes[c] |= NameStart | NameChar;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            classes[c] |= NameChar;
+    }
+    for (const char c : {' ', '\t', '\n', '\r'})
+        classes[static_cast<unsigned char>(c)] |= Space;
+    for (const char c : {'&', '\r', '\0'})
+        classes[static_cast<unsigned char>(c)] |= TextSpecial;
+    for (const char c : {'&', '\r', '\n', '\t'})
+        classes[static_cast<unsigned char>(c)] |= ValueSpecial;
+    return classes;
+}();
 
-bool isNameChar(char c)
-{
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool is(char c, ByteClass byteClass) { return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0; }
+bool isSpace(char c) { return is(c, Space); }
+bool isNameStart(char c) { return is(c, NameStart); }
+bool isNameChar(char c) { return is(c, NameChar); }
 
 // A character code in UTF-8 as the XML library wrote one: four bytes from 0x10000 on, whatever
 // the code (a code past Unicode's end keeps its low bits in the lead byte's place).
@@ -294,15 +315,9 @@ bool TXmlPullReader::readEndTag()
     if (levels_.empty())
         return failAt(p);
     const std::string_view name = levels_.back().name;
-    std::size_t matched = 0;
-    while (isNameChar(at(p))) {
-        if (matched == name.size() || bytes_[p] != name[matched])
-            return failAt(p);
-        ++p;
-        ++matched;
-    }
-    if (matched != name.size())
+    if (std::string_view(bytes_ + p, std::min(name.size(), size_ - p)) != name || isNameChar(at(p + name.size())))
         return failAt(p);
+    p += name.size();
     while (isSpace(at(p)))
         ++p;
     if (at(p) != '>' || atEnd(p))
@@ -315,21 +330,24 @@ bool TXmlPullReader::readEndTag()
 bool TXmlPullReader::readText()
 {
     std::size_t p = pos_;
-    while (isSpace(at(p)))
+    while (p < size_ && isSpace(bytes_[p]))
         ++p;
-    if (atEnd(p) || bytes_[p] == '<') {
+    if (p == size_ || bytes_[p] == '<') {
         // Blanks alone are no text.
         pos_ = p;
         return true;
     }
-    if (bytes_[p] == '\0')
-        return failAt(p);
-    const void* found = std::memchr(bytes_ + p, '<', size_ - p);
-    const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes_) : size_;
-    if (const void* nul = std::memchr(bytes_ + p, '\0', end - p))
-        return failAt(static_cast<std::size_t>(static_cast<const char*>(nul) - bytes_));
-    keepText({bytes_ + pos_, end - pos_}, false);
-    pos_ = end;
+    // The blanks before the text belong to it, a CR among them too.
+    bool plain = true;
+    for (p = pos_; p < size_ && bytes_[p] != '<'; ++p) {
+        if (is(bytes_[p], TextSpecial)) {
+            if (bytes_[p] == '\0')
+                return failAt(p);
+            plain = false;
+        }
+    }
+    keepText({bytes_ + pos_, p - pos_}, false, plain);
+    pos_ = p;
     return true;
 }
 
@@ -342,12 +360,12 @@ void TXmlPullReader::passTopText()
     pos_ = (p < size_ && bytes_[p] == '\0') ? size_ : p;
 }
 
-void TXmlPullReader::keepText(std::string_view raw, bool cdata)
+void TXmlPullReader::keepText(std::string_view raw, bool cdata, bool plain)
 {
     Level& level = levels_.back();
     if (level.hasText)
         return;
-    level.text = decodeText(raw, cdata);
+    level.text = plain ? raw : decodeText(raw, cdata);
     level.hasText = true;
 }
 
@@ -414,7 +432,7 @@ bool TXmlPullReader::readCdata()
     }
     // A CDATA section at the top is no one's text.
     if (!levels_.empty())
-        keepText({bytes_ + pos_, p - pos_}, true);
+        keepText({bytes_ + pos_, p - pos_}, true, std::string_view(bytes_ + pos_, p - pos_).find('\r') == std::string_view::npos);
     pos_ = p + 3;
     return true;
 }
@@ -503,9 +521,6 @@ bool TXmlPullReader::passDoctypeIgnore()
 
 std::string_view TXmlPullReader::decodeText(std::string_view raw, bool cdata)
 {
-    const bool plain = raw.find('\r') == std::string_view::npos && (cdata || raw.find('&') == std::string_view::npos);
-    if (plain)
-        return raw;
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size();) {
@@ -532,7 +547,9 @@ std::string_view TXmlPullReader::decodeText(std::string_view raw, bool cdata)
 
 std::string_view TXmlPullReader::decodeAttribute(std::string_view raw)
 {
-    const bool plain = raw.find_first_of("&\r\n\t") == std::string_view::npos;
+    bool plain = true;
+    for (const char c : raw)
+        plain = plain && !is(c, ValueSpecial);
     if (plain)
         return raw;
     std::string out;

@@ -115,7 +115,8 @@ private:
     bool passDoctypePrimitive();
     bool passDoctypeIgnore();
     bool readCdata();
-    void keepText(std::string_view raw, bool cdata);
+    // `plain`: the text holds nothing to replace.
+    void keepText(std::string_view raw, bool cdata, bool plain);
     void finishLevel();
 
     std::string_view decodeText(std::string_view raw, bool cdata);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -198,17 +200,25 @@ void TOVGenealogyMarkers::Rebuild()
     }
 
     const TLabelTemplate labelTemplate(LabelSettings().Template);
+    // A label of the place alone ("[Short Place]", the default) is made once for the place rather
+    // than again for each of its events.
+    const bool onePerPlace = labelTemplate.DependsOnlyOnPlace();
     std::vector<TMarkerSymbolEvent> lines;
     for (const TGenPlace* place : database->Places) {
         if (!place->SelectionTag || !place->IsGeocoded())
             continue;
         const auto symbol = TMarkerSymbol::CreateForGenPlace(this, &SymbolLayer(), SymbolPresenter().PresenterID(), *place);
         lines.clear();
+        std::optional<std::string> placeLabel;
         for (const TGenEvent* event : place->Events) {
             if (!event->SelectionTag)
                 continue;
             const FlexYearRange years = FlexDateYearRange(event->Date);
-            lines.push_back({labelTemplate.Expand(*event), years.firstYear, years.lastYear});
+            if (!onePerPlace)
+                lines.push_back({labelTemplate.Expand(*event), years.firstYear, years.lastYear});
+            else
+                lines.push_back({placeLabel ? *placeLabel : *(placeLabel = labelTemplate.Expand(*event)),
+                                 years.firstYear, years.lastYear});
         }
         if (!lines.empty())
             symbol->AddEvents(std::move(lines));

@@ -1,5 +1,7 @@
 #include "atlas/core/markers/label_template.h"
 
+#include <algorithm>
+
 #include <array>
 #include <optional>
 #include <utility>
@@ -175,6 +177,25 @@ std::string TLabelTemplate::ExpandWith(const Item& item) const
 }
 
 std::string TLabelTemplate::Expand(const genealogy::TGenEvent& event) const { return ExpandWith(event); }
+
+bool TLabelTemplate::DependsOnlyOnPlace() const
+{
+    return std::ranges::all_of(pieces_, [](const Piece& piece) {
+        switch (piece.Kind) {
+        case Field::Place:
+        case Field::ShortPlace:
+        case Field::GeocodedPlace:
+        case Field::ShortGeocodedPlace:
+        case Field::Latitude:
+        case Field::Longitude:
+        case Field::Label:    // no field of an event: shows its name
+        case Field::Unknown:  // plain text, or a field shown by its name
+            return true;
+        default:
+            return !piece.IsField;
+        }
+    });
+}
 
 std::string TLabelTemplate::Expand(const TPlaceMarker& marker) const { return ExpandWith(marker); }
 

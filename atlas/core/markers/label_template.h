@@ -34,6 +34,9 @@ public:
 
     std::string Expand(const genealogy::TGenEvent& event) const;
     std::string Expand(const TPlaceMarker& marker) const;
+    // Whether an event's expansion depends on nothing but its place (as "[Short Place]" does):
+    // then every event at one place has the same line.
+    bool DependsOnlyOnPlace() const;
 
     enum class Field {
         Date,

@@ -104,6 +104,30 @@ TEST_F(LabelTemplates, EventFields)
         EXPECT_EQ(ExpandLabelTemplate(c.text, c.event()), c.expected) << c.text;
 }
 
+// A template of the place alone gives one line for every event at the place, which a rebuild
+// then makes once; any field of the event itself makes each line its own.
+TEST_F(LabelTemplates, KnowWhetherTheyDependOnThePlaceAlone)
+{
+    struct Case {
+        const char* text;
+        bool placeAlone;
+    };
+    const Case cases[] = {
+        {"[Short Place]", true},
+        {"", true},
+        {"At [Place] ([Latitude], [Longitude]) [Geocoded Place] [Short Geocoded Place]", true},
+        {"[Label] [Foo] plain ]", true},
+        {"[Short Place] [Year]", false},
+        {"[Date]", false},
+        {"[Name] in [Place]", false},
+        {"[Event]", false},
+        {"[Sentence]", false},
+        {"[Surname]", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TLabelTemplate(c.text).DependsOnlyOnPlace(), c.placeAlone) << c.text;
+}
+
 TEST_F(LabelTemplates, PlaceMarkerFields)
 {
     TPlaceMarker marker;
