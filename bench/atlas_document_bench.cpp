@@ -1,6 +1,8 @@
 // Atlas files at scale: an atlas of the synthetic tree's 100,000 people with one marker set of
-// everyone. Goals: opening (through placing the map markers) under 3 s, saving under 5 s, peak
-// memory of either under 1.5 GB. Each step's time is a counter (ms).
+// everyone. Goals: opening (through placing the map markers) under 3 s and within 1.5x the
+// import of the GEDCOM file the tree comes from, timed in the same round (open/import, the
+// median of the rounds' ratios); saving under 5 s; peak memory of either under 1.5 GB. Each
+// step's time is a counter (ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,12 +12,15 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "atlas/core/document/atlas_view.h"
 #include "atlas/core/document/data_file.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/util/file_system.h"
 #include "bench/hundred_thousand_tree.h"
+#include "bench/timing.h"
+#include "genealogy/gedcom/gedcom_reader.h"
 #include "import_measure.h"
 
 namespace {
@@ -52,8 +57,19 @@ private:
 struct BenchAtlas {
     fs::path folder = atlas::CreateTempFolder();
     fs::path file = folder / "people.orvl";
+    fs::path gedcom = folder / "people.ged";  // the file the tree is imported from
     ~BenchAtlas() { atlas::DeleteFolderTree(folder); }
 };
+
+// Milliseconds to import the GEDCOM file into a fresh genealogy (its freeing not counted).
+double ImportMilliseconds(const fs::path& gedcom)
+{
+    auto database = std::make_unique<genealogy::TGenDatabase>();
+    const auto start = Clock::now();
+    if (!database->Open(gedcom.string(), genealogy::GenReaderClass<genealogy::TGedcomReader>()))
+        return 0;
+    return bench::Milliseconds(start);
+}
 
 // The document with 100,000 people, geocoded places and a set of everyone.
 void FillDocument(atlas::TData& data)
@@ -69,6 +85,7 @@ BenchAtlas& SavedAtlas()
 {
     static BenchAtlas atlasFile = [] {
         BenchAtlas made;
+        bench::WriteSyntheticGedcomFile(made.gedcom, bench::kHundredThousandPeopleSeed42);
         atlas::TGlobeAtlasView view;
         atlas::TData data(view);
         FillDocument(data);
@@ -93,6 +110,7 @@ void BM_OpenAtlas(benchmark::State& state)
     const fs::path file = SavedAtlas().file;
     StepClock steps;
     long peak = 0;
+    std::vector<double> imports, ratios;
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<atlas::TGlobeAtlasView>();
@@ -100,17 +118,27 @@ void BM_OpenAtlas(benchmark::State& state)
         bench::ResetPeak();
         const long before = bench::ResidentKilobytes("VmRSS:");
         state.ResumeTiming();
+        const auto start = Clock::now();
         if (!data->LoadFromFile(file, steps).Ok)
             state.SkipWithError("the atlas does not open");
+        const double opened = bench::Milliseconds(start);
         steps.Stop();
         state.PauseTiming();
         peak = std::max(peak, bench::ResidentKilobytes("VmHWM:") - before);
         state.counters["people"] = static_cast<double>(data->Database().Individuals.GetCount());
         data.reset();
+        // The floor, after the peak is taken: the import of the file the tree comes from.
+        if (const double imported = ImportMilliseconds(SavedAtlas().gedcom); imported > 0) {
+            imports.push_back(imported);
+            ratios.push_back(opened / imported);
+        }
         state.ResumeTiming();
     }
     Report(state, steps, peak, 3000);
     state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+    state.counters["import_ms"] = bench::Median(imports);
+    state.counters["open/import"] = bench::Median(ratios);
+    state.counters["open/import_goal"] = 1.5;
 }
 BENCHMARK(BM_OpenAtlas)->Unit(benchmark::kMillisecond)->Iterations(3);
 

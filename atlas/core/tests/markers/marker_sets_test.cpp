@@ -202,10 +202,10 @@ TEST_F(MarkerSets, ARebuildHandsTheLabelStyleToFreshPresenters)
     labels.Font.SetColor(engine::clNavy);
     labels.Font.SetStyle(engine::FontStyleBit(engine::gfsBold) | engine::FontStyleBit(engine::gfsOpaque));
     labels.OutlineColor = engine::clYellow;
-    const TOVSymbolPresenter* before = &set.SymbolPresenter();
+    // The old presenter is marked as no fresh one is (its address may well be the new one's).
+    set.SymbolPresenter().SetMarker(nullptr);
     set.Rebuild();
     const TOVSymbolPresenter& symbol = set.SymbolPresenter();
-    EXPECT_NE(&symbol, before);
     EXPECT_EQ(set.SymbolLayer().Presenters().GetCount(), 1);
     EXPECT_EQ(symbol.Marker(), &set);
     EXPECT_EQ(symbol.TitleAlignment(), engine::taLeft);
