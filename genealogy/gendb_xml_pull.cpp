@@ -162,7 +162,9 @@ bool TXmlPullReader::NextElement()
         if (bytes_[pos_] != '<') {
             if (levels_.empty())
                 passTopText();
-            else if (!readText())
+            else
+                readText();
+            if (fault_ != TXmlPullFault::None)
                 return false;
             continue;
         }
@@ -208,6 +210,12 @@ void TXmlPullReader::Skip()
 {
     if (!pendingOpen_)
         return;
+    if (pendingEmpty_ && !levels_.empty()) {
+        // "<a/>" inside an element: nothing to pass over.
+        pendingOpen_ = false;
+        leftText_ = {};
+        return;
+    }
     const std::size_t outer = levels_.size();
     Enter();
     while (levels_.size() > outer) {
@@ -222,6 +230,27 @@ std::string_view TXmlPullReader::ReadText()
 {
     if (!pendingOpen_)
         return {};
+    if (!pendingEmpty_ && !levels_.empty()) {
+        // Most elements read for their text are "<a>text</a>": read straight through. Anything
+        // else (a child, a comment, a blank in the end tag, a NUL byte) takes the general way
+        // from the same place.
+        bool plain = true;
+        bool blank = true;
+        std::size_t p = pos_;
+        for (; p < size_ && bytes_[p] != '<' && bytes_[p] != '\0'; ++p) {
+            plain = plain && !is(bytes_[p], TextSpecial);
+            blank = blank && isSpace(bytes_[p]);
+        }
+        if (at(p) == '<' && at(p + 1) == '/' && std::string_view(bytes_ + p + 2, std::min(name_.size(), size_ - p - 2)) == name_ &&
+            at(p + 2 + name_.size()) == '>' && !atEnd(p + 2 + name_.size())) {
+            const std::string_view raw(bytes_ + pos_, p - pos_);
+            pendingOpen_ = false;
+            pos_ = p + 3 + name_.size();
+            // Blanks alone are no text.
+            leftText_ = blank ? std::string_view{} : plain ? raw : decodeText(raw, false);
+            return leftText_;
+        }
+    }
     Skip();
     return fault_ == TXmlPullFault::None ? leftText_ : std::string_view{};
 }
@@ -353,11 +382,18 @@ bool TXmlPullReader::readText()
 
 void TXmlPullReader::passTopText()
 {
-    // Text at the top is not read; a NUL byte there ends the document.
+    // Text at the top is not read; a NUL byte there ends the document. The XML library still
+    // refused a document whose last byte is "<", wherever it had stopped reading.
     std::size_t p = pos_;
     while (p < size_ && bytes_[p] != '<' && bytes_[p] != '\0')
         ++p;
-    pos_ = (p < size_ && bytes_[p] == '\0') ? size_ : p;
+    if (p < size_ && bytes_[p] == '\0') {
+        pos_ = size_;
+        if (bytes_[size_ - 1] == '<')
+            fail(TXmlPullFault::Malformed, size_ - 1);
+        return;
+    }
+    pos_ = p;
 }
 
 void TXmlPullReader::keepText(std::string_view raw, bool cdata, bool plain)

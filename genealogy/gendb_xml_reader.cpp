@@ -1,6 +1,7 @@
 #include "genealogy/gendb_xml.h"
 
 #include "genealogy/gendb_xml_pull.h"
+#include "genealogy/memory/gen_text_index.h"
 #include "text/code_page.h"
 #include "text/xml_declaration.h"
 
@@ -9,13 +10,13 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -219,6 +220,57 @@ private:
 };
 
 // ---- the genealogy as the document is read ----
+
+// Finds items of a list by ID as the list's own search does, remembering the answers: a large
+// genealogy names a few thousand places and every person hundreds of thousands of times, and a
+// binary search through items spread over memory for each was a large share of the reading.
+// The list must not change while it is used. Its first search sorts the list by ID, as the
+// list's search always did, and when no ID is held twice the answers come from a table by ID.
+template <typename List>
+class IdLookup {
+public:
+    explicit IdLookup(List& list) : list_(list) {}
+
+    typename List::ItemType* find(std::int32_t id)
+    {
+        if (!searched_) {
+            searched_ = true;
+            typename List::ItemType* found = list_.FindByID(id);  // sorts the list by ID
+            makeTable();
+            return found;
+        }
+        if (table_.empty())
+            return list_.FindByID(id);
+        const std::int64_t at = std::int64_t{id} - first_;
+        return at >= 0 && at < static_cast<std::int64_t>(table_.size()) ? table_[static_cast<std::size_t>(at)] : nullptr;
+    }
+
+private:
+    // A table from each ID from the smallest to the largest to its item, when the IDs are unique
+    // and close enough together for it to stay small.
+    void makeTable()
+    {
+        const std::size_t count = list_.GetCount();
+        if (count == 0)
+            return;
+        const std::int64_t first = list_.GetItem(0)->ID;
+        const std::int64_t span = std::int64_t{list_.GetItem(count - 1)->ID} - first + 1;
+        if (span > static_cast<std::int64_t>(4 * count + 1024))
+            return;
+        for (std::size_t i = 1; i < count; ++i)
+            if (list_.GetItem(i)->ID == list_.GetItem(i - 1)->ID)
+                return;
+        table_.assign(static_cast<std::size_t>(span), nullptr);
+        for (typename List::ItemType* item : list_)
+            table_[static_cast<std::size_t>(item->ID - first)] = item;
+        first_ = first;
+    }
+
+    List& list_;
+    bool searched_ = false;
+    std::int64_t first_ = 0;
+    std::vector<typename List::ItemType*> table_;
+};
 
 // A child element that names another item by its "id" attribute.
 struct Reference {
@@ -461,8 +513,8 @@ private:
     EventFields eventFields(const EventElement& event)
     {
         // Read in this order, so that the first value a warning names is the one it always was.
-        TGenEventType* type = event.type.present ? db_.EventTypes.FindByID(values_.id(event.type.id, "type")) : nullptr;
-        TGenPlace* place = event.place.present ? db_.Places.FindByID(values_.id(event.place.id, "place")) : nullptr;
+        TGenEventType* type = event.type.present ? eventTypes_.find(values_.id(event.type.id, "type")) : nullptr;
+        TGenPlace* place = event.place.present ? places_.find(values_.id(event.place.id, "place")) : nullptr;
         return {type, place, dateOf(event.date.text)};
     }
 
@@ -477,10 +529,12 @@ private:
         const bool inDocument = text.data() >= document_.data() && text.data() < document_.data() + document_.size();
         if (!inDocument)
             return StrToFlexDate(text, DateOrder::DayMonth, YearReading::Literal).date;
-        const auto [found, added] = dates_.try_emplace(text);
-        if (added)
-            found->second = StrToFlexDate(text, DateOrder::DayMonth, YearReading::Literal).date;
-        return found->second;
+        const std::uint32_t hash = TGenTextIndex<const TFlexDate>::HashOf(text);
+        if (const TFlexDate* known = dateIndex_.Find(text, hash))
+            return *known;
+        const TFlexDate& date = dates_.emplace_back(StrToFlexDate(text, DateOrder::DayMonth, YearReading::Literal).date);
+        dateIndex_.Add(text, hash, &date);
+        return date;
     }
 
     void readIndividuals(TXmlPullReader& xml)
@@ -525,7 +579,7 @@ private:
 
     TGenIndiv* findIndiv(const Reference& element, std::string_view name)
     {
-        return element.present ? db_.Individuals.FindByID(values_.id(element.id, name)) : nullptr;
+        return element.present ? individuals_.find(values_.id(element.id, name)) : nullptr;
     }
 
     void readFamilies(TXmlPullReader& xml)
@@ -585,7 +639,13 @@ private:
     std::size_t next_ = EventTypes;
     std::vector<EventElement> events_;
     std::vector<Reference> children_;
-    std::unordered_map<std::string_view, TFlexDate> dates_;
+    // The dates read, by their text in the document.
+    std::deque<TFlexDate> dates_;
+    TGenTextIndex<const TFlexDate> dateIndex_;
+    // The lists events and families name their items in; each is whole before the first is named.
+    IdLookup<TGenEventTypeList> eventTypes_{db_.EventTypes};
+    IdLookup<TGenPlaceList> places_{db_.Places};
+    IdLookup<TGenIndivList> individuals_{db_.Individuals};
 };
 
 // Reads the document through, building nothing: whether it is one the reader reads.
