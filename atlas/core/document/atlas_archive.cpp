@@ -19,6 +19,7 @@
 
 #include "atlas/core/document/member_deflate.h"
 #include "engine/core/base/file_replacement.h"
+#include "genealogy/memory/huge_page_block.h"
 
 namespace orvane::atlas {
 namespace {
@@ -321,13 +322,28 @@ struct ReadResult {
     std::string Packed;
 };
 
+// A large member's room is faulted in a huge page at a time rather than 4 KB at a time: the
+// faults of tens of megabytes of fresh memory cost more than unpacking into it. Only advice, on
+// the whole pages within the room.
+void OfferHugePages(char* room, std::size_t size) noexcept
+{
+    constexpr std::uintptr_t kPage = 4096;
+    const auto first = (reinterpret_cast<std::uintptr_t>(room) + kPage - 1) & ~(kPage - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(room) + size) & ~(kPage - 1);
+    if (last > first)
+        genealogy::AdviseHugePages(reinterpret_cast<void*>(first), last - first);
+}
+
 ReadResult UnpackInOneCall(zip_file_t* file, const TArchiveEntry& entry, UnpackBudget& budget)
 {
     std::string packed = ReadPacked(file, entry.CompressedSize);
     const std::unique_ptr<libdeflate_decompressor, DecompressorFreer> decompressor(libdeflate_alloc_decompressor());
     if (!decompressor)
         throw std::bad_alloc();
-    std::string bytes(static_cast<std::size_t>(entry.Size), '\0');
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(entry.Size));
+    OfferHugePages(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<std::size_t>(entry.Size));
     std::size_t unpacked = 0;
     switch (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), bytes.data(), bytes.size(),
                                           &unpacked)) {
