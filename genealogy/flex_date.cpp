@@ -68,6 +68,25 @@ constexpr std::array<TKeyPair, 25> kDateWords{{
     {"EST", KeywordKind::Qualifier, 5},
 }};
 
+// The names a month is written with: the English name and the names other languages write that
+// begin with the same three letters, which the readers have always taken for that month. A word
+// is a month when it is one of these names or its start of at least three letters ("SEPT",
+// "FEBR", "JANV"), never a longer word that merely begins like one ("DECEASED", "MARRIED").
+constexpr std::array<std::array<std::string_view, 5>, 12> kMonthNames{{
+    {"JANUARY", "JANUAR", "JANUARI", "JANVIER", ""},
+    {"FEBRUARY", "FEBRUAR", "FEBRUARI", "FEBRERO", "FEBBRAIO"},
+    {"MARCH", "MARS", "MARZO", "MARTS", ""},
+    {"APRIL", "APRILE", "", "", ""},
+    {"MAY", "MAI", "MAYO", "MAIO", ""},
+    {"JUNE", "JUNI", "JUNIO", "", ""},
+    {"JULY", "JULI", "JULIO", "", ""},
+    {"AUGUST", "AUGUSTI", "AUGUSTUS", "", ""},
+    {"SEPTEMBER", "SEPTEMBRE", "SEPTIEMBRE", "", ""},
+    {"OCTOBER", "OCTOBRE", "OCTUBRE", "", ""},
+    {"NOVEMBER", "NOVEMBRE", "NOVIEMBRE", "", ""},
+    {"DECEMBER", "DECEMBRE", "", "", ""},
+}};
+
 // Compared in line: keywords are two or three letters, and every word of every date is tried
 // against a whole table, so a library call per keyword would cost more than the comparison.
 bool beginsWith(std::string_view token, std::string_view keyword)
@@ -359,6 +378,62 @@ std::optional<Era> eraWord(std::string_view token)
     return std::nullopt;
 }
 
+// "28.10.1805": the countries that write a date with points write the day first, so it is read
+// day first whatever the user's order, and month first only when the second number cannot be a
+// month ("10.28.1805"). The word becomes "28 OCT 1805"; nothing for any other word.
+std::optional<std::string> spellDottedDate(std::string_view word)
+{
+    if (word.ends_with('.'))
+        word.remove_suffix(1);
+    const auto first = word.find('.');
+    if (first == std::string_view::npos || first == 0 || first > 2)
+        return std::nullopt;
+    const auto second = word.find('.', first + 1);
+    if (second == std::string_view::npos || second == first + 1 || second - first - 1 > 2)
+        return std::nullopt;
+    const std::string_view yearText = word.substr(second + 1);
+    auto day = readNumber(word.substr(0, first));
+    auto month = readNumber(word.substr(first + 1, second - first - 1));
+    if (!day || !month || !readNumber(yearText) || yearText.size() > 4)
+        return std::nullopt;
+    if (*month > 12 && *day <= 12)
+        std::swap(day, month);
+    if (*month < 1 || *month > 12)
+        return std::nullopt;
+    std::string spelled = std::to_string(*day) + ' ';
+    for (const char c : kShortMonths[static_cast<std::size_t>(*month - 1)])
+        spelled.push_back(toUpperAscii(c));
+    spelled += ' ';
+    spelled.append(yearText);
+    return spelled;
+}
+
+// The text with each dotted date spelled out; nothing when it holds none.
+std::optional<std::string> spellDottedDates(std::string_view text)
+{
+    if (text.find('.') == std::string_view::npos)
+        return std::nullopt;  // the common case, which needs no copy
+    std::string out;
+    bool changed = false;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        if (const auto spelled = spellDottedDate(word)) {
+            out += *spelled;
+            changed = true;
+        } else {
+            out.append(word);
+        }
+        if (end >= text.size())
+            break;
+        out.push_back(' ');
+        at = end + 1;
+    }
+    if (!changed)
+        return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 void ClearFlexDatePart(TFlexDatePart& part) { part = TFlexDatePart{}; }
@@ -500,14 +575,20 @@ ParsedFlexDatePart parseCleanDatePart(std::string_view s, DateOrder order, YearR
             continue;
         }
         const TKeyPair* word = findKeyword(kDateWords, token);
+        if (word != nullptr && word->kind == KeywordKind::Month) {
+            // A month is told by its whole word, not by its first letters alone.
+            word = nullptr;
+            if (const int month = MonthOfWord(token)) {
+                if (monthTaken)
+                    return fail();
+                part.Month = static_cast<std::uint8_t>(month);
+                monthTaken = true;
+                continue;
+            }
+        }
         if (word == nullptr)
             return fail();
-        if (word->kind == KeywordKind::Month) {
-            if (monthTaken)
-                return fail();
-            part.Month = word->value;
-            monthTaken = true;
-        } else if (word->kind == KeywordKind::Qualifier) {
+        if (word->kind == KeywordKind::Qualifier) {
             if (qualifierTaken)
                 return fail();
             part.Qualifier = static_cast<TDateQualifier>(word->value);
@@ -622,8 +703,22 @@ std::optional<TFlexDate> readWrittenDate(std::string_view text)
 
 }  // namespace
 
+int MonthOfWord(std::string_view word)
+{
+    if (word.size() < 3)
+        return 0;
+    for (std::size_t month = 0; month < kMonthNames.size(); ++month)
+        for (const std::string_view name : kMonthNames[month])
+            if (!name.empty() && word.size() <= name.size() && beginsWith(name, word))
+                return static_cast<int>(month) + 1;
+    return 0;
+}
+
 ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order, YearReading years)
 {
+    const std::optional<std::string> dotted = spellDottedDates(text);
+    if (dotted)
+        text = *dotted;
     std::string s = cleanDateText(text);
     std::replace(s.begin(), s.end(), '-', '/');
     return parseCleanDatePart(s, order, years);
@@ -644,6 +739,9 @@ ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order, YearReading
         return result;
     }
     TFlexDate& date = result.date;
+    const std::optional<std::string> dotted = spellDottedDates(text);
+    if (dotted)
+        text = *dotted;
     const RangeSplit split = splitDateRange(text);
     date.Range = split.range;
     if (split.error) {
@@ -761,17 +859,26 @@ FlexYearRange FlexDateYearRange(const TFlexDate& date)
         range.firstYear = range.firstYear == kOpenStart ? year : std::min(range.firstYear, year);
         range.lastYear = range.lastYear == kOpenEnd ? year : std::max(range.lastYear, year);
     };
-    // A part without a year adds nothing; one with a year adds every year it gives, the year 0
-    // that "after 20 BC" reaches included.
+    // Twenty years on from a year, or back: there is no year 0, so twenty years after 20 BC is
+    // 1 AD and twenty years before 10 AD is 11 BC.
+    const auto yearsOn = [](std::int32_t year, std::int32_t years) {
+        const std::int32_t reached = year + years;
+        if (year < 0 && reached >= 0)
+            return reached + 1;
+        if (year > 0 && reached <= 0)
+            return reached - 1;
+        return reached;
+    };
+    // A part without a year adds nothing; one with a year adds every year it gives.
     const auto contributePart = [&](const TFlexDatePart& part) {
         if (FlexDatePartIsEmpty(part) || part.Year == 0)
             return;
         const std::int32_t year = part.Year;
         if (part.Qualifier == TDateQualifier::After) {
             contribute(year);
-            contribute(year + 20);
+            contribute(yearsOn(year, 20));
         } else if (part.Qualifier == TDateQualifier::Before) {
-            contribute(year - 20);
+            contribute(yearsOn(year, -20));
             contribute(year);
         } else {
             contribute(year);

@@ -91,6 +91,12 @@ ParsedFlexDate StrToFlexDate(std::string_view text, DateOrder order = DateOrder:
 ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order = DateOrder::DayMonth,
                                      YearReading years = YearReading::Windowed);
 
+// The month (1..12) a word in capitals names: a month's name or its start of at least three
+// letters ("SEP", "SEPT", "SEPTEMBER"; names in other languages that begin with the English
+// three letters, such as "JANVIER" or "JULI", count too); 0 for any other word, also one that
+// merely begins like a month ("DECEASED", "MARRIED").
+int MonthOfWord(std::string_view word);
+
 // The range kind of a range word ("BET", "AND", "FROM", "TO", "OR", ... or any word beginning
 // with one of them), given in capitals; nothing for any other word.
 std::optional<TDateRangeKind> DateRangeWord(std::string_view word);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "genealogy/gedcom/french_republican_calendar.h"
 #include "genealogy/gedcom/gedcom_calendar_date.h"
 
 namespace orvane::genealogy {
@@ -118,6 +119,40 @@ bool isCirca(std::string_view token)
     return word == "C" || word == "CA" || word == "CIRCA";
 }
 
+// The first year after `year` whose last digits are `digits` (one or two, or three for a year of
+// four): 1763 and "65" give 1765, 1699 and "00" give 1700, 1125 and "5" give 1135.
+int LaterYearEndingIn(int year, std::string_view digits)
+{
+    int scale = 1;
+    for (std::size_t digit = 0; digit < digits.size(); ++digit)
+        scale *= 10;
+    int later = std::stoi(std::string(digits)) + year - year % scale;
+    if (later <= year)
+        later += scale;
+    return later;
+}
+
+// A word without the brackets, quotes and points around it: "(or" is "or", "'30)" is "30".
+std::string_view bareWord(std::string_view word)
+{
+    while (!word.empty() && (word.front() == '(' || word.front() == '\'' || word.front() == '"'))
+        word.remove_prefix(1);
+    return withoutTrailing(word, ",.;:)'\"");
+}
+
+// The range kind a word of a date names ("BET", "and", "(or"), nothing for any other word.
+std::optional<TDateRangeKind> rangeWordOf(std::string_view word)
+{
+    const std::string letters = upper(bareWord(word));
+    if (letters.empty() || !std::all_of(letters.begin(), letters.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        return std::nullopt;
+    return DateRangeWord(letters);
+}
+
+// Whether a range word ends the first side of a range and begins the second ("AND", "OR",
+// "TO"), as opposed to one that opens a range ("BET", "FROM").
+bool beginsSecondSide(TDateRangeKind kind) { return kind != TDateRangeKind::Between && kind != TDateRangeKind::From; }
+
 // Two numbers joined by "/" where a file means one or the other: two years ("1056/1060",
 // "1763/65") or two days of one month ("8/9 JUL 1457").
 struct SlashPair {
@@ -129,35 +164,43 @@ struct SlashPair {
 
 bool isMonthWord(std::string_view word);
 
+// The slash pair in one word, if it holds one.
+std::optional<SlashPair> slashPairAt(const std::vector<std::string>& words, std::size_t i)
+{
+    const std::string_view word = withoutTrailing(words[i], ",.;");
+    const std::size_t slash = word.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view first = word.substr(0, slash);
+    const std::string_view second = word.substr(slash + 1);
+    if (!isDigits(first) || !isDigits(second) || first.size() > 4 || second.size() > 4)
+        return std::nullopt;
+    if (first.size() >= 3) {
+        // A second number shorter than the first stands for the first later year that ends in
+        // its digits: 1763/65 is 1765, 1647/16 is 1716, 1699/00 is 1700.
+        const int year = std::stoi(std::string(first));
+        const int later = second.size() < first.size() ? LaterYearEndingIn(year, second) : std::stoi(std::string(second));
+        return SlashPair{i, std::string(first), std::to_string(later), later == year + 1};
+    }
+    if (second.size() <= 2 && i + 1 < words.size() && isMonthWord(words[i + 1]))
+        return SlashPair{i, std::string(first), std::string(second), false};
+    return std::nullopt;
+}
+
+// Every dual year ("1712/13") becomes its later year, on both sides of a range alike.
+void resolveDualYears(std::vector<std::string>& words)
+{
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (const auto pair = slashPairAt(words, i); pair && pair->dualYear)
+            words[i] = pair->second;
+}
+
+// The first slash pair that means one date or another.
 std::optional<SlashPair> findSlashPair(const std::vector<std::string>& words)
 {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string_view word = withoutTrailing(words[i], ",.;");
-        const std::size_t slash = word.find('/');
-        if (slash == std::string_view::npos)
-            continue;
-        const std::string_view first = word.substr(0, slash);
-        const std::string_view second = word.substr(slash + 1);
-        if (!isDigits(first) || !isDigits(second) || first.size() > 4 || second.size() > 4)
-            continue;
-        if (first.size() >= 3) {
-            // A second number shorter than the first stands for the first later year that
-            // ends in its digits: 1763/65 is 1765, 1647/16 is 1716, 1699/00 is 1700.
-            const int year = std::stoi(std::string(first));
-            int later = std::stoi(std::string(second));
-            if (second.size() < first.size()) {
-                int scale = 1;
-                for (std::size_t digit = 0; digit < second.size(); ++digit)
-                    scale *= 10;
-                later += year - year % scale;
-                if (later <= year)
-                    later += scale;
-            }
-            return SlashPair{i, std::string(first), std::to_string(later), later == year + 1};
-        }
-        if (second.size() <= 2 && i + 1 < words.size() && isMonthWord(words[i + 1]))
-            return SlashPair{i, std::string(first), std::string(second), false};
-    }
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (const auto pair = slashPairAt(words, i))
+            return pair;
     return std::nullopt;
 }
 
@@ -324,11 +367,7 @@ std::optional<TGedcomDate> ReadPlainGedcomDate(std::string_view text)
 
 namespace {
 
-bool isMonthWord(std::string_view word)
-{
-    const std::string letters = upper(withoutTrailing(word, ",."));
-    return letters.size() >= 3 && Months.find(letters) != 0;
-}
+bool isMonthWord(std::string_view word) { return MonthOfWord(upper(withoutTrailing(word, ",."))) != 0; }
 
 bool hasYear(const TFlexDate& date) { return date.Date1.Year != 0 || date.Date2.Year != 0; }
 
@@ -362,22 +401,71 @@ std::string joined(const std::vector<std::string>& words, std::size_t first, std
     return text;
 }
 
+// A word that ends in a year of four digits: "1850", "1850,", "28.10.1805", "5/1/1900".
+bool endsInFourDigitYear(std::string_view word)
+{
+    word = bareWord(word);
+    std::size_t digits = 0;
+    while (digits < word.size() && DigitValue(word[word.size() - 1 - digits]) <= 9)
+        ++digits;
+    if (digits != 4)
+        return false;
+    return digits == word.size() || std::string_view("./-").find(word[word.size() - 5]) != std::string_view::npos;
+}
+
+bool isEraWord(std::string_view word)
+{
+    std::string letters = upper(bareWord(word));
+    std::erase(letters, '.');
+    return letters == "BC" || letters == "BCE" || letters == "AD";
+}
+
+// What makes a number inside a phrase a year: four digits, an era or a month name beside it.
+// "Age 45", "Room 101" and "CLEARED 11/88" hold none of them.
+struct YearEvidence {
+    bool fourDigits = false;
+    bool any = false;
+};
+
+YearEvidence yearEvidence(const std::vector<std::string>& words, std::size_t first, std::size_t count)
+{
+    YearEvidence evidence;
+    for (std::size_t i = first; i < first + count; ++i) {
+        if (endsInFourDigitYear(words[i]))
+            evidence.fourDigits = true;
+        else if (isEraWord(words[i]) || MonthOfWord(upper(bareWord(words[i]))) != 0)
+            evidence.any = true;
+    }
+    evidence.any = evidence.any || evidence.fourDigits;
+    return evidence;
+}
+
 // A phrase around a date ("WILL PROVED 19 MAY 1725", "soon bef. 4 March 1304"): the longest
-// run of words that reads as a date with a year, the first of equal length. The search is kept
-// to the first words of a long text, which is not a date written with a few words around it.
+// run of words that reads as a date with a year, the first of equal length; a run whose year is
+// written with four digits wins over any other. Inside a phrase a number is a year only with
+// four digits, an era or a month name beside it, so "Died aged 80 in 1850" is 1850 and "Age 45"
+// no date. The search is kept to the first words of a long text, which is not a date written
+// with a few words around it.
 std::optional<TFlexDate> dateInPhrase(const std::vector<std::string>& words, DateOrder order)
 {
     constexpr std::size_t MostWords = 16;
     constexpr std::size_t LongestRun = 10;
     const std::size_t count = std::min(words.size(), MostWords);
+    std::optional<TFlexDate> withoutFourDigits;
     for (std::size_t length = std::min(count, LongestRun); length > 0; --length) {
         for (std::size_t first = 0; first + length <= count; ++first) {
+            const YearEvidence evidence = yearEvidence(words, first, length);
+            if (!evidence.any || (!evidence.fourDigits && withoutFourDigits))
+                continue;
             const ParsedFlexDate parsed = StrToFlexDate(joined(words, first, length), order, YearReading::Literal);
-            if (!parsed.error && hasYear(parsed.date))
+            if (parsed.error || !hasYear(parsed.date))
+                continue;
+            if (evidence.fourDigits)
                 return parsed.date;
+            withoutFourDigits = parsed.date;
         }
     }
-    return std::nullopt;
+    return withoutFourDigits;
 }
 
 // Whether a date prints as a text that reads back as the program's own files read it; a date the
@@ -389,8 +477,8 @@ bool readsBack(const TFlexDate& date, DateOrder order)
 
 // The words of a date without calendar escapes, as the flexible date parser reads them with
 // every year as written; a date inside a phrase when the whole does not read. A text that does
-// not read keeps what was read before the word the parser stopped at, when that holds a year,
-// and no date otherwise.
+// not read keeps what was read before the word the parser stopped at, when that holds a year
+// that the words show to be one, and no date otherwise.
 TGedcomDate readWords(const std::vector<std::string>& words, DateOrder order)
 {
     ParsedFlexDate parsed = StrToFlexDate(joined(words, 0, words.size()), order, YearReading::Literal);
@@ -401,7 +489,7 @@ TGedcomDate readWords(const std::vector<std::string>& words, DateOrder order)
     TGedcomDate result{{}, false};
     if (const auto found = dateInPhrase(words, order))
         result.Date = *found;
-    else if (hasYear(parsed.date) && readsBack(parsed.date, order))
+    else if (hasYear(parsed.date) && yearEvidence(words, 0, words.size()).any && readsBack(parsed.date, order))
         result.Date = parsed.date;
     return result;
 }
@@ -424,6 +512,115 @@ TGedcomDate readSlashPair(std::vector<std::string> words, const SlashPair& pair,
     return result;
 }
 
+// Where each side of a range begins: the first word, and the word after each range word.
+std::vector<std::size_t> sideStarts(const std::vector<std::string>& words)
+{
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (rangeWordOf(words[i]))
+            starts.push_back(i + 1);
+    return starts;
+}
+
+bool isQualifierWord(std::string_view word)
+{
+    const std::string letters = upper(bareWord(word));
+    return letters.size() >= 3 && (Qualifiers.find(letters) != 0 || letters.starts_with("ABO"));
+}
+
+// "-025" at the start of a side, the minus directly before the digits, as one web site writes
+// a year before the common era: "BET -025 AND 029" is between 25 BC and 29 AD. A minus between
+// two numbers ("1850 -1855") is left to be a range.
+void readNegativeYears(std::vector<std::string>& words)
+{
+    const std::vector<std::size_t> starts = sideStarts(words);
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+        std::size_t i = *start;
+        while (i < words.size() && isQualifierWord(words[i]))
+            ++i;  // "ABT -500"
+        if (i >= words.size())
+            continue;
+        const std::string_view word = withoutTrailing(words[i], ",.;");
+        if (word.size() >= 2 && word[0] == '-' && isDigits(word.substr(1))) {
+            words[i] = std::string(word.substr(1));
+            words.insert(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, "BC");
+        }
+    }
+}
+
+// A second year written with its last one or two digits only, after "or", "and" or "to"
+// ("1125 (or '30)", "978 or 83", "BET OCT 1671 AND 74", "1850-55"), is the first later year that
+// ends in those digits, as for a dual year.
+void expandShortSecondYears(std::vector<std::string>& words)
+{
+    for (std::string& word : words) {
+        const std::string_view bare = bareWord(word);
+        const std::size_t dash = bare.find('-');
+        if (dash == std::string_view::npos || bare.find('-', dash + 1) != std::string_view::npos)
+            continue;
+        const std::string_view first = bare.substr(0, dash);
+        const std::string_view second = bare.substr(dash + 1);
+        if (isDigits(first) && first.size() >= 3 && first.size() <= 4 && isDigits(second) && second.size() <= 2)
+            word = std::string(first) + "-" + std::to_string(LaterYearEndingIn(std::stoi(std::string(first)), second));
+    }
+    if (words.size() < 3)
+        return;
+    const std::size_t i = words.size() - 2;
+    const auto kind = rangeWordOf(words[i]);
+    const std::string_view last = bareWord(words[i + 1]);
+    if (kind && beginsSecondSide(*kind) && isDigits(last) && last.size() <= 2) {
+        for (std::size_t before = i; before-- > 0;) {
+            const std::string_view year = bareWord(words[before]);
+            if (isDigits(year) && year.size() >= 3 && year.size() <= 4) {
+                words[i + 1] = std::to_string(LaterYearEndingIn(std::stoi(std::string(year)), last));
+                break;
+            }
+            if (rangeWordOf(words[before]))
+                break;
+        }
+    }
+}
+
+// A French Republican month code without its calendar escape ("11 NIVO 0006"): the side that
+// holds one is read in that calendar, the others as Gregorian dates. False when no word is one.
+bool markFrenchRepublicanSides(std::vector<std::string>& words)
+{
+    const auto isCode = [](std::string_view word) {
+        const std::string letters = upper(bareWord(word));
+        return letters.size() == 4 && FrenchRepublicanMonthOfCode(letters) != 0;
+    };
+    if (std::none_of(words.begin(), words.end(), isCode))
+        return false;
+    std::vector<std::size_t> starts = sideStarts(words);
+    starts.push_back(words.size() + 1);
+    for (std::size_t side = starts.size() - 1; side-- > 0;) {
+        const std::size_t begin = starts[side];
+        const std::size_t end = std::min(starts[side + 1] - 1, words.size());
+        const bool french = begin < end && std::any_of(words.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                       words.begin() + static_cast<std::ptrdiff_t>(end), isCode);
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(begin),
+                     CalendarMark(french ? TGedcomCalendar::FrenchRepublican : TGedcomCalendar::Gregorian));
+    }
+    return true;
+}
+
+bool isGregorianLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// A date the escape says is Gregorian holds no day that calendar lacks: 29 February 1700 was a
+// day of the Julian calendar only. Such a day is dropped (the month and year stay) and the date
+// was not read in full.
+void dropDaysGregorianLacks(TGedcomDate& date)
+{
+    for (TFlexDatePart* part : {&date.Date.Date1, &date.Date.Date2}) {
+        if (!FlexDatePartIsEmpty(*part) && part->Month == 2 && part->Day == 29 && part->Year != 0 &&
+            !isGregorianLeapYear(part->Year < 0 ? part->Year + 1 : part->Year)) {
+            part->Day = 0;
+            date.FullyRead = false;
+        }
+    }
+    NormalizeFlexDate(date.Date);
+}
+
 }  // namespace
 
 TGedcomDate ReadGedcomDate(std::string_view text, DateOrder order)
@@ -438,11 +635,17 @@ TGedcomDate ReadGedcomDate(std::string_view text, DateOrder order)
     if (!tokens.empty() && isWeekday(tokens.front()))
         tokens.erase(tokens.begin());
     bool otherCalendar = false;
+    bool escaped = false;
+    bool gregorian = false;
+    bool julian = false;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         std::string& token = tokens[i];
         if (const auto calendar = CalendarOfMark(token)) {
             if (*calendar == TGedcomCalendar::Roman || *calendar == TGedcomCalendar::Unknown)
                 return {{}, false};  // no arithmetic is known for it: no date
+            escaped = true;
+            gregorian = gregorian || *calendar == TGedcomCalendar::Gregorian;
+            julian = julian || *calendar == TGedcomCalendar::Julian;
             otherCalendar = otherCalendar || *calendar == TGedcomCalendar::Hebrew ||
                             *calendar == TGedcomCalendar::FrenchRepublican;
             continue;
@@ -451,17 +654,25 @@ TGedcomDate ReadGedcomDate(std::string_view text, DateOrder order)
         if (isCirca(token) && i + 1 < tokens.size() && std::isdigit(static_cast<unsigned char>(tokens[i + 1][0])))
             token = "ABT";
     }
+    if (!escaped) {
+        std::vector<std::string> marked = tokens;
+        if (markFrenchRepublicanSides(marked))
+            if (const auto date = ReadCalendarDate(marked, order))
+                return {*date, true};
+    }
     if (otherCalendar) {
         const auto date = ReadCalendarDate(tokens, order);
         return date ? TGedcomDate{*date, true} : TGedcomDate{{}, false};
     }
     std::erase_if(tokens, [](const std::string& token) { return CalendarOfMark(token).has_value(); });
-    if (const auto pair = findSlashPair(tokens)) {
-        if (!pair->dualYear)
-            return readSlashPair(std::move(tokens), *pair, order);
-        tokens[pair->word] = pair->second;
-    }
-    return readWords(tokens, order);
+    readNegativeYears(tokens);
+    resolveDualYears(tokens);
+    expandShortSecondYears(tokens);
+    TGedcomDate date =
+        findSlashPair(tokens) ? readSlashPair(tokens, *findSlashPair(tokens), order) : readWords(tokens, order);
+    if (gregorian && !julian)
+        dropDaysGregorianLacks(date);
+    return date;
 }
 
 }  // namespace orvane::genealogy

@@ -36,6 +36,17 @@ TEST_P(FlexDateParse, ReadsAndPrintsTheDatesPeopleWrite)
         {"abt. 5 jan 1850", Orders::Both, false, "Abt. 5 Jan 1850"},
         {"5JAN1900", Orders::Both, false, "5 Jan 1900"},
         {"SEPTEMBER 5, 1850", Orders::Both, false, "5 Sep 1850"},
+        {"Sept. 5 1850", Orders::Both, false, "5 Sep 1850"},
+        {"febr 1850", Orders::Both, false, "Feb 1850"},
+        {"5 janvier 1850", Orders::Both, false, "5 Jan 1850"},
+        {"Deceased", Orders::Both, true, ""},
+        {"Married 1850", Orders::Both, true, ""},
+        {"5 SEPTEMBERS 1850", Orders::Both, true, ""},
+        {"28.10.1805", Orders::Both, false, "28 Oct 1805"},
+        {"10.28.1805", Orders::Both, false, "28 Oct 1805"},
+        {"1.2.1805", Orders::Both, false, "1 Feb 1805"},
+        {"31.2.1805", Orders::Both, true, ""},
+        {"13.13.1805", Orders::Both, true, ""},
         {"Tuesday 5 March 1850", Orders::Both, false, "5 Mar 1850"},
         {"est 1790", Orders::Both, false, "Est. 1790"},
         {"CALCULATED 1790", Orders::Both, false, "Calc. 1790"},
@@ -363,7 +374,8 @@ TEST(FlexDateYears, SpanOfYearsForTheTimeSlider)
                           {"", kMin, kMax},              {"ABT 1850", 1850, 1850},
                           {"BET 1850 AND 1855", 1850, 1855}, {"JAN 10", kMin, kMax},
                           {"AFT 1850 AND BEF 1860", 1840, 1870},
-                          {"BEF 44 BC", -64, -44},       {"AFT 20 BC", -20, 0},
+                          {"BEF 44 BC", -64, -44},       {"AFT 20 BC", -20, 1},
+                          {"BEF 10 AD", -11, 10},  {"AFT 10 BC", -10, 11},
                           {"BET 100 BC AND 44 BC", -100, -44}, {"44 BC - 10 AD", -44, 10}};
     for (const auto& c : cases) {
         const FlexYearRange range = FlexDateYearRange(StrToFlexDate(c.text).date);

@@ -95,6 +95,37 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"ABT 1760", "Abt. 1760", true}, DateCase{"BET 1850 AND 1855", "Bet. 1850 and 1855", true},
         DateCase{"1 JAN 1700 (text)", "1 Jan 1700", false}, DateCase{"", "", true},
         DateCase{"(unknown)", "", false}, DateCase{"UNKNOWN", "", false}, DateCase{"5 MAY (text)", "", false},
+        // Dual years on both sides of a range.
+        DateCase{"BET 5 APR 1712/13 AND 28 SEP 1714/15", "Bet. 5 Apr 1713 and 28 Sep 1715", true},
+        DateCase{"FROM 1699/00 TO 1701/02", "From 1700 - 1702", true},
+        // A second year of one or two digits is the first later year ending in them.
+        DateCase{"1125 (or '30)", "1125 or 1130", true}, DateCase{"978 or 83", "978 or 983", true},
+        DateCase{"BET OCT 1671 AND 74", "Bet. Oct 1671 and 1674", true},
+        DateCase{"1850-55", "1850 - 1855", true}, DateCase{"1699 or 00", "1699 or 1700", true},
+        DateCase{"BET 10 AND 20", "Bet. 10 AD and 20 AD", true},
+        // A month is its name or a start of it, never a word that merely begins like one.
+        DateCase{"Deceased", "", false}, DateCase{"Married", "", false},
+        DateCase{"Married 1850", "1850", false}, DateCase{"Sept. 5, 1850", "5 Sep 1850", true},
+        DateCase{"Febr 1850", "Feb 1850", true}, DateCase{"5 Juli 1850", "5 Jul 1850", true},
+        DateCase{"5 septembre 1850", "5 Sep 1850", true},
+        // Inside a phrase a number is a year only with four digits, an era or a month beside it.
+        DateCase{"Age 45", "", false}, DateCase{"Died aged 80 in 1850", "1850", false},
+        DateCase{"Room 101", "", false}, DateCase{"CLEARED 11/88", "", false},
+        DateCase{"45 years old", "", false}, DateCase{"buried 3 MAR 725", "3 Mar 725", false},
+        DateCase{"about 60 BC, or so", "Abt. 60 BC", false},
+        // Dotted dates are day first, month first only when the second number is no month.
+        DateCase{"28.10.1805", "28 Oct 1805", true}, DateCase{"10.28.1805", "28 Oct 1805", true},
+        DateCase{"1.2.1805", "1 Feb 1805", true}, DateCase{"ABT 28.10.1805", "Abt. 28 Oct 1805", true},
+        // A minus before the year at the start of a side is before the common era.
+        DateCase{"BET -025 AND 029", "Bet. 25 BC and 29 AD", true}, DateCase{"ABT -500", "Abt. 500 BC", true},
+        DateCase{"1850 -1855", "1850 - 1855", true},
+        // French Republican month codes without their escape.
+        DateCase{"11 NIVO 0006", "31 Dec 1797", true}, DateCase{"ABT 18 BRUM 8", "Abt. 9 Nov 1799", true},
+        DateCase{"BET 1 VEND 8 AND 1 JAN 1800", "Bet. 23 Sep 1799 and 1 Jan 1800", true},
+        // A day the explicit Gregorian calendar lacks is dropped; the Julian reading keeps it.
+        DateCase{"@#DGREGORIAN@ 29 FEB 1700", "Feb 1700", false}, DateCase{"29 FEB 1700", "29 Feb 1700", true},
+        DateCase{"@#DGREGORIAN@ 29 FEB 1600", "29 Feb 1600", true},
+        DateCase{"@#DJULIAN@ 29 FEB 1700", "29 Feb 1700", true},
         // A year later than any date holds is no year, in a phrase or not.
         DateCase{"Aft. Jan 19200", "", false}, DateCase{"12 MAR 3001", "", false}),
     case_names::Numbered([](const DateCase& c) { return c.text; }));

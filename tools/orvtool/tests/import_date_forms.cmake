@@ -3,7 +3,7 @@
 # every one of them through a second reading and writing, and that the place the file gives a
 # position keeps the first one.
 # Run by ctest with -DORVTOOL=... -DFIXTURE=... -DWORK=...
-execute_process(COMMAND "${ORVTOOL}" import "${FIXTURE}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
+execute_process(COMMAND "${ORVTOOL}" import "${FIXTURE}" --dmy OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "orvtool import failed (${result}): ${err}")
 endif()
@@ -35,6 +35,22 @@ set(forms
   "form 23|8 Jul 1457 or 9 Jul 1457"  # 8/9 JUL 1457
   "form 24|10 Jan ????"               # JAN 10
   "form 25|"                          # (unknown)
+  "form 26|Bet. 5 Apr 1713 and 28 Sep 1715" # BET 5 APR 1712/13 AND 28 SEP 1714/15
+  "form 27|From 1700 - 1702"          # FROM 1699/00 TO 1701/02
+  "form 28|1125 or 1130"              # 1125 (or '30)
+  "form 29|978 or 983"                # 978 or 83
+  "form 30|Bet. Oct 1671 and 1674"    # BET OCT 1671 AND 74
+  "form 31|"                          # Deceased
+  "form 32|"                          # Married
+  "form 33|5 Sep 1850"                # Sept. 5, 1850
+  "form 34|"                          # Age 45
+  "form 35|1850"                      # Died aged 80 in 1850
+  "form 36|"                          # Room 101
+  "form 37|"                          # CLEARED 11/88
+  "form 38|28 Oct 1805"               # 28.10.1805
+  "form 39|Bet. 25 BC and 29 AD"      # BET -025 AND 029
+  "form 40|31 Dec 1797"               # 11 NIVO 0006
+  "form 41|Feb 1700"                  # @#DGREGORIAN@ 29 FEB 1700
 )
 
 function(check_forms xml what)
@@ -70,7 +86,7 @@ endfunction()
 check_forms("${out}" "import")
 
 foreach(warning
-    "warning: 5 dates were not fully read, such as \"@#DROMAN@ 1 JAN 753\", \"@#DUNKNOWN@ 1850\", \"WILL PROVED 19 MAY 1725\""
+    "warning: 12 dates were not fully read, such as \"@#DROMAN@ 1 JAN 753\", \"@#DUNKNOWN@ 1850\", \"WILL PROVED 19 MAY 1725\""
     "warning: 1 place position (MAP) differs from the one first given for the same place, which is kept, at \"Greenwich, England\"")
   string(FIND "${err}" "${warning}" at)
   if(at EQUAL -1)
