@@ -115,26 +115,65 @@ void TGedcomFile::LoadFromStream(std::istream& input, const TGedcomTagSet& tags,
     load(input, tags, &handler);
 }
 
+namespace {
+
+std::string CharacterCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " character" : " characters"); }
+
+// What the file says its set is, or the set it was taken to be when it says nothing.
+std::string DeclaredSet(const TGedcomEncoding& encoding)
+{
+    return encoding.declared.empty() ? CharsetName(encoding) : encoding.declared;
+}
+
+}  // namespace
+
 void TGedcomFile::load(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler* handler)
 {
     Clear();
     const TGedcomEncoding encoding = DetectGedcomEncoding(input);
     Rewind(input);
     charset_ = encoding.charset;
-    if (loadLines(input, encoding, charset_, tags, handler))
-        return;
+    const LoadOutcome first = loadLines(input, encoding, tags, handler);
+    if (first.readAll && first.unreadable == 0)
+        return;  // a file whose text fits its set is never second-guessed
 
-    // Only UTF-8 can fail: the text was not the UTF-8 it claimed or seemed to be.
-    const auto keptWarnings = std::move(warnings_);
-    Clear();
-    warnings_ = keptWarnings;
-    if (encoding.utf8Claimed)
-        warnings_.push_back("The file says it is UTF-8 but holds other bytes; its text was read as windows-1252.");
+    // The text does not fit the set it was read in: the whole file tells what it is in.
     Rewind(input);
-    charset_ = GedcomCharset::Windows1252;
+    const TGedcomTextSample sample = SampleGedcomText(input, encoding);
+    std::optional<TGedcomEncoding> better = BetterGedcomEncoding(sample, encoding);
+    const bool utf8Failed = !first.readAll;
+    if (utf8Failed && better && better->charset == GedcomCharset::Windows1252)
+        better.reset();  // the reading that follows anyway, with its own words
+    if (!utf8Failed && !better) {
+        warnings_.push_back(CharacterCount(sample.unreadable) + " of the file " +
+                            (sample.unreadable == 1 ? "does" : "do") + " not read in its character set (" +
+                            DeclaredSet(encoding) + ") and stand as \"\xEF\xBF\xBD\", the first on line " +
+                            std::to_string(sample.firstUnreadableLine) + ".");
+        return;
+    }
+
+    // Read again from the start, in the set found, or else (UTF-8 that is not) as windows-1252.
+    Clear();
+    TGedcomEncoding again{GedcomCharset::Windows1252, encoding.byteOrderMarkLength, false, false, {}, encoding.declared};
+    if (better) {
+        again = *better;
+        again.byteOrderMarkLength = encoding.byteOrderMarkLength;
+        const std::string declared = encoding.declared.empty() ? "does not say which character set its text is in"
+                                                               : "says its text is " + encoding.declared;
+        warnings_.push_back("The file " + declared + ", but " + CharacterCount(sample.unreadable) +
+                            " do not read in " + CharsetName(encoding) + " (the first on line " +
+                            std::to_string(sample.firstUnreadableLine) + "); its text was read as " +
+                            CharsetName(again) + ", which reads all of it.");
+    } else if (encoding.utf8Claimed) {
+        warnings_.push_back("The file says it is UTF-8 but holds other bytes (" + CharacterCount(sample.unreadable) +
+                            ", the first on line " + std::to_string(sample.firstUnreadableLine) +
+                            "); its text was read as windows-1252.");
+    }
+    Rewind(input);
+    charset_ = again.charset;
     if (handler != nullptr)
         handler->Restart();
-    loadLines(input, encoding, charset_, tags, handler);
+    loadLines(input, again, tags, handler);
 }
 
 void TGedcomFile::addRecord(TGedcomItem& record)
@@ -175,11 +214,11 @@ bool IsRecordTag(GedcomTagCode tag)
 
 }  // namespace
 
-bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding, GedcomCharset charset,
-                            const TGedcomTagSet& tags, TGedcomRecordHandler* handler)
+TGedcomFile::LoadOutcome TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding,
+                                                const TGedcomTagSet& tags, TGedcomRecordHandler* handler)
 {
-    TGedcomLineReader reader(input, CodeUnitsOf(charset), encoding.byteOrderMarkLength);
-    TGedcomLineDecoder decoder(charset);
+    TGedcomLineReader reader(input, CodeUnitsOf(encoding.charset), encoding.byteOrderMarkLength);
+    TGedcomLineDecoder decoder(encoding);
     // The kept lines that later lines may still belong to, from the record down; their levels
     // rise strictly, so there are never more than MaxGedcomLevel + 1 of them.
     struct OpenItem {
@@ -271,11 +310,11 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
                 // A decoded text lives in the decoder until the next decoding: each is stored first.
                 const auto xref = decoder.decode(fields.xref);
                 if (!xref)
-                    return false;
+                    return {false, decoder.Unreadable()};
                 StoreText(pool, *xref, item.xref_, item.xrefSize_);
                 const auto decodedValue = decoder.decode(value);
                 if (!decodedValue)
-                    return false;
+                    return {false, decoder.Unreadable()};
                 StoreText(pool, *decodedValue, item.value_, item.valueSize_);
             }
             if (isRecord) {
@@ -301,7 +340,7 @@ bool TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding
         warnings_.push_back(cutOff ? "The file ends in the middle of a line and without its trailer: it may be cut off. "
                                      "Everything before the last line was read."
                                    : "The file ends without its trailer: it may be cut off. Everything in it was read.");
-    return true;
+    return {true, decoder.Unreadable()};
 }
 
 }  // namespace orvane::genealogy

@@ -103,8 +103,8 @@ public:
     virtual bool Keeps(GedcomTagCode recordTag) = 0;
     // Every record, kept or not, once its last line is read.
     virtual void Complete(const TGedcomItem& record) = 0;
-    // The text was not the UTF-8 it seemed to be: the file is read again from its start as
-    // windows-1252, and every record is handed over again.
+    // The text was not in the set it seemed to be in: the file is read again from its start in
+    // another set, and every record is handed over again.
     virtual void Restart() = 0;
 };
 
@@ -121,7 +121,7 @@ public:
     // malformed lines never throw.
     void LoadFromFile(const std::filesystem::path& fileName, const TGedcomTagSet& tags);
     // The same for any seekable stream (reading it again from the start is how text that is
-    // not the UTF-8 it claims is reread as windows-1252).
+    // not in the set it claims is reread in another).
     void LoadFromStream(std::istream& input, const TGedcomTagSet& tags);
     // The same, handing each record to `handler` as it is read; only the records it keeps stay.
     void LoadFromStream(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler& handler);
@@ -147,8 +147,14 @@ public:
 private:
     static TGedcomItem& makeItem(TGedcomArena& arena);
     void load(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler* handler);
-    bool loadLines(std::istream& input, const TGedcomEncoding& encoding, GedcomCharset charset,
-                   const TGedcomTagSet& tags, TGedcomRecordHandler* handler);
+    // How one reading went: whether it read to the end (only text that is not the UTF-8 it is
+    // read as stops it), and how many characters of the kept lines its set could not read.
+    struct LoadOutcome {
+        bool readAll = true;
+        std::size_t unreadable = 0;
+    };
+    LoadOutcome loadLines(std::istream& input, const TGedcomEncoding& encoding, const TGedcomTagSet& tags,
+                          TGedcomRecordHandler* handler);
     void addRecord(TGedcomItem& record);
 
     std::filesystem::path fileName_;

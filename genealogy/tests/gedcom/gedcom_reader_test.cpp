@@ -399,8 +399,9 @@ TEST(GedcomReader, ImportsEveryIndividualOnceWhereverTheReadingTurns)
             EXPECT_EQ(database.Families.GetCount(), 1U);
             EXPECT_EQ(database.Events.GetCount(), c.events);
             testing_support::expectConsistent(database);
-            EXPECT_EQ(std::ranges::count(warnings, std::string("The file says it is UTF-8 but holds other bytes; its "
-                                                               "text was read as windows-1252.")),
+            EXPECT_EQ(std::ranges::count(warnings, std::string("The file says it is UTF-8 but holds other bytes (3 "
+                                                               "characters, the first on line 15); its text was read "
+                                                               "as windows-1252.")),
                       c.warned ? 1 : 0);
             database.CleanUp();
             for (const TGenPlace* place : database.Places)
