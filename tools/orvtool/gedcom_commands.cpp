@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "atlas/core/util/locale_formats.h"
 #include "command.h"
 #include "number_arguments.h"
 #include "fixtures/genealogy/fixture_formats.h"
@@ -140,7 +141,8 @@ int ImportGenealogy(const orvtool::Invocation& call)
 
     std::string fileName;
     bool summary = false;
-    orvane::genealogy::DateOrder order = orvane::genealogy::DateOrder::DayMonth;
+    // The user's order, as the program's import wizard takes it, unless a flag names one.
+    orvane::genealogy::DateOrder order = orvane::atlas::ProgramDateOrder();
     for (const std::string& argument : call.args) {
         if (argument == "--summary")
             summary = true;
@@ -187,8 +189,9 @@ const orvtool::CommandRegistration import{
     {"import", "FILE [--summary] [--dmy|--mdy]",
      "imports a genealogy file with the registered reader for its name; prints its GenDB.xml form or, with --summary, its "
      "counts and a last line 'warnings N'; each warning (what the file holds that could not be read) goes to stderr as "
-     "'warning: TEXT'; the exit status is 1 only when the file cannot be read; all-numeric dates are read day first "
-     "(--dmy, the default) or month first (--mdy)",
+     "'warning: TEXT'; the exit status is 1 only when the file cannot be read; all-numeric dates are read in the order "
+     "of the user's short date format (the locale's, as the program reads them), or day first (--dmy) or month first "
+     "(--mdy)",
      ImportGenealogy}};
 
 const orvtool::CommandRegistration gedcomGen{

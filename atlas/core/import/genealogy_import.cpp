@@ -1,5 +1,7 @@
 #include "atlas/core/import/genealogy_import.h"
 
+#include "atlas/core/util/locale_formats.h"
+
 #include "genealogy/gen_database.h"
 #include "genealogy/reader_registry.h"
 
@@ -27,6 +29,8 @@ bool LoadGenealogyFile(const TGenealogyImportHost& host, const std::string& file
 {
     genealogy::TGenDatabase& database = *host.Database;
     database.Clear();
+    // All-numeric dates ("5/1/1900") are read in the user's order, as the user writes them.
+    database.ImportDateOrder = ProgramDateOrder();
     const bool ok = database.Open(fileName, reader.ReaderClass);
     if (ok) {
         if (host.RecordImport)

@@ -7,7 +7,8 @@
 //
 // Loading a file (LoadGenealogyFile):
 // 1. the atlas's genealogy database is cleared;
-// 2. the file is opened with the chosen reader;
+// 2. the file is opened with the chosen reader, all-numeric dates read in the program's order of
+//    day and month (ProgramDateOrder);
 // 3. only when the reader succeeded, the import is recorded (file name, the file's modification
 //    time) and the atlas marked modified; after a failure the database forgets the file name, so
 //    that the same file can be loaded again once it has been mended;

@@ -1,7 +1,7 @@
 # Imports a GEDCOM file with the date forms of real files through "orvtool import" and checks
 # that every event kept its year and that one warning counts the dates still not fully read.
 # Run by ctest with -DORVTOOL=... -DFIXTURE=...
-execute_process(COMMAND "${ORVTOOL}" import "${FIXTURE}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
+execute_process(COMMAND "${ORVTOOL}" import "${FIXTURE}" --dmy OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "orvtool import failed (${result}): ${err}")
 endif()

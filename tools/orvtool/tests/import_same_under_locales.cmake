@@ -12,7 +12,7 @@ endif()
 
 foreach(locale C de_DE.UTF-8)
   foreach(mode xml summary)
-    set(arguments "${WORK}/tree.fdb")
+    set(arguments "${WORK}/tree.fdb" --dmy)
     if(mode STREQUAL "summary")
       list(APPEND arguments --summary)
     endif()

@@ -11,7 +11,7 @@ file(WRITE "${WORK}/cut.ged" "${cut}")
 file(WRITE "${WORK}/none.ged" "Not a genealogy\n")
 
 function(import file expected_result expected_warnings)
-  execute_process(COMMAND "${ORVTOOL}" import "${WORK}/${file}" --summary
+  execute_process(COMMAND "${ORVTOOL}" import "${WORK}/${file}" --summary --dmy
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
   if(NOT result EQUAL expected_result)
     message(FATAL_ERROR "import ${file}: exit ${result}, not ${expected_result}: ${err}")

@@ -2,6 +2,7 @@
 #include "atlas/core/settings/preferences.h"
 #include "atlas/core/tests/scratch_folder.h"
 #include "atlas/core/ui/message_service.h"
+#include "atlas/core/util/locale_formats.h"
 #include "atlas/qt/geocode/geocode_match.h"
 #include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/import/import_genealogy.h"
@@ -409,6 +410,23 @@ TEST_F(ImportGenealogy, TheLastPageListsWhatTheFileHeldThatCouldNotBeRead)
     EXPECT_FALSE(wizard->WarningsLabel()->isVisible());
     EXPECT_FALSE(wizard->WarningsList()->isVisible());
     EXPECT_FALSE(wizard->CopyWarningsButton()->isVisible());
+}
+
+TEST_F(ImportGenealogy, AllNumericDatesAreReadInTheProgramsOrderOfDayAndMonth)
+{
+    const std::string fileName = scratch_.file("numeric.ged");
+    WriteFile(fileName, "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 DATE 5/1/1900\n0 TRLR\n");
+    for (const auto& [order, printed] : {std::pair{genealogy::DateOrder::MonthDay, "1 May 1900"},
+                                         std::pair{genealogy::DateOrder::DayMonth, "5 Jan 1900"}}) {
+        const ScopedLocaleFormats formats({'.', order});
+        database_.Clear();
+        auto wizard = std::make_unique<TfrmImportGenealogy>(host_);
+        Show(*wizard);
+        ASSERT_NO_FATAL_FAILURE(ToFileNamePage(*wizard));
+        ASSERT_NO_FATAL_FAILURE(LoadAndWait(*wizard, fileName));
+        ASSERT_EQ(database_.Events.GetCount(), 1u);
+        EXPECT_EQ(genealogy::FlexDateToStr(database_.Events.GetItem(0)->Date, false, false), printed);
+    }
 }
 
 TEST_F(ImportGenealogy, TheImportCommandRefusesASecondImportAndGoesHomeAfterTheWizard)
