@@ -47,4 +47,17 @@ std::string UnreadPagesWarning(std::string_view what, const std::vector<std::uin
     return std::string(what) + ": " + pageList(pages) + " could not be read; " + CountText(read) + " of " + CountText(declared) + " " + std::string(things) + " read";
 }
 
+std::string ShortfallWarning(std::string_view what, std::size_t read, std::size_t held, std::string_view things)
+{
+    return std::string(what) + " holds " + CountText(held) + " " + std::string(things) + "; " + CountText(read) +
+           (read == 1 ? " was" : " were") + " read";
+}
+
+std::string UnderstatedCountWarning(std::string_view what, std::size_t declared, std::size_t held,
+                                    std::string_view things)
+{
+    return std::string(what) + " declares " + CountText(declared) + " " + std::string(things) + ", but the file holds " +
+           CountText(held) + "; all were read";
+}
+
 }  // namespace orvane::genealogy

@@ -22,4 +22,14 @@ std::string EndsEarlyWarning(std::string_view what, std::size_t read, std::size_
 std::string UnreadPagesWarning(std::string_view what, const std::vector<std::uint32_t>& pages, std::size_t read,
                                std::size_t declared, std::string_view things);
 
+// "Table PersonTable holds 500 people; 433 were read": a table or stream that holds more than
+// could be read from it.
+std::string ShortfallWarning(std::string_view what, std::size_t read, std::size_t held, std::string_view things);
+
+// "The header of tree_I.dbf declares 250 records, but the file holds 500; all were read": a count
+// or size field damaged to a smaller value, when the reader read on past it. `what` names the
+// field ("The header of tree_I.dbf", "The directory entry of IND.DB").
+std::string UnderstatedCountWarning(std::string_view what, std::size_t declared, std::size_t held,
+                                    std::string_view things);
+
 }  // namespace orvane::genealogy

@@ -3,14 +3,18 @@
 #include "genealogy/import_ids.h"
 #include "genealogy/import_steps.h"
 #include "genealogy/import_text.h"
+#include "genealogy/import_warnings.h"
 #include "genealogy/velquist/velquist_collation.h"
 #include "genealogy/velquist/velquist_dates.h"
 
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace orvane::genealogy {
@@ -26,9 +30,23 @@ constexpr const char* kHasChildTableQuery =
     "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ChildTable' COLLATE NOCASE";
 constexpr const char* kChildrenQuery = "SELECT ChildID, FamilyID FROM ChildTable";
 constexpr const char* kEventsQuery =
-    "SELECT EventID, EventType, OwnerType, OwnerID, PlaceID, Date, Details, Note FROM EventTable";
+    "SELECT EventID, EventType, OwnerType, OwnerID, PlaceID, Date, Details FROM EventTable";
 
 constexpr double kCoordinateUnits = 10'000'000.0;
+
+// The longest text or blob SQLite may make while the file is read. A field of a genealogy is a
+// name, a place, a date or a description, none of which comes near it; a longer value can only
+// be damage or a file made to exhaust memory (a name of zeroblob(900000000)).
+constexpr int kLongestField = 1024 * 1024;
+
+// The work SQLite may do for one import, in steps of its virtual machine: a share for every byte
+// of the file and a base for the smallest. Reading a real file (its check, every table and the
+// join of names with people) takes well under one step for each of its bytes; a file that needs
+// ten times more than that for every byte is damaged or made to hold the import up (columns that
+// compute far more than they store), and is refused.
+constexpr std::int64_t kBaseSteps = 1'000'000;
+constexpr std::int64_t kStepsPerByte = 10;
+constexpr int kStepsPerCheck = 10'000;
 
 constexpr std::array<std::pair<int, std::string_view>, 61> kSentences = {{
     {1, "[Name] was born"},
@@ -108,6 +126,13 @@ struct DatabaseCloser {
 [[noreturn]] void throwSqliteError(sqlite3* database, int code, std::string_view doing)
 {
     const int extended = database ? sqlite3_extended_errcode(database) : code;
+    if (code == SQLITE_INTERRUPT || extended == SQLITE_INTERRUPT)
+        throw std::runtime_error("The family file asks for far more work than a file of its size can need: it is damaged "
+                                 "or made to hold the import up. The import was stopped while reading " +
+                                 std::string(doing) + ".");
+    if (code == SQLITE_TOOBIG || extended == SQLITE_TOOBIG)
+        throw std::runtime_error("The family file holds a value longer than any field of a genealogy in " +
+                                 std::string(doing) + ": it is damaged and cannot be imported.");
     if (extended == SQLITE_READONLY_ROLLBACK || extended == SQLITE_READONLY_RECOVERY)
         throw std::runtime_error("This family file holds a change that was never finished. Open it in the program "
                                  "it belongs to first, so that the change is finished or undone, then import it "
@@ -124,13 +149,13 @@ struct DatabaseCloser {
 // One query, stepped row by row; every failure throws with the step's name.
 class Query {
 public:
-    Query(sqlite3* database, const char* sql, std::string_view doing) : database_(database), doing_(doing)
+    Query(sqlite3* database, const char* sql, std::string doing) : database_(database), doing_(std::move(doing))
     {
         sqlite3_stmt* statement = nullptr;
         const int code = sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
         statement_.reset(statement);
         if (code != SQLITE_OK)
-            throwSqliteError(database, code, doing);
+            throwSqliteError(database, code, doing_);
     }
 
     bool next()
@@ -156,9 +181,49 @@ public:
 
 private:
     sqlite3* database_;
-    std::string_view doing_;
+    std::string doing_;
     std::unique_ptr<sqlite3_stmt, StatementCloser> statement_;
 };
+
+// The work SQLite is given for one import (see kBaseSteps). Its progress callback runs every
+// kStepsPerCheck steps and interrupts the statement under way once the budget is spent.
+class WorkBudget {
+public:
+    WorkBudget(sqlite3* database, std::int64_t fileBytes)
+        : database_(database), checksLeft_((kBaseSteps + kStepsPerByte * fileBytes) / kStepsPerCheck)
+    {
+        sqlite3_progress_handler(database_, kStepsPerCheck, &WorkBudget::onProgress, this);
+    }
+    ~WorkBudget() { sqlite3_progress_handler(database_, 0, nullptr, nullptr); }
+    WorkBudget(const WorkBudget&) = delete;
+    WorkBudget& operator=(const WorkBudget&) = delete;
+
+private:
+    static int onProgress(void* budget) { return --static_cast<WorkBudget*>(budget)->checksLeft_ < 0 ? 1 : 0; }
+
+    sqlite3* database_;
+    std::int64_t checksLeft_;
+};
+
+// The size of the database in bytes, as SQLite sees it (pages times the page size).
+std::int64_t DatabaseBytes(sqlite3* database)
+{
+    Query pages(database, "PRAGMA page_count", "the size of the file");
+    Query pageSize(database, "PRAGMA page_size", "the size of the file");
+    if (!pages.next() || !pageSize.next())
+        return 0;
+    return pages.integer64(0) * pageSize.integer64(0);
+}
+
+// Hardens the connection against a file made to harm: no schema of the file may run functions
+// that are not harmless, no statement may change the file's structure, and no value may grow
+// past what a field holds.
+void Harden(sqlite3* database)
+{
+    sqlite3_db_config(database, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(database, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_limit(database, SQLITE_LIMIT_LENGTH, kLongestField);
+}
 
 class Velquist4Import {
 public:
@@ -166,6 +231,7 @@ public:
 
     void run()
     {
+        checkIntegrity();
         RunImportSteps(reader_, {{"Loading Place Names", [this] { readPlaces(); }},
                                  {"Loading Fact Types", [this] { readFactTypes(); }},
                                  {"Loading Individuals", [this] { readIndividuals(); }},
@@ -175,10 +241,62 @@ public:
     }
 
 private:
+    // Damage that SQLite reads past without an error (a page whose cells point nowhere) loses
+    // rows in silence: the file's own check finds it first.
+    void checkIntegrity()
+    {
+        Query check(database_, "PRAGMA quick_check", "the file's structure");
+        std::string found;
+        std::size_t problems = 0;
+        while (check.next()) {
+            const std::string line = check.text(0);
+            if (line == "ok")
+                continue;
+            if (problems++ == 0)
+                found = line;
+        }
+        if (problems > 0)
+            reader_.Warn("The family file is damaged (" + CountText(problems) + (problems == 1 ? " fault" : " faults") +
+                         " found, such as \"" + found + "\"); what could be read of it was imported, and the " +
+                         "tables' counts below say what was lost.");
+    }
+
+    // Only a table of the file's own is read: a view (which may run any query, a recursive one
+    // included) or a virtual table in its place is damage or a file made to harm.
+    void requireTable(std::string_view table)
+    {
+        const std::string sql =
+            "SELECT type, sql FROM sqlite_master WHERE name = '" + std::string(table) + "' COLLATE NOCASE";
+        Query query(database_, sql.c_str(), "the list of tables");
+        if (!query.next())
+            return;  // missing: the reading itself says so
+        const std::string type = query.text(0);
+        const std::string definition = query.text(1);
+        if (type != "table" || StartsWithIgnoringCase(definition, "CREATE VIRTUAL"))
+            throw std::runtime_error("The family file is damaged: " + std::string(table) + " is not a table of the file (" +
+                                     (type == "table" ? std::string("a virtual table") : "a " + type) +
+                                     " stands in its place), so it is not read.");
+    }
+
+    // Warns when a table holds more rows than were read from it.
+    void compareCount(std::string_view table, std::size_t read, std::string_view things)
+    {
+        const std::string sql = "SELECT count(*) FROM " + std::string(table);
+        Query count(database_, sql.c_str(), "the number of rows of " + std::string(table));
+        if (!count.next())
+            return;
+        const std::int64_t held = count.integer64(0);
+        if (held > 0 && static_cast<std::uint64_t>(held) > read)
+            reader_.Warn(ShortfallWarning("Table " + std::string(table), read, static_cast<std::size_t>(held), things));
+    }
+
     void readPlaces()
     {
+        requireTable("PlaceTable");
         Query query(database_, kPlacesQuery, "the places");
+        std::size_t rows = 0;
         while (query.next()) {
+            ++rows;
             const std::int32_t placeType = query.integer(1);
             if (placeType != 0 && placeType != 1)
                 continue;
@@ -191,37 +309,52 @@ private:
             TGenPlace* place = reader_.AddPlaceWithCoords(query.integer(0), name, latitude, longitude, false, false);
             places_.insert_or_assign(place->ID, place);
         }
+        compareCount("PlaceTable", rows, "places");
     }
 
     void readFactTypes()
     {
+        requireTable("FactTypeTable");
         Query query(database_, kFactTypesQuery, "the fact types");
+        std::size_t rows = 0;
         while (query.next()) {
+            ++rows;
             const std::int32_t id = query.integer(0);
             TGenEventType* type = reader_.AddEventType(id, query.text(1), Velquist4Sentence(id));
             eventTypes_.insert_or_assign(id, type);
         }
+        compareCount("FactTypeTable", rows, "fact types");
     }
 
     void readIndividuals()
     {
+        requireTable("PersonTable");
+        requireTable("NameTable");
         Query query(database_, kIndividualsQuery, "the individuals");
+        std::unordered_set<std::int64_t> people;
         while (query.next()) {
+            people.insert(query.integer64(0));
             const std::int32_t sexCode = query.integer(3);
             const TGenSex sex = sexCode == 0 ? TGenSex::Male : (sexCode == 1 ? TGenSex::Female : TGenSex::Unknown);
             TGenIndiv* indiv = reader_.AddIndividual(query.integer(0), query.text(1), query.text(2), sex);
             individuals_.insert_or_assign(indiv->ID, indiv);
         }
+        // A person is read with a primary name; one whose name is lost is lost with it.
+        compareCount("PersonTable", people.size(), "people");
     }
 
     void readFamilies()
     {
+        requireTable("FamilyTable");
         Query query(database_, kFamiliesQuery, "the families");
+        std::size_t rows = 0;
         while (query.next()) {
+            ++rows;
             TGenFamily* family = reader_.AddFamily(query.integer(0), FindImported(individuals_, query.integer(1)),
                                                    FindImported(individuals_, query.integer(2)));
             families_.insert_or_assign(family->ID, family);
         }
+        compareCount("FamilyTable", rows, "families");
     }
 
     void readChildren()
@@ -230,22 +363,31 @@ private:
             reader_.Warn("The file has no table of child links (ChildTable); no children were imported.");
             return;
         }
+        requireTable("ChildTable");
         Query query(database_, kChildrenQuery, "the child links");
-        while (query.next())
+        std::size_t rows = 0;
+        while (query.next()) {
+            ++rows;
             reader_.AddChild(FindImported(families_, query.integer(1)), FindImported(individuals_, query.integer(0)));
+        }
+        compareCount("ChildTable", rows, "child links");
     }
 
     void readEvents()
     {
+        requireTable("EventTable");
         Query query(database_, kEventsQuery, "the events");
+        std::size_t rows = 0;
         while (query.next()) {
+            ++rows;
             TGenEventType* type = FindImported(eventTypes_, query.integer(1));
             const int typeId = type ? type->ID : 0;
             const TFlexDate date =
                 VelquistDateToFlexDate(DecodeVelquistDate(query.text(5)), reader_.Database.ImportDateOrder);
             TGenPlace* place = FindImported(places_, query.integer(4));
             const std::int32_t ownerType = query.integer(2);
-            // The Note column would be the event's note, which the database does not keep.
+            // The Note column would be the event's note, which the database does not keep: it is
+            // not read, so that a long note never meets the limit of a field.
             if (ownerType == 0) {
                 reader_.AddIndivEvent(type, FindImported(individuals_, query.integer(3)), date, place, query.text(6),
                                       {}, typeId == kBirthType, typeId == kChristeningType, typeId == kDeathType,
@@ -255,6 +397,7 @@ private:
                                        typeId == kMarriageType);
             }
         }
+        compareCount("EventTable", rows, "events");
     }
 
     TVelquist4Reader& reader_;
@@ -283,8 +426,10 @@ bool TVelquist4Reader::Read(const std::string& fileName)
 
 bool TVelquist4Reader::ReadDatabase(sqlite3* database)
 {
+    Harden(database);
     if (const int code = RegisterVelquistCollation(database); code != SQLITE_OK)
         throwSqliteError(database, code, "the file: the collation VQNOCASE cannot be registered");
+    const WorkBudget budget(database, DatabaseBytes(database));
     Velquist4Import(*this, database).run();
     return true;
 }

@@ -17,6 +17,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -33,7 +34,10 @@
 #include <jpeglib.h>
 #include <mdbtools.h>
 #include <sqlite3.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucol.h>
+#include <unicode/ucsdet.h>
 #include <unicode/uloc.h>
 #include <unicode/utypes.h>
 #include <zip.h>
@@ -194,6 +198,18 @@ ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_create_collation_v2,
                   (sqlite3* database, const char* name, int textForm, void* argument,
                    int (*compare)(void*, int, const void*, int, const void*), void (*destroy)(void*)),
                   (database, name, textForm, argument, compare, destroy))
+// Variadic: only the operations that take an int and an int* (the connection's flags) are used.
+extern "C" int sqlite3_db_config(sqlite3* database, int operation, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, operation);
+    const int value = va_arg(arguments, int);
+    int* const result = va_arg(arguments, int*);
+    va_end(arguments);
+    using Function = int (*)(sqlite3*, int, ...);
+    static const auto function = reinterpret_cast<Function>(LibraryFunction(sqliteLibrary, "sqlite3_db_config"));
+    return function(database, operation, value, result);
+}
 ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_errcode, (sqlite3* database), (database))
 ORVTOOL_ON_DEMAND(sqliteLibrary, const char*, sqlite3_errmsg, (sqlite3* database), (database))
 ORVTOOL_ON_DEMAND(sqliteLibrary, const char*, sqlite3_errstr, (int code), (code))
@@ -204,12 +220,16 @@ ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_exec,
 ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_extended_errcode, (sqlite3* database), (database))
 ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_extended_result_codes, (sqlite3* database, int on), (database, on))
 ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_finalize, (sqlite3_stmt* statement), (statement))
+ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_limit, (sqlite3* database, int which, int value), (database, which, value))
 ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_open_v2,
                   (const char* fileName, sqlite3** database, int flags, const char* fileSystem),
                   (fileName, database, flags, fileSystem))
 ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_prepare_v2,
                   (sqlite3* database, const char* sql, int size, sqlite3_stmt** statement, const char** rest),
                   (database, sql, size, statement, rest))
+ORVTOOL_ON_DEMAND(sqliteLibrary, void, sqlite3_progress_handler,
+                  (sqlite3* database, int steps, int (*handler)(void*), void* argument),
+                  (database, steps, handler, argument))
 ORVTOOL_ON_DEMAND(sqliteLibrary, int, sqlite3_step, (sqlite3_stmt* statement), (statement))
 
 ORVTOOL_ON_DEMAND(mdbLibrary, int, mdb_bind_column_by_name,
@@ -255,6 +275,33 @@ ORVTOOL_ON_DEMAND(jpegLibrary, JDIMENSION, jpeg_write_scanlines,
 
 ORVTOOL_ON_DEMAND(icuCommonLibrary, const char*, u_errorName, (UErrorCode code), (code))
 ORVTOOL_ON_DEMAND(icuCommonLibrary, const char*, uloc_getDefault, (void), ())
+ORVTOOL_ON_DEMAND(icuCommonLibrary, void, ucnv_cbToUWriteUChars,
+                  (UConverterToUnicodeArgs * args, const UChar* source, int32_t length, int32_t offsetIndex,
+                   UErrorCode* error),
+                  (args, source, length, offsetIndex, error))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, void, ucnv_close, (UConverter * converter), (converter))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, UConverterType, ucnv_getType, (const UConverter* converter), (converter))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, UConverter*, ucnv_open, (const char* name, UErrorCode* error), (name, error))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, void, ucnv_resetToUnicode, (UConverter * converter), (converter))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, void, ucnv_setToUCallBack,
+                  (UConverter * converter, UConverterToUCallback callback, const void* context,
+                   UConverterToUCallback* oldCallback, const void** oldContext, UErrorCode* error),
+                  (converter, callback, context, oldCallback, oldContext, error))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, int32_t, ucnv_toUChars,
+                  (UConverter * converter, UChar* target, int32_t capacity, const char* source, int32_t length,
+                   UErrorCode* error),
+                  (converter, target, capacity, source, length, error))
+ORVTOOL_ON_DEMAND(icuCollationLibrary, void, ucsdet_close, (UCharsetDetector * detector), (detector))
+ORVTOOL_ON_DEMAND(icuCollationLibrary, const UCharsetMatch**, ucsdet_detectAll,
+                  (UCharsetDetector * detector, int32_t* count, UErrorCode* error), (detector, count, error))
+ORVTOOL_ON_DEMAND(icuCollationLibrary, int32_t, ucsdet_getConfidence, (const UCharsetMatch* match, UErrorCode* error),
+                  (match, error))
+ORVTOOL_ON_DEMAND(icuCollationLibrary, const char*, ucsdet_getName, (const UCharsetMatch* match, UErrorCode* error),
+                  (match, error))
+ORVTOOL_ON_DEMAND(icuCollationLibrary, UCharsetDetector*, ucsdet_open, (UErrorCode * error), (error))
+ORVTOOL_ON_DEMAND(icuCollationLibrary, void, ucsdet_setText,
+                  (UCharsetDetector * detector, const char* text, int32_t length, UErrorCode* error),
+                  (detector, text, length, error))
 ORVTOOL_ON_DEMAND(icuCollationLibrary, void, ucol_close, (UCollator* collator), (collator))
 ORVTOOL_ON_DEMAND(icuCollationLibrary, UCollator*, ucol_open, (const char* locale, UErrorCode* status), (locale, status))
 ORVTOOL_ON_DEMAND(icuCollationLibrary, void, ucol_setStrength, (UCollator* collator, UCollationStrength strength),

@@ -8,12 +8,15 @@
 #include "genealogy/tests/import_test_support.h"
 #include "genealogy/velquist/velquist_collation.h"
 #include "genealogy/velquist/velquist_reader.h"
+#include "testing/case_names.h"
+#include "testing/child_cost.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 namespace orvane::genealogy {
 namespace {
@@ -329,6 +332,120 @@ TEST(Velquist4Reader, DamagedPagesAndCutFilesFailWithAMessage)
         }
     }
 }
+
+// Damage that SQLite reads past without an error: the cell pointers of one b-tree page zeroed.
+// The file's own check finds it, and the import says what it lost or fails with a message.
+TEST(Velquist4Reader, DamageSqliteReadsPastIsNeverSilent)
+{
+    TGenDatabase whole;
+    fixtures::LoadSyntheticTree(whole, {500, 8});
+    const ScratchFolder folder;
+    fixtures::WriteVelquist4(whole, folder / "tree.vqtc");
+    const std::vector<std::byte> good = fixtures::ReadFileBytes(folder / "tree.vqtc");
+    std::size_t damaged = 0;
+    for (std::uint32_t page = 2; page <= fixtures::SqlitePageCount(good); ++page) {
+        std::vector<std::byte> bytes = good;
+        if (fixtures::ZeroSqliteCellPointers(bytes, page, 3) == 0)
+            continue;
+        SCOPED_TRACE("page " + std::to_string(page));
+        ++damaged;
+        const ScratchFolder caseFolder;
+        const std::string fileName = caseFolder / "damaged.vqtc";
+        fixtures::WriteFileBytes(fileName, bytes);
+        const Imported imported(fileName, GenReaderClass<TVelquistReader>());
+        if (!imported.ok) {
+            EXPECT_TRUE(imported.database.LastError().starts_with("The family file is damaged"))
+                << imported.database.LastError();
+            continue;
+        }
+        testing_support::ExpectNoSilentLoss(imported, whole);
+        ASSERT_FALSE(imported.warnings().empty());
+        EXPECT_TRUE(imported.warnings()[0].starts_with("The family file is damaged (")) << imported.warnings()[0];
+    }
+    EXPECT_GT(damaged, 10u);
+}
+
+// Every table's rows are counted: a table holding more than was read says so. A person without a
+// primary name is one the individuals' query cannot read.
+TEST(Velquist4Reader, ATableHoldingMoreThanWasReadIsWarnedOf)
+{
+    const ScratchFolder folder;
+    const std::string fileName = smallFile(folder);
+    TestDatabase(fileName).run("INSERT INTO PersonTable VALUES (4, 0); INSERT INTO NameTable VALUES (5, 4, 'No', 'Primary', 0)");
+    Imported imported(fileName, GenReaderClass<TVelquist4Reader>());
+    ASSERT_TRUE(imported.ok) << imported.database.LastError();
+    EXPECT_EQ(imported.warnings(), (std::vector<std::string>{"Table PersonTable holds 4 people; 3 were read"}));
+}
+
+// Files made to hold an import up or to exhaust its memory: views with recursive queries in place
+// of tables, names of zeroblob(900000000), and generated columns that cost far more work than
+// their bytes. Each ends at once with a message, measured by the system in a child process.
+struct HostileCase {
+    const char* name;
+    std::string sql;      // run on the small file
+    const char* message;  // a part of the import's error
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileVelquist4 : public ::testing::TestWithParam<HostileCase> {};
+
+// A CASE of many branches that never match: thousands of steps for every row of the table.
+std::string CostlyExpression(std::size_t branches)
+{
+    std::string expression = "CASE";
+    for (std::size_t i = 1; i <= branches; ++i)
+        expression += " WHEN FamilyID = -" + std::to_string(i) + " THEN " + std::to_string(i);
+    return expression + " ELSE 0 END";
+}
+
+TEST_P(HostileVelquist4, EndsAtOnceWithAMessage)
+{
+    constexpr double kMaxCpuSeconds = 1.0;
+    constexpr double kMaxAddedMiB = 200;
+    const ScratchFolder folder;
+    const std::string fileName = smallFile(folder);
+    TestDatabase(fileName).run(GetParam().sql);
+    const child_process::TChildCost cost = child_process::RunInChild([&fileName] {
+        Imported imported(fileName, GenReaderClass<TVelquistReader>());
+        return imported.ok ? std::string("imported") : imported.database.LastError();
+    });
+    ASSERT_TRUE(cost.Finished) << cost.Result;
+    EXPECT_NE(cost.Result.find(GetParam().message), std::string::npos) << cost.Result;
+    EXPECT_LT(cost.CpuSeconds, kMaxCpuSeconds);
+    EXPECT_LT(cost.AddedMiB, kMaxAddedMiB);
+    RecordProperty("cpu_seconds", std::to_string(cost.CpuSeconds));
+    RecordProperty("added_mib", std::to_string(cost.AddedMiB));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileVelquist4,
+    ::testing::Values(
+        HostileCase{"RecursiveViewForPeople",
+                    "DROP TABLE PersonTable; CREATE VIEW PersonTable AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                    "SELECT i + 1 FROM n) SELECT i AS PersonID, 0 AS Sex FROM n",
+                    "PersonTable is not a table of the file (a view stands in its place)"},
+        HostileCase{"RecursiveViewForEvents",
+                    "DROP TABLE EventTable; CREATE VIEW EventTable AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                    "SELECT i + 1 FROM n) SELECT i AS EventID, 1 AS EventType, 0 AS OwnerType, 1 AS OwnerID, "
+                    "1 AS PlaceID, '' AS Date, '' AS Details FROM n",
+                    "EventTable is not a table of the file"},
+        HostileCase{"ZeroblobNamesInAView",
+                    "DROP TABLE NameTable; CREATE VIEW NameTable AS SELECT PersonID AS OwnerID, "
+                    "zeroblob(900000000) AS Given, '' AS Surname, 1 AS IsPrimary FROM PersonTable",
+                    "NameTable is not a table of the file"},
+        HostileCase{"ZeroblobNamesInAGeneratedColumn",
+                    "DROP TABLE NameTable; CREATE TABLE NameTable (NameID INTEGER PRIMARY KEY, OwnerID INTEGER, "
+                    "Given TEXT GENERATED ALWAYS AS (zeroblob(900000000)) VIRTUAL, Surname TEXT, IsPrimary INTEGER);"
+                    "INSERT INTO NameTable (NameID, OwnerID, Surname, IsPrimary) VALUES (1, 1, 'Smith', 1)",
+                    "holds a value longer than any field of a genealogy"},
+        HostileCase{"ColumnsThatCostFarMoreThanTheirBytes",
+                    "DROP TABLE FamilyTable; CREATE TABLE FamilyTable (FamilyID INTEGER PRIMARY KEY, MotherID INTEGER, "
+                    "FatherID INTEGER GENERATED ALWAYS AS (" + CostlyExpression(2000) + ") VIRTUAL);"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                    "INSERT INTO FamilyTable (FamilyID, MotherID) SELECT i, 0 FROM n",
+                    "asks for far more work than a file of its size can need"}),
+    case_names::ByName());
 
 }  // namespace
 }  // namespace orvane::genealogy
