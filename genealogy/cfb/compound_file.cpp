@@ -289,8 +289,29 @@ CompoundFileStreamData CompoundFile::readChain(std::uint32_t start, std::uint64_
         const std::size_t take = std::min<std::uint64_t>(bytes.size(), size - read.bytes.size());
         read.bytes.insert(read.bytes.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
     }
-    if (read.bytes.size() < size)
+    if (read.bytes.size() < size) {
         read.shortfall = shortfall(sectors.size() < needed ? ended : ChainEnd::Limit, sectors.size(), needed);
+        return read;
+    }
+    // A chain longer than the size needs: the size may have been damaged to a smaller value.
+    std::vector<std::uint32_t> whole;
+    try {
+        whole = chain(fat_, start, sectorCount_, sectorCount_, "a stream", Outside::Ends, nullptr);
+    } catch (const ECompoundFileError&) {
+        return read;  // a chain that loops past the size holds nothing to trust
+    }
+    if (whole.size() <= needed)
+        return read;
+    if (!sectors.empty()) {
+        const auto last = sector(sectors.back());
+        const std::size_t used = size - (sectors.size() - 1) * sectorSize_;
+        if (used < last.size())
+            read.beyondSize.insert(read.beyondSize.end(), last.begin() + static_cast<std::ptrdiff_t>(used), last.end());
+    }
+    for (std::size_t i = needed; i < whole.size(); ++i) {
+        const auto bytes = sector(whole[i]);
+        read.beyondSize.insert(read.beyondSize.end(), bytes.begin(), bytes.end());
+    }
     return read;
 }
 

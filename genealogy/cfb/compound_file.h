@@ -49,6 +49,10 @@ struct CompoundFileStreamData {
     // Why fewer than `size` bytes were read, for a warning ("its sector chain ends at a free
     // sector after 3 of 10 sectors"); empty when the stream is whole.
     std::string shortfall;
+    // What the stream's sector chain holds past its stated size when the chain goes on further
+    // than the size needs (a size damaged to a smaller value): the rest of the last sector and
+    // every further sector of the chain. Empty for a whole stream and for a mini stream.
+    std::vector<std::byte> beyondSize;
 };
 
 class CompoundFile {

@@ -328,6 +328,35 @@ bool TFTMReader::ReadBytes(std::span<const std::byte> file)
     auto auxiliary = storage.readStreamData("AUX.DB");
     // Record 0 of IND.DB and block 0 of AUX.DB are not used.
     const auto records = [](std::uint64_t bytes, std::size_t size) { return bytes >= size ? bytes / size - 1 : 0; };
+    // A stream whose stated size was damaged to a smaller value: the records its chain holds past
+    // the size are read too (the zeros that fill its last sector are none).
+    const auto readOnPastTheSize = [&](CompoundFileStreamData& stream, const char* name, std::size_t size,
+                                       const char* things) {
+        if (stream.beyondSize.empty() || !stream.shortfall.empty())
+            return;
+        std::vector<std::byte> whole = stream.bytes;
+        whole.insert(whole.end(), stream.beyondSize.begin(), stream.beyondSize.end());
+        std::size_t held = whole.size() / size;
+        const auto isZero = [&](std::size_t record) {
+            return std::all_of(whole.begin() + static_cast<std::ptrdiff_t>(record * size),
+                               whole.begin() + static_cast<std::ptrdiff_t>((record + 1) * size),
+                               [](std::byte b) { return b == std::byte{0}; });
+        };
+        while (held > 0 && isZero(held - 1))
+            --held;
+        if (held * size <= stream.bytes.size())
+            return;
+        Warn(UnderstatedCountWarning("The directory entry of " + std::string(name), records(stream.size, size), held - 1,
+                                     things));
+        whole.resize(held * size);
+        stream.bytes = std::move(whole);
+    };
+    readOnPastTheSize(*individuals, "IND.DB", TFtmDatabase::kIndividualSize, "records");
+    if (auxiliary)
+        readOnPastTheSize(*auxiliary, "AUX.DB", TFtmDatabase::kBlockSize, "blocks");
+    else
+        Warn("AUX.DB cannot be read: the file's families, its own fact types and the facts and texts kept there "
+             "were not imported");
     const std::uint64_t peopleDeclared = records(individuals->size, TFtmDatabase::kIndividualSize);
     const std::uint64_t peopleRead = records(individuals->bytes.size(), TFtmDatabase::kIndividualSize);
     if (peopleRead == 0 && peopleDeclared > 0)

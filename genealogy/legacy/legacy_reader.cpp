@@ -1,5 +1,7 @@
 #include "genealogy/legacy/legacy_reader.h"
 
+#include "genealogy/legacy/library_messages.h"
+
 #include "genealogy/builtin_event_types.h"
 #include "genealogy/gen_text.h"
 #include "genealogy/import_ids.h"
@@ -278,9 +280,23 @@ bool TLegacyReader::Read(const std::string& fileName)
     SetProgressMax(8);
     SetStatus("Opening Database");
     SetProgress(0);
-    // The path goes to libmdb as it is: no connection string is built from it.
-    TLegacyMdbSource source(fileName);
-    return ReadSource(source);
+    // libmdb's own messages become one warning of the import, whether or not it ends well.
+    TLibraryMessages messages;
+    const auto warnOfMessages = [&] {
+        const std::vector<std::string> lines = messages.Finish();
+        if (messages.Count() > 0)
+            Warn(LibraryMessagesWarning(lines, messages.Count()));
+    };
+    try {
+        // The path goes to libmdb as it is: no connection string is built from it.
+        TLegacyMdbSource source(fileName);
+        const bool ok = ReadSource(source);
+        warnOfMessages();
+        return ok;
+    } catch (...) {
+        warnOfMessages();
+        throw;
+    }
 }
 
 bool TLegacyReader::ReadSource(TLegacyRowSource& source)

@@ -120,6 +120,28 @@ private:
                                       CountText(declared) + " " + std::string(things) + " read");
     }
 
+    // The records of a type the file holds: the header's count, or more when records that are
+    // not all zero lie past it in the type's pages (a count damaged to a smaller value); those
+    // are read too, and a warning says so.
+    std::int32_t heldRecords(const RecordLayout& layout, std::int32_t declared, std::string_view things)
+    {
+        std::int64_t held = declared;
+        for (const TPafRecordRange range : file_.LocatableRecords(layout)) {
+            for (std::int64_t number = std::max<std::int64_t>(range.First, std::int64_t{declared} + 1);
+                 number <= range.Last && number <= std::numeric_limits<std::int32_t>::max(); ++number) {
+                const std::uint64_t address = file_.RecordAddress(number, layout);
+                if (address > file_.FileSize() || layout.size > file_.FileSize() - address)
+                    break;
+                if (!allZero(file_.ReadRecord(number, layout)))
+                    held = number;
+            }
+        }
+        if (held > declared)
+            reader_.Warn(UnderstatedCountWarning("The header of the PAF file", static_cast<std::size_t>(declared),
+                                                 static_cast<std::size_t>(held), things));
+        return static_cast<std::int32_t>(held);
+    }
+
     // Texts (names, places, descriptions) past the file's end read as empty and are counted.
     std::string shortText(std::int64_t position)
     {
@@ -159,8 +181,9 @@ private:
 
     void loadEventTypes()
     {
-        eventTypes_.Resize(lastRecord(paf::kEventType, file_.EventTypeCount()));
-        forEachRecord(paf::kEventType, file_.EventTypeCount(), "event type records", [&](std::int32_t number, std::span<const std::byte> record) {
+        const std::int32_t count = heldRecords(paf::kEventType, file_.EventTypeCount(), "event type records");
+        eventTypes_.Resize(lastRecord(paf::kEventType, count));
+        forEachRecord(paf::kEventType, count, "event type records", [&](std::int32_t number, std::span<const std::byte> record) {
             if (MarkedDeleted(charAt(record, paf::event_type::kDeleted), false))
                 return;
             eventTypes_.Set(number, reader_.AddEventType(number, shortText(int32At(record, paf::event_type::kName)),
@@ -168,7 +191,7 @@ private:
                                                               int32At(record, paf::event_type::kSentence)))));
         });
         // The built-in types follow the file's, numbered after the header's count.
-        firstBuiltin_ = std::min(file_.EventTypeCount(), std::numeric_limits<std::int32_t>::max() - 9) + 1;
+        firstBuiltin_ = std::min(count, std::numeric_limits<std::int32_t>::max() - 9) + 1;
         for (std::size_t i = 0; i < builtin_.size(); ++i)
             builtin_[i] = reader_.AddEventType(firstBuiltin_ + static_cast<std::int32_t>(i), kBuiltInTypes[i].first,
                                                kBuiltInTypes[i].second);
@@ -184,8 +207,9 @@ private:
     void loadIndividuals()
     {
         namespace field = paf::individual;
-        individuals_.Resize(lastRecord(paf::kIndividual, file_.IndividualCount()));
-        forEachRecord(paf::kIndividual, file_.IndividualCount(), "individual records", [&](std::int32_t number, std::span<const std::byte> record) {
+        const std::int32_t count = heldRecords(paf::kIndividual, file_.IndividualCount(), "individual records");
+        individuals_.Resize(lastRecord(paf::kIndividual, count));
+        forEachRecord(paf::kIndividual, count, "individual records", [&](std::int32_t number, std::span<const std::byte> record) {
             const char sex = charAt(record, field::kSex);
             if (MarkedDeleted(sex, true))
                 return;
@@ -206,8 +230,9 @@ private:
     void loadFamilies()
     {
         namespace field = paf::family;
-        families_.Resize(lastRecord(paf::kFamily, file_.FamilyCount()));
-        forEachRecord(paf::kFamily, file_.FamilyCount(), "family records", [&](std::int32_t number, std::span<const std::byte> record) {
+        const std::int32_t count = heldRecords(paf::kFamily, file_.FamilyCount(), "family records");
+        families_.Resize(lastRecord(paf::kFamily, count));
+        forEachRecord(paf::kFamily, count, "family records", [&](std::int32_t number, std::span<const std::byte> record) {
             if (MarkedDeleted(charAt(record, field::kDeleted), true))
                 return;
             TGenFamily* family = reader_.AddFamily(number, individual(int32At(record, field::kHusband)),
@@ -222,7 +247,7 @@ private:
     void loadChildren()
     {
         namespace field = paf::child_link;
-        forEachRecord(paf::kChildLink, file_.ChildCount(), "child records", [&](std::int32_t, std::span<const std::byte> record) {
+        forEachRecord(paf::kChildLink, heldRecords(paf::kChildLink, file_.ChildCount(), "child records"), "child records", [&](std::int32_t, std::span<const std::byte> record) {
             if (MarkedDeleted(charAt(record, field::kDeleted), false))
                 return;
             TGenIndiv* child = individual(int32At(record, field::kChild));
@@ -238,7 +263,7 @@ private:
     void loadEvents()
     {
         namespace field = paf::event;
-        forEachRecord(paf::kEvent, file_.EventCount(), "event records", [&](std::int32_t, std::span<const std::byte> record) {
+        forEachRecord(paf::kEvent, heldRecords(paf::kEvent, file_.EventCount(), "event records"), "event records", [&](std::int32_t, std::span<const std::byte> record) {
             const char flag = charAt(record, field::kFlag);
             if (MarkedDeleted(flag, false))
                 return;

@@ -126,7 +126,9 @@ void TFoxProDatabase::load(std::span<const std::byte> table, std::span<const std
 
     const std::size_t recordBytes = headerIntact_ ? table.size() - headerSize_ : 0;
     const std::size_t recordsHeld = recordSize_ == 0 ? 0 : recordBytes / recordSize_;
-    recordCount_ = static_cast<std::uint32_t>(std::min<std::size_t>(declaredRecordCount_, recordsHeld));
+    // A count damaged to a smaller value hides records the file holds; they are read all the
+    // same (the table's end-of-file mark after the records is no record).
+    recordCount_ = static_cast<std::uint32_t>(std::min<std::size_t>(recordsHeld, UINT32_MAX));
 
     if (memo.size() >= 8)
         memoBlockSize_ = static_cast<std::uint16_t>((std::to_integer<unsigned>(memo[6]) << 8) |
@@ -181,14 +183,18 @@ std::string TFoxProDatabase::GetFieldMemo(int index) const
 
 std::string TFoxProDatabase::ReadMemo(std::int64_t block) const
 {
-    if (block <= 0 || memoBlockSize_ == 0)
+    if (block <= 0)
         return {};
     const auto start = static_cast<std::uint64_t>(block) * memoBlockSize_;
-    if (start > memo_.size() || memo_.size() - start < 8)
+    if (memoBlockSize_ == 0 || start > memo_.size() || memo_.size() - start < 8) {
+        ++unreadMemos_;
         return {};
+    }
     const std::uint32_t length = readBigEndian32(memo_.data() + start + 4);
-    if (length > memo_.size() - start - 8)
+    if (length > memo_.size() - start - 8) {
+        ++unreadMemos_;
         return {};
+    }
     const std::string_view stored = upToZero(asText(memo_.subspan(start + 8, length)));
 
     std::string bytes;

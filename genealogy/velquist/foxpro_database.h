@@ -6,7 +6,7 @@
 //
 // Invariants, whatever the bytes hold:
 // - every field lies inside the record and every record inside the table's bytes, so a read
-//   never leaves the input: the record count is cut to the records the bytes hold, descriptors
+//   never leaves the input: the records read are those the bytes hold, descriptors
 //   stop at the 0x0D terminator (a Visual FoxPro backlink follows it) and at the header's end;
 // - a memo block outside the memo file, a block size of 0 or a length past the end reads as an
 //   empty memo;
@@ -53,13 +53,20 @@ public:
     // Whether the file holds the whole header: its 32 bytes and the field descriptors up to the
     // header size it gives. A table without one reads no records.
     bool HeaderIntact() const { return headerIntact_; }
-    // The record count the header gives, before it is cut to what the file holds.
+    // The record count the header gives. The records read are those the file holds: fewer when
+    // it is cut short, more when the count was damaged to a smaller value (whole records past it
+    // are read too).
     std::uint32_t DeclaredRecordCount() const { return declaredRecordCount_; }
     std::uint32_t RecordCount() const { return recordCount_; }
     std::uint16_t HeaderSize() const { return headerSize_; }
     std::uint16_t RecordSize() const { return recordSize_; }
     const std::vector<TFoxProField>& Fields() const { return fields_; }
     std::uint16_t MemoBlockSize() const { return memoBlockSize_; }
+    // Whether a memo file was found beside the table (for bytes: whether memo bytes were given).
+    bool HasMemoFile() const { return !memo_.empty(); }
+    // The memos asked for so far (a block above 0) that the memo file does not hold whole: every
+    // one when the memo file is missing, those past its end when it is cut short.
+    std::size_t UnreadMemos() const { return unreadMemos_; }
 
     // --- Cursor -------------------------------------------------------------------------------
     std::uint32_t RecNo() const { return recNo_; }
@@ -85,7 +92,7 @@ public:
     std::string GetFieldMemo(int index) const;
     // The memo text at a block: its bytes up to the first zero byte, each pair of end-of-file
     // marks (26, 26) removed and each byte 141 made a carriage return. Empty for a block of 0 or
-    // below and for a block that the memo file does not hold whole.
+    // below and for a block that the memo file does not hold whole, which UnreadMemos counts.
     std::string ReadMemo(std::int64_t block) const;
 
 private:
@@ -108,6 +115,7 @@ private:
     std::vector<TFoxProField> fields_;
     std::uint16_t memoBlockSize_ = 0;
     std::uint32_t recNo_ = 0;
+    mutable std::size_t unreadMemos_ = 0;
 };
 
 // The file in `folder` whose name equals `name` ignoring ASCII case (the exact name first), or

@@ -68,6 +68,9 @@ public:
         warnOfShortTable(tables_.Families, "_F");
         warnOfShortTable(tables_.Children, "_C");
         warnOfShortTable(tables_.Events, "_E");
+        warnOfUnreadMemos(tables_.Places, "_P", "the places' notes, which hold their coordinates");
+        warnOfUnreadMemos(tables_.FactTypes, "_T", "the fact types' sentences");
+        warnOfUnreadMemos(tables_.Events, "_E", "the events' descriptions");
     }
 
     // Why the individuals table cannot be imported, or nothing: it must hold at least one
@@ -100,6 +103,23 @@ private:
             reader_.Warn(name + " is damaged: its header cannot be read, so it adds nothing.");
         else if (table->RecordCount() < table->DeclaredRecordCount())
             reader_.Warn(EndsEarlyWarning(name, table->RecordCount(), table->DeclaredRecordCount(), "records"));
+        else if (table->RecordCount() > table->DeclaredRecordCount())
+            reader_.Warn(UnderstatedCountWarning("The header of " + name, table->DeclaredRecordCount(), table->RecordCount(), "records"));
+    }
+
+    // Memos (coordinates, descriptions, sentences) that a missing or cut memo file loses.
+    void warnOfUnreadMemos(const std::optional<TFoxProDatabase>& table, std::string_view suffix, std::string_view what)
+    {
+        if (!table || !table->GetActive() || table->UnreadMemos() == 0)
+            return;
+        std::filesystem::path memo = table->FileName().empty() ? std::string("the ") + std::string(suffix) + " memo file"
+                                                               : table->FileName();
+        if (!table->FileName().empty())
+            memo.replace_extension(".fpt");
+        const std::size_t lost = table->UnreadMemos();
+        reader_.Warn(memo.string() + (table->HasMemoFile() ? " ends early" : " is missing") + ": " + CountText(lost) +
+                     (lost == 1 ? " memo" : " memos") + " of " + tableName(*table, suffix) + " (" + std::string(what) +
+                     ") could not be read and " + (lost == 1 ? "is" : "are") + " empty");
     }
 
     // Calls `visit` with the table at each record that is not deleted.

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -552,6 +554,38 @@ TEST(FtmRoundTrip, StreamsBelowTheMiniStreamCutoffReadBack)
     EXPECT_EQ(fixtures::DescribeTree(db), fixtures::DescribeTree(tree));
 }
 
+// A stream whose size in the directory was damaged to a smaller value: what its sectors hold past
+// the size is read all the same, and a warning says so.
+TEST(FtmReader, StreamSizesDamagedToSmallerValuesAreReadOnAndWarnedOf)
+{
+    TGenDatabase whole;
+    fixtures::LoadSyntheticTree(whole, {500, 13});
+    const std::vector<std::byte> good = fixtures::WriteFtmBytes(whole);
+    ScratchFolder folder;
+    const std::string fileName = folder / "whole.ftw";
+    fixtures::WriteFileBytes(fileName, good);
+    const testing_support::Imported wholeImport(fileName, GenReaderClass<TFTMReader>());
+    ASSERT_TRUE(wholeImport.ok);
+    ASSERT_TRUE(wholeImport.warnings().empty()) << testing_support::WarningLines(wholeImport);
+    const std::size_t auxBlocks = 4096;  // below the blocks the tree fills: halved further below
+    for (const auto& [stream, size, warning] :
+         {std::tuple{u"IND.DB", std::uint32_t{501 * 128 / 2},
+                     std::string("The directory entry of IND.DB declares 249 records, but the file holds 500; all were read")},
+          std::tuple{u"AUX.DB", std::uint32_t{auxBlocks * 64 / 2},
+                     std::string("The directory entry of AUX.DB declares 2,047 blocks, but the file holds ")}}) {
+        SCOPED_TRACE(std::string(warning));
+        std::vector<std::byte> bytes = good;
+        fixtures::SetCompoundStreamSize(bytes, stream, size);
+        const std::string damaged = folder / "damaged.ftw";
+        fixtures::WriteFileBytes(damaged, bytes);
+        const testing_support::Imported imported(damaged, GenReaderClass<TFTMReader>());
+        ASSERT_TRUE(imported.ok) << imported.database.LastError();
+        ASSERT_EQ(imported.warnings().size(), 1u) << testing_support::WarningLines(imported);
+        EXPECT_TRUE(imported.warnings().front().starts_with(warning)) << imported.warnings().front();
+        EXPECT_EQ(fixtures::DescribeTree(imported.database), fixtures::DescribeTree(wholeImport.database));
+    }
+}
+
 TEST(FtmReader, BrokenChainsAndCutFilesSayWhatTheyLost)
 {
     TGenDatabase whole;
@@ -576,6 +610,14 @@ TEST(FtmReader, BrokenChainsAndCutFilesSayWhatTheyLost)
         {"the people's chain leaving the file", chainBroken(u"IND.DB", 100, 0x00FFFFFF),
          "IND.DB ends early: 399 of 500 records read (its sector chain leaves the file after 100 of 126 sectors)"},
         {"the auxiliary chain at a free sector", chainBroken(u"AUX.DB", 3, fixtures::kFreeSector), ""},
+        {"the auxiliary stream's name damaged",
+         [&] {
+             std::vector<std::byte> bytes = good;
+             fixtures::RenameCompoundStream(bytes, u"AUX.DB", u'F');
+             return bytes;
+         }(),
+         "AUX.DB cannot be read: the file's families, its own fact types and the facts and texts kept there were not "
+         "imported"},
         {"the file cut to three quarters", fixtures::CutBytes(good, 0.75), ""},
         {"the file cut in half", fixtures::CutBytes(good, 0.5), ""},
     };
@@ -589,10 +631,10 @@ TEST(FtmReader, BrokenChainsAndCutFilesSayWhatTheyLost)
         if (!imported.ok)
             continue;
         ASSERT_FALSE(imported.warnings().empty());
-        if (!c.warning.empty()) {
+        if (!c.warning.empty())
             EXPECT_EQ(imported.warnings().front(), c.warning);
+        if (c.warning.starts_with("IND.DB"))
             EXPECT_LT(imported.database.Individuals.GetCount(), whole.Individuals.GetCount());
-        }
     }
 }
 

@@ -8,7 +8,9 @@
 #include "fixtures/genealogy/damaged_files.h"
 #include "fixtures/genealogy/dbf_writer.h"
 #include "fixtures/genealogy/synthetic_tree.h"
+#include "genealogy/import_warnings.h"
 #include "places/mapped_file.h"
+#include "engine/core/base/byte_io.h"
 
 #include <gtest/gtest.h>
 
@@ -482,6 +484,36 @@ TEST(PafReader, FilesCutShortSayWhatTheyLost)
         for (const std::string& warning : imported.warnings())
             EXPECT_TRUE(warning.starts_with("The PAF file ends early: ")) << warning;
     }
+}
+
+// Header counts damaged to smaller values: the records the pages hold past them are read all the
+// same, and a warning says so for each.
+TEST(PafReader, CountsDamagedToSmallerValuesAreReadOnAndWarnedOf)
+{
+    TGenDatabase whole;
+    fixtures::LoadSyntheticTree(whole, {500, 3});
+    std::vector<std::byte> bytes = fixtures::WritePafBytes(whole);
+    ScratchFolder folder;
+    TGenDatabase read;
+    ASSERT_TRUE(OpenBytes(read, folder, "whole.paf", bytes, GenReaderClass<TPAFReader>()));
+    const std::vector<std::string> expected = fixtures::DescribeTree(read);
+    const auto individuals = engine::readLittleEndian<std::int32_t>(bytes.data() + paf::kIndividualCountAt);
+    const auto families = engine::readLittleEndian<std::int32_t>(bytes.data() + paf::kFamilyCountAt);
+    engine::writeLittleEndian(bytes.data() + paf::kIndividualCountAt, individuals / 2);
+    engine::writeLittleEndian(bytes.data() + paf::kFamilyCountAt, families / 2);
+    const std::string fileName = folder / "halved.paf";
+    fixtures::WriteFileBytes(fileName, bytes);
+    const testing_support::Imported imported(fileName, GenReaderClass<TPAFReader>());
+    ASSERT_TRUE(imported.ok) << imported.database.LastError();
+    EXPECT_EQ(imported.warnings(),
+              (std::vector<std::string>{
+                  "The header of the PAF file declares " + CountText(static_cast<std::size_t>(individuals / 2)) +
+                      " individual records, but the file holds " + CountText(static_cast<std::size_t>(individuals)) +
+                      "; all were read",
+                  "The header of the PAF file declares " + CountText(static_cast<std::size_t>(families / 2)) +
+                      " family records, but the file holds " + CountText(static_cast<std::size_t>(families)) +
+                      "; all were read"}));
+    EXPECT_EQ(fixtures::DescribeTree(imported.database), expected);
 }
 
 TEST(PafReader, HugeCountsCostNoMoreThanThePagesTheFileHas)

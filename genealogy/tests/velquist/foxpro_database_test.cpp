@@ -158,7 +158,8 @@ TEST(FoxProDatabase, DamagedHeadersStayInsideTheBytes)
         {"a table cut inside its second record", HandTable(), 5, 2, 1},
         {"a table cut inside its descriptors", HandTable(), 40, 1, 0},
         {"fields beyond the record", outside, 0, 3, 2},
-        {"no records", empty, 0, 2, 0},
+        // A count damaged to a smaller value: the records the bytes hold are read all the same.
+        {"a record count of 0 before two records", empty, 0, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

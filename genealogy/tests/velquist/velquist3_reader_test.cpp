@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 
 namespace orvane::genealogy {
@@ -244,6 +246,55 @@ TEST(Velquist3Reader, ReadsBackTheSyntheticTree)
     ASSERT_TRUE(imported.ok) << imported.database.LastError();
     testing_support::expectConsistent(imported.database);
     EXPECT_EQ(fixtures::DescribeTree(imported.database), fixtures::DescribeTree(original));
+}
+
+// Losses that used to be silent: memo files missing or cut (the places' coordinates, the events'
+// descriptions and the fact types' sentences are memos), and a record count damaged to a
+// smaller value, past which the table's records are read all the same.
+TEST(Velquist3Reader, LostMemosAndUnderstatedCountsAreWarnedOf)
+{
+    TGenDatabase whole;
+    fixtures::LoadSyntheticTree(whole, {500, 4});
+    const auto geocoded = [](const TGenDatabase& database) {
+        std::size_t count = 0;
+        for (const TGenPlace* place : database.Places)
+            count += place->IsGeocoded() ? 1 : 0;
+        return count;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& folder)> damage;
+        std::string warning;  // the start of the one warning
+        bool placesKeepCoordinates;
+    };
+    const Case cases[] = {
+        {"the places' memo file missing", [](const auto& folder) { std::filesystem::remove(folder / "tree_P.fpt"); },
+         "tree_P.fpt is missing: ", false},
+        {"the places' memo file cut in half", [](const auto& folder) { fixtures::CutFile(folder / "tree_P.fpt", 0.5); },
+         "tree_P.fpt ends early: ", false},
+        {"the events' memo file missing", [](const auto& folder) { std::filesystem::remove(folder / "tree_E.fpt"); },
+         "tree_E.fpt is missing: ", true},
+        {"the individuals' count halved",
+         [](const auto& folder) {
+             std::vector<std::byte> bytes = fixtures::ReadFileBytes(folder / "tree_I.dbf");
+             engine::writeLittleEndian(bytes.data() + 4, std::uint32_t{250});
+             fixtures::WriteFileBytes(folder / "tree_I.dbf", bytes);
+         },
+         "The header of tree_I.dbf declares 250 records, but the file holds 500; all were read", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        fixtures::WriteVelquist3(whole, folder / "tree.vqt");
+        c.damage(folder.path());
+        const Imported imported(folder / "tree.vqt", GenReaderClass<TVelquistReader>());
+        ASSERT_TRUE(imported.ok) << imported.database.LastError();
+        ASSERT_EQ(imported.warnings().size(), 1u) << testing_support::WarningLines(imported);
+        EXPECT_TRUE(imported.warnings().front().starts_with(c.warning)) << imported.warnings().front();
+        EXPECT_EQ(imported.database.Individuals.GetCount(), 500u);
+        EXPECT_EQ(geocoded(imported.database) == geocoded(whole), c.placesKeepCoordinates);
+    }
+    EXPECT_GT(geocoded(whole), 0u);
 }
 
 TEST(Velquist3Reader, DamagedTablesSayWhatTheyLost)
