@@ -4,11 +4,15 @@
 # Run by ctest with -DORVTOOL=... -DWORK=... (a scratch folder).
 file(MAKE_DIRECTORY "${WORK}")
 file(WRITE "${WORK}/numeric.ged" "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 DATE 5/1/1900\n0 TRLR\n")
-foreach(case "C||1 May 1900" "de_DE.UTF-8||5 Jan 1900" "C|--dmy|5 Jan 1900" "de_DE.UTF-8|--mdy|1 May 1900")
+# Each case: the locale, the flag (- for none) and the date read.
+foreach(case "C|-|1 May 1900" "de_DE.UTF-8|-|5 Jan 1900" "C|--dmy|5 Jan 1900" "de_DE.UTF-8|--mdy|1 May 1900")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 locale)
   list(GET parts 1 flag)
   list(GET parts 2 expected)
+  if(flag STREQUAL "-")
+    set(flag "")
+  endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=${locale} "${ORVTOOL}" import "${WORK}/numeric.ged" ${flag}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
