@@ -7,6 +7,13 @@
 // Tables read: PlaceTable, FactTypeTable, PersonTable with NameTable (the primary names),
 // FamilyTable, EventTable, and ChildTable (ChildID, FamilyID) for the child links; a file without
 // ChildTable imports without children and says so in a warning.
+//
+// A file is outside input that may be made to harm. Only tables of the file's own are read (a
+// view or a virtual table in a table's place fails the import); the connection refuses schema
+// functions that are not harmless and changes to its structure, no value may be longer than
+// 1 MiB, and SQLite's work is held to a budget for the file's size, past which the import fails
+// with a message. Damage SQLite reads past without an error is looked for first (its quick
+// check), and each table's row count is compared with the rows read; both are warned of.
 
 #include "genealogy/gen_reader.h"
 
