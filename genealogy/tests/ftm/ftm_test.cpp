@@ -631,10 +631,12 @@ TEST(FtmReader, BrokenChainsAndCutFilesSayWhatTheyLost)
         if (!imported.ok)
             continue;
         ASSERT_FALSE(imported.warnings().empty());
-        if (!c.warning.empty())
+        if (!c.warning.empty()) {
             EXPECT_EQ(imported.warnings().front(), c.warning);
-        if (c.warning.starts_with("IND.DB"))
+        }
+        if (c.warning.starts_with("IND.DB")) {
             EXPECT_LT(imported.database.Individuals.GetCount(), whole.Individuals.GetCount());
+        }
     }
 }
 
