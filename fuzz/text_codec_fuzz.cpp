@@ -1,11 +1,13 @@
 // Bytes from files in every encoding the program reads: decoding must give valid UTF-8 for any
-// input, and text decoded from a code page must encode back to the same bytes.
+// input, and text decoded from a fixed code page must encode back to the same bytes.
 #include "text/code_page.h"
+#include "text/icu_charset.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,5 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)utf8ToUtf16Bytes(bytes, order);
     }
     requireValidUtf8(encodeUtf8(decodeUtf8(bytes)));
+    // The sets ICU converts, single-byte and multi-byte: valid UTF-8, whatever the bytes; and the
+    // detector's guesses, each a set that can be opened.
+    static std::optional<TCharsetConverter> converters[] = {TCharsetConverter::Open("windows-1251"),
+                                                            TCharsetConverter::Open("ISO-8859-8"),
+                                                            TCharsetConverter::Open("Shift_JIS"),
+                                                            TCharsetConverter::Open("GB18030")};
+    for (auto& converter : converters) {
+        require(converter.has_value());
+        requireValidUtf8(converter->ToUtf8(bytes));
+    }
+    for (const TCharsetGuess& guess : GuessCharsets(bytes))
+        require(guess.name == "UTF-8" || TCharsetConverter::Open(guess.name).has_value());
     return 0;
 }
