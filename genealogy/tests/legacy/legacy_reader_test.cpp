@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <clocale>
 #include <fstream>
 #include <iterator>
@@ -412,11 +414,21 @@ TEST(LegacyReader, DamagedFilesSayWhatTheyLost)
          "Table tblER: pages " + std::to_string(eventPages[2]) + ", "},
         {"a file cut before any person", cutAfter(peoplePages[0] - 1), "None of the 500 people of table tblIR", ""},
     };
+    // libmdb's own lines about the damage ("error: reading page 44 failed.") never reach the
+    // standard error stream: they are one warning of the import.
+    std::size_t libraryWarnings = 0;
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string fileName = folder / "damaged.fdb";
         fixtures::WriteFileBytes(fileName, c.bytes);
+        testing::internal::CaptureStderr();
         const Imported imported(fileName, GenReaderClass<TLegacyReader>());
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.find("warning:"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("error:"), std::string::npos) << printed;
+        libraryWarnings += static_cast<std::size_t>(std::ranges::count_if(imported.warnings(), [](const std::string& warning) {
+            return warning.starts_with("The reader of Access databases reported ");
+        }));
         testing_support::ExpectNoSilentLoss(imported, whole);
         if (!c.error.empty()) {
             EXPECT_FALSE(imported.ok) << testing_support::WarningLines(imported) << imported.database.LastError();
@@ -444,6 +456,7 @@ TEST(LegacyReader, DamagedFilesSayWhatTheyLost)
             EXPECT_EQ(declared - read, whole.Events.GetCount() - imported.database.Events.GetCount()) << warning;
         }
     }
+    EXPECT_GT(libraryWarnings, 0u);
 }
 
 TEST(LegacyReader, ReadsAccess97FilesWithTheirReducedColumns)
