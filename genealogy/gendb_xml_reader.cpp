@@ -1,7 +1,6 @@
 #include "genealogy/gendb_xml.h"
 
 #include "genealogy/gendb_xml_pull.h"
-#include "genealogy/memory/gen_text_index.h"
 #include "text/code_page.h"
 #include "text/xml_declaration.h"
 
@@ -10,7 +9,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -520,21 +518,10 @@ private:
 
     // A date that does not fully read keeps the part that did, as importers do. The dates were
     // written by the program, every year as it is: none is read through the window of years meant
-    // for what people type. A large genealogy names the same dates many times over: each text of
-    // the document is read once.
-    TFlexDate dateOf(std::string_view text)
+    // for what people type.
+    static TFlexDate dateOf(std::string_view text)
     {
-        if (text.empty())
-            return {};
-        const bool inDocument = text.data() >= document_.data() && text.data() < document_.data() + document_.size();
-        if (!inDocument)
-            return StrToFlexDate(text, DateOrder::DayMonth, YearReading::Literal).date;
-        const std::uint32_t hash = TGenTextIndex<const TFlexDate>::HashOf(text);
-        if (const TFlexDate* known = dateIndex_.Find(text, hash))
-            return *known;
-        const TFlexDate& date = dates_.emplace_back(StrToFlexDate(text, DateOrder::DayMonth, YearReading::Literal).date);
-        dateIndex_.Add(text, hash, &date);
-        return date;
+        return StrToFlexDate(text, DateOrder::DayMonth, YearReading::Literal).date;
     }
 
     void readIndividuals(TXmlPullReader& xml)
@@ -639,9 +626,6 @@ private:
     std::size_t next_ = EventTypes;
     std::vector<EventElement> events_;
     std::vector<Reference> children_;
-    // The dates read, by their text in the document.
-    std::deque<TFlexDate> dates_;
-    TGenTextIndex<const TFlexDate> dateIndex_;
     // The lists events and families name their items in; each is whole before the first is named.
     IdLookup<TGenEventTypeList> eventTypes_{db_.EventTypes};
     IdLookup<TGenPlaceList> places_{db_.Places};
