@@ -258,12 +258,13 @@ pugi::xml_node NextWritable(pugi::xml_node node)
     return sibling;
 }
 
-// Escapes markup; controls become references, so the parser gives back exactly what was written
-// (a bare CR would come back as LF, and in attributes every line break as a blank).
+// Escapes markup. Of the control characters XML 1.0 allows only tab, line feed and carriage
+// return, even as references: those become references where the parser would not give them back
+// (a bare CR comes back as LF, and in attributes every line break and tab as a blank), and the
+// others are dropped, so that every XML reader takes the file.
 void AppendEscaped(std::string& out, std::string_view text, bool attribute)
 {
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -271,10 +272,17 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute)
         case '"':
             out += attribute ? "&quot;" : "\"";
             break;
+        case '\t':
+            out += attribute ? "&#9;" : "\t";
+            break;
+        case '\n':
+            out += attribute ? "&#10;" : "\n";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
         default:
-            if (byte < 0x20 && (attribute || (c != '\t' && c != '\n')))
-                out += "&#" + std::to_string(byte) + ';';
-            else
+            if (static_cast<unsigned char>(c) >= 0x20)
                 out += c;
         }
     }

@@ -6,6 +6,9 @@
 //   <?xml version="1.0" encoding="windows-1252"?>LF<root><a>1</a><b/>...</root>LF
 //
 // - 8-bit windows-1252 text; a character that code page lacks is written as "&#N;".
+// - Of the control characters only tab, line feed and carriage return are written, which is all
+//   XML 1.0 allows; the others are left out. A reader still takes "&#1;" and the like, which
+//   files written before hold.
 // - The declaration and the document element are each followed by one line feed; inside the
 //   document element nothing is indented and no line break is written. An element with neither
 //   text nor children is one self-closing tag.

@@ -158,6 +158,44 @@ TEST(AppXMLDocument, Windows1252WithReferencesForWhatItLacksReadsBack)
     EXPECT_EQ(back.ToBytes(), bytes);
 }
 
+// XML 1.0 allows no control character but tab, line feed and carriage return, not even as a
+// reference: the others are left out, so that any XML reader takes the file; files written with
+// "&#1;" before still read.
+TEST(AppXMLDocument, WritesOnlyTheControlCharactersXmlAllows)
+{
+    const std::string text = std::string("a\x01" "b\x08" "c\x1F" "\td\re\nf\x7F");
+    const auto checkBytes = [](const std::string& bytes) {
+        for (const char c : bytes)
+            EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') << int(c) << " in " << bytes;
+        for (std::size_t at = bytes.find("&#"); at != std::string::npos; at = bytes.find("&#", at + 1)) {
+            const std::string reference = bytes.substr(at, bytes.find(';', at) - at + 1);
+            EXPECT_TRUE(reference == "&#9;" || reference == "&#10;" || reference == "&#13;") << reference;
+        }
+    };
+    TAppXMLDocument document;
+    TAppXMLElement item = document.Root().AddElement("mapitem");
+    item.SetText(text);
+    item.SetAttribute("id", text);
+    const std::string bytes = document.ToBytes();
+    checkBytes(bytes);
+    const TAppXMLDocument back = TAppXMLDocument::FromBytes(bytes);
+    EXPECT_EQ(back.Root().Element("mapitem").Text(), "abc\td\re\nf\x7F");
+    EXPECT_EQ(back.Root().Element("mapitem").Attribute("id"), "abc\td\re\nf\x7F");
+
+    // The writer that streams its elements writes the same.
+    std::string streamed;
+    TAppXMLWriter writer([&streamed](std::string_view chunk) { streamed += chunk; });
+    writer.Open("mapitem");
+    writer.SetAttribute("id", text);
+    writer.SetText(text + "\xC3\xA9");
+    writer.Finish();
+    checkBytes(streamed);
+    EXPECT_NE(streamed.find("id=\"abc&#9;d&#13;e&#10;f\x7F\">abc\td&#13;e\nf\x7F\xE9<"), std::string::npos) << streamed;
+
+    const TAppXMLDocument old = TAppXMLDocument::FromBytes("<root><mapitem>a&#1;b&#31;c</mapitem></root>");
+    EXPECT_EQ(old.Root().Element("mapitem").Text(), "a\x01" "b\x1F" "c");
+}
+
 TEST(AppXMLDocument, ReadsUtf8DocumentsAndNamesWhatIsMalformed)
 {
     const TAppXMLDocument utf8 =
