@@ -5,6 +5,7 @@
 #include "places/coordinate_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace orvane::atlas {
@@ -29,6 +30,19 @@ std::string_view FieldText(const std::vector<std::string>& row, const TPlaceFiel
     return Trimmed(row[*column]);
 }
 
+// A coordinate in the user's decimal separator, else with a '.': a comma-separated file cannot
+// hold an unquoted "51,5", and tables made elsewhere write "51.5" whatever the reader's locale.
+double CoordinateOf(std::string_view text, bool isLatitude, char decimalSeparator)
+{
+    const auto read = [&](char separator) {
+        return isLatitude ? places::StrToLatitude(text, separator) : places::StrToLongitude(text, separator);
+    };
+    std::optional<double> value = read(decimalSeparator);
+    if (!value && decimalSeparator != '.')
+        value = read('.');
+    return value.value_or(0);
+}
+
 bool RowIsBlank(const std::vector<std::string>& row)
 {
     return std::ranges::all_of(row, [](const std::string& field) { return Trimmed(field).empty(); });
@@ -43,9 +57,8 @@ TPlaceMarker MakePlaceMarker(const std::vector<std::string>& row, const TPlaceFi
     marker.Label = FieldText(row, matching, TPlaceField::Label);
     marker.Date = genealogy::StrToFlexDate(FieldText(row, matching, TPlaceField::Date), formats.DateOrder).date;
     marker.Name = FieldText(row, matching, TPlaceField::Place);
-    marker.SetLatitude(places::StrToLatitude(FieldText(row, matching, TPlaceField::Latitude), formats.DecimalSeparator).value_or(0));
-    marker.SetLongitude(
-        places::StrToLongitude(FieldText(row, matching, TPlaceField::Longitude), formats.DecimalSeparator).value_or(0));
+    marker.SetLatitude(CoordinateOf(FieldText(row, matching, TPlaceField::Latitude), true, formats.DecimalSeparator));
+    marker.SetLongitude(CoordinateOf(FieldText(row, matching, TPlaceField::Longitude), false, formats.DecimalSeparator));
     marker.Visible = FieldText(row, matching, TPlaceField::Visible) != "No";
     marker.DrawLine = FieldText(row, matching, TPlaceField::DrawLine) != "No";
     return marker;

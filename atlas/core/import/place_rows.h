@@ -6,7 +6,9 @@
 // A row gives one marker: each of the seven fields takes the text of its matched column,
 // trimmed (empty when unmatched or when the row is shorter); the date is parsed with the
 // program's order of day and month and kept as far as it was understood; a latitude or
-// longitude that cannot be read gives 0; Visible and Draw Line are false only for "No" (exactly).
+// longitude is read with the program's decimal separator and, failing that, with a '.' (a
+// comma-separated file cannot hold an unquoted "51,5"); one that cannot be read gives 0; Visible
+// and Draw Line are false only for "No" (exactly).
 // A row whose every field is empty or blank gives no marker: a blank line in a file adds nothing.
 
 #include <cstddef>

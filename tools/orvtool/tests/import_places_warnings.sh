@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # orvtool import-places tells what the reader noticed as "warning: ..." lines on stderr and still
 # imports: a spreadsheet whose first sheet is a chart is read from its worksheet, with a warning
-# naming both. Skipped (77) when the gazetteer was not built.
+# naming both. Coordinates written with '.' read under a comma-decimal locale too. Skipped (77)
+# when the gazetteer was not built.
 # Usage: import_places_warnings.sh ORVTOOL SPREADSHEET PLACEDB WORKDIR
 set -euo pipefail
 orvtool=$1 sheet=$2 placedb=$3 work=$4
@@ -18,4 +19,20 @@ grep -q '^markers 2$' out.txt || { echo "markers:"; cat out.txt; exit 1; }
 printf 'Label,Latitude,Longitude\nLondon,51.5,-0.12\n' > plain.csv
 "$orvtool" import-places plain.csv --placedb "$placedb" --out b.orvl > /dev/null 2> err.txt
 [ ! -s err.txt ] || { echo "warnings for a plain file:"; cat err.txt; exit 1; }
+
+# Coordinates written with '.' keep their places where the decimal separator is a comma (and a
+# quoted "51,22" reads there too): Kent is not geocoded, and stays in Kent.
+printf 'Label,Place,Latitude,Longitude\nKent,Kent,51.2,0.5\nDeal,Deal,"51,22",1.4\n' > points.csv
+for locale in C de_DE.UTF-8; do
+  LC_ALL=$locale "$orvtool" import-places points.csv --placedb "$placedb" --out "p-$locale.orvl" > out.txt 2> err.txt ||
+    { echo "import-places under $locale failed:"; cat err.txt; exit 1; }
+  grep -q '^markers 2$' out.txt || { echo "under $locale:"; cat out.txt; exit 1; }
+  "$orvtool" kml "p-$locale.orvl" "p-$locale.kml" > /dev/null
+  grep -q '<name>Kent</name><Point><coordinates>0.5,51.2,0</coordinates>' "p-$locale.kml" ||
+    { echo "under $locale Kent is not at 0.5, 51.2:"; cat "p-$locale.kml"; exit 1; }
+done
+grep -q '<name>Deal</name><Point><coordinates>1.4,51.22,0</coordinates>' p-de_DE.UTF-8.kml ||
+  { echo "a quoted 51,22 did not read under de_DE:"; cat p-de_DE.UTF-8.kml; exit 1; }
+grep -q '^geocoded 0$' out.txt || { echo "places were geocoded under de_DE:"; cat out.txt; exit 1; }
+
 echo "reader warnings printed"

@@ -130,6 +130,20 @@ TEST_F(PlaceRows, CoordinatesAndDatesReadTheUsersWay)
     EXPECT_EQ(monthFirst.Date.Date1.Month, 3);
     EXPECT_EQ(monthFirst.Latitude, 515000000);
     EXPECT_EQ(monthFirst.Longitude, 0);
+    // Where the separator is a comma a '.' reads too: a table written elsewhere, or a
+    // comma-separated file, which cannot hold an unquoted "51,5". A comma never reads for a '.'.
+    const TPlaceMarker point =
+        MakePlaceMarker({"", "51.5", "-0.12"}, matching, LocaleFormats{',', genealogy::DateOrder::DayMonth});
+    EXPECT_EQ(point.Latitude, 515000000);
+    EXPECT_EQ(point.Longitude, -1200000);
+    const TPlaceMarker dms =
+        MakePlaceMarker({"", "51 30 26.46 N", "0,5 W"}, matching, LocaleFormats{',', genealogy::DateOrder::DayMonth});
+    EXPECT_EQ(dms.Latitude, 515073500);
+    EXPECT_EQ(dms.Longitude, -5000000);
+    const TPlaceMarker commaForPoint =
+        MakePlaceMarker({"", "51,5", "91.5"}, matching, LocaleFormats{'.', genealogy::DateOrder::DayMonth});
+    EXPECT_EQ(commaForPoint.Latitude, 0);
+    EXPECT_EQ(commaForPoint.Longitude, 915000000);
     // The spreadsheet's date text reads in either order.
     for (const auto order : {genealogy::DateOrder::DayMonth, genealogy::DateOrder::MonthDay}) {
         const TPlaceMarker dated = MakePlaceMarker({"1 May 1900", "", ""}, matching, LocaleFormats{'.', order});
