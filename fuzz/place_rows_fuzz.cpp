@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the place import's text readers: the first byte chooses tab-delimited
 // or comma-separated text, the rest is the file. Every file must give rows and end, never crash
-// or hang, and every field must be valid UTF-8. The same bytes as one comma-separated line must
-// lose no text: the fields hold no more bytes than the line, and a line without quotes is its
-// fields joined by commas.
+// or hang; every field must be valid UTF-8 without NULs, and the warnings stay within their limit.
+// The same bytes as one comma-separated line must lose no text: the fields hold no more bytes
+// than the line, and a line without quotes is its fields joined by commas.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,8 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (++rows > size)
             __builtin_trap();
         for (const std::string& field : fields)
-            if (!orvane::text::IsValidUtf8(field))
+            if (!orvane::text::IsValidUtf8(field) || field.find('\0') != std::string::npos)
                 __builtin_trap();
     }
+    // The end is known once reached, and the warnings stay within their limit.
+    if (!reader->AtEnd() || reader->Warnings().size() > TTextDataReader::kMaxWarnings + 1)
+        __builtin_trap();
     return 0;
 }

@@ -1,6 +1,7 @@
-// Places in and out: orvtool import-rows prints the rows a place import reads from a file,
-// import-places runs the place import wizard's work on an atlas, kml exports an atlas's visible
-// markers as a KML file.
+// Places in and out: orvtool import-rows prints the rows a place import reads from a file (and
+// the reader's warnings on stderr), import-places runs the place import wizard's work on an atlas
+// (its warnings, and what the wizard says of a table that gives no places, on stderr), kml
+// exports an atlas's visible markers as a KML file. Warnings are "warning: ..." lines.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -108,12 +109,26 @@ int ImportRows(const Invocation& call)
     try {
         const std::unique_ptr<TTextDataReader> reader = OpenReader(*format, file, separator);
         std::vector<std::string> fields;
+        std::optional<std::vector<std::string>> headers;
+        std::size_t rows = 0;
         while (reader->ReadLine(fields)) {
             for (std::size_t i = 0; i < fields.size(); ++i)
                 call.out << (i > 0 ? "\t" : "") << Escaped(fields[i]);
             call.out << "\n";
+            if (!headers)
+                headers = fields;
+            else
+                ++rows;
         }
         call.out << "encoding " << reader->EncodingName() << "\n";
+        for (const std::string& warning : reader->Warnings())
+            call.err << "warning: " << warning << "\n";
+        // What the import wizard says of the table on its fields page, its columns matched as the
+        // wizard matches them in advance.
+        TPlaceFieldMatching matching(headers.value_or(std::vector<std::string>{}));
+        matching.Prematch();
+        for (const std::string& note : PlaceTableNotes(file, *format, matching, rows == 0))
+            call.err << "warning: " << note << "\n";
     } catch (const std::exception& error) {
         call.err << "orvtool import-rows: " << error.what() << "\n";
         return 1;
@@ -167,7 +182,9 @@ int ImportPlaces(const Invocation& call)
 
     auto& set = data.MapItems().AddItem<TOVPlaceMarkers>();
     std::size_t added = 0;
+    std::size_t rowsRead = 0;
     std::unique_ptr<TTextDataReader> reader;
+    TPlaceFieldMatching matching;
     // What the reader noticed goes out whether or not the rows could all be read.
     const auto printWarnings = [&call, &reader] {
         if (reader)
@@ -178,17 +195,21 @@ int ImportPlaces(const Invocation& call)
         reader = OpenReader(*format, file, ProgramDecimalSeparator());
         std::vector<std::string> headers;
         reader->ReadLine(headers);
-        TPlaceFieldMatching matching(headers);
+        matching = TPlaceFieldMatching(headers);
         matching.Prematch();
         for (const TPlaceField field : kPlaceFields)
             call.out << "match " << matching.FieldRowText(field) << "\n";
-        added = ImportPlaceRows(*reader, matching, set, ProgramLocaleFormats());
+        added = ImportPlaceRows(*reader, matching, set, ProgramLocaleFormats(),
+                                [&rowsRead](std::size_t read) { rowsRead = read; });
     } catch (const std::exception& error) {
         printWarnings();
         call.err << "orvtool import-places: " << error.what() << "\n";
         return 1;
     }
     printWarnings();
+    // A table that gave nothing, or seems split wrongly, is said to be so as the wizard says it.
+    for (const std::string& note : PlaceImportNotes(file, *format, matching, rowsRead, added))
+        call.err << "warning: " << note << "\n";
     // The file's rows are all read: its mapping goes before the markers are placed and saved.
     reader.reset();
     TPlaceSearch search;
@@ -241,7 +262,8 @@ int Kml(const Invocation& call)
 }
 
 const CommandRegistration importRows{{"import-rows", "[--format csv|tab|xls] [--decimal .|,] FILE",
-                                      "the rows a place import reads from a file, fields tab-separated, then the encoding",
+                                      "the rows a place import reads from a file, fields tab-separated, then the encoding; the "
+                                      "reader's warnings and what the import would say of the table on stderr",
                                       ImportRows}};
 const CommandRegistration importPlaces{
     {"import-places", "FILE [--format csv|tab|xls] [--atlas IN.orvl] [--placedb FILE] --out OUT.orvl",

@@ -5,6 +5,7 @@
 #include "places/coordinate_text.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -43,9 +44,37 @@ double CoordinateOf(std::string_view text, bool isLatitude, char decimalSeparato
     return value.value_or(0);
 }
 
-bool RowIsBlank(const std::vector<std::string>& row)
+// Nothing for the fields a marker shows: the flags alone make no place.
+bool GivesNoPlace(const std::vector<std::string>& row, const TPlaceFieldMatching& matching)
 {
-    return std::ranges::all_of(row, [](const std::string& field) { return Trimmed(field).empty(); });
+    return std::ranges::all_of(
+        std::array{TPlaceField::Label, TPlaceField::Date, TPlaceField::Place, TPlaceField::Latitude, TPlaceField::Longitude},
+        [&](TPlaceField field) { return FieldText(row, matching, field).empty(); });
+}
+
+std::string NameOf(const std::filesystem::path& fileName)
+{
+    return fileName.filename().string();
+}
+
+// The separator that the one column of a header row seems to hold, by its name; nothing.
+std::optional<std::string_view> SeparatorInOneColumn(const std::vector<std::string>& headers, TPlaceFileFormat format)
+{
+    if (headers.size() != 1)
+        return std::nullopt;
+    const std::string& header = headers.front();
+    if (header.find(';') != std::string::npos)
+        return "semicolons";
+    if (header.find('\t') != std::string::npos)
+        return "tabs";
+    if (format != TPlaceFileFormat::CommaSeparated && header.find(',') != std::string::npos)
+        return "commas";
+    return std::nullopt;
+}
+
+bool NothingMatched(const TPlaceFieldMatching& matching)
+{
+    return std::ranges::none_of(kPlaceFields, [&](TPlaceField field) { return matching.MatchedColumn(field).has_value(); });
 }
 
 }  // namespace
@@ -72,7 +101,7 @@ std::size_t ImportPlaceRows(TTextDataReader& reader, const TPlaceFieldMatching& 
     std::vector<std::string> row;
     while (reader.ReadLine(row)) {
         ++read;
-        if (!RowIsBlank(row)) {
+        if (!GivesNoPlace(row, matching)) {
             markers.Add(std::make_unique<TPlaceMarker>(MakePlaceMarker(row, matching, formats)));
             ++added;
         }
@@ -80,6 +109,36 @@ std::size_t ImportPlaceRows(TTextDataReader& reader, const TPlaceFieldMatching& 
             afterRow(read);
     }
     return added;
+}
+
+std::vector<std::string> PlaceTableNotes(const std::filesystem::path& fileName, TPlaceFileFormat format,
+                                         const TPlaceFieldMatching& matching, bool noRowsBelow)
+{
+    const std::string name = NameOf(fileName);
+    std::vector<std::string> notes;
+    if (matching.Headers().empty() && noRowsBelow) {
+        notes.push_back("No places were read from " + name + ": it holds no rows.");
+        return notes;
+    }
+    if (noRowsBelow)
+        notes.push_back("No places were read from " + name + ": it has no rows below its header row.");
+    else if (std::ranges::all_of(matching.Headers(), [](const std::string& header) { return Trimmed(header).empty(); }))
+        notes.push_back("The first row of " + name + " is empty: it should name the columns.");
+    if (const std::optional<std::string_view> separator = SeparatorInOneColumn(matching.Headers(), format))
+        notes.push_back(name + " has one column; is it separated by " + std::string(*separator) + "?");
+    if (!matching.Headers().empty() && NothingMatched(matching))
+        notes.push_back("None of the columns of " + name + " is matched to a field.");
+    return notes;
+}
+
+std::vector<std::string> PlaceImportNotes(const std::filesystem::path& fileName, TPlaceFileFormat format,
+                                          const TPlaceFieldMatching& matching, std::size_t rowsRead, std::size_t added)
+{
+    std::vector<std::string> notes = PlaceTableNotes(fileName, format, matching, rowsRead == 0);
+    const bool said = std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("No places"); });
+    if (added == 0 && !said)
+        notes.insert(notes.begin(), "No places were read from " + NameOf(fileName) + ".");
+    return notes;
 }
 
 std::string TitleForImportedFile(const std::filesystem::path& fileName)

@@ -9,7 +9,8 @@
 // longitude is read with the program's decimal separator and, failing that, with a '.' (a
 // comma-separated file cannot hold an unquoted "51,5"); one that cannot be read gives 0; Visible
 // and Draw Line are false only for "No" (exactly).
-// A row whose every field is empty or blank gives no marker: a blank line in a file adds nothing.
+// A row with nothing for the label, date, place, latitude and longitude (a blank line, or a row
+// whose text is all in columns matched to no field) gives no marker: it would be an empty one.
 
 #include <cstddef>
 #include <filesystem>
@@ -19,13 +20,13 @@
 #include <vector>
 
 #include "atlas/core/import/place_field_matching.h"
+#include "atlas/core/import/text_data_reader.h"
 #include "atlas/core/markers/place_marker.h"
 #include "atlas/core/util/locale_formats.h"
 
 namespace orvane::atlas {
 
 class TOVPlaceMarkers;
-class TTextDataReader;
 
 // The marker of one row.
 TPlaceMarker MakePlaceMarker(const std::vector<std::string>& row, const TPlaceFieldMatching& matching,
@@ -35,6 +36,25 @@ TPlaceMarker MakePlaceMarker(const std::vector<std::string>& row, const TPlaceFi
 // `afterRow` (may be empty) is called after each row read, with the number of rows read so far.
 std::size_t ImportPlaceRows(TTextDataReader& reader, const TPlaceFieldMatching& matching, TOVPlaceMarkers& markers,
                             const LocaleFormats& formats, const std::function<void(std::size_t)>& afterRow = {});
+
+// What the user is told of a table whose header row was read (`headers`, of the file
+// `fileName`) when it will give no places, or looks wrongly split; nothing for a table that
+// looks right. `noRowsBelow`: the reader is at its end. In this order, each when it applies:
+//   "No places were read from NAME: it holds no rows."          (not even a header row)
+//   "No places were read from NAME: it has no rows below its header row."
+//   "The first row of NAME is empty: it should name the columns."
+//   "NAME has one column; is it separated by semicolons?"       (tabs, or commas for a format
+//                                                                that does not split at them)
+//   "None of the columns of NAME is matched to a field."
+// NAME is the file's name without its folder.
+std::vector<std::string> PlaceTableNotes(const std::filesystem::path& fileName, TPlaceFileFormat format,
+                                         const TPlaceFieldMatching& matching, bool noRowsBelow);
+
+// What the user is told after an import that read `rowsRead` rows after the header and added
+// `added` markers: the notes above and, when nothing was added and no note says so yet,
+// "No places were read from NAME." first.
+std::vector<std::string> PlaceImportNotes(const std::filesystem::path& fileName, TPlaceFileFormat format,
+                                          const TPlaceFieldMatching& matching, std::size_t rowsRead, std::size_t added);
 
 // The title an untitled set takes after an import: the file's name without folder and extension.
 std::string TitleForImportedFile(const std::filesystem::path& fileName);

@@ -27,6 +27,14 @@ void TTextDataReader::FailToOpen(const std::string& reason) const
     throw ETextDataError("Cannot open " + fileName_ + ": " + reason);
 }
 
+void TTextDataReader::Warn(std::string text)
+{
+    if (warnings_.size() < kMaxWarnings)
+        warnings_.push_back(std::move(text));
+    else if (warnings_.size() == kMaxWarnings)
+        warnings_.push_back("Further warnings were left out.");
+}
+
 TTextLineReader::TTextLineReader(const std::filesystem::path& fileName) : TTextDataReader(fileName)
 {
     try {
@@ -34,11 +42,23 @@ TTextLineReader::TTextLineReader(const std::filesystem::path& fileName) : TTextD
     } catch (const std::system_error& error) {
         FailToOpen(error.code().message());
     }
+    WarnOfDroppedNuls();
 }
 
 TTextLineReader::TTextLineReader(const std::filesystem::path& fileName, std::string bytes)
     : TTextDataReader(fileName), lines_(std::make_unique<TTextFileLines>(std::move(bytes)))
 {
+    WarnOfDroppedNuls();
+}
+
+void TTextLineReader::WarnOfDroppedNuls()
+{
+    const std::size_t dropped = lines_->DroppedNuls();
+    if (dropped == 1)
+        Warn("Line " + std::to_string(lines_->FirstNulLine()) + ": a NUL character was dropped; the rest of the text was kept.");
+    else if (dropped > 1)
+        Warn(std::to_string(dropped) + " NUL characters were dropped, the first on line " +
+             std::to_string(lines_->FirstNulLine()) + "; the rest of the text was kept.");
 }
 
 bool TTabTextReader::ReadLine(std::vector<std::string>& fields)
@@ -54,27 +74,59 @@ bool TTabTextReader::ReadLine(std::vector<std::string>& fields)
 bool TCommaTextReader::ReadLine(std::vector<std::string>& fields)
 {
     TTextDataReader::ReadLine(fields);
+    const std::size_t lineNumber = Lines().Mark().Line;
     const std::optional<std::string_view> line = Lines().NextLine();
     if (!line)
         return false;
+    if (overlongCellLine_)
+        FollowOverlongCell(*line, lineNumber);
     // A cell of several lines continues the line's record over the next lines.
     SplitCSVLine(*line, fields, kMaxFields,
-                 [this](std::string_view first, std::size_t quote, std::vector<std::string>& row) {
-                     return ReadJoined(first, quote, row);
+                 [this, lineNumber](std::string_view first, std::size_t quote, std::vector<std::string>& row) {
+                     return ReadJoined(first, lineNumber, quote, row);
                  });
+    if (!headerWidth_)
+        headerWidth_ = fields.size();
     return true;
 }
 
-bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t quote, std::vector<std::string>& fields)
+namespace {
+
+// Where the quoted field that is open at the start of `line` closes: the first quote that is
+// not one of a doubled pair; nothing when it runs on past the line.
+std::optional<std::size_t> ClosingQuoteOf(std::string_view line)
+{
+    for (std::size_t at = line.find('"'); at != std::string_view::npos; at = line.find('"', at + 2)) {
+        if (at + 1 >= line.size() || line[at + 1] != '"')
+            return at;
+    }
+    return std::nullopt;
+}
+
+std::string LineRange(std::size_t first, std::size_t last)
+{
+    return last == first + 1 ? "Lines " + std::to_string(first) + " and " + std::to_string(last)
+                             : "Lines " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+}  // namespace
+
+bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t lineNumber, std::size_t quote,
+                                  std::vector<std::string>& fields)
 {
     TTextFileLines& lines = Lines();
-    const std::size_t afterLine = lines.Position();
+    const TTextFileMark afterLine = lines.Mark();
     const std::size_t kept = fields.size();
     std::string record(line.substr(quote));
     std::size_t recordSize = line.size();  // the limit counts the whole first line
+    bool overlong = true;
     for (std::size_t joined = 1; joined < kMaxRecordLines; ++joined) {
         const std::optional<std::string_view> next = lines.NextLine();
-        if (!next || recordSize + 1 + next->size() > kMaxRecordBytes)
+        if (!next) {
+            overlong = false;
+            break;
+        }
+        if (recordSize + 1 + next->size() > kMaxRecordBytes)
             break;
         record += '\n';
         record += *next;
@@ -86,14 +138,62 @@ bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t quote, std:
         rules.FieldLimit = kMaxFields;
         rules.CloseAfterLineBreaks = true;
         const TCSVScan scan = ScanCSVRecord(record, fields, rules);
-        if (scan.Result == TCSVScan::State::Complete)
-            return true;
-        if (scan.Result == TCSVScan::State::Broken)
+        if (scan.Result == TCSVScan::State::Complete) {
+            const std::size_t row = LineReadingAsARow(record);
+            if (row == 0)
+                return true;
+            Warn(LineRange(lineNumber, lineNumber + row) + " were read as rows: the quote on line " +
+                 std::to_string(lineNumber) + " is closed only by the ditto mark (\") that begins line " +
+                 std::to_string(lineNumber + row) + ".");
+            overlong = false;
             break;
+        }
+        if (scan.Result == TCSVScan::State::Broken) {
+            overlong = false;
+            break;
+        }
     }
+    // Past the limits the lines are rows; the lines read next tell whether the cell closes.
+    if (overlong)
+        overlongCellLine_ = lineNumber;
     fields.resize(kept);
     lines.Seek(afterLine);
     return false;
+}
+
+std::size_t TCommaTextReader::LineReadingAsARow(std::string_view record) const
+{
+    std::size_t number = 0;
+    for (std::size_t end = record.find('\n'); end != std::string_view::npos; end = record.find('\n', end + 1)) {
+        ++number;
+        std::string_view line = record.substr(end + 1);
+        line = line.substr(0, line.find('\n'));
+        // A line begins inside the quoted cell: a quote there that is not doubled closes it.
+        if (line.empty() || line[0] != '"' || (line.size() > 1 && line[1] == '"'))
+            continue;
+        std::vector<std::string> row;
+        SplitCSVLine(line, row, kMaxFields);
+        if (row.size() >= std::max<std::size_t>(headerWidth_.value_or(1), 1))
+            return number;
+    }
+    return 0;
+}
+
+void TCommaTextReader::FollowOverlongCell(std::string_view line, std::size_t lineNumber)
+{
+    const std::size_t opened = *overlongCellLine_;
+    const std::optional<std::size_t> close = ClosingQuoteOf(line);
+    if (!close) {
+        if (lineNumber - opened >= kOverlongLookLines)
+            overlongCellLine_.reset();
+        return;
+    }
+    overlongCellLine_.reset();
+    if (*close + 1 < line.size() && line[*close + 1] != ',')
+        return;  // text after the quote: it closes nothing, the quote is text
+    Warn("Line " + std::to_string(opened) + ": a quoted cell runs on to line " + std::to_string(lineNumber) +
+         ", beyond the " + std::to_string(kMaxRecordLines) + " lines or " + std::to_string(kMaxRecordBytes) +
+         " bytes a cell may hold; its lines were read as rows.");
 }
 
 std::unique_ptr<TTextDataReader> OpenTextDataReader(TPlaceFileFormat format, const std::filesystem::path& fileName)

@@ -4,6 +4,8 @@
 #include "text/utf16.h"
 #include "text/utf8.h"
 
+#include <algorithm>
+
 namespace orvane::atlas {
 
 const char* TextFileEncodingName(TTextFileEncoding encoding)
@@ -27,11 +29,40 @@ TTextFileLines::TTextFileLines(const std::filesystem::path& fileName) : file_(st
 {
     const auto bytes = file_->bytes();
     Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    FindLineEnd();
+    DropNuls();
 }
 
 TTextFileLines::TTextFileLines(std::string bytes) : owned_(std::move(bytes))
 {
     Decode(owned_);
+    FindLineEnd();
+    DropNuls();
+}
+
+void TTextFileLines::FindLineEnd()
+{
+    lineEnd_ = text_.find('\n') == std::string_view::npos && text_.find('\r') != std::string_view::npos ? '\r' : '\n';
+}
+
+// A NUL would end the text wherever it is handed on as a C string (the XML of a saved atlas):
+// the rest of its cell would be lost with it.
+void TTextFileLines::DropNuls()
+{
+    const std::size_t first = text_.find('\0');
+    if (first == std::string_view::npos)
+        return;
+    firstNulLine_ = 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(first), lineEnd_));
+    std::string kept;
+    kept.reserve(text_.size());
+    for (const char c : text_) {
+        if (c == '\0')
+            ++droppedNuls_;
+        else
+            kept += c;
+    }
+    decoded_ = std::move(kept);
+    text_ = decoded_;
 }
 
 void TTextFileLines::Decode(std::string_view bytes)
@@ -69,12 +100,20 @@ std::optional<std::string_view> TTextFileLines::NextLine()
 {
     if (AtEnd())
         return std::nullopt;
-    const std::size_t end = text_.find('\n', position_);
-    std::string_view line = text_.substr(position_, end == std::string_view::npos ? std::string_view::npos : end - position_);
-    position_ = end == std::string_view::npos ? text_.size() : end + 1;
+    const std::size_t start = next_.Offset;
+    const std::size_t end = text_.find(lineEnd_, start);
+    std::string_view line = text_.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    next_.Offset = end == std::string_view::npos ? text_.size() : end + 1;
+    ++next_.Line;
     if (line.ends_with('\r'))
         line.remove_suffix(1);
     return line;
+}
+
+void TTextFileLines::Seek(const TTextFileMark& mark)
+{
+    next_ = mark;
+    next_.Offset = std::min(next_.Offset, text_.size());
 }
 
 }  // namespace orvane::atlas

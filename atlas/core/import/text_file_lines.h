@@ -5,9 +5,12 @@
 // - a UTF-16 byte-order mark (either order) decodes the file as UTF-16;
 // - otherwise valid UTF-8 stays as it is, and anything else is read as windows-1252.
 // Lines end at a line feed, with or without a carriage return before it; a last line without
-// a line feed is a line too, and a file that ends in a line feed has no empty line after it.
+// a line feed is a line too, and a file that ends in a line feed has no empty line after it. A
+// file without any line feed whose lines end at carriage returns (as old Mac programs write
+// them) has its lines end there instead.
+// NUL characters are dropped, the rest of the text kept; DroppedNuls tells how many there were.
 //
-// The file is mapped read-only and never changed. UTF-8 files are read in place.
+// The file is mapped read-only and never changed. UTF-8 files without NULs are read in place.
 
 #include <cstddef>
 #include <filesystem>
@@ -24,6 +27,12 @@ enum class TTextFileEncoding { Utf8, Utf8WithMark, Utf16LittleEndian, Utf16BigEn
 // "UTF-8", "UTF-8 with byte-order mark", "UTF-16LE", "UTF-16BE", "windows-1252".
 const char* TextFileEncodingName(TTextFileEncoding encoding);
 
+// Where a line starts: its offset in the decoded text and its number, from 1.
+struct TTextFileMark {
+    std::size_t Offset = 0;
+    std::size_t Line = 1;
+};
+
 class TTextFileLines {
 public:
     // Throws std::system_error when the file cannot be opened or read.
@@ -35,23 +44,33 @@ public:
     TTextFileLines& operator=(const TTextFileLines&) = delete;
 
     TTextFileEncoding Encoding() const { return encoding_; }
+    // Whether lines end at carriage returns (a file without line feeds).
+    bool CarriageReturnLines() const { return lineEnd_ == '\r'; }
+    // How many NUL characters were dropped, and the line of the first of them (0 for none).
+    std::size_t DroppedNuls() const { return droppedNuls_; }
+    std::size_t FirstNulLine() const { return firstNulLine_; }
 
-    bool AtEnd() const { return position_ >= text_.size(); }
+    bool AtEnd() const { return next_.Offset >= text_.size(); }
     // The next line without its line end, valid as long as this object; nothing at the end.
     std::optional<std::string_view> NextLine();
 
     // Where the next line starts, to come back to with Seek.
-    std::size_t Position() const { return position_; }
-    void Seek(std::size_t position) { position_ = position < text_.size() ? position : text_.size(); }
+    TTextFileMark Mark() const { return next_; }
+    void Seek(const TTextFileMark& mark);
 
 private:
     void Decode(std::string_view bytes);
+    void FindLineEnd();
+    void DropNuls();
 
     std::optional<places::MappedFile> file_;
     std::string owned_;
     std::string decoded_;
     std::string_view text_;
-    std::size_t position_ = 0;
+    TTextFileMark next_;
+    char lineEnd_ = '\n';
+    std::size_t droppedNuls_ = 0;
+    std::size_t firstNulLine_ = 0;
     TTextFileEncoding encoding_ = TTextFileEncoding::Utf8;
 };
 

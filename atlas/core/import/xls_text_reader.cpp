@@ -158,6 +158,53 @@ TXlsTextReader::TXlsTextReader(const std::filesystem::path& fileName, char decim
         }
     }
     currentRow_ = firstRow;
+    if (!hasRows_)
+        WarnOfEmptySheet(*sheet, static_cast<unsigned short>(facts.Sheets.size()));
+}
+
+bool TXlsTextReader::SheetHasCells(unsigned short sheet) const
+{
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(handle_, sheet) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
+        return false;
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        for (std::uint16_t column = 0; column < columns; ++column) {
+            FreeXL_CellValue value;
+            if (freexl_get_cell_value(handle_, row, column, &value) == FREEXL_OK && value.type != FREEXL_CELL_NULL)
+                return true;
+        }
+    }
+    return false;
+}
+
+// An empty first worksheet gives no row at all: the warning names it, and the worksheets after it
+// that hold cells, where the places are likely to be.
+void TXlsTextReader::WarnOfEmptySheet(unsigned short sheet, unsigned short listed)
+{
+    const auto nameOf = [this](unsigned short index) {
+        const char* name = nullptr;
+        return freexl_get_worksheet_name(handle_, index, &name) == FREEXL_OK && name != nullptr ? std::string(name)
+                                                                                              : std::string();
+    };
+    unsigned int count = 0;
+    if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+        count = listed;
+    std::string others;
+    std::size_t withCells = 0;
+    for (unsigned int index = sheet + 1u; index < count && index <= 0xFFFF; ++index) {
+        if (SheetHasCells(static_cast<unsigned short>(index))) {
+            others += (others.empty() ? "\"" : ", \"") + nameOf(static_cast<unsigned short>(index)) + "\"";
+            ++withCells;
+        }
+    }
+    freexl_select_active_worksheet(handle_, sheet);
+    std::string text = "The first worksheet, \"" + nameOf(sheet) + "\", is empty";
+    if (withCells > 0)
+        text += std::string("; only the first worksheet is read, and the places may be on the worksheet") +
+                (withCells > 1 ? "s " : " ") + others;
+    Warn(text + ".");
 }
 
 std::optional<unsigned short> TXlsTextReader::FirstWorksheet(const std::vector<TXlsSheetEntry>& sheets)

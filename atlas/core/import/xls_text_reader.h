@@ -2,7 +2,8 @@
 
 // TXlsTextReader: the rows of the first worksheet of a spreadsheet (.xls), read through FreeXL.
 // Charts, macro sheets and modules before it are passed over, and a warning names the worksheet
-// read and the sheets before it.
+// read and the sheets before it. An empty first worksheet gives no row, and a warning names it
+// and the worksheets after it that hold cells.
 // The file is read whole when the reader is made. Rows run from the sheet's first used row to its
 // last; each row has one text per column from the first used column to the last:
 //
@@ -43,8 +44,11 @@ public:
 
     // Whether the sheet has any used cell.
     bool HasRows() const { return hasRows_; }
+    bool AtEnd() const override { return !hasRows_ || currentRow_ > lastRow_; }
 
 private:
+    bool SheetHasCells(unsigned short sheet) const;
+    void WarnOfEmptySheet(unsigned short sheet, unsigned short listed);
     // The library's index of the first worksheet; nothing when the file has none.
     std::optional<unsigned short> FirstWorksheet(const std::vector<TXlsSheetEntry>& sheets);
     std::string CellText(std::uint32_t row, std::uint16_t column) const;

@@ -291,13 +291,25 @@ void TfrmImportPlaces::BuildPages()
     connect(pageFinish_, &TvkWizardCustomPage::OnFinishButtonClick, this, [this](bool&) { FinishClicked(); });
 }
 
+QStringList TfrmImportPlaces::ImportNotes() const
+{
+    QStringList lines;
+    if (format_)
+        for (const std::string& note : PlaceImportNotes(FileNameOfImport(), *format_, matching_, rowsRead_, rowsAdded_))
+            lines << ToQString(note);
+    return lines;
+}
+
 QStringList TfrmImportPlaces::SummaryLines() const
 {
     QStringList lines;
+    if (rowsAdded_ > 0)
+        lines << ImportNotes();
     const std::size_t skipped = rowsRead_ - std::min(rowsRead_, rowsAdded_);
     if (skipped > 0)
-        lines << (skipped == 1 ? QStringLiteral("1 row was skipped because it was blank.")
-                               : QStringLiteral("%1 rows were skipped because they were blank.").arg(skipped));
+        lines << (skipped == 1 ? QStringLiteral("1 row was skipped because it held nothing for the matched fields.")
+                               : QStringLiteral("%1 rows were skipped because they held nothing for the matched fields.")
+                                     .arg(skipped));
     std::size_t withoutCoordinates = 0;
     for (int index = firstNewMarker_; index < markerSet_.PlaceCount(); ++index)
         withoutCoordinates += markerSet_.Places(index).IsGeocoded() ? 0 : 1;
@@ -313,6 +325,14 @@ QStringList TfrmImportPlaces::SummaryLines() const
 
 void TfrmImportPlaces::ShowSummary()
 {
+    // An import that added nothing says why instead of claiming success.
+    const QString finish = QStringLiteral("To proceed, click \"Finish\".");
+    if (rowsAdded_ == 0)
+        pageFinish_->SetInstructions(ImportNotes() << QString() << finish);
+    else
+        pageFinish_->SetInstructions(
+            {QStringLiteral("That's it! I've imported your places and have matched them to points on the map."),
+             QString(), finish});
     const QStringList lines = SummaryLines();
     lblSummary_->setText(lines.join(QLatin1Char('\n')));
     lblSummary_->setVisible(!lines.isEmpty());
@@ -385,6 +405,12 @@ void TfrmImportPlaces::BuildFieldsPage()
     layout->addWidget(btnFieldsAdd_, 2, 1);
     layout->addWidget(btnFieldsRemove_, 3, 1);
     layout->addWidget(lstFieldsImport_, 1, 2, 4, 1);
+    lblFieldsNote_ = new QLabel(pageFields_);
+    lblFieldsNote_->setObjectName(QStringLiteral("lblFieldsNote"));
+    lblFieldsNote_->setWordWrap(true);
+    lblFieldsNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblFieldsNote_->setVisible(false);
+    layout->addWidget(lblFieldsNote_, 5, 0, 1, 3);
     layout->setRowStretch(1, 1);
     layout->setRowStretch(4, 1);
     layout->setColumnStretch(0, 3);
@@ -474,6 +500,28 @@ void TfrmImportPlaces::ShowMatching()
     }
     if (lstFieldsImport_->count() > 0)
         lstFieldsImport_->setCurrentRow(std::clamp(current, 0, lstFieldsImport_->count() - 1));
+    ShowFieldsNote();
+}
+
+// What the table looks like from its header: no rows, one column that holds separators, nothing
+// matched; and what the reader noticed so far.
+void TfrmImportPlaces::ShowFieldsNote()
+{
+    QStringList lines;
+    if (reader_ != nullptr && format_) {
+        for (const std::string& note : PlaceTableNotes(FileNameOfImport(), *format_, matching_, reader_->AtEnd()))
+            lines << ToQString(note);
+        for (const std::string& warning : reader_->Warnings())
+            lines << ToQString(warning);
+    }
+    lblFieldsNote_->setText(lines.join(QLatin1Char('\n')));
+    lblFieldsNote_->setVisible(!lines.isEmpty());
+}
+
+std::filesystem::path TfrmImportPlaces::FileNameOfImport() const
+{
+    return reader_ != nullptr ? std::filesystem::path(reader_->FileName())
+                              : std::filesystem::path(ToUtf8(fileName_->Edit()->text()));
 }
 
 void TfrmImportPlaces::AddFieldClicked()
@@ -545,8 +593,7 @@ void TfrmImportPlaces::GeocodePage()
 void TfrmImportPlaces::FinishClicked()
 {
     if (markerSet_.Title().empty())
-        markerSet_.SetTitle(TitleForImportedFile(reader_ != nullptr ? std::filesystem::path(reader_->FileName())
-                                                                      : std::filesystem::path(ToUtf8(fileName_->Edit()->text()))));
+        markerSet_.SetTitle(TitleForImportedFile(FileNameOfImport()));
 }
 
 bool ExecuteImportPlaces(TOVPlaceMarkers& markerSet, const TPlaceImportHost& host, QWidget* parent)

@@ -10,7 +10,8 @@
 // (process), geocoding (process), finish. The reader is opened when Next leaves the file name
 // page: a file it cannot read shows the reason and the wizard stays there. Going back to the
 // fields with the same file keeps the matching; another file or format starts it afresh. The
-// two process pages run once.
+// two process pages run once. A table that will give no places, or looks wrongly split, is said
+// to be so on the fields page and again on the last page, which then does not claim an import.
 //
 // The marker-set commands run ExecuteImportPlaces on a new set (TMapItemCommands::ImportPlaces,
 // also File > Import > Places); the place-marker editor runs it on the set it edits.
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -142,9 +144,13 @@ public:
     const TPlaceFieldMatching& Matching() const { return matching_; }
     TOVPlaceMarkers& MarkerSet() const { return markerSet_; }
     TGeocodeCounts LastGeocodeCounts() const { return lastCounts_; }
-    // What the last page says of the import beyond its instructions: blank rows skipped, places
-    // left without coordinates, and the reader's warnings (which sheet of a spreadsheet was read).
+    // What the last page says of the import beyond its instructions: rows skipped, places left
+    // without coordinates, and the reader's warnings (which sheet of a spreadsheet was read, rows
+    // read apart, characters dropped). An import that added nothing says why in the instructions.
     QLabel* SummaryLabel() const { return lblSummary_; }
+    // What the fields page says of the table below the lists: no rows, one column that seems to
+    // hold separators, nothing matched, and the reader's warnings so far.
+    QLabel* FieldsNoteLabel() const { return lblFieldsNote_; }
 
 private:
     void BuildPages();
@@ -163,6 +169,10 @@ private:
     void ProcessPage();
     void GeocodePage();
     void FinishClicked();
+    void ShowFieldsNote();
+    std::filesystem::path FileNameOfImport() const;
+    // PlaceImportNotes of the import, as lines.
+    QStringList ImportNotes() const;
     QStringList SummaryLines() const;
     void ShowSummary();
 
@@ -193,6 +203,7 @@ private:
     TEventPump pump_;
     TGeocodeCounts lastCounts_;
     QLabel* lblSummary_ = nullptr;
+    QLabel* lblFieldsNote_ = nullptr;
     int firstNewMarker_ = 0;
     std::size_t rowsRead_ = 0;
     std::size_t rowsAdded_ = 0;

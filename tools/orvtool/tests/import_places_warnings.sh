@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # orvtool import-places tells what the reader noticed as "warning: ..." lines on stderr and still
 # imports: a spreadsheet whose first sheet is a chart is read from its worksheet, with a warning
-# naming both. Coordinates written with '.' read under a comma-decimal locale too. Skipped (77)
-# when the gazetteer was not built.
+# naming both; a table that gives nothing says why. Coordinates written with '.' read under a
+# comma-decimal locale too. Skipped (77) when the gazetteer was not built.
 # Usage: import_places_warnings.sh ORVTOOL SPREADSHEET PLACEDB WORKDIR
 set -euo pipefail
 orvtool=$1 sheet=$2 placedb=$3 work=$4
@@ -35,4 +35,12 @@ grep -q '<name>Deal</name><Point><coordinates>1.4,51.22,0</coordinates>' p-de_DE
   { echo "a quoted 51,22 did not read under de_DE:"; cat p-de_DE.UTF-8.kml; exit 1; }
 grep -q '^geocoded 0$' out.txt || { echo "places were geocoded under de_DE:"; cat out.txt; exit 1; }
 
+# A semicolon-separated file reads as one column: nothing is imported, and the warnings say why.
+printf 'Label;Latitude;Longitude\nKent;51,2;0,5\n' > semicolons.csv
+"$orvtool" import-places semicolons.csv --placedb "$placedb" --out c.orvl > out.txt 2> err.txt
+expected='warning: No places were read from semicolons.csv.
+warning: semicolons.csv has one column; is it separated by semicolons?
+warning: None of the columns of semicolons.csv is matched to a field.'
+[ "$(cat err.txt)" = "$expected" ] || { echo "warnings of a semicolon file:"; cat err.txt; exit 1; }
+grep -q '^markers 0$' out.txt || { echo "markers of a semicolon file:"; cat out.txt; exit 1; }
 echo "reader warnings printed"

@@ -200,6 +200,62 @@ TEST_F(PlaceRows, CoordinatesReadTheSameUnderACommaDecimalLocale)
     EXPECT_EQ(underGerman, underC);
 }
 
+// A row with nothing for the fields a marker shows makes no marker: a blank one, or one whose
+// text is all in columns matched to no field.
+TEST_F(PlaceRows, RowsWithNothingForTheMatchedFieldsMakeNoMarker)
+{
+    TCommaTextReader reader("/data/places.csv", "Label,Notes,Visible\nHome,x,No\n ,kept out,No\n,,\nWork,,\n");
+    std::vector<std::string> headers;
+    ASSERT_TRUE(reader.ReadLine(headers));
+    TPlaceFieldMatching matching(headers);
+    matching.Prematch();
+    auto& set = List().AddItem<TOVPlaceMarkers>();
+    std::size_t read = 0;
+    EXPECT_EQ(ImportPlaceRows(reader, matching, set, LocaleFormats{'.', genealogy::DateOrder::DayMonth},
+                              [&read](std::size_t rows) { read = rows; }),
+              2u);
+    EXPECT_EQ(read, 4u);
+    ASSERT_EQ(set.PlaceCount(), 2);
+    EXPECT_EQ(set.Places(1).Label, "Work");
+    EXPECT_TRUE(PlaceImportNotes("/data/places.csv", TPlaceFileFormat::CommaSeparated, matching, read, 2).empty());
+}
+
+// What the wizard and orvtool say of a table that gives no places or seems split wrongly.
+TEST(PlaceImportNotes, SayWhyATableGivesNoPlaces)
+{
+    const auto prematched = [](const std::vector<std::string>& headers) {
+        TPlaceFieldMatching matching(headers);
+        matching.Prematch();
+        return matching;
+    };
+    const std::filesystem::path file = "/data/list.txt";
+    using Notes = std::vector<std::string>;
+    EXPECT_EQ(PlaceTableNotes(file, TPlaceFileFormat::TabDelimited, prematched({}), true),
+              Notes{"No places were read from list.txt: it holds no rows."});
+    EXPECT_EQ(PlaceTableNotes(file, TPlaceFileFormat::TabDelimited, prematched({"", " "}), false),
+              (Notes{"The first row of list.txt is empty: it should name the columns.",
+                     "None of the columns of list.txt is matched to a field."}));
+    EXPECT_EQ(PlaceTableNotes(file, TPlaceFileFormat::TabDelimited, prematched({"Label,Latitude"}), false),
+              (Notes{"list.txt has one column; is it separated by commas?",
+                     "None of the columns of list.txt is matched to a field."}));
+    EXPECT_EQ(PlaceTableNotes(file, TPlaceFileFormat::CommaSeparated, prematched({"Label\tLatitude"}), false),
+              (Notes{"list.txt has one column; is it separated by tabs?",
+                     "None of the columns of list.txt is matched to a field."}));
+    // A comma-separated file's one column may hold commas (in quotes): no separator is asked of.
+    EXPECT_EQ(PlaceTableNotes(file, TPlaceFileFormat::CommaSeparated, prematched({"Place, County"}), false),
+              Notes{"None of the columns of list.txt is matched to a field."});
+    EXPECT_TRUE(PlaceTableNotes(file, TPlaceFileFormat::CommaSeparated, prematched({"Place"}), false).empty());
+
+    // After the import: nothing added is said first, unless a note said so already.
+    EXPECT_EQ(PlaceImportNotes(file, TPlaceFileFormat::CommaSeparated, prematched({"Place"}), 3, 0),
+              Notes{"No places were read from list.txt."});
+    EXPECT_EQ(PlaceImportNotes(file, TPlaceFileFormat::CommaSeparated, prematched({"Place"}), 0, 0),
+              Notes{"No places were read from list.txt: it has no rows below its header row."});
+    EXPECT_EQ(PlaceImportNotes(file, TPlaceFileFormat::CommaSeparated, prematched({"Name;Lat"}), 2, 0),
+              (Notes{"No places were read from list.txt.", "list.txt has one column; is it separated by semicolons?",
+                     "None of the columns of list.txt is matched to a field."}));
+}
+
 TEST(PlaceImportTitle, IsTheFileNameWithoutFolderAndExtension)
 {
     EXPECT_EQ(TitleForImportedFile("/home/ann/lists/places.csv"), "places");

@@ -1,3 +1,4 @@
+#include "atlas/core/import/place_rows.h"
 #include "atlas/core/import/text_data_reader.h"
 #include "atlas/core/import/xls_bool_cells.h"
 #include "atlas/core/import/xls_text_reader.h"
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "atlas/core/tests/import/place_row_cases.h"
 #include "atlas/core/tests/scratch_folder.h"
 #include "testing/case_names.h"
 #include "testing/child_cost.h"
@@ -118,12 +120,88 @@ TEST(CommaSeparatedRows, AQuotedFieldJoinsAtMostTenLinesAndTheMostBytes)
     const Rows tenLines = ReadComma(cell(10, 3));
     ASSERT_EQ(tenLines.size(), 2u);
     EXPECT_EQ(tenLines[0][1], "1");
-    // Eleven lines: the quote is text, and every line is a row of its own.
-    EXPECT_EQ(ReadComma(cell(11, 3)).size(), 12u);
+    // Eleven lines: the quote is text, and every line is a row of its own; a warning names the
+    // cell's first line once the line that closes it is read.
+    TCommaTextReader elevenLines("/data/places.csv", cell(11, 3));
+    EXPECT_EQ(ReadAll(elevenLines).size(), 12u);
+    EXPECT_EQ(elevenLines.Warnings(), std::vector<std::string>{"Line 1: a quoted cell runs on to line 11, beyond the 10 "
+                                                               "lines or 32767 bytes a cell may hold; its lines were "
+                                                               "read as rows."});
     const Rows longest = ReadComma(cell(2, 16381));  // 1 + 16381 + 1 + 16381 + 3 = 32767 bytes
     ASSERT_EQ(longest.size(), 2u);
     EXPECT_EQ(longest[0][0].size(), 16381u * 2 + 1);
-    EXPECT_EQ(ReadComma(cell(2, 16382)).size(), 3u);
+    TCommaTextReader tooLong("/data/places.csv", cell(2, 16382));
+    EXPECT_EQ(ReadAll(tooLong).size(), 3u);
+    ASSERT_EQ(tooLong.Warnings().size(), 1u);
+    EXPECT_TRUE(tooLong.Warnings()[0].starts_with("Line 1: a quoted cell runs on to line 2,")) << tooLong.Warnings()[0];
+}
+
+// A quote that never closes, or is followed by text where it would close, is text without a
+// warning; so is a cell past the limits whose closing quote lies too far on to be followed.
+TEST(CommaSeparatedRows, AQuoteThatClosesNothingGivesNoWarning)
+{
+    for (const std::string& bytes :
+         {std::string("Label,Lat\n\"Kent,51\n") + std::string(20, '\n') + "Deal,52\n",
+          std::string("Label,Lat\n\"Kent,51\n") + std::string(20, '\n') + "De\"al,52\n",
+          std::string("Label,Lat\n\"Kent,51\n") + std::string(TCommaTextReader::kOverlongLookLines, '\n') + "x\",52\n"}) {
+        TCommaTextReader reader("/data/places.csv", bytes);
+        const Rows rows = ReadAll(reader);
+        EXPECT_EQ(rows.at(1), (std::vector<std::string>{"\"Kent", "51"}));
+        EXPECT_TRUE(reader.Warnings().empty()) << reader.Warnings().front();
+    }
+}
+
+class PlaceRowCasesRead : public ::testing::TestWithParam<place_row_cases::TPlaceRowCase> {};
+
+// The rows and warnings the reader gives, and the notes of the table as the import takes it.
+TEST_P(PlaceRowCasesRead, GiveTheirRowsWarningsAndNotes)
+{
+    const place_row_cases::TPlaceRowCase& tableCase = GetParam();
+    TCommaTextReader reader("/data/places.csv", tableCase.bytes);
+    EXPECT_EQ(ReadAll(reader), tableCase.rows);
+    EXPECT_EQ(reader.Warnings(), tableCase.warnings);
+
+    TCommaTextReader again("/data/places.csv", tableCase.bytes);
+    std::vector<std::string> headers;
+    again.ReadLine(headers);
+    TPlaceFieldMatching matching(headers);
+    matching.Prematch();
+    EXPECT_EQ(PlaceTableNotes("/data/places.csv", TPlaceFileFormat::CommaSeparated, matching, again.AtEnd()),
+              tableCase.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceRowCasesRead, ::testing::ValuesIn(place_row_cases::PlaceRowCases()),
+                         case_names::ByName());
+
+// Both text readers: lines end at carriage returns only in a file without line feeds; NULs go
+// (in UTF-16 too) and one warning counts them.
+TEST(TextDataReaders, CarriageReturnLinesAndNulCharacters)
+{
+    EXPECT_EQ(ReadTab("a\tb\r\rc\r"), (Rows{{"a", "b"}, {""}, {"c"}}));
+    EXPECT_EQ(ReadComma("a,b\r\rc"), (Rows{{"a", "b"}, {}, {"c"}}));
+    // With a line feed anywhere, a lone carriage return is text of its line (the end of a line
+    // loses one before its line feed).
+    EXPECT_EQ(ReadTab("a\rb\tc\r\nd\n"), (Rows{{"a\rb", "c"}, {"d"}}));
+
+    TTabTextReader tabs("/data/places.txt", std::string("x\ny\0\tz\0\n\0w\n", 11));
+    EXPECT_EQ(ReadAll(tabs), (Rows{{"x"}, {"y", "z"}, {"w"}}));
+    EXPECT_EQ(tabs.Warnings(), std::vector<std::string>{"3 NUL characters were dropped, the first on line 2; the rest of "
+                                                        "the text was kept."});
+    TCommaTextReader utf16("/data/places.csv", std::string("\xFF\xFEP\0\0\0l\0\n\0", 10));
+    EXPECT_EQ(ReadAll(utf16), (Rows{{"Pl"}}));
+    EXPECT_EQ(utf16.Warnings().size(), 1u);
+}
+
+TEST(TextDataReaders, WarningsStopAfterTheirLimitWithOneSayingSo)
+{
+    std::string bytes = "Label,Lat\n";
+    for (std::size_t i = 0; i < TTextDataReader::kMaxWarnings + 20; ++i)
+        bytes += "\"Kent,51\n\",52\n";
+    TCommaTextReader reader("/data/places.csv", bytes);
+    EXPECT_EQ(ReadAll(reader).size(), 1 + 2 * (TTextDataReader::kMaxWarnings + 20));
+    ASSERT_EQ(reader.Warnings().size(), TTextDataReader::kMaxWarnings + 1);
+    EXPECT_EQ(reader.Warnings().front().substr(0, 17), "Lines 2 and 3 wer");
+    EXPECT_EQ(reader.Warnings().back(), "Further warnings were left out.");
 }
 
 struct EncodingCase {
@@ -285,6 +363,25 @@ TEST_F(SpreadsheetRows, TheFirstWorksheetIsReadAfterChartsAndMacroSheets)
     TXlsTextReader first(Write(cells), '.');
     EXPECT_EQ(ReadAll(first).size(), 3u);
     EXPECT_TRUE(first.Warnings().empty());
+}
+
+// An empty first worksheet gives no rows; the warning names it and the later worksheets that
+// hold cells.
+TEST_F(SpreadsheetRows, AnEmptyFirstWorksheetIsNamedWithTheSheetsThatHoldCells)
+{
+    const std::string file = folder.file("second.xls");
+    const std::vector<std::byte> bytes =
+        fixtures::BuildXlsSheetFile({}, {}, {{"Places", fixtures::XlsCellsOfTable({{"Label"}, {"Kent"}})}, {"Empty", {}}});
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    TXlsTextReader reader(file, '.');
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_TRUE(ReadAll(reader).empty());
+    EXPECT_EQ(reader.Warnings(), std::vector<std::string>{"The first worksheet, \"Sheet1\", is empty; only the first "
+                                                          "worksheet is read, and the places may be on the worksheet "
+                                                          "\"Places\"."});
+    EXPECT_EQ(PlaceTableNotes(file, TPlaceFileFormat::Spreadsheet, TPlaceFieldMatching(std::vector<std::string>{}), reader.AtEnd()),
+              std::vector<std::string>{"No places were read from second.xls: it holds no rows."});
 }
 
 TEST_F(SpreadsheetRows, NumbersUseTheDecimalSeparatorGiven)

@@ -1,5 +1,7 @@
+#include "atlas/core/import/place_rows.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
+#include "atlas/core/tests/import/place_row_cases.h"
 #include "atlas/core/tests/scratch_folder.h"
 #include "atlas/core/ui/message_service.h"
 #include "atlas/core/util/locale_formats.h"
@@ -13,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_names.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 
@@ -283,13 +288,135 @@ TEST_F(ImportPlaces, TheLastPageSaysWhatWasSkippedAndWhichSheetWasRead)
     EXPECT_EQ(set.Places(1).Label, "Nowhere");
     EXPECT_TRUE(wizard.SummaryLabel()->isVisible());
     EXPECT_EQ(wizard.SummaryLabel()->text(),
-              "2 rows were skipped because they were blank.\n"
+              "2 rows were skipped because they held nothing for the matched fields.\n"
               "1 place was left without coordinates.\n"
               "The worksheet \"Sheet1\" was read: the sheets before it are no worksheets: \"Chart1\" (chart).");
     // The lines have room on the page once it is laid out.
     EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SummaryLabel()->height() >= 3 * wizard.fontMetrics().height(); }))
         << wizard.SummaryLabel()->height();
     SaveGrab(wizard, "import_places_7_finish_with_summary");
+}
+
+// The tables of place_row_cases.h through orvtool import-rows and through the wizard: the same
+// rows and the same warnings and notes, the notes on the fields page and again on the last page,
+// which says that nothing was read when nothing was.
+class PlaceRowCasesImported : public ImportPlaces, public ::testing::WithParamInterface<place_row_cases::TPlaceRowCase> {
+protected:
+    // Each row as import-rows prints it: fields joined by tabs, line breaks as "\n".
+    static std::string PrintedRows(const std::vector<std::vector<std::string>>& rows)
+    {
+        std::string printed;
+        for (const std::vector<std::string>& row : rows) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                std::string field = row[i];
+                for (std::size_t at = field.find('\n'); at != std::string::npos; at = field.find('\n', at + 2))
+                    field.replace(at, 1, "\\n");
+                printed += (i > 0 ? "\t" : "") + field;
+            }
+            printed += "\n";
+        }
+        return printed;
+    }
+};
+
+TEST_P(PlaceRowCasesImported, SayTheSameThroughOrvtoolAndTheWizard)
+{
+    const place_row_cases::TPlaceRowCase& tableCase = GetParam();
+    const std::string file = scratch_.file("places.csv");
+    std::filesystem::remove(file);
+    WriteFile(file, tableCase.bytes);
+    std::vector<std::string> said;
+    for (const std::string& text : tableCase.warnings)
+        said.push_back(text);
+    for (const std::string& text : tableCase.notes)
+        said.push_back(text);
+
+    QProcess tool;
+    tool.start(QStringLiteral(ORVANE_ORVTOOL), {QStringLiteral("import-rows"), QString::fromStdString(file)});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    EXPECT_EQ(tool.readAllStandardOutput().toStdString(), PrintedRows(tableCase.rows) + "encoding UTF-8\n");
+    std::string warnings;
+    for (const std::string& text : said)
+        warnings += "warning: " + text + "\n";
+    EXPECT_EQ(tool.readAllStandardError().toStdString(), warnings);
+
+    auto& set = list_.AddItem<TOVPlaceMarkers>();
+    TfrmImportPlaces wizard(set, host_);
+    Show(wizard);
+    ASSERT_NO_FATAL_FAILURE(ToFields(wizard, "Comma-Separated Text File", file));
+    ASSERT_EQ(wizard.Wizard()->ActivePage(), wizard.PageFields());
+    EXPECT_EQ(wizard.Headers(), tableCase.rows.front());
+    const QString fieldsNote = wizard.FieldsNoteLabel()->text();
+    for (const std::string& note : tableCase.notes)
+        EXPECT_TRUE(fieldsNote.contains(QString::fromStdString(note))) << fieldsNote.toStdString();
+    EXPECT_EQ(wizard.FieldsNoteLabel()->isVisible(), !fieldsNote.isEmpty());
+    EXPECT_EQ(fieldsNote.isEmpty(), tableCase.notes.empty() && wizard.Reader()->Warnings().empty());
+    if (!fieldsNote.isEmpty()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.FieldsNoteLabel()->height() >= wizard.fontMetrics().height(); }));
+        SaveGrab(wizard, QStringLiteral("import_places_case_%1_fields").arg(QString::fromLatin1(tableCase.name)));
+    }
+    Next(wizard);
+    Next(wizard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.Wizard()->ActivePage() == wizard.PageFinish(); }, 10000));
+
+    // One marker for each row after the header that holds a label or coordinates, labelled by it.
+    std::vector<std::string> labels;
+    for (std::size_t row = 1; row < tableCase.rows.size(); ++row) {
+        const std::vector<std::string>& fields = tableCase.rows[row];
+        if (tableCase.notes.empty() && std::ranges::any_of(fields, [](const std::string& field) {
+                return field.find_first_not_of(" \t") != std::string::npos;
+            }))
+            labels.push_back(QString::fromStdString(fields.front()).trimmed().toStdString());
+    }
+    std::vector<std::string> markers;
+    for (int index = 0; index < set.PlaceCount(); ++index)
+        markers.push_back(set.Places(index).Label);
+    EXPECT_EQ(markers, labels);
+    EXPECT_EQ(wizard.Reader()->Warnings(), tableCase.warnings);
+    const QString lastPage = wizard.PageFinish()->Instructions().join('\n') + '\n' + wizard.SummaryLabel()->text();
+    for (const std::string& text : said)
+        EXPECT_TRUE(lastPage.contains(QString::fromStdString(text))) << lastPage.toStdString();
+    EXPECT_EQ(lastPage.contains("That's it!"), !markers.empty()) << lastPage.toStdString();
+    if (markers.empty())
+        EXPECT_TRUE(lastPage.startsWith("No places were read from places.csv")) << lastPage.toStdString();
+    SaveGrab(wizard, QStringLiteral("import_places_case_%1").arg(QString::fromLatin1(tableCase.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceRowCasesImported, ::testing::ValuesIn(place_row_cases::PlaceRowCases()),
+                         case_names::ByName());
+
+// A spreadsheet whose first worksheet is empty, the places on the second: the fields page and the
+// last page say that nothing was read, and where the places may be.
+TEST_F(ImportPlaces, AnEmptyFirstWorksheetIsNamedAndNothingIsSaidToBeImported)
+{
+    const std::string file = scratch_.file("second.xls");
+    const std::vector<std::byte> bytes = fixtures::BuildXlsSheetFile(
+        {}, {}, {{"Places", fixtures::XlsCellsOfTable({{"Label", "Latitude"}, {"Kent", "51.2"}})}});
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto& set = list_.AddItem<TOVPlaceMarkers>();
+    TfrmImportPlaces wizard(set, host_);
+    Show(wizard);
+    ASSERT_NO_FATAL_FAILURE(ToFields(wizard, "Microsoft Excel Spreadsheet File", file));
+    ASSERT_EQ(wizard.Wizard()->ActivePage(), wizard.PageFields());
+    const QString sheet = QStringLiteral("The first worksheet, \"Sheet1\", is empty; only the first worksheet is read, "
+                                         "and the places may be on the worksheet \"Places\".");
+    EXPECT_EQ(wizard.FieldsNoteLabel()->text(), "No places were read from second.xls: it holds no rows.\n" + sheet);
+    EXPECT_TRUE(wizard.FieldsNoteLabel()->isVisible());
+    // The lines have room below the lists once the page is laid out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.FieldsNoteLabel()->height() >= 3 * wizard.fontMetrics().height(); }))
+        << wizard.FieldsNoteLabel()->height();
+    SaveGrab(wizard, "import_places_empty_first_sheet_fields");
+    Next(wizard);
+    Next(wizard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.Wizard()->ActivePage() == wizard.PageFinish(); }, 10000));
+    EXPECT_EQ(set.PlaceCount(), 0);
+    EXPECT_EQ(wizard.PageFinish()->Instructions(),
+              (QStringList{"No places were read from second.xls: it holds no rows.", QString(),
+                           "To proceed, click \"Finish\"."}));
+    EXPECT_EQ(wizard.SummaryLabel()->text(), sheet);
+    SaveGrab(wizard, "import_places_empty_first_sheet_finish");
 }
 
 TEST_F(ImportPlaces, ANewFileStartsTheMatchingAfreshAndAnUnreadableOneStaysOnTheFileName)

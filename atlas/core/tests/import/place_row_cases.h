@@ -1,0 +1,100 @@
+#pragma once
+
+// Comma-separated place tables shaped like the ones people bring, with the rows the place
+// import's reader gives and what it and the import tell the user. The reader tests read them
+// straight; the wizard's tests read them through the wizard and through `orvtool import-rows`,
+// so that both say the same.
+//
+// Every table has the header Label, Latitude, Longitude unless it is the point of the case.
+
+#include <string>
+#include <vector>
+
+namespace orvane::atlas::place_row_cases {
+
+struct TPlaceRowCase {
+    const char* name;
+    std::string bytes;
+    // Every row, the header first.
+    std::vector<std::vector<std::string>> rows;
+    // The reader's warnings, in order.
+    std::vector<std::string> warnings;
+    // What the import says of the table (PlaceTableNotes), the file being "places.csv".
+    std::vector<std::string> notes;
+};
+
+inline std::string TwelveLineCell()
+{
+    std::string cell = "\"Notes 1";
+    for (int line = 2; line <= 12; ++line)
+        cell += "\nline " + std::to_string(line);
+    return cell + "\",51,0";
+}
+
+inline std::vector<std::vector<std::string>> TwelveLineCellRows()
+{
+    std::vector<std::vector<std::string>> rows{{"Label", "Latitude", "Longitude"}, {"\"Notes 1"}};
+    for (int line = 2; line <= 11; ++line)
+        rows.push_back({"line " + std::to_string(line)});
+    rows.push_back({"line 12\"", "51", "0"});
+    rows.push_back({"Dover", "51.1", "1.3"});
+    return rows;
+}
+
+inline std::vector<TPlaceRowCase> PlaceRowCases()
+{
+    const std::vector<std::string> header{"Label", "Latitude", "Longitude"};
+    return {
+        // A ditto mark with a blank after it, then a plain one: the first quote must not make one
+        // cell of both lines, which would lose the second row and give its coordinates to the
+        // first.
+        {"DittoWithABlankThenADitto",
+         "Label,Latitude,Longitude\nKent,51.2,0.5\n\" ,51.3,0.6\n\",51.4,0.7\n",
+         {header, {"Kent", "51.2", "0.5"}, {"\" ", "51.3", "0.6"}, {"\"", "51.4", "0.7"}},
+         {"Lines 3 and 4 were read as rows: the quote on line 3 is closed only by the ditto mark (\") that "
+          "begins line 4."},
+         {}},
+        {"StrayQuoteThenADitto",
+         "Label,Latitude,Longitude\n\"Kent,51.2,0.5\nDeal,51.22,1.4\n\",51.4,0.7\n",
+         {header, {"\"Kent", "51.2", "0.5"}, {"Deal", "51.22", "1.4"}, {"\"", "51.4", "0.7"}},
+         {"Lines 2 to 4 were read as rows: the quote on line 2 is closed only by the ditto mark (\") that "
+          "begins line 4."},
+         {}},
+        // A cell that truly holds a line break stays one cell.
+        {"CellOfTwoLines",
+         "Label,Latitude,Longitude\n\"Home\nFarm\",51.2,0.5\n\"Mill\",\"51.3\",0.6\n",
+         {header, {"Home\nFarm", "51.2", "0.5"}, {"Mill", "51.3", "0.6"}},
+         {},
+         {}},
+        // Old Mac files end their lines with a carriage return alone.
+        {"CarriageReturnLineEnds",
+         "Label,Latitude,Longitude\rKent,51.2,0.5\rDover,51.1,1.3\r",
+         {header, {"Kent", "51.2", "0.5"}, {"Dover", "51.1", "1.3"}},
+         {},
+         {}},
+        {"SemicolonSeparated",
+         "Label;Latitude;Longitude\nKent;51,2;0,5\n",
+         {{"Label;Latitude;Longitude"}, {"Kent;51", "2;0", "5"}},
+         {},
+         {"places.csv has one column; is it separated by semicolons?",
+          "None of the columns of places.csv is matched to a field."}},
+        {"TwelveLineCell",
+         "Label,Latitude,Longitude\n" + TwelveLineCell() + "\nDover,51.1,1.3\n",
+         TwelveLineCellRows(),
+         {"Line 2: a quoted cell runs on to line 13, beyond the 10 lines or 32767 bytes a cell may hold; its lines "
+          "were read as rows."},
+         {}},
+        {"NulInACell",
+         std::string("Label,Latitude,Longitude\nPl") + '\0' + "ce,51.2,0.5\n",
+         {header, {"Plce", "51.2", "0.5"}},
+         {"Line 2: a NUL character was dropped; the rest of the text was kept."},
+         {}},
+        {"HeaderOnly",
+         "Label,Latitude,Longitude\n",
+         {header},
+         {},
+         {"No places were read from places.csv: it has no rows below its header row."}},
+    };
+}
+
+}  // namespace orvane::atlas::place_row_cases
