@@ -266,7 +266,9 @@ TvkFindFilesFrame::TvkFindFilesFrame(QWidget* parent)
     header->resizeSection(3, 150);
     header->setSectionsClickable(true);
     connect(header, &QHeaderView::sectionClicked, this, &TvkFindFilesFrame::SortByColumn);
-    connect(lstFiles_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    // The user's choice is the selection: the current row alone is no choice, as Qt makes the
+    // first row current when the list takes the focus.
+    connect(lstFiles_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TvkFindFilesFrame::SelectionChanged);
     connect(lstFiles_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
@@ -303,19 +305,21 @@ void TvkFindFilesFrame::Start()
     btnPause_->setText(QStringLiteral("&Pause"));
     btnPause_->show();
     thread_ = new TvkFindFilesThread(searchMasks_, roots_, this);
-    // The handlers belong to this worker only: a batch still queued from a stopped search finds
-    // a different worker and is dropped.
-    TvkFindFilesThread* worker = thread_;
-    connect(worker, &TvkFindFilesThread::FolderReached, this, [this, worker](const QString& folder) {
-        if (worker == thread_)
+    // The handlers belong to this search only: a batch or an end still queued from a stopped
+    // search carries an older number and is dropped. (A worker's address tells nothing: the next
+    // worker may be made where the freed one was.)
+    const std::uint64_t search = ++lastSearch_;
+    runningSearch_ = search;
+    connect(thread_, &TvkFindFilesThread::FolderReached, this, [this, search](const QString& folder) {
+        if (search == runningSearch_)
             FolderReached(folder);
     });
-    connect(worker, &TvkFindFilesThread::FilesFound, this, [this, worker](const std::vector<TFoundFile>& files) {
-        if (worker == thread_)
+    connect(thread_, &TvkFindFilesThread::FilesFound, this, [this, search](const std::vector<TFoundFile>& files) {
+        if (search == runningSearch_)
             FilesFound(files);
     });
-    connect(worker, &QThread::finished, this, [this, worker] {
-        if (worker == thread_)
+    connect(thread_, &QThread::finished, this, [this, search] {
+        if (search == runningSearch_)
             Completed();
     });
     thread_->start(QThread::LowPriority);
@@ -331,6 +335,7 @@ void TvkFindFilesFrame::Stop()
 
 void TvkFindFilesFrame::Completed()
 {
+    runningSearch_ = 0;
     if (thread_ != nullptr) {
         thread_->wait();
         // Finds not yet handed over are lost with a stopped search; a completed one sent all.
@@ -400,7 +405,8 @@ void TvkFindFilesFrame::SortByColumn(int column)
             return a.Modified > b.Modified;  // the newest first
         }
     };
-    const int selected = lstFiles_->currentIndex().isValid() ? lstFiles_->currentIndex().row() : -1;
+    const QModelIndexList selectedRows = lstFiles_->selectionModel()->selectedRows();
+    const int selected = selectedRows.isEmpty() ? -1 : selectedRows.first().row();
     std::vector<std::size_t> order(files_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -427,12 +433,12 @@ void TvkFindFilesFrame::SortByColumn(int column)
 
 void TvkFindFilesFrame::SelectionChanged()
 {
-    const QModelIndex current = lstFiles_->currentIndex();
-    if (!current.isValid() || static_cast<std::size_t>(current.row()) >= files_.size()) {
+    const QModelIndexList rows = lstFiles_->selectionModel()->selectedRows();
+    if (rows.isEmpty() || static_cast<std::size_t>(rows.first().row()) >= files_.size()) {
         SetFilename({});
         return;
     }
-    SetFilename(FullName(files_[static_cast<std::size_t>(current.row())]));
+    SetFilename(FullName(files_[static_cast<std::size_t>(rows.first().row())]));
 }
 
 void TvkFindFilesFrame::SetFilename(const QString& filename)

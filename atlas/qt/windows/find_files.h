@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -116,7 +117,8 @@ public:
     std::vector<std::filesystem::path> SearchRoots() const { return roots_; }
     void SetSearchRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
 
-    // Folder and name of the selected result; empty when none.
+    // Folder and name of the result the user selected; empty when none (a current row that is
+    // not selected, as the list gets one when it takes the focus, is no choice).
     QString Filename() const { return filename_; }
     const std::vector<TFoundFile>& Files() const { return files_; }
     bool Searching() const { return thread_ != nullptr; }
@@ -157,6 +159,9 @@ private:
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     TvkFindFilesThread* thread_ = nullptr;
+    // Searches are numbered from 1; the running one's number, 0 while none runs.
+    std::uint64_t lastSearch_ = 0;
+    std::uint64_t runningSearch_ = 0;
 
     QLabel* lblCount_;
     QProgressBar* animation_;

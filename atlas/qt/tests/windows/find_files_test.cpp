@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -157,6 +159,67 @@ TEST_F(FileSearchTree, APausedWorkerKeepsItsListAndGoesOnWhenResumed)
     EXPECT_EQ(frame.PauseButton()->text(), "&Pause");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.Searching(); }, 5000));
     EXPECT_EQ(frame.Files().size(), 4u);
+}
+
+// A search started while another runs shows its own finds only: what the stopped worker still
+// had queued (a batch, its end) is dropped, even when the new worker is made where the old one
+// was freed.
+TEST_F(FileSearchTree, ASecondSearchKeepsItsResults)
+{
+    TvkFindFilesFrame frame;
+    frame.SetSearchRoots({root()});
+    QSignalSpy finished(&frame, &TvkFindFilesFrame::SearchFinished);
+    for (int round = 0; round < 12; ++round) {
+        frame.SetSearchMasks("*.*");
+        frame.Start();
+        // The first worker is stopped at once or after it found and queued things; in a build
+        // without a sanitizer's quarantine the next worker is often made where it was freed.
+        QTest::qWait(round % 4 * 10);
+        frame.SetSearchMasks("*.txt");
+        frame.Start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.Searching(); }, 5000));
+        QTest::qWait(50);  // whatever was still queued arrives
+        std::vector<std::string> names = Names(frame);
+        std::ranges::sort(names);
+        EXPECT_EQ(names, (std::vector<std::string>{"famous.txt", "notes.txt"})) << "round " << round;
+        EXPECT_EQ(frame.CountLabel()->text(), "2 files found.");
+        EXPECT_EQ(frame.StatusLabel()->text(), "Search complete.");
+    }
+    // Each search ended once: the stopped one when it was stopped, the second when it completed.
+    EXPECT_EQ(finished.count(), 24);
+}
+
+// The list makes its first row current when it takes the focus; that is no choice, and Open stays
+// disabled until the user clicks a row.
+TEST_F(FileSearchTree, OpenStaysDisabledUntilARowIsClicked)
+{
+    TvkFindFilesDialog dialog;
+    dialog.SearchMasks = "*.ged";
+    dialog.OKButtonText = "&Open";
+    dialog.SearchRoots = {root()};
+    WhenShown<TvkFindFilesForm>([&](TvkFindFilesForm& form) {
+        TvkFindFilesFrame& frame = *form.FindFiles();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.Searching(); }, 5000));
+        ASSERT_EQ(frame.Files().size(), 2u);
+        QTableView& list = *frame.FileList();
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(&list, &focus);
+        QApplication::processEvents();
+        EXPECT_TRUE(list.currentIndex().isValid()) << "the focus made a row current";
+        EXPECT_TRUE(frame.Filename().isEmpty());
+        EXPECT_FALSE(form.OKButton()->isEnabled());
+        SaveGrab(form, "find_files_nothing_chosen");
+
+        const QModelIndex second = list.model()->index(1, 0);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(second).center());
+        EXPECT_TRUE(form.OKButton()->isEnabled());
+        EXPECT_EQ(frame.Filename().toStdString(), frame.Files()[1].Folder + frame.Files()[1].Name);
+        // Clearing the selection takes the choice back.
+        list.clearSelection();
+        EXPECT_FALSE(form.OKButton()->isEnabled());
+        form.reject();
+    });
+    EXPECT_FALSE(dialog.Execute());
 }
 
 TEST_F(FileSearchTree, OKReturnsTheChosenFileAndCancelStopsTheWorkerAndKeepsIt)
