@@ -78,6 +78,12 @@ TfrmOptions::TfrmOptions(QWidget* parent, TPreferences& preferences) : QDialog(p
     BuildFormatsPage(new TvkNotebookPage(notebook_));
     BuildFoldersPage(new TvkNotebookPage(notebook_));
     BuildTimeSliderPage(new TvkNotebookPage(notebook_));
+    // The notebook lays its pages over each other without a layout of its own: it asks for the
+    // room of the largest, so that no option's text is cut.
+    QSize room;
+    for (int index = 0; index < notebook_->GetPageCount(); ++index)
+        room = room.expandedTo(notebook_->Page(index)->minimumSizeHint());
+    notebook_->setMinimumSize(room);
 
     connect(pageList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (const QListWidgetItem* item = pageList_->item(row))

@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -180,6 +181,12 @@ TEST_F(OptionsDialogTest, ShowsThePreferencesOnItsPages)
         EXPECT_EQ(options.Pages()->ActivePageIndex(), page);
         EXPECT_EQ(options.PageTitle()->Caption(), items[page]);
         options.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+        // Every option's text fits: "Azimuth (DDD° N/S/E/W)" and the coordinate forms were cut.
+        for (const QAbstractButton* button : options.Pages()->ActivePage()->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty())
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
         SaveGrab(options, names[page]);
     }
 }
