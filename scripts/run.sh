@@ -5,7 +5,22 @@
 #   scripts/run.sh FAMILY.ged    any other file is a genealogy: it becomes the atlas
 #                                build/release/atlases/FAMILY.orvl (its places geocoded, one marker
 #                                set of everyone's events), which then opens
+#   scripts/run.sh --help        this text, without building anything
 set -euo pipefail
+
+usage() { sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; }
+case "${1:-}" in
+  -h | --help)
+    usage
+    exit 0
+    ;;
+  -*)
+    echo "run.sh: unknown option $1" >&2
+    usage >&2
+    exit 2
+    ;;
+esac
+
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
