@@ -258,12 +258,14 @@ TEST_F(GlobeEventsTest, SettingsRedrawAndTheDefaultRendererComesBack)
     EXPECT_EQ(styleChanges, 1);
 
     // Without a default the renderer stays; with one, null installs a fresh renderer of the size.
-    TGRenderer* before = &globe_.Renderer();
+    // The renderer in use is marked by a setting a fresh one lacks (an address would tell nothing:
+    // the fresh one may be made where the freed one was).
+    globe_.Renderer().SetMinTextHeight(17);
     globe_.SetRenderer(nullptr);
-    EXPECT_EQ(&globe_.Renderer(), before);
+    EXPECT_EQ(globe_.Renderer().MinTextHeight(), 17);
     globe_.SetDefaultRendererFactory([] { return std::make_unique<TGRecordingRenderer>(); });
     globe_.SetRenderer(nullptr);
-    EXPECT_NE(&globe_.Renderer(), before);
+    EXPECT_NE(globe_.Renderer().MinTextHeight(), 17);
     EXPECT_EQ(globe_.Renderer().Width(), 360);
     EXPECT_EQ(globe_.Renderer().Height(), 180);
     globe_.Redraw();
