@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "places/ascii_fold.h"
 #include "places/place_text.h"
 #include "text/utf8.h"
 
@@ -139,8 +138,6 @@ bool usefulAlternate(const std::string& name)
     return letters >= kShortestAlternate && capitalOrAccent;
 }
 
-std::string matchKey(const std::string& name) { return NormalizePlaceText(FoldLatinExtended(name)); }
-
 // Equirectangular distance: exact enough to tell a few kilometres apart.
 double approximateKilometres(double latitudeA, double longitudeA, double latitudeB, double longitudeB)
 {
@@ -181,11 +178,11 @@ public:
                 if (usefulAlternate(alternate))
                     place.alternates.push_back(std::move(alternate));
             place.country = std::move(fields[8]);
-            place.nameKey = matchKey(place.name);
-            place.asciiKey = matchKey(place.asciiName);
+            place.nameKey = NormalizePlaceText(place.name);
+            place.asciiKey = NormalizePlaceText(place.asciiName);
             place.keys = {place.nameKey, place.asciiKey};
             for (const std::string& alternate : place.alternates)
-                place.keys.push_back(matchKey(alternate));
+                place.keys.push_back(NormalizePlaceText(alternate));
             std::sort(place.keys.begin(), place.keys.end());
             place.keys.erase(std::unique(place.keys.begin(), place.keys.end()), place.keys.end());
             cells_[Cell(place.latitude, place.longitude)].push_back(places_.size());
@@ -197,7 +194,7 @@ public:
     // its names: the nearest whose own name it is, else the nearest that has it as an alternate.
     const OlderPlace* Match(const TGeoNamesPlace& place) const
     {
-        const std::string key = matchKey(place.Name);
+        const std::string key = NormalizePlaceText(place.Name);
         if (key.empty())
             return nullptr;
         const OlderPlace* best = nullptr;
@@ -348,7 +345,7 @@ TGeoNamesData::TGeoNamesData(const TPlaceDBSources& sources)
                                  [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
                 for (const std::string& name : list)
                     if (name.find(',') == std::string::npos && usefulAlternate(name) &&
-                        matchKey(name) != matchKey(CountryName(country)))
+                        NormalizePlaceText(name) != NormalizePlaceText(CountryName(country)))
                         nativeCountryNames_[country].push_back(name);
             }
         }

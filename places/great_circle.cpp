@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 namespace orvane::places {
 namespace {
@@ -68,6 +69,24 @@ std::string wholeDegrees(double value)
     return std::to_string(static_cast<long>(std::nearbyint(value))) + std::string(kDegreeSign);
 }
 
+// The centre of the shortest span of longitudes that holds them all: the circle less its widest
+// gap between neighbouring longitudes.
+double centreOfShortestSpan(std::span<const double> longitudes)
+{
+    std::vector<double> sorted(longitudes.begin(), longitudes.end());
+    std::sort(sorted.begin(), sorted.end());
+    // The gap from the last longitude round to the first, across the 180-degree meridian.
+    double widestGap = sorted.front() + 360.0 - sorted.back();
+    double spanStart = sorted.front();
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        if (const double gap = sorted[i] - sorted[i - 1]; gap > widestGap) {
+            widestGap = gap;
+            spanStart = sorted[i];
+        }
+    }
+    return wrappedLongitude(spanStart + (360.0 - widestGap) / 2);
+}
+
 constexpr std::array<std::string_view, 17> kCompassPoints{"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S",
                                                           "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW", "N"};
 
@@ -92,6 +111,23 @@ double GreatCircleDistance(DistanceUnits units, double latitude1, double longitu
     case DistanceUnits::Kilometres: break;
     }
     return kilometres;
+}
+
+double MeanLongitude(std::span<const double> longitudes)
+{
+    if (longitudes.empty())
+        return 0;
+    double east = 0;
+    double north = 0;
+    for (const double longitude : longitudes) {
+        east += std::cos(longitude * kRadiansPerDegree);
+        north += std::sin(longitude * kRadiansPerDegree);
+    }
+    // Below this length (against one per point) the sums are rounding noise: no direction.
+    constexpr double kLeastResultant = 1e-9;
+    if (std::hypot(east, north) < kLeastResultant * static_cast<double>(longitudes.size()))
+        return centreOfShortestSpan(longitudes);
+    return std::atan2(north, east) * kDegreesPerRadian;
 }
 
 double InitialBearing(double latitude1, double longitude1, double latitude2, double longitude2)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace orvane::places {
@@ -19,6 +20,11 @@ double GreatCircleDistance(DistanceUnits units, double latitude1, double longitu
 // The initial great-circle bearing from point 1 to point 2 in degrees, above -180 and at most 180,
 // 0 north and 90 east; 0 for two equal points.
 double InitialBearing(double latitude1, double longitude1, double latitude2, double longitude2);
+
+// The mean of longitudes in degrees taken round the circle, from -180 to 180: points at 179.5 and
+// -179.5 average to 180, not to 0. When the points balance out round the globe (no mean
+// direction), the centre of the shortest span of longitudes that holds them all. 0 for none.
+double MeanLongitude(std::span<const double> longitudes);
 
 // A box that holds every point within `distance` of a point: the pre-filter of nearby searches.
 // MinLongitude is the west edge and MaxLongitude the east edge; the west edge is greater than the

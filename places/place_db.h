@@ -86,6 +86,29 @@ private:
     const char* name_ = "";
 };
 
+// Why geocoding leaves the name search's best match for the user instead of taking it without
+// asking. The search shows its best match all the same; only what geocoding takes changes.
+enum class TPlaceDBDoubt : std::uint8_t {
+    None,             // the best match is sure: geocoding may take it
+    NoBestMatch,      // there is nothing to take
+    NamesakesAbroad,  // a place in another country scores within the margin the best match needed
+    SoundAlike,       // the best match's own name was found through its phonetic key alone
+    UnconfirmedArea,  // a later part names an area that the best match's chain does not hold
+};
+
+// "sure", "no best match", "namesakes in other countries", "sound-alike", "later part not matched".
+const char* PlaceDBDoubtText(TPlaceDBDoubt doubt);
+
+// The outcome of a name search: the best match, if any, owned by the results it was chosen
+// from, and whether geocoding may take it by itself.
+struct TPlaceDBBestMatch {
+    TPlaceDBSearchResult* Result = nullptr;
+    TPlaceDBDoubt Doubt = TPlaceDBDoubt::NoBestMatch;
+
+    // The best match when nothing is doubted, else null.
+    TPlaceDBSearchResult* Sure() const { return Doubt == TPlaceDBDoubt::None ? Result : nullptr; }
+};
+
 class TPlaceDB {
 public:
     // Maps the file and reads its header; throws std::system_error when the file cannot be
@@ -115,6 +138,14 @@ public:
     // Name search: fills Results sorted by score and returns the clear best match in it, if any.
     TPlaceDBSearchResult* Search(std::string_view text, TPlaceDBSearchResults& results,
                                  bool allowPrefix) const;
+    // The same search, with what geocoding needs to know of its best match. The best match is
+    // sure unless (in this order) its own name was found only by its sound; a place in another
+    // country scores within the margin the best match had to clear (for a full match: another
+    // full match, whatever their qualities); or a part after the place's own matched no level of
+    // its chain and either no part after it did or it names a country or first-level division
+    // elsewhere ("Enmore, East Coast Demerara, British Guiana" finding Enmore in Australia;
+    // "Leeds, Yorkshire, England" stays sure).
+    TPlaceDBBestMatch FindBestMatch(std::string_view text, TPlaceDBSearchResults& results, bool allowPrefix) const;
 
     // The places within `distance` of a point, nearest first; each result's Score is its
     // distance in `units` and its Quality the bearing from the point to it.

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "places/ascii_fold.h"
 #include "places/division_words.h"
 #include "places/great_circle.h"
 #include "places/place_db_format.h"
@@ -48,8 +47,6 @@ constexpr CountryName kCountryNames[] = {
     {"NL", "Holland"}, {"IE", "Eire"}, {"CZ", "Bohemia"}, {"RU", "USSR"}, {"MM", "Burma"},
 };
 
-std::string matchKey(std::string_view name) { return NormalizePlaceText(FoldLatinExtended(name)); }
-
 // Two places of one name in one first-level division are one place listed twice within this
 // distance.
 constexpr double kSamePlaceKilometres = 5.0;
@@ -68,7 +65,9 @@ struct Area {
     std::string name;
     std::string parentCode;
     double latitudeSum = 0;
-    double longitudeSum = 0;
+    // Every place's longitude: their mean is taken round the circle, so that an area across the
+    // 180-degree meridian (Fiji, Chukotka) lies among its places, not on the far side of the world.
+    std::vector<double> longitudes;
     std::size_t places = 0;
     long long population = 0;
     // The place the division is named after, where it stands instead of at the mean position.
@@ -80,7 +79,7 @@ struct Area {
     void Take(const TGeoNamesPlace& place)
     {
         latitudeSum += place.Latitude;
-        longitudeSum += place.Longitude;
+        longitudes.push_back(place.Longitude);
         ++places;
         population += place.Population;
     }
@@ -96,14 +95,6 @@ std::vector<std::pair<std::string, Area*>> inWritingOrder(std::map<std::string, 
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return a.second->population > b.second->population; });
     return ordered;
-}
-
-void addNameAndAsciiForm(TPlaceDBWriter& writer, TPlaceDBWriter::PlaceId id, const std::string& name)
-{
-    writer.AddName(id, name);
-    const std::string folded = FoldLatinExtended(name);
-    if (folded != name)
-        writer.AddName(id, folded);
 }
 
 class GazetteerBuilder {
@@ -162,9 +153,9 @@ private:
         std::map<const Area*, std::vector<std::string>> keys;
         for (const auto& [code, area] : areas) {
             auto& list = keys[&area];
-            list.push_back(matchKey(area.name));
+            list.push_back(NormalizePlaceText(area.name));
             if (const std::string shortName = WithoutDivisionWord(area.name); !shortName.empty())
-                list.push_back(matchKey(shortName));
+                list.push_back(NormalizePlaceText(shortName));
         }
         const bool firstLevel = &areas == &firstLevel_;
         for (const TGeoNamesPlace& place : data_.Places()) {
@@ -173,7 +164,7 @@ private:
                 continue;
             Area& area = areas.at(code);
             const auto& names = keys.at(&area);
-            if (std::find(names.begin(), names.end(), matchKey(place.Name)) == names.end())
+            if (std::find(names.begin(), names.end(), NormalizePlaceText(place.Name)) == names.end())
                 continue;
             if (area.namesake == nullptr || place.Population > area.namesake->Population)
                 area.namesake = &place;
@@ -196,7 +187,7 @@ private:
         };
         std::map<std::string, Namesakes> byCountryAndKey;
         for (const TGeoNamesPlace& place : data_.Places()) {
-            const std::string key = matchKey(place.Name);
+            const std::string key = NormalizePlaceText(place.Name);
             if (key.empty())
                 continue;
             Namesakes& namesakes = byCountryAndKey[place.Country + '\t' + key];
@@ -215,9 +206,9 @@ private:
         for (const auto* areas : {&firstLevel_, &secondLevel_}) {
             for (const auto& [code, area] : *areas) {
                 const std::string country = code.substr(0, code.find('.'));
-                divisionKeys.insert(country + '\t' + matchKey(area.name));
+                divisionKeys.insert(country + '\t' + NormalizePlaceText(area.name));
                 if (const std::string shortName = WithoutDivisionWord(area.name); !shortName.empty())
-                    divisionKeys.insert(country + '\t' + matchKey(shortName));
+                    divisionKeys.insert(country + '\t' + NormalizePlaceText(shortName));
             }
         }
         for (const auto& [countryAndKey, namesakes] : byCountryAndKey) {
@@ -230,7 +221,7 @@ private:
             Area* parent = !place.Admin2.empty()   ? &secondLevel_.at(place.Admin2)
                            : !place.Admin1.empty() ? &firstLevel_.at(place.Admin1)
                                                    : nullptr;
-            if (parent != nullptr && matchKey(parent->name) != matchKey(place.Name))
+            if (parent != nullptr && NormalizePlaceText(parent->name) != NormalizePlaceText(place.Name))
                 parent->principalPlaces.push_back(place.Name);
         }
     }
@@ -245,11 +236,11 @@ private:
                 parent = firstLevel_.at(area->parentCode).id;
             const auto count = static_cast<double>(area->places);
             const double latitude = area->namesake ? area->namesake->Latitude : area->latitudeSum / count;
-            const double longitude = area->namesake ? area->namesake->Longitude : area->longitudeSum / count;
+            const double longitude = area->namesake ? area->namesake->Longitude : MeanLongitude(area->longitudes);
             area->id = writer_.AddPlace(area->name, latitude, longitude, static_cast<std::uint8_t>(kind), parent);
             AddAreaNames(code, *area, kind);
             for (const std::string& name : area->principalPlaces)
-                addNameAndAsciiForm(writer_, *area->id, name);
+                writer_.AddName(*area->id, name);
             ++written;
         }
     }
@@ -259,20 +250,20 @@ private:
     // the town.
     void AddAreaNames(const std::string& code, const Area& area, PlaceKind kind)
     {
-        addNameAndAsciiForm(writer_, *area.id, area.name);
+        writer_.AddName(*area.id, area.name);
         if (kind == PlaceKind::FirstLevelDivision || kind == PlaceKind::SecondLevelDivision) {
             if (const std::string shortName = WithoutDivisionWord(area.name); !shortName.empty())
-                addNameAndAsciiForm(writer_, *area.id, shortName);
+                writer_.AddName(*area.id, shortName);
             // "County Cork" is also written "Co. Cork".
             if (area.name.starts_with("County "))
-                addNameAndAsciiForm(writer_, *area.id, "Co. " + area.name.substr(7));
+                writer_.AddName(*area.id, "Co. " + area.name.substr(7));
         }
         switch (kind) {
         case PlaceKind::Country:
             for (const std::string& name : data_.CountryAlternates(code))
-                addNameAndAsciiForm(writer_, *area.id, name);
+                writer_.AddName(*area.id, name);
             for (const std::string& native : data_.NativeCountryNames(code))
-                addNameAndAsciiForm(writer_, *area.id, native);
+                writer_.AddName(*area.id, native);
             for (const auto& extra : kCountryNames)
                 if (code == extra.country)
                     writer_.AddName(*area.id, extra.name);
@@ -283,7 +274,7 @@ private:
                 writer_.AddName(*area.id, code.substr(3));
             for (const auto& extra : kDivisionAbbreviations)
                 if (code == extra.division)
-                    addNameAndAsciiForm(writer_, *area.id, extra.abbreviation);
+                    writer_.AddName(*area.id, extra.abbreviation);
             break;
         case PlaceKind::SecondLevelDivision:
         case PlaceKind::PopulatedPlace:
@@ -325,13 +316,13 @@ private:
             if (numbered)
                 writer_.RemoveNames(id);
             else
-                addNameAndAsciiForm(writer_, id, place->Name);
+                writer_.AddName(id, place->Name);
             for (const std::string& alternate : place->Alternates) {
                 // "London" as an alternate of "City of London" would tie with London itself.
                 const std::string key = NormalizePlaceText(alternate);
                 if (key == mainKey ? numbered : IsMainKeyOfNeighbour(*place, key))
                     continue;
-                addNameAndAsciiForm(writer_, id, alternate);
+                writer_.AddName(id, alternate);
             }
             ++report_.PopulatedPlaces;
         }
@@ -351,7 +342,7 @@ private:
     // kilometres; remembers this one otherwise.
     bool IsCopyOfWrittenPlace(const TGeoNamesPlace& place)
     {
-        auto& written = writtenByFirstLevelAndKey_[FirstLevelCode(place) + '\t' + matchKey(place.Name)];
+        auto& written = writtenByFirstLevelAndKey_[FirstLevelCode(place) + '\t' + NormalizePlaceText(place.Name)];
         const bool copy = std::any_of(written.begin(), written.end(), [&place](const TGeoNamesPlace* other) {
             return GreatCircleDistance(DistanceUnits::Kilometres, place.Latitude, place.Longitude, other->Latitude,
                                        other->Longitude) <= kSamePlaceKilometres;

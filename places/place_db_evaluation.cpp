@@ -216,12 +216,109 @@ std::vector<TPlaceDBEvalText> MakePlaceDBEvalTexts(const TGeoNamesData& data, st
     return texts;
 }
 
+const std::vector<TPlaceDBEvalText>& PlaceDBIndependentTexts()
+{
+    static const std::vector<TPlaceDBEvalText> texts = [] {
+        std::vector<TPlaceDBEvalText> out;
+        const auto add = [&out](const char* form, std::initializer_list<TPlaceDBEvalText> cases) {
+            for (TPlaceDBEvalText text : cases) {
+                text.Form = form;
+                out.push_back(std::move(text));
+            }
+        };
+        // A reader of a family history takes these for the capital or the large town; each
+        // has smaller namesakes elsewhere (Edinburgh of the Seven Seas, Paris in Texas, Stirling
+        // in Australia, Moscow in Idaho, Naples in Florida, Melbourne in Florida).
+        add("bare name of a capital or large town",
+            {{"Edinburgh", "", 55.9533, -3.1883},  {"London", "", 51.5074, -0.1278},
+             {"Paris", "", 48.8566, 2.3522},       {"Berlin", "", 52.5200, 13.4050},
+             {"Rome", "", 41.9028, 12.4964},       {"Madrid", "", 40.4168, -3.7038},
+             {"Dublin", "", 53.3498, -6.2603},     {"Amsterdam", "", 52.3676, 4.9041},
+             {"Vienna", "", 48.2082, 16.3738},     {"Moscow", "", 55.7558, 37.6173},
+             {"Athens", "", 37.9838, 23.7275},     {"Lisbon", "", 38.7223, -9.1393},
+             {"Warsaw", "", 52.2297, 21.0122},     {"Cairo", "", 30.0444, 31.2357},
+             {"Copenhagen", "", 55.6761, 12.5683}, {"Stockholm", "", 59.3293, 18.0686},
+             {"Brussels", "", 50.8503, 4.3517},    {"Prague", "", 50.0755, 14.4378},
+             {"Belfast", "", 54.5973, -5.9301},    {"Cardiff", "", 51.4816, -3.1791},
+             {"Stirling", "", 56.1165, -3.9369},   {"Glasgow", "", 55.8642, -4.2518},
+             {"Manchester", "", 53.4808, -2.2426}, {"Birmingham", "", 52.4862, -1.8904},
+             {"Liverpool", "", 53.4084, -2.9916},  {"Aberdeen", "", 57.1497, -2.0943},
+             {"Hamburg", "", 53.5511, 9.9937},     {"Naples", "", 40.8518, 14.2681},
+             {"Florence", "", 43.7696, 11.2558},   {"Toronto", "", 43.6532, -79.3832},
+             {"Melbourne", "", -37.8136, 144.9631}, {"Sydney", "", -33.8688, 151.2093},
+             {"Kent", "", 51.2787, 0.5217, 80.0}});
+        // The later parts name a country, colony or province of their time, which the
+        // gazetteer does not hold; the first part is the town's old name or a name it shares
+        // with towns elsewhere.
+        add("later parts not in the gazetteer",
+            {{"Enmore, East Coast Demerara, British Guiana", "", 6.7700, -57.9800},
+             {"Georgetown, Demerara, British Guiana", "", 6.8013, -58.1551},
+             {"Königsberg, East Prussia", "", 54.7104, 20.4522},
+             {"Breslau, Silesia, Prussia", "", 51.1079, 17.0385},
+             {"Danzig, West Prussia", "", 54.3520, 18.6466},
+             {"Stettin, Pommern, Preussen", "", 53.4285, 14.5528},
+             {"Memel, East Prussia", "", 55.7033, 21.1443},
+             {"Lemberg, Galicia, Austria", "", 49.8397, 24.0297},
+             {"Pressburg, Hungary", "", 48.1486, 17.1077},
+             {"Reval, Estonia, Russian Empire", "", 59.4370, 24.7536},
+             {"Tiflis, Georgia, Russian Empire", "", 41.7151, 44.8271},
+             {"Saint Petersburg, Russian Empire", "", 59.9311, 30.3609},
+             {"Constantinople, Ottoman Empire", "", 41.0082, 28.9784},
+             {"Smyrna, Ottoman Empire", "", 38.4237, 27.1428},
+             {"Bombay, British India", "", 19.0760, 72.8777},
+             {"Canton, China", "", 23.1291, 113.2644},
+             {"Batavia, Dutch East Indies", "", -6.2088, 106.8456},
+             {"Salisbury, Rhodesia", "", -17.8252, 31.0335},
+             {"Leopoldville, Belgian Congo", "", -4.3217, 15.3125},
+             {"Kingston, Jamaica, British West Indies", "", 17.9712, -76.7936},
+             {"Bridgetown, Barbados, West Indies", "", 13.0975, -59.6167},
+             {"Berlin, Waterloo, Canada West", "", 43.4516, -80.4925},
+             {"Bytown, Upper Canada", "", 45.4215, -75.6972},
+             {"York, Upper Canada", "", 43.6532, -79.3832},
+             {"Hobart Town, Van Diemen's Land", "", -42.8821, 147.3272}});
+        // A county the gazetteer does not know between the town and its country.
+        add("historic county under its country",
+            {{"Leeds, Yorkshire, England", "", 53.8008, -1.5491},
+             {"London, Middlesex, England", "", 51.5074, -0.1278},
+             {"Richmond, Surrey, England", "", 51.4613, -0.3037},
+             {"Halifax, Yorkshire, England", "", 53.7248, -1.8658},
+             {"Perth, Perthshire, Scotland", "", 56.3950, -3.4308},
+             {"Wheeling, Ohio Co., Virginia", "", 40.0640, -80.7209}});
+        // Shortened or misspelt: only the sound or a namesake can find them.
+        add("short or misspelt name",
+            {{"NYC, NY", "", 40.7128, -74.0060},
+             {"Phila, PA", "", 39.9526, -75.1652},
+             {"Pittsburg, PA", "", 40.4406, -79.9959},
+             {"Cincinatti, Ohio", "", 39.1031, -84.5120},
+             {"Edinburg, Scotland", "", 55.9533, -3.1883}});
+        // Their places lie on both sides of the meridian; the areas stand among them.
+        add("area across the 180th meridian",
+            {{"Fiji", "", -17.8, 178.4, 400.0},
+             {"Eastern, Fiji", "", -18.0, 179.5, 400.0},
+             {"Chukotka, Russia", "", 65.5, 175.0, 900.0}});
+        add("letters beyond Latin-1",
+            {{"Đà Nẵng, Vietnam", "", 16.0544, 108.2022},
+             {"Hải Phòng, Vietnam", "", 20.8449, 106.6881},
+             {"Łódź, Polska", "", 51.7592, 19.4560},
+             {"Gdańsk, Poland", "", 54.3520, 18.6466},
+             {"Iași, România", "", 47.1585, 27.6014},
+             {"Brașov, Romania", "", 45.6579, 25.6012},
+             {"České Budějovice, Czechia", "", 48.9745, 14.4743},
+             {"Şanlıurfa, Türkiye", "", 37.1591, 38.7969}});
+        return out;
+    }();
+    return texts;
+}
+
 void TPlaceDBEvalTally::Add(const TPlaceDBEvalTally& other)
 {
     Texts += other.Texts;
     Right += other.Right;
     NoBest += other.NoBest;
     Wrong += other.Wrong;
+    TakenRight += other.TakenRight;
+    LeftForUser += other.LeftForUser;
+    TakenWrong += other.TakenWrong;
 }
 
 TPlaceDBEvaluation EvaluatePlaceDB(const TPlaceDB& db, const std::vector<TPlaceDBEvalText>& texts)
@@ -231,17 +328,24 @@ TPlaceDBEvaluation EvaluatePlaceDB(const TPlaceDB& db, const std::vector<TPlaceD
     for (const TPlaceDBEvalText& text : texts) {
         TPlaceDBEvalTally outcome;
         outcome.Texts = 1;
-        const TPlaceDBSearchResult* best = db.Search(text.Text, results, false);
+        const TPlaceDBBestMatch best = db.FindBestMatch(text.Text, results, false);
         double kilometres = 0;
-        if (best == nullptr) {
+        bool right = false;
+        if (best.Result == nullptr) {
             outcome.NoBest = 1;
         } else {
-            kilometres = GreatCircleDistance(DistanceUnits::Kilometres, best->Latitude, best->Longitude, text.Latitude,
-                                             text.Longitude);
-            (kilometres <= kPlaceDBEvalKilometres ? outcome.Right : outcome.Wrong) = 1;
+            kilometres = GreatCircleDistance(DistanceUnits::Kilometres, best.Result->Latitude, best.Result->Longitude,
+                                             text.Latitude, text.Longitude);
+            right = kilometres <= text.Kilometres;
+            (right ? outcome.Right : outcome.Wrong) = 1;
         }
-        if (outcome.Right == 0)
-            evaluation.Misses.push_back({&text, best != nullptr ? best->GetFullName() : std::string(), kilometres});
+        if (best.Sure() == nullptr)
+            outcome.LeftForUser = 1;
+        else
+            (right ? outcome.TakenRight : outcome.TakenWrong) = 1;
+        if (outcome.TakenRight == 0)
+            evaluation.Misses.push_back({&text, best.Result != nullptr ? best.Result->GetFullName() : std::string(),
+                                         kilometres, best.Doubt});
         evaluation.ByForm[text.Form].Add(outcome);
         evaluation.Overall.Add(outcome);
     }

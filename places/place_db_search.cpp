@@ -28,14 +28,21 @@ constexpr double kSameTownKilometres = 10.0;
 constexpr std::uint8_t kLeastPlaceKind = 150;
 
 void appendPlaces(const TPlaceDBKeyIndex& index, std::uint32_t entry, float weight, float quality,
-                  TPlaceDBWordList& list)
+                  TPlaceDBWordList& list, bool phonetic = false)
 {
     for (const std::uint32_t offset : index.Places(entry))
-        list.push_back({offset, weight, quality});
+        list.push_back({offset, weight, quality, false, phonetic});
+}
+
+// The top of a result's chain: its country, or the result itself when it has no parent.
+std::uint32_t countryOf(const TPlaceDBSearchResult& result)
+{
+    return result.Parents.empty() ? result.Offset : result.Parents.back();
 }
 
 // The hits of one part for the parent matching: for each place, the first of its hits with the
-// greatest weight, sorted by offset for binary search.
+// greatest weight, sorted by offset for binary search. A place counts as found by its sound
+// only when every hit of it is phonetic.
 class PartHits {
 public:
     explicit PartHits(const TPlaceDBWordList& hits) : hits_(hits)
@@ -45,8 +52,10 @@ public:
         std::size_t kept = 0;
         for (std::size_t i = 0; i < hits_.size(); ++i) {
             if (kept > 0 && hits_[kept - 1].Offset == hits_[i].Offset) {
+                const bool phonetic = hits_[kept - 1].Phonetic && hits_[i].Phonetic;
                 if (hits_[i].Weight > hits_[kept - 1].Weight)
                     hits_[kept - 1] = hits_[i];
+                hits_[kept - 1].Phonetic = phonetic;
                 continue;
             }
             hits_[kept++] = hits_[i];
@@ -70,7 +79,7 @@ class NameSearch {
 public:
     NameSearch(const TPlaceDB& db, bool allowPrefix) : db_(db), allowPrefix_(allowPrefix) {}
 
-    TPlaceDBSearchResult* Run(std::string_view text, TPlaceDBSearchResults& results)
+    TPlaceDBBestMatch Run(std::string_view text, TPlaceDBSearchResults& results)
     {
         results.Clear();
         for (const std::string& piece : SplitText(text, ',')) {
@@ -90,7 +99,7 @@ public:
         RemoveDuplicateNames(results);
         results.SortByScore();
         if (TPlaceDBSearchResult* best = ChooseBestMatch(results))
-            return best;
+            return {best, DoubtAbout(*best, results)};
         return TownOfTheBuilding(results);
     }
 
@@ -150,7 +159,7 @@ private:
     // "Vila Manor"), when that leaves a town and what holds it: the building's parts count
     // against every place alike and so can hide the town's clear lead over its namesakes. The
     // best match of the shorter text, as found among the results of the whole text.
-    TPlaceDBSearchResult* TownOfTheBuilding(TPlaceDBSearchResults& results) const
+    TPlaceDBBestMatch TownOfTheBuilding(TPlaceDBSearchResults& results) const
     {
         std::string rest;
         std::size_t restParts = 0;
@@ -162,17 +171,19 @@ private:
             ++restParts;
         }
         if (restParts == parts_.size() || restParts < 2)
-            return nullptr;
+            return {};
         TPlaceDBSearchResults restResults;
         NameSearch restSearch(db_, allowPrefix_);
-        const TPlaceDBSearchResult* town = restSearch.Run(rest, restResults);
-        if (town == nullptr || (restSearch.HasNamesakeTown(restResults, *town) && !restSearch.LendsItsName(*town)))
-            return nullptr;
-        const std::string name = town->GetFullName();
+        const TPlaceDBBestMatch town = restSearch.Run(rest, restResults);
+        if (town.Result == nullptr ||
+            (restSearch.HasNamesakeTown(restResults, *town.Result) && !restSearch.LendsItsName(*town.Result)))
+            return {};
+        // The town as the shorter text found it, with the doubts of that text.
+        const std::string name = town.Result->GetFullName();
         for (std::size_t i = 0; i < results.Count(); ++i)
             if (results.Items(i).GetFullName() == name)
-                return &results.Items(i);
-        return nullptr;
+                return {&results.Items(i), town.Doubt};
+        return {};
     }
 
     // Whether the place's division carries the place's name beside a name of its own, which the
@@ -257,8 +268,29 @@ private:
         if (result.Kind < kLeastPlaceKind && !partNamesDivision_[part] && EndsWithDivisionWord(result.Names[0]))
             result.Quality *= 0.5f;
 
-        std::size_t last = partCount - 1;  // the last part still free to match a parent
-        for (std::size_t level = levels; level-- > 0 && last >= part + 1;) {
+        for (const ParentMatch& match : MatchParents(result, part)) {
+            result.Matched[match.Level + 1] = true;
+            result.Score += match.Hit->Weight;
+            result.Quality += match.Hit->Quality;
+        }
+        result.Score = std::min(result.Score / static_cast<float>(partCount), 1.0f);
+        result.Quality = std::min(result.Quality / static_cast<float>(levels + 1), 1.0f);
+    }
+
+    struct ParentMatch {
+        std::size_t Level = 0;  // index into the result's Parents
+        std::size_t Part = 0;
+        const TPlaceDBWord* Hit = nullptr;
+    };
+
+    // The parts after `part` that name the place's parents, matched from the top of the chain
+    // down: each level takes the hit of greatest weight among the parts still free, and the
+    // parts from that one on are used up.
+    std::vector<ParentMatch> MatchParents(const TPlaceDBSearchResult& result, std::size_t part) const
+    {
+        std::vector<ParentMatch> matches;
+        std::size_t last = parts_.size() - 1;  // the last part still free to match a parent
+        for (std::size_t level = result.Parents.size(); level-- > 0 && last >= part + 1;) {
             const TPlaceDBWord* chosen = nullptr;
             std::size_t chosenPart = 0;
             for (std::size_t candidate = last; candidate >= part + 1; --candidate) {
@@ -270,13 +302,89 @@ private:
             }
             if (chosen == nullptr)
                 continue;
-            result.Matched[level + 1] = true;
-            result.Score += chosen->Weight;
-            result.Quality += chosen->Quality;
+            matches.push_back({level, chosenPart, chosen});
             last = chosenPart - 1;
         }
-        result.Score = std::min(result.Score / static_cast<float>(partCount), 1.0f);
-        result.Quality = std::min(result.Quality / static_cast<float>(levels + 1), 1.0f);
+        return matches;
+    }
+
+    // Why geocoding should not take the best match by itself, if it should not.
+    TPlaceDBDoubt DoubtAbout(const TPlaceDBSearchResult& best, TPlaceDBSearchResults& results)
+    {
+        const std::size_t part = PartThatFound(best);
+        if (const TPlaceDBWord* hit = partHits_[part].Find(best.Offset); hit != nullptr && hit->Phonetic)
+            return TPlaceDBDoubt::SoundAlike;
+        if (HasNamesakeAbroad(best, Candidates(results)))
+            return TPlaceDBDoubt::NamesakesAbroad;
+        if (LeavesAnAreaUnconfirmed(best, part))
+            return TPlaceDBDoubt::UnconfirmedArea;
+        return TPlaceDBDoubt::None;
+    }
+
+    // The part whose hit made the result: the first that lists it, as results are collected.
+    std::size_t PartThatFound(const TPlaceDBSearchResult& result) const
+    {
+        std::size_t part = 0;
+        while (part + 1 < partHits_.size() && partHits_[part].Find(result.Offset) == nullptr)
+            ++part;
+        return part;
+    }
+
+    // Whether a result in another country scores within the margin the best match had to clear
+    // over the second: another full match beside a full match, whatever the qualities that the
+    // rules weigh them by (the levels the text left out say nothing of which country is meant),
+    // or less than 1 / (P + 2) below a partial match.
+    bool HasNamesakeAbroad(const TPlaceDBSearchResult& best, const std::vector<TPlaceDBSearchResult*>& candidates) const
+    {
+        const long double margin = 1.0L / static_cast<long double>(parts_.size() + 2);
+        for (const TPlaceDBSearchResult* other : candidates) {
+            if (other == &best || countryOf(*other) == countryOf(best))
+                continue;
+            const bool within = best.Score >= 1.0f ? other->Score >= 1.0f
+                                                   : static_cast<long double>(best.Score) - other->Score < margin;
+            if (within)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a part after the place's own, which names what holds the place, went unmatched
+    // where that matters: when no part after it matched either, so that nothing of the text's
+    // country or state confirms the place ("Enmore, East Coast Demerara, British Guiana"), or
+    // when it names a country or first-level division elsewhere ("Wheeling, Ohio Co.,
+    // Virginia" for the Wheeling in West Virginia). A county that the gazetteer does not know,
+    // under a state or country that matched, leaves the place sure ("Leeds, Yorkshire, England").
+    bool LeavesAnAreaUnconfirmed(const TPlaceDBSearchResult& best, std::size_t part) const
+    {
+        std::vector<bool> matched(parts_.size(), false);
+        for (const ParentMatch& match : MatchParents(best, part))
+            matched[match.Part] = true;
+        bool confirmedAbove = false;
+        for (std::size_t later = parts_.size() - 1; later > part; --later) {
+            if (matched[later]) {
+                confirmedAbove = true;
+                continue;
+            }
+            if (!confirmedAbove || NamesCountryOrFirstLevel(later))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the whole of a part is the name of a country or of a first-level division: an
+    // area without a populated place's kind, at most one level below the top.
+    bool NamesCountryOrFirstLevel(std::size_t part) const
+    {
+        for (const TPlaceDBWord& hit : wordLists_[part]) {
+            if (!hit.WholePart)
+                continue;
+            const TPlaceDBRecord record = db_.ReadRecord(hit.Offset);
+            if (record.Kind >= kLeastPlaceKind || record.ParentDelta > hit.Offset)
+                continue;
+            if (record.ParentDelta == 0 || db_.ReadRecord(hit.Offset - record.ParentDelta).ParentDelta == 0)
+                return true;
+        }
+        return false;
     }
 
     // Of results with the same full name only the best stays: highest score, then quality,
@@ -358,6 +466,11 @@ private:
             TPlaceDBSearchResult& result = *candidates[i];
             if (result.Score < 1.0f || (i > 0 && ClearlyBetter(first, result)))
                 break;
+            // Divisions named after a town lie in the town's country; a namesake in another
+            // country is another place, which nothing here tells apart ("Kent" the English
+            // county and the town in Sierra Leone).
+            if (countryOf(result) != countryOf(first))
+                return nullptr;
             if (result.Kind < kLeastPlaceKind)
                 continue;
             if (place != nullptr)
@@ -410,7 +523,7 @@ TPlaceDBWordList FindPhonetic(const TPlaceDB& db, std::string_view key, float we
     TPlaceDBWordList list;
     const std::uint32_t entry = index.LowerBound(key);
     if (entry < index.Count() && index.Key(entry) == key)
-        appendPlaces(index, entry, kPhoneticFactor * weight, kPhoneticFactor, list);
+        appendPlaces(index, entry, kPhoneticFactor * weight, kPhoneticFactor, list, true);
     return list;
 }
 
@@ -431,7 +544,7 @@ TPlaceDBWordList MergeWordLists(const TPlaceDBWordList& a, const TPlaceDBWordLis
             merged.push_back(b[k++]);
         } else {
             merged.push_back({a[i].Offset, std::max(a[i].Weight, b[k].Weight), std::max(a[i].Quality, b[k].Quality),
-                              a[i].WholePart || b[k].WholePart});
+                              a[i].WholePart || b[k].WholePart, a[i].Phonetic && b[k].Phonetic});
             ++i;
             ++k;
         }
@@ -439,7 +552,29 @@ TPlaceDBWordList MergeWordLists(const TPlaceDBWordList& a, const TPlaceDBWordLis
     return merged;
 }
 
+const char* PlaceDBDoubtText(TPlaceDBDoubt doubt)
+{
+    switch (doubt) {
+    case TPlaceDBDoubt::None:
+        return "sure";
+    case TPlaceDBDoubt::NamesakesAbroad:
+        return "namesakes in other countries";
+    case TPlaceDBDoubt::SoundAlike:
+        return "sound-alike";
+    case TPlaceDBDoubt::UnconfirmedArea:
+        return "later part not matched";
+    case TPlaceDBDoubt::NoBestMatch:
+        break;
+    }
+    return "no best match";
+}
+
 TPlaceDBSearchResult* TPlaceDB::Search(std::string_view text, TPlaceDBSearchResults& results, bool allowPrefix) const
+{
+    return FindBestMatch(text, results, allowPrefix).Result;
+}
+
+TPlaceDBBestMatch TPlaceDB::FindBestMatch(std::string_view text, TPlaceDBSearchResults& results, bool allowPrefix) const
 {
     return NameSearch(*this, allowPrefix).Run(text, results);
 }

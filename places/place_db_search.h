@@ -19,6 +19,8 @@ struct TPlaceDBWord {
     // The word group that found the place spans every word of its part (the name search sets
     // it; a single lookup cannot know).
     bool WholePart = false;
+    // Found through the phonetic index only: the name sounds like the text but is not written so.
+    bool Phonetic = false;
 };
 
 using TPlaceDBWordList = std::vector<TPlaceDBWord>;
@@ -32,7 +34,8 @@ TPlaceDBWordList FindWord(const TPlaceDB& db, std::string_view word, float weigh
 TPlaceDBWordList FindPhonetic(const TPlaceDB& db, std::string_view key, float weight);
 
 // Both lists in offset order; a place in both keeps the larger weight and the larger quality,
-// and is found through its whole part when either says so.
+// is found through its whole part when either says so, and through its sound alone only when
+// both say so.
 TPlaceDBWordList MergeWordLists(const TPlaceDBWordList& a, const TPlaceDBWordList& b);
 
 }  // namespace orvane::places

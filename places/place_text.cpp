@@ -1,5 +1,6 @@
 #include "places/place_text.h"
 
+#include "places/letter_fold.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -137,7 +138,8 @@ std::vector<std::string> SplitText(std::string_view text, char separator)
 
 std::string NormalizePlaceText(std::string_view text)
 {
-    const std::u32string characters = text::decodeUtf8(text);
+    // Letters beyond Latin-1 become plain letters first; those of Latin-1 follow the table above.
+    const std::u32string characters = FoldBeyondLatin1(text::decodeUtf8(text));
     PlaceTextNormalizer normalizer;
     bool skipping = false;
     for (std::size_t index = 0; index < characters.size(); ++index) {

@@ -13,9 +13,10 @@ std::vector<std::string> SplitText(std::string_view text, char separator);
 
 // The normalised form of one comma-separated part of a place description, as the gazetteer's
 // word index holds it: upper-case ASCII words separated by single blanks, accents taken off the
-// Latin-1 letters, text in parentheses removed, abbreviations written out (ST → SAINT, N → NORTH)
-// and noise words dropped (a leading "near", a trailing "county"). Characters without a plain
-// form, such as digits, punctuation and letters outside Latin-1, are dropped. The gazetteer's
+// letters (those of Latin-1 by their own table, the others by FoldBeyondLatin1), text in
+// parentheses removed, abbreviations written out (ST → SAINT, N → NORTH) and noise words dropped
+// (a leading "near", a trailing "county"). Characters without a plain form, such as digits,
+// punctuation and letters of other scripts, are dropped. The gazetteer's
 // writer and its searches both call this, so they always agree.
 std::string NormalizePlaceText(std::string_view text);
 

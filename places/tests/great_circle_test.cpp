@@ -10,6 +10,7 @@
 #include <numbers>
 #include <random>
 #include <tuple>
+#include <vector>
 
 namespace orvane::places {
 namespace {
@@ -146,6 +147,37 @@ TEST(DistanceBoundingBox, EdgesOfKnownBoxes)
     const TDistanceBox everything = DistanceBoundingBox(0, 0, std::numeric_limits<double>::infinity(), kKm);
     EXPECT_EQ(everything.MinLatitude, -90);
     EXPECT_EQ(everything.MaxLongitude, 180);
+}
+
+// The distance between two longitudes round the circle, so that 180 and -180 are one.
+double longitudeGap(double a, double b) { return std::abs(std::remainder(a - b, 360.0)); }
+
+TEST(MeanLongitude, AveragesRoundTheCircle)
+{
+    struct Case {
+        std::vector<double> longitudes;
+        double mean;
+    };
+    const Case cases[] = {
+        {{10, 20}, 15},
+        {{-75, -73, -74}, -74},
+        {{42}, 42},
+        // Across the 180-degree meridian the mean lies among the places, not on the far side.
+        {{179.5, -179.5}, 180},
+        {{178.4, 179.3, -178.8}, 179.633},
+        {{170, -170, -175}, -178.317},
+        // Balanced round the globe there is no mean direction: the centre of the shortest span.
+        {{0, 90, 180, -90}, 45},
+        {{0, 120, -120}, 0},
+        {{}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_LT(longitudeGap(MeanLongitude(c.longitudes), c.mean), 0.01) << ::testing::PrintToString(c.longitudes);
+    for (const std::vector<double>& longitudes : {std::vector<double>{179.9, 179.95}, std::vector<double>{-179.9, 180}}) {
+        const double mean = MeanLongitude(longitudes);
+        EXPECT_GE(mean, -180);
+        EXPECT_LE(mean, 180);
+    }
 }
 
 struct BearingCase {

@@ -146,6 +146,16 @@ TEST(PlaceDBWordLists, MergeKeepsOffsetOrderAndTheLargerValues)
     EXPECT_EQ(merged[3].Offset, 9u);
     EXPECT_EQ(MergeWordLists({}, b).size(), 2u);
     EXPECT_EQ(MergeWordLists(a, {}).size(), 3u);
+
+    // A place counts as found by its sound alone only when both lists found it so.
+    const TPlaceDBWordList sounds{{5, 0.9f, 0.9f, false, true}, {7, 0.9f, 0.9f, false, true}};
+    const auto withSounds = MergeWordLists(a, sounds);
+    ASSERT_EQ(withSounds.size(), 4u);
+    EXPECT_FALSE(withSounds[1].Phonetic);  // 5, also written so
+    EXPECT_TRUE(withSounds[2].Phonetic);   // 7
+    const TPlaceDB db{testing::syntheticGazetteer()};
+    EXPECT_TRUE(FindPhonetic(db, "SPRNKFLT", 1.0f).front().Phonetic);
+    EXPECT_FALSE(FindWord(db, "SPRINGFIELD", 1.0f, false).front().Phonetic);
 }
 
 }  // namespace

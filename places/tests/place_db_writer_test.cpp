@@ -33,7 +33,7 @@ TEST(PlaceDBWriter, WritesAFileTheReaderAndCheckerAccept)
     const TPlaceDB db(bytes);
     EXPECT_EQ(db.Version(), 1);
     EXPECT_EQ(db.Header().DateNumber, testing::kSyntheticDate);
-    EXPECT_EQ(db.PlaceCount(), 36u);
+    EXPECT_EQ(db.PlaceCount(), 55u);
     EXPECT_EQ(CheckPlaceDB(db), std::nullopt);
 }
 
@@ -41,7 +41,7 @@ TEST(PlaceDBWriter, IndexesNormalisedWholeNamesAndTheirAlternates)
 {
     const TPlaceDB db(testing::syntheticGazetteer());
     const auto keys = keysOf(db.WordIndex());
-    for (const char* key : {"SPRINGFIELD", "SAINT LOUIS", "USA", "UNITED STATES OF AMERICA", "LODZ", "OD",
+    for (const char* key : {"SPRINGFIELD", "SAINT LOUIS", "USA", "UNITED STATES OF AMERICA", "LODZ", "LODZ VOIVODESHIP",
                             "SANGAMON", "SPRING HILL", "WASHINGTON DC AREA"})
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
     for (const char* key : {"SPRING", "HILL", "SANGAMON COUNTY", "ST LOUIS"})

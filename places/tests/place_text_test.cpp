@@ -66,10 +66,20 @@ INSTANTIATE_TEST_SUITE_P(
         NormalizeCase{"Springfield (old)", "SPRINGFIELD"}, NormalizeCase{"London(England", "LONDON"},
         NormalizeCase{"Salt Lake City(Utah", "SALT LAKE"}, NormalizeCase{"(England", ""},
         NormalizeCase{"Bath (Somerset) Abbey", "BATH ABBEY"},
-        // Letters outside Latin-1, signs and control characters are dropped, not turned into blanks.
-        NormalizeCase{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "OD"}, NormalizeCase{"\xC4\x8D" "akovec", "AKOVEC"},
+        // Letters beyond Latin-1 lose their accents, hooks and strokes; ligatures come apart.
+        NormalizeCase{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "LODZ"}, NormalizeCase{"\xC4\x8D" "akovec", "CAKOVEC"},
+        NormalizeCase{"\xC4\x90\xC3\xA0 N\xE1\xBA\xB5ng", "DA NANG"},
+        NormalizeCase{"H\xE1\xBA\xA3i Ph\xC3\xB2ng", "HAI PHONG"},
+        NormalizeCase{"Ia\xC8\x99i", "IASI"}, NormalizeCase{"\xC5\x9E" "anl\xC4\xB1urfa", "SANLIURFA"},
+        NormalizeCase{"\xC5\x92uvre", "OEUVRE"}, NormalizeCase{"\xEF\xAC\x81ve", "FIVE"},
+        NormalizeCase{"\xC6\x8A" "amaturu", "DAMATURU"}, NormalizeCase{"G\xC9\x99nc\xC9\x99", "GANCA"},
+        // Dashes and spaces of any kind separate words.
+        NormalizeCase{"Baden\xE2\x80\x91" "Baden", "BADEN BADEN"}, NormalizeCase{"Le\xE2\x80\x83Havre", "LE HAVRE"},
+        // Letters of other scripts, signs and control characters are dropped, not turned into blanks.
+        NormalizeCase{"\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1", ""}, NormalizeCase{"Ky\xD1\x97v", "KYV"},
         NormalizeCase{"45\xC2\xB0 N\xC2\xB4", "NORTH"}, NormalizeCase{"a\tb", "AB"},
-        NormalizeCase{"Ab\xFF" "c", "ABC"}, NormalizeCase{"3 \xC3\x97 4", ""}),
+        NormalizeCase{"Ab\xFF" "c", "ABC"}, NormalizeCase{"3 \xC3\x97 4", ""},
+        NormalizeCase{"\xE2\x84\x96 5", "NO"}, NormalizeCase{"a\xCC\x81" "b", "AB"}),
     case_names::Numbered([](const NormalizeCase& c) { return c.text; }));
 
 }  // namespace

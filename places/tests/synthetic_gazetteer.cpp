@@ -71,6 +71,28 @@ std::vector<std::byte> syntheticGazetteer()
     // Two places at one point, on the same meridian as the first Springfield.
     town("Twin East", 10.0, -89.64371, illinois);
     town("Twin West", 10.0, -89.64371, illinois);
+
+    // Namesakes in other countries, a sound-alike and places that texts with unknown later parts
+    // find, as in the real gazetteer: a bare "Edinburgh" scores best on the island, whose chain
+    // has fewer levels left unnamed; "Kent" is an English county and a town in Sierra Leone of
+    // one score and quality; "NYC" sounds like Wanakah; only "East" of "East Coast Demerara,
+    // British Guiana" is anywhere.
+    const auto scotland = state("Scotland", 56.8, -4.2, uk);
+    town("Edinburgh", 55.95206, -3.19648, county("City of Edinburgh", 55.95, -3.22, scotland));
+    const auto saintHelena = country("Saint Helena", -15.95, -5.7);
+    const auto sevenSeas =
+        town("Edinburgh of the Seven Seas", -37.06757, -12.31155, state("Tristan da Cunha", -37.1, -12.3, saintHelena));
+    w.AddName(sevenSeas, "Edinburgh");
+    county("Kent", 51.24791, 0.70603, england);
+    const auto sierraLeone = country("Sierra Leone", 8.5, -11.8);
+    town("Kent", 8.33333, -13.06667, state("Western Area", 8.4, -13.2, sierraLeone));
+    const auto newYork = state("New York", 42.9, -75.5, us);
+    w.AddName(newYork, "NY");
+    town("Wanakah", 42.74617, -78.90309, county("Erie County", 42.76, -78.78, newYork));
+    const auto australia = country("Australia", -25.0, 134.0);
+    const auto newSouthWales = state("New South Wales", -32.0, 147.0, australia);
+    town("Enmore", -33.9005, 151.17314, county("Inner West", -33.88, 151.15, newSouthWales));
+    state("East", 4.56072, 13.9539, country("Cameroon", 6.0, 12.5));
     return w.Build(kSyntheticDate);
 }
 

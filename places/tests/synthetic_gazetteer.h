@@ -1,7 +1,8 @@
 #pragma once
 
-// A small gazetteer made with the writer: about thirty places over three levels in four
-// countries, with the abbreviations and alternate names that genealogy texts use.
+// A small gazetteer made with the writer: about fifty places over three levels in eight
+// countries, with the abbreviations and alternate names that genealogy texts use, and the
+// namesakes abroad and sound-alikes that mislead geocoding.
 
 #include <cstddef>
 #include <vector>

@@ -97,12 +97,20 @@ int Geocode(const Invocation& call)
         call.out << "file\t" << target.SearchText() << "\t" << place->GetFullName() << "\t"
                  << Degrees(place->Latitude / 10'000'000.0) << ", " << Degrees(place->Longitude / 10'000'000.0) << "\n";
     };
+    // Places left for the user although the gazetteer had a best match, which it was not sure of.
+    std::size_t notSure = 0;
+    const auto writeHit = [&](const orvane::places::TPlaceDBSearchResult& hit) {
+        call.out << "\t" << hit.GetFullName() << "\t" << Degrees(hit.Latitude) << ", " << Degrees(hit.Longitude);
+    };
     steps.AddPlace = [&](const TGeocodeTarget& target) {
         const TGeocodeOutcome outcome = GeocodePlace(search, target);
         call.out << GeocodeOutcomeName(outcome) << "\t" << target.SearchText();
         if (outcome == TGeocodeOutcome::Dictionary || outcome == TGeocodeOutcome::Gazetteer) {
-            const auto* hit = search.SelectedResult();
-            call.out << "\t" << hit->GetFullName() << "\t" << Degrees(hit->Latitude) << ", " << Degrees(hit->Longitude);
+            writeHit(*search.SureResult());
+        } else if (outcome == TGeocodeOutcome::Unmatched && search.SelectedResult() != nullptr) {
+            ++notSure;
+            call.out << "\t" << orvane::places::PlaceDBDoubtText(search.Doubt());
+            writeHit(*search.SelectedResult());
         }
         call.out << "\n";
         return outcome;
@@ -112,6 +120,7 @@ int Geocode(const Invocation& call)
              << "dictionary " << counts.Dictionary << "\n"
              << "gazetteer " << counts.Gazetteer << "\n"
              << "unmatched " << counts.Unmatched << "\n"
+             << "unmatched with a best match not sure " << notSure << "\n"
              << "skipped " << counts.Skipped << "\n"
              << "from the file " << fromFile << "\n"
              << "gazetteer searches " << search.GazetteerSearches() << "\n";
@@ -144,8 +153,9 @@ int FindFiles(const Invocation& call)
 const CommandRegistration geocode{
     {"geocode", "FILE [--placedb FILE] [--personal FILE]",
      "imports a genealogy file and geocodes its places by the program's rule (personal dictionary, then the "
-     "gazetteer's clear best match); prints each place's outcome ('file' for a place whose position the file gave, "
-     "which is kept), then the counts",
+     "gazetteer's clear best match when it is sure of it); prints each place's outcome ('file' for a place whose "
+     "position the file gave, which is kept; for a place left unmatched although the gazetteer had a best match, "
+     "why it was not sure and that match), then the counts",
      Geocode}};
 
 const CommandRegistration findFiles{

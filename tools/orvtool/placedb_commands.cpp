@@ -183,10 +183,34 @@ std::string percent(std::size_t part, std::size_t whole)
     return orvtool::FixedText(whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole), 2) + "%";
 }
 
-void printTally(std::ostream& out, const std::string& label, const places::TPlaceDBEvalTally& tally)
+// Shares of the texts, or their counts for a table small enough to count by hand.
+void printTally(std::ostream& out, const std::string& label, const places::TPlaceDBEvalTally& tally, bool counts)
 {
-    out << label << "\t" << tally.Texts << "\t" << percent(tally.Right, tally.Texts) << "\t"
-        << percent(tally.NoBest, tally.Texts) << "\t" << percent(tally.Wrong, tally.Texts) << "\n";
+    const auto share = [&](std::size_t part) { return counts ? std::to_string(part) : percent(part, tally.Texts); };
+    out << label << "\t" << tally.Texts << "\t" << share(tally.Right) << "\t" << share(tally.NoBest) << "\t"
+        << share(tally.Wrong) << "\t" << share(tally.TakenRight) << "\t" << share(tally.LeftForUser) << "\t"
+        << share(tally.TakenWrong) << "\n";
+}
+
+void printEvaluation(std::ostream& out, const places::TPlaceDBEvaluation& evaluation, bool misses, bool counts)
+{
+    if (misses) {
+        for (const auto& miss : evaluation.Misses) {
+            const std::string distance = orvtool::FixedText(miss.Kilometres, 1);
+            out << "miss\t" << miss.Text->Form << "\t" << miss.Text->Text << "\t"
+                << (miss.BestMatch.empty() ? std::string("-")
+                                           : distance + " km\t" + miss.BestMatch + "\t" +
+                                                 (miss.Doubt == places::TPlaceDBDoubt::None
+                                                      ? std::string("taken")
+                                                      : std::string("left: ") + places::PlaceDBDoubtText(miss.Doubt)))
+                << "\n";
+        }
+    }
+    out << "form\ttexts\tbest match within reach\tno best match\twrong best match\ttaken right\tleft for the user\t"
+           "taken wrong\n";
+    for (const auto& [form, tally] : evaluation.ByForm)
+        printTally(out, form, tally, counts);
+    printTally(out, "overall", evaluation.Overall, counts);
 }
 
 int evaluatePlaceDB(const Invocation& call)
@@ -226,19 +250,10 @@ int evaluatePlaceDB(const Invocation& call)
     const places::TPlaceDB db{fs::path(call.args[0])};
     const places::TGeoNamesData geonames(places::TPlaceDBSources::InNodeModules(data));
     const auto texts = places::MakePlaceDBEvalTexts(geonames, sample, seed);
-    const auto evaluation = places::EvaluatePlaceDB(db, texts);
-    if (misses) {
-        for (const auto& miss : evaluation.Misses) {
-            const std::string distance = orvtool::FixedText(miss.Kilometres, 1);
-            call.out << "miss\t" << miss.Text->Form << "\t" << miss.Text->Text << "\t"
-                     << (miss.BestMatch.empty() ? std::string("-") : distance + std::string(" km\t") + miss.BestMatch)
-                     << "\n";
-        }
-    }
-    call.out << "form\ttexts\twithin 10 km\tno best match\twrong best match\n";
-    for (const auto& [form, tally] : evaluation.ByForm)
-        printTally(call.out, form, tally);
-    printTally(call.out, "overall", evaluation.Overall);
+    call.out << "texts made from the GeoNames data (right: within 10 km)\n";
+    printEvaluation(call.out, places::EvaluatePlaceDB(db, texts), misses, false);
+    call.out << "\nindependent check: texts written by hand with the places they mean (counts)\n";
+    printEvaluation(call.out, places::EvaluatePlaceDB(db, places::PlaceDBIndependentTexts()), misses, true);
     return 0;
 }
 
@@ -251,8 +266,10 @@ const CommandRegistration placedbSearch{{"placedb-search", "FILE [TEXT]",
                                          "searches the gazetteer by name (texts from standard input without TEXT)",
                                          searchPlaceDB}};
 const CommandRegistration placedbEval{{"placedb-eval", "PLACEDB [--sample N] [--seed S] [--data DIR] [--misses]",
-                                       "geocodes texts made from the GeoNames data for N sampled places (1500) and "
-                                       "prints the share within 10 km, without and with a wrong best match",
+                                       "geocodes texts made from the GeoNames data for N sampled places (1500), and "
+                                       "real ambiguous texts written by hand with the places they mean; prints, per "
+                                       "form, where the best match lies and what geocoding does with it (taken right, "
+                                       "left for the user, taken wrong)",
                                        evaluatePlaceDB}};
 const CommandRegistration placedbNearby{{"placedb-nearby", "FILE LAT LON RADIUS_KM",
                                          "lists the places within a distance, nearest first: km, bearing, position, name",

@@ -27,7 +27,7 @@ TGeocodeOutcome ApplySearch(const TPlaceSearch& search, const TGeocodeTarget& ta
 {
     if (genealogy::TrimBlanks(search.Text()).empty())
         return TGeocodeOutcome::Skipped;
-    const places::TPlaceDBSearchResult* hit = search.SelectedResult();
+    const places::TPlaceDBSearchResult* hit = search.SureResult();
     if (hit == nullptr)
         return TGeocodeOutcome::Unmatched;
     target.Apply(*hit);

@@ -10,10 +10,13 @@
 // 2. The search runs for the place's text (TPlaceSearch: the personal dictionary by the exact
 //    text, else the gazetteer, without prefix matching while no window shows the hits). The same
 //    text as the search before is not searched again: its hits still stand.
-// 3. A selected hit (the dictionary's entry, or the gazetteer's clear best match) is applied:
-//    the coordinates, and for a genealogy place the hit's full name as Standardized.
-// 4. Otherwise the place is left for the user, listed under its trimmed text; a text of blanks
-//    only is neither applied nor listed.
+// 3. A sure hit is applied: the dictionary's entry, or the gazetteer's clear best match when the
+//    gazetteer is sure of it (TPlaceDB::FindBestMatch: no namesake in another country within the
+//    margin, not found by its sound alone, no later part naming an area left unmatched). It
+//    gives the coordinates, and for a genealogy place the hit's full name as Standardized.
+// 4. Otherwise the place is left for the user, listed under its trimmed text, with the search's
+//    hits for Match Places to show (the best match still on top); a text of blanks only is
+//    neither applied nor listed. A wrong place on the map is worse than a question.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +42,7 @@ class TOVPlaceMarkers;
 enum class TGeocodeOutcome : std::uint8_t {
     Skipped,     // not geocoded: it has coordinates, no text, or a text of blanks only
     Dictionary,  // coordinates from the personal dictionary
-    Gazetteer,   // coordinates of the gazetteer's clear best match
+    Gazetteer,   // coordinates of the gazetteer's clear best match, of which it is sure
     Unmatched,   // left for the user
 };
 
@@ -47,7 +50,7 @@ enum class TGeocodeOutcome : std::uint8_t {
 const char* GeocodeOutcomeName(TGeocodeOutcome outcome);
 
 // Steps 3 and 4 of the rule, once `search` holds the hits for the target's text: applies the
-// selected hit. Gives Unmatched without one, Skipped when the trimmed text is empty.
+// sure hit. Gives Unmatched without one, Skipped when the trimmed text is empty.
 TGeocodeOutcome ApplySearch(const TPlaceSearch& search, const TGeocodeTarget& target);
 
 // Steps 2 to 4 without a window: the search for the target's text (no prefix matching), then

@@ -36,6 +36,8 @@ TPlaceSearchSource TPlaceSearch::Search(bool allowPrefix)
 {
     results_.Clear();
     selected_.reset();
+    sure_.reset();
+    doubt_ = places::TPlaceDBDoubt::NoBestMatch;
     source_ = TPlaceSearchSource::None;
     if (placeDB_ == nullptr || text_.empty())
         return source_;
@@ -44,6 +46,7 @@ TPlaceSearchSource TPlaceSearch::Search(bool allowPrefix)
         if (const places::TPersonalPlace* entry = personalPlaces_->Lookup(text_)) {
             results_.Add(DictionaryResult(*entry));
             selected_ = 0;
+            sure_ = 0;
             source_ = TPlaceSearchSource::Dictionary;
             return source_;
         }
@@ -51,14 +54,17 @@ TPlaceSearchSource TPlaceSearch::Search(bool allowPrefix)
 
     source_ = TPlaceSearchSource::Gazetteer;
     ++gazetteerSearches_;
-    const places::TPlaceDBSearchResult* best = placeDB_->Search(text_, results_, allowPrefix);
-    if (best != nullptr) {
+    const places::TPlaceDBBestMatch best = placeDB_->FindBestMatch(text_, results_, allowPrefix);
+    doubt_ = best.Doubt;
+    if (best.Result != nullptr) {
         for (std::size_t i = 0; i < results_.Count(); ++i) {
-            if (&results_.Items(i) == best) {
+            if (&results_.Items(i) == best.Result) {
                 selected_ = i;
                 break;
             }
         }
+        if (best.Sure() != nullptr)
+            sure_ = selected_;
     }
     return source_;
 }
@@ -66,6 +72,11 @@ TPlaceSearchSource TPlaceSearch::Search(bool allowPrefix)
 const places::TPlaceDBSearchResult* TPlaceSearch::SelectedResult() const
 {
     return selected_.has_value() ? &results_.Items(*selected_) : nullptr;
+}
+
+const places::TPlaceDBSearchResult* TPlaceSearch::SureResult() const
+{
+    return sure_.has_value() ? &results_.Items(*sure_) : nullptr;
 }
 
 void TPlaceSearch::Select(std::optional<std::size_t> index)

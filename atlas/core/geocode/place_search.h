@@ -12,7 +12,9 @@
 // - A dictionary hit is the only result: its one name is the entry's matched name, or the entry's
 //   own text when that is empty, marked matched, with score and quality 1 and the entry's
 //   coordinates; it is selected.
-// - A gazetteer search selects the gazetteer's clear best match, or nothing.
+// - A gazetteer search selects the gazetteer's clear best match, or nothing; it also keeps whether
+//   the gazetteer is sure of that match (TPlaceDBDoubt), which is what geocoding asks before it
+//   takes a place without the user.
 //
 // The gazetteer and the dictionary are not owned; they must outlive the search or be replaced.
 
@@ -22,10 +24,10 @@
 #include <string>
 #include <string_view>
 
+#include "places/place_db.h"
 #include "places/place_db_results.h"
 
 namespace orvane::places {
-class TPlaceDB;
 class TPersonalPlaceList;
 }  // namespace orvane::places
 
@@ -63,6 +65,12 @@ public:
     void Select(std::optional<std::size_t> index);
 
     TPlaceSearchSource Source() const { return source_; }
+    // Of the last gazetteer search: why its best match is not sure (None when it is; NoBestMatch
+    // when there was none, or no gazetteer search).
+    places::TPlaceDBDoubt Doubt() const { return doubt_; }
+    // The hit geocoding may apply without asking: the dictionary's entry, or the gazetteer's best
+    // match when the gazetteer is sure of it; null otherwise. Whatever row is selected since.
+    const places::TPlaceDBSearchResult* SureResult() const;
     // How often the gazetteer has been asked, for statistics and tests.
     std::size_t GazetteerSearches() const { return gazetteerSearches_; }
 
@@ -72,6 +80,8 @@ private:
     std::string text_;
     places::TPlaceDBSearchResults results_;
     std::optional<std::size_t> selected_;
+    std::optional<std::size_t> sure_;
+    places::TPlaceDBDoubt doubt_ = places::TPlaceDBDoubt::NoBestMatch;
     TPlaceSearchSource source_ = TPlaceSearchSource::None;
     std::size_t gazetteerSearches_ = 0;
 };

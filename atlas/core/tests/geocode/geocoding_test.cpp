@@ -167,6 +167,48 @@ TEST_F(Geocoding, TheLoopGeocodesOnlyNamedPlacesWithoutCoordinates)
     EXPECT_EQ(unmatched[0].Target.GenealogyPlace(), ambiguous);
 }
 
+// A best match that the gazetteer is not sure of is left for the user like a text without one:
+// the place keeps no coordinates, and the search keeps its hits, best match first and selected,
+// for Match Places to show. The dictionary's answer stays sure.
+TEST_F(Geocoding, LeavesForTheUserWhatTheGazetteerIsNotSureOf)
+{
+    struct Case {
+        const char* text;
+        places::TPlaceDBDoubt doubt;
+        const char* shown;  // the hit Match Places starts on; empty when the search has no best match
+    };
+    const Case cases[] = {
+        {"Edinburgh", places::TPlaceDBDoubt::NamesakesAbroad,
+         "Edinburgh of the Seven Seas, Tristan da Cunha, Saint Helena"},
+        {"Kent", places::TPlaceDBDoubt::NoBestMatch, ""},
+        {"NYC, NY", places::TPlaceDBDoubt::SoundAlike, "Wanakah, Erie County, New York, United States"},
+        {"Enmore, East Coast Demerara, British Guiana", places::TPlaceDBDoubt::UnconfirmedArea,
+         "Enmore, Inner West, New South Wales, Australia"},
+    };
+    testing_support::FamilyFixture family;
+    for (const Case& c : cases) {
+        TGenPlace* place = family.Place(c.text);
+        EXPECT_EQ(GeocodePlace(search, TGeocodeTarget(*place)), TGeocodeOutcome::Unmatched) << c.text;
+        EXPECT_FALSE(place->IsGeocoded()) << c.text;
+        EXPECT_EQ(place->Standardized, "") << c.text;
+        EXPECT_EQ(search.Doubt(), c.doubt) << c.text;
+        EXPECT_EQ(search.SureResult(), nullptr) << c.text;
+        const auto* shown = search.SelectedResult();
+        EXPECT_EQ(shown != nullptr ? shown->GetFullName() : std::string(), c.shown) << c.text;
+        EXPECT_GE(search.Results().Count(), 2u) << c.text;  // candidates to choose from
+    }
+
+    TGenPlace* sure = family.Place("Edinburgh, Scotland");
+    EXPECT_EQ(GeocodePlace(search, TGeocodeTarget(*sure)), TGeocodeOutcome::Gazetteer);
+    EXPECT_EQ(search.SureResult(), search.SelectedResult());
+    EXPECT_NEAR(sure->GetLatitude(), 55.95206, 1e-6);
+
+    personal.Add("Edinburgh", "Edinburgh, Scotland", 55.95, -3.19);
+    TGenPlace* known = family.Place("Edinburgh");
+    EXPECT_EQ(GeocodePlace(search, TGeocodeTarget(*known)), TGeocodeOutcome::Dictionary);
+    EXPECT_NEAR(known->GetLatitude(), 55.95, 1e-9);
+}
+
 TEST_F(Geocoding, TheSameTextTwiceInARowIsSearchedOnce)
 {
     // Readers that keep places by number may hold two places of one name side by side.

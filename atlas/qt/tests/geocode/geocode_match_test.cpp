@@ -88,6 +88,34 @@ TEST_F(MatchPlaces, ATypedSearchIsAcceptedForTheListedTextAndCloseLeavesTheRest)
     EXPECT_TRUE(std::filesystem::exists(personal.FileName()));
 }
 
+// A place whose best match the gazetteer is not sure of (namesakes in another country) is listed
+// like one without a best match; shown, the window offers every candidate, the namesake the
+// rules rank first on top, and the user accepts the one meant.
+TEST_F(MatchPlaces, ABestMatchWithNamesakesAbroadIsOfferedNotTaken)
+{
+    TPlaceMarker edinburgh;
+    edinburgh.Name = "Edinburgh";
+    EXPECT_EQ(match->AddPlaceMarker(edinburgh), TGeocodeOutcome::Unmatched);
+    EXPECT_FALSE(edinburgh.IsGeocoded());
+    ASSERT_EQ(match->GetUnmatchedCount(), 1);
+
+    WhenShown<TfrmGeocodeMatch>([&](TfrmGeocodeMatch& window) {
+        const TPlaceSearch& search = window.PlaceSearch()->Searcher();
+        ASSERT_EQ(search.Results().Count(), 2u);
+        EXPECT_EQ(search.Results().Items(0).GetFullName(), "Edinburgh of the Seven Seas, Tristan da Cunha, Saint Helena");
+        EXPECT_EQ(search.Results().Items(1).GetFullName(), "Edinburgh, City of Edinburgh, Scotland, United Kingdom");
+        ASSERT_NE(window.PlaceSearch()->SelectedResult(), nullptr);
+        EXPECT_EQ(window.PlaceSearch()->SelectedResult(), &search.Results().Items(0));
+        window.PlaceSearch()->Grid()->setCurrentIndex(window.PlaceSearch()->Grid()->model()->index(1, 0));
+        ASSERT_EQ(window.PlaceSearch()->SelectedResult(), &search.Results().Items(1));
+        window.RememberBox()->setChecked(false);
+        QTest::mouseClick(window.AcceptButton(), Qt::LeftButton);
+    });
+    match->exec();
+    EXPECT_EQ(match->GetUnmatchedCount(), 0);
+    EXPECT_NEAR(edinburgh.GetLatitude(), 55.95206, 1e-6);
+}
+
 TEST_F(MatchPlaces, CloseLeavesTheListedPlacesAndTheDictionaryAsTheyAre)
 {
     match->AddPlaceMarker(springfield);
