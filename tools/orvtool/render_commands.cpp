@@ -502,7 +502,8 @@ struct GenealogyScene {
     std::unique_ptr<orvane::atlas::TOVMapItemList> list;
 };
 
-// Gives places without coordinates those of the gazetteer's clear best match for their names.
+// Gives places without coordinates those of the gazetteer's best match for their names, when the
+// gazetteer is sure of it (as the program's geocoding takes places by itself).
 std::pair<int, int> Geocode(orvane::genealogy::TGenDatabase& database, const std::string& placedb)
 {
     const orvane::places::TPlaceDB gazetteer{std::filesystem::path(placedb)};
@@ -511,7 +512,8 @@ std::pair<int, int> Geocode(orvane::genealogy::TGenDatabase& database, const std
         if (place->IsGeocoded())
             continue;
         orvane::places::TPlaceDBSearchResults results;
-        if (const orvane::places::TPlaceDBSearchResult* best = gazetteer.Search(place->GetFullName(), results, false)) {
+        if (const orvane::places::TPlaceDBSearchResult* best =
+                gazetteer.FindBestMatch(place->GetFullName(), results, false).Sure()) {
             place->SetLatitude(best->Latitude);
             place->SetLongitude(best->Longitude);
             ++found;
