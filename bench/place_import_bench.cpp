@@ -6,7 +6,9 @@
 // - a place file of 1,000,000 comma-separated rows imported as `orvtool import-places` does (rows
 //   read, markers made, the set rebuilt and the atlas saved; every row has coordinates, so no
 //   place is geocoded) in under 3 s and under 4 times the file's size in peak memory: it prints
-//   the time beside goal_ms and peak_per_file_size beside its goal.
+//   the time beside goal_ms, beside its floor (the same rows read and thrown away, as
+//   `orvtool import-rows` reads them, rows_read_only_ms) and beside its three steps, and
+//   peak_per_file_size beside its goal, with the machine's load.
 // Each prints rows (or placemarks) per second.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
 #include "import_measure.h"
+#include "timing.h"
 #include "fixtures/atlas/xls_sheet_writer.h"
 
 namespace {
@@ -100,6 +103,28 @@ struct ImportedAtlas {
     TData data{view};
 };
 
+// The machine's load over the last minute, as /proc/loadavg gives it.
+std::string LoadAverage()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    std::string load;
+    loadavg >> load;
+    return load;
+}
+
+// Reads every row of the file as `orvtool import-rows` does, keeping nothing: the floor of an
+// import of the same file.
+std::size_t ReadRowsOnly(const std::filesystem::path& path)
+{
+    TCommaTextReader reader(path);
+    std::vector<std::string> fields;
+    std::size_t rows = 0;
+    while (reader.ReadLine(fields))
+        ++rows;
+    benchmark::DoNotOptimize(fields);
+    return rows;
+}
+
 void BM_ImportPlacesMillionRows(benchmark::State& state)
 {
     const auto file = std::filesystem::temp_directory_path() / "orvane_place_import_bench_1m.csv";
@@ -107,7 +132,16 @@ void BM_ImportPlacesMillionRows(benchmark::State& state)
     WriteCsvFile(file, 1'000'000);
     const LocaleFormats formats{'.', orvane::genealogy::DateOrder::DayMonth};
     std::size_t rows = 0;
+    // The floor, in the same run: the rows read and thrown away (median of three).
+    std::vector<double> floor;
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto start = orvane::bench::Clock::now();
+        benchmark::DoNotOptimize(ReadRowsOnly(file));
+        floor.push_back(orvane::bench::Milliseconds(start));
+    }
+    double markersMs = 0, rebuildMs = 0, saveMs = 0;
     orvane::bench::MeasureImport(state, file, [&](const std::filesystem::path& path) {
+        auto start = orvane::bench::Clock::now();
         auto atlas = std::make_unique<ImportedAtlas>();
         auto& set = atlas->data.MapItems().AddItem<TOVPlaceMarkers>();
         {
@@ -119,19 +153,29 @@ void BM_ImportPlacesMillionRows(benchmark::State& state)
             matching.Prematch();
             rows = ImportPlaceRows(reader, matching, set, formats);
         }
+        markersMs = orvane::bench::Milliseconds(start);
+        start = orvane::bench::Clock::now();
         set.SetTitle(TitleForImportedFile(path));
         set.Rebuild();
+        rebuildMs = orvane::bench::Milliseconds(start);
+        start = orvane::bench::Clock::now();
         if (!atlas->data.SaveToFile(saved))
             state.SkipWithError("the atlas could not be saved");
+        saveMs = orvane::bench::Milliseconds(start);
         return atlas;
     });
     std::filesystem::remove(file);
     std::filesystem::remove(saved);
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["rows_read_only_ms"] = orvane::bench::Median(floor);
+    state.counters["markers_made_ms"] = markersMs;
+    state.counters["rebuild_ms"] = rebuildMs;
+    state.counters["save_ms"] = saveMs;
     state.counters["goal_ms"] = 3000;
     state.counters["goal_peak_per_file_size"] = 4;
+    state.SetLabel("load " + LoadAverage());
 }
-BENCHMARK(BM_ImportPlacesMillionRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportPlacesMillionRows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ReadXlsRows(benchmark::State& state)
 {

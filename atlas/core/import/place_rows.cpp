@@ -102,7 +102,7 @@ std::size_t ImportPlaceRows(TTextDataReader& reader, const TPlaceFieldMatching& 
     while (reader.ReadLine(row)) {
         ++read;
         if (!GivesNoPlace(row, matching)) {
-            markers.Add(std::make_unique<TPlaceMarker>(MakePlaceMarker(row, matching, formats)));
+            markers.Add(MakePlaceMarker(row, matching, formats));
             ++added;
         }
         if (afterRow)

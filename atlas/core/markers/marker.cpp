@@ -8,6 +8,7 @@
 #include "atlas/core/markers/marker_object.h"
 #include "atlas/core/markers/marker_preferences.h"
 #include "atlas/core/markers/marker_presenters.h"
+#include "atlas/core/markers/marker_symbol.h"
 #include "atlas/core/markers/symbol_artist.h"
 #include "atlas/core/util/app_xml.h"
 #include "engine/core/layers/layer.h"
@@ -88,14 +89,22 @@ void TOVMarker::CreatePresenters()
     symbolLayer_->Presenters().Add(std::move(symbol));
 }
 
+TMarkerSymbolStore& TOVMarker::SymbolStore()
+{
+    if (!symbolStore_)
+        symbolStore_ = TMarkerSymbolStore::Create();
+    return *symbolStore_;
+}
+
 void TOVMarker::DetachObjects()
 {
-    for (engine::TGLayer* layer : {connectorLayer_, symbolLayer_}) {
-        engine::TGObjectSource& source = layer->GetObjectSource();
-        for (engine::TGObjectID id = source.FirstID(); id != 0; id = source.NextID(id))
-            if (auto* object = dynamic_cast<TMarkerObject*>(source.ObjectByID(id).get()))
-                object->Detach();
-    }
+    if (symbolStore_)
+        symbolStore_->ForEach([](TMarkerSymbol& symbol) { symbol.Detach(); });
+    // The symbols are all in the store; the lines are few enough to find in their layer.
+    engine::TGObjectSource& source = connectorLayer_->GetObjectSource();
+    for (engine::TGObjectID id = source.FirstID(); id != 0; id = source.NextID(id))
+        if (auto* object = dynamic_cast<TMarkerObject*>(source.ObjectByID(id).get()))
+            object->Detach();
 }
 
 void TOVMarker::Rebuild()
@@ -104,6 +113,8 @@ void TOVMarker::Rebuild()
     DetachObjects();
     connectorLayer_->Clear();
     symbolLayer_->Clear();
+    // The symbols go with the last reference to them.
+    symbolStore_ = nullptr;
     CreatePresenters();
     if (labelSettings_.Visible)
         ApplyLabelStyle();

@@ -10,7 +10,9 @@
 
 #include "atlas/core/markers/label_settings.h"
 #include "atlas/core/markers/map_item.h"
+#include "atlas/core/markers/marker_symbol_store.h"
 #include "atlas/core/markers/symbol_artist.h"
+#include "engine/core/base/interfaced.h"
 
 namespace orvane::engine {
 class TGLayer;
@@ -53,6 +55,9 @@ public:
     // layer, both pointing back to this set.
     void CreatePresenters();
 
+    // The store the set's symbols are made in; every rebuild starts a new one.
+    TMarkerSymbolStore& SymbolStore();
+
     // "showinlegend", the "symbol" and the "labels" elements.
     void SaveToXML(TAppXMLWriter& out) const override;
     void LoadFromXML(const TAppXMLElement& element) override;
@@ -73,6 +78,7 @@ private:
     TOVSymbolPresenter* symbolPresenter_ = nullptr;
     TOVSymbolArtist symbolArtist_;
     TOVLabelSettings labelSettings_;
+    engine::TGRef<TMarkerSymbolStore> symbolStore_;
 };
 
 }  // namespace orvane::atlas

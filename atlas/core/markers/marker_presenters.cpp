@@ -82,8 +82,8 @@ void TOVSymbolPresenter::RenderTitle(engine::IGMapPoint& object, engine::TGRende
     engine::TGLabelRenderer* labels = context ? context->LabelRenderer() : nullptr;
     if (!marker_ || !labels)
         return;
-    const std::vector<TMarkerSymbolEvent>& lines = symbol->Events();
-    const std::vector<std::uint8_t>& shown = symbol->ShownLines();
+    const std::span<const TMarkerSymbolEvent> lines = symbol->Events();
+    const std::span<const std::uint8_t> shown = symbol->ShownLines();
     int queued = 0;
     for (auto line = lines.begin(); line != lines.end();) {
         if (!shown[static_cast<std::size_t>(line - lines.begin())]) {

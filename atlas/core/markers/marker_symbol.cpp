@@ -6,6 +6,7 @@
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker.h"
 #include "atlas/core/markers/marker_preferences.h"
+#include "atlas/core/markers/marker_symbol_store.h"
 #include "atlas/core/markers/year_range.h"
 #include "engine/core/base/ascii_text.h"
 #include "engine/core/geometry/mer.h"
@@ -19,24 +20,46 @@ bool LineBefore(const TMarkerSymbolEvent& a, const TMarkerSymbolEvent& b)
     return std::tie(a.Text, a.MinYear, a.MaxYear) < std::tie(b.Text, b.MinYear, b.MaxYear);
 }
 
+// The text without its outer blanks.
+void TrimInPlace(std::string& text)
+{
+    const std::string_view trimmed = engine::TrimBlanks(text);
+    if (trimmed.size() == text.size())
+        return;
+    const std::size_t from = static_cast<std::size_t>(trimmed.data() - text.data());
+    text.erase(from + trimmed.size());
+    text.erase(0, from);
+}
+
 bool Wanted(const TMarkerSymbolEvent& line)
 {
     return !(line.Text.empty() && line.MinYear == kOpenMinYear && line.MaxYear == kOpenMaxYear);
 }
 
+// A new symbol in the set's store, or standing alone without a set.
+engine::TGRef<TMarkerSymbol> MakeSymbol(TOVMarker* marker, engine::TGLayer* layer, std::int32_t presenterID,
+                                        const TMarkerPlace& place)
+{
+    if (marker)
+        return engine::TGRef<TMarkerSymbol>(&marker->SymbolStore().Make(marker, layer, presenterID, place));
+    return engine::MakeInterfaced<TMarkerSymbol>(marker, layer, presenterID, place);
+}
+
 }  // namespace
 
 TMarkerSymbol::TMarkerSymbol(TOVMarker* marker, engine::TGLayer* layer, std::int32_t presenterID,
-                             TMarkerPlace place)
-    : TMarkerObject(marker, layer, presenterID), place_(place), point_(PointOfPlace(place))
+                             TMarkerPlace place, TMarkerSymbolStore* store)
+    : TMarkerObject(marker, layer, presenterID), store_(store), place_(place), point_(PointOfPlace(place))
 {
 }
+
+TMarkerSymbol::~TMarkerSymbol() = default;
 
 engine::TGRef<TMarkerSymbol> TMarkerSymbol::CreateForGenPlace(TOVMarker* marker, engine::TGLayer* layer,
                                                               std::int32_t presenterID,
                                                               const genealogy::TGenPlace& place)
 {
-    auto symbol = engine::MakeInterfaced<TMarkerSymbol>(marker, layer, presenterID, TMarkerPlace(&place));
+    auto symbol = MakeSymbol(marker, layer, presenterID, TMarkerPlace(&place));
     AddToLayer(*symbol, layer);
     return symbol;
 }
@@ -44,89 +67,165 @@ engine::TGRef<TMarkerSymbol> TMarkerSymbol::CreateForGenPlace(TOVMarker* marker,
 engine::TGRef<TMarkerSymbol> TMarkerSymbol::CreateForPlaceMarker(TOVMarker* marker, engine::TGLayer* layer,
                                                                  std::int32_t presenterID, const TPlaceMarker& place)
 {
-    auto symbol = engine::MakeInterfaced<TMarkerSymbol>(marker, layer, presenterID, TMarkerPlace(&place));
+    auto symbol = MakeSymbol(marker, layer, presenterID, TMarkerPlace(&place));
     AddToLayer(*symbol, layer);
     return symbol;
 }
 
-const std::vector<TMarkerSymbolEvent>& TMarkerSymbol::Events() const
+int TMarkerSymbol::AddRef() noexcept { return store_ ? store_->AddRef() : TMarkerObject::AddRef(); }
+
+int TMarkerSymbol::Release() noexcept { return store_ ? store_->Release() : TMarkerObject::Release(); }
+
+std::span<const TMarkerSymbolEvent> TMarkerSymbol::Events() const
 {
-    static const std::vector<TMarkerSymbolEvent> none;
-    return lines_ ? *lines_ : none;
+    switch (lineState_) {
+    case LineState::One:
+        return {&one_, 1};
+    case LineState::Many:
+        return many_->Lines;
+    case LineState::None:
+    case LineState::Empty:
+        break;
+    }
+    return {};
 }
 
-void TMarkerSymbol::AddEvent(std::string_view text, std::int32_t minYear, std::int32_t maxYear)
+void TMarkerSymbol::SetLines(std::vector<TMarkerSymbolEvent> sorted)
 {
-    if (!lines_)
-        lines_.emplace();
-    TMarkerSymbolEvent line{std::string(engine::TrimBlanks(text)), minYear, maxYear};
-    if (!Wanted(line))
+    if (sorted.size() >= 2) {
+        if (!many_)
+            many_ = std::make_unique<ManyLines>();
+        many_->Lines = std::move(sorted);
+        one_ = {};
+        lineState_ = LineState::Many;
+    } else {
+        many_.reset();
+        one_ = sorted.empty() ? TMarkerSymbolEvent{} : std::move(sorted.front());
+        lineState_ = sorted.empty() ? LineState::Empty : LineState::One;
+    }
+    LinesChanged();
+}
+
+void TMarkerSymbol::AddEvent(std::string text, std::int32_t minYear, std::int32_t maxYear)
+{
+    TrimInPlace(text);
+    TMarkerSymbolEvent line{std::move(text), minYear, maxYear};
+    if (!Wanted(line)) {
+        if (lineState_ == LineState::None)
+            lineState_ = LineState::Empty;
         return;
-    const auto at = std::lower_bound(lines_->begin(), lines_->end(), line, LineBefore);
-    if (at != lines_->end() && *at == line)
+    }
+    switch (lineState_) {
+    case LineState::None:
+    case LineState::Empty:
+        one_ = std::move(line);
+        lineState_ = LineState::One;
+        LinesChanged();
         return;
-    lines_->insert(at, std::move(line));
-    shown_.For.reset();
+    case LineState::One: {
+        if (one_ == line)
+            return;
+        std::vector<TMarkerSymbolEvent> lines;
+        lines.reserve(2);
+        lines.push_back(std::move(one_));
+        lines.insert(LineBefore(line, lines.front()) ? lines.begin() : lines.end(), std::move(line));
+        SetLines(std::move(lines));
+        return;
+    }
+    case LineState::Many: {
+        std::vector<TMarkerSymbolEvent>& lines = many_->Lines;
+        const auto at = std::lower_bound(lines.begin(), lines.end(), line, LineBefore);
+        if (at != lines.end() && *at == line)
+            return;
+        lines.insert(at, std::move(line));
+        LinesChanged();
+        return;
+    }
+    }
 }
 
 void TMarkerSymbol::AddEvents(std::vector<TMarkerSymbolEvent> lines)
 {
-    if (!lines_)
-        lines_.emplace();
     for (TMarkerSymbolEvent& line : lines)
-        line.Text = std::string(engine::TrimBlanks(line.Text));
+        TrimInPlace(line.Text);
     std::erase_if(lines, [](const TMarkerSymbolEvent& line) { return !Wanted(line); });
-    lines.insert(lines.end(), std::make_move_iterator(lines_->begin()), std::make_move_iterator(lines_->end()));
+    if (lineState_ == LineState::One)
+        lines.push_back(std::move(one_));
+    else if (lineState_ == LineState::Many)
+        lines.insert(lines.end(), std::make_move_iterator(many_->Lines.begin()), std::make_move_iterator(many_->Lines.end()));
     std::sort(lines.begin(), lines.end(), LineBefore);
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    *lines_ = std::move(lines);
-    shown_.For.reset();
+    SetLines(std::move(lines));
 }
 
-const TMarkerSymbol::Shown& TMarkerSymbol::ShownState() const
+void TMarkerSymbol::UpdateShown() const
 {
-    const std::vector<TMarkerSymbolEvent>& lines = Events();
+    const std::span<const TMarkerSymbolEvent> lines = Events();
+    const auto setShown = [this](std::size_t at, bool shown) {
+        if (lineState_ == LineState::Many)
+            many_->Shown[at] = shown ? 1 : 0;
+        else
+            oneShown_ = shown ? 1 : 0;
+    };
+    if (lineState_ == LineState::Many)
+        many_->Shown.resize(lines.size());
     const TOVMarker* marker = Marker();
     if (!marker) {
         // A symbol of no set shows with all its lines.
-        shown_.For.reset();
-        shown_.Hidden = false;
-        shown_.Lines.assign(lines.size(), 1);
-        return shown_;
+        shownFor_ = 0;
+        hidden_ = false;
+        for (std::size_t at = 0; at < lines.size(); ++at)
+            setShown(at, true);
+        return;
     }
     const TOVMapItemList& list = marker->Owner();
-    const Shown::Inputs inputs{list.FilterMinYear, list.FilterMaxYear, MarkerPreferences().TimeShowNoDates,
+    const TMarkerWindow window{list.FilterMinYear, list.FilterMaxYear, MarkerPreferences().TimeShowNoDates,
                                marker->MinYear(), marker->MaxYear()};
-    if (shown_.For == inputs && shown_.Lines.size() == lines.size())
-        return shown_;
-    shown_.For = inputs;
-    shown_.Lines.resize(lines.size());
+    const std::uint32_t generation = store_ ? store_->WindowGeneration(window) : 0;
+    if (generation != 0 && generation == shownFor_)
+        return;
+    shownFor_ = generation;
     bool anyShown = false;
     for (std::size_t at = 0; at < lines.size(); ++at) {
         const bool shown = marker->YearsShown(lines[at].MinYear, lines[at].MaxYear);
-        shown_.Lines[at] = shown ? 1 : 0;
+        setShown(at, shown);
         anyShown = anyShown || shown;
     }
     if (list.FilterMinYear == kOpenMinYear || list.FilterMaxYear == kOpenMaxYear)
-        shown_.Hidden = false;
+        hidden_ = false;
     else if (list.FilterMaxYear < marker->MinYear() || marker->MaxYear() < list.FilterMinYear)
-        shown_.Hidden = true;
+        hidden_ = true;
     else
-        shown_.Hidden = lines_ && !anyShown;
-    return shown_;
+        hidden_ = HasLineList() && !anyShown;
+}
+
+std::span<const std::uint8_t> TMarkerSymbol::ShownLines() const
+{
+    UpdateShown();
+    switch (lineState_) {
+    case LineState::One:
+        return {&oneShown_, 1};
+    case LineState::Many:
+        return many_->Shown;
+    case LineState::None:
+    case LineState::Empty:
+        break;
+    }
+    return {};
 }
 
 std::string TMarkerSymbol::GetHint() const
 {
-    if (!lines_)
+    if (!HasLineList())
         return {};
     std::string hint;
     const std::string* last = nullptr;
     int shown = 0;
-    const Shown& state = ShownState();
-    for (std::size_t at = 0; at < lines_->size(); ++at) {
-        const TMarkerSymbolEvent& line = (*lines_)[at];
-        if (!state.Lines[at])
+    const std::span<const TMarkerSymbolEvent> lines = Events();
+    const std::span<const std::uint8_t> passes = ShownLines();
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const TMarkerSymbolEvent& line = lines[at];
+        if (!passes[at])
             continue;
         if (++shown > kShownLines)
             continue;
@@ -142,7 +241,11 @@ std::string TMarkerSymbol::GetHint() const
     return hint;
 }
 
-bool TMarkerSymbol::GetHidden() const { return ShownState().Hidden; }
+bool TMarkerSymbol::GetHidden() const
+{
+    UpdateShown();
+    return hidden_;
+}
 
 engine::TGMER TMarkerSymbol::GetMER() { return engine::MakeMER(point_.Longitude, point_.Latitude, 1, 1); }
 
@@ -150,7 +253,7 @@ void TMarkerSymbol::Detach()
 {
     TMarkerObject::Detach();
     place_ = {};
-    shown_.For.reset();
+    shownFor_ = 0;
 }
 
 }  // namespace orvane::atlas

@@ -3,9 +3,17 @@
 // TMarkerSymbol: the symbol of a marker set at one place, with its label lines (one per event or
 // place marker there), each with the years it belongs to. Lines are kept sorted by text, then
 // first year, then last year, without repeats; the time window decides which show.
+//
+// A set's rebuild makes its symbols in the set's symbol store (marker_symbol_store.h), side by
+// side, and a symbol with one line keeps it in itself: a place marker set of a million markers
+// makes a million symbols without an allocation for any of them. References to such a symbol
+// count for its whole store. A symbol made without a set stands alone and is freed by its last
+// reference, as other map objects are.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +22,8 @@
 #include "atlas/core/markers/marker_place.h"
 
 namespace orvane::atlas {
+
+class TMarkerSymbolStore;
 
 // One label line of a symbol.
 struct TMarkerSymbolEvent {
@@ -30,24 +40,38 @@ public:
     // The hint names at most this many lines, and at most this many labels are drawn.
     static constexpr int kShownLines = 6;
 
-    TMarkerSymbol(TOVMarker* marker, engine::TGLayer* layer, std::int32_t presenterID, TMarkerPlace place = {});
+    // `store` (may be null) is the store the symbol is made in, whose count its references
+    // share; a symbol without one is counted on its own.
+    TMarkerSymbol(TOVMarker* marker, engine::TGLayer* layer, std::int32_t presenterID, TMarkerPlace place = {},
+                  TMarkerSymbolStore* store = nullptr);
+    ~TMarkerSymbol() override;
 
-    // A new symbol for the place, added to the layer's object source.
+    // A new symbol for the place, made in the set's symbol store (standing alone without a set)
+    // and added to the layer's object source.
     static engine::TGRef<TMarkerSymbol> CreateForGenPlace(TOVMarker* marker, engine::TGLayer* layer,
                                                           std::int32_t presenterID, const genealogy::TGenPlace& place);
     static engine::TGRef<TMarkerSymbol> CreateForPlaceMarker(TOVMarker* marker, engine::TGLayer* layer,
                                                              std::int32_t presenterID, const TPlaceMarker& place);
 
+    // A symbol in a store counts its references for the whole store.
+    int AddRef() noexcept override;
+    int Release() noexcept override;
+
     std::string_view ClassName() const override { return kClassName; }
+    // What the symbol stands for; nothing once detached, or once its set forgot the places it
+    // drew (ForgetPlace).
     const TMarkerPlace& Place() const { return place_; }
+    // The set is about to move or drop the place markers its symbols stand for: the symbol stops
+    // pointing to its place, keeping its point and lines until the next rebuild replaces it.
+    void ForgetPlace() { place_ = {}; }
 
     // Whether a line was ever added (an empty list then still hides the symbol in a window).
-    bool HasLineList() const { return lines_.has_value(); }
+    bool HasLineList() const { return lineState_ != LineState::None; }
     // The lines in order; empty without a list.
-    const std::vector<TMarkerSymbolEvent>& Events() const;
+    std::span<const TMarkerSymbolEvent> Events() const;
     // Adds a line, its text trimmed of outer blanks, at its place in the order. An empty text
     // with both years open, and a line equal to one there is, are not added.
-    void AddEvent(std::string_view text, std::int32_t minYear, std::int32_t maxYear);
+    void AddEvent(std::string text, std::int32_t minYear, std::int32_t maxYear);
     // Adds many lines at once: the same lines as AddEvent for each, in one sort.
     void AddEvents(std::vector<TMarkerSymbolEvent> lines);
 
@@ -62,7 +86,7 @@ public:
     // symbol without a line list shows).
     bool GetHidden() const override;
     // For each line of Events(), whether it passes the set's time window (non-zero).
-    const std::vector<std::uint8_t>& ShownLines() const { return ShownState().Lines; }
+    std::span<const std::uint8_t> ShownLines() const;
     // A 1 x 1 rectangle at the centroid.
     engine::TGMER GetMER() override;
     std::string GetClassName() const override { return kClassName; }
@@ -70,29 +94,33 @@ public:
     void Detach() override;
 
 private:
-    // Which lines pass the time window, and whether the symbol is hidden, as they were worked
-    // out for the window, the choice about undated events and the set's span in `For`. A map
-    // draws every symbol frame after frame while these rarely change: they are worked out again
-    // only when one of them, or the lines, did.
-    struct Shown {
-        struct Inputs {
-            std::int32_t FilterMinYear;
-            std::int32_t FilterMaxYear;
-            bool ShowNoDates;
-            std::int32_t SetMinYear;
-            std::int32_t SetMaxYear;
-            bool operator==(const Inputs&) const = default;
-        };
-        std::optional<Inputs> For;  // none while nothing is worked out
-        bool Hidden = false;
-        std::vector<std::uint8_t> Lines;
+    enum class LineState : std::uint8_t { None, Empty, One, Many };
+    // Two lines or more, with which of them pass the window.
+    struct ManyLines {
+        std::vector<TMarkerSymbolEvent> Lines;
+        std::vector<std::uint8_t> Shown;
     };
-    const Shown& ShownState() const;
 
+    // Works out, when the window, the choice about undated events, the set's span or the lines
+    // changed since the last time, which lines pass the window and whether the symbol is hidden.
+    // A map draws every symbol frame after frame while these rarely change.
+    void UpdateShown() const;
+    // The lines changed: what passes the window is worked out again when next asked.
+    void LinesChanged() { shownFor_ = 0; }
+    void SetLines(std::vector<TMarkerSymbolEvent> sorted);
+
+    TMarkerSymbolStore* store_;
     TMarkerPlace place_;
     engine::TGPointLL point_;
-    std::optional<std::vector<TMarkerSymbolEvent>> lines_;
-    mutable Shown shown_;
+    // The store's window generation the shown state below was worked out for; 0 for none.
+    mutable std::uint32_t shownFor_ = 0;
+    LineState lineState_ = LineState::None;
+    mutable bool hidden_ = false;
+    mutable std::uint8_t oneShown_ = 1;
+    // The only line, while lineState_ is One.
+    TMarkerSymbolEvent one_;
+    // The lines, while lineState_ is Many.
+    std::unique_ptr<ManyLines> many_;
 };
 
 }  // namespace orvane::atlas

@@ -15,7 +15,7 @@ TMovedRows MoveSelectedTo(TOVPlaceMarkers& set, std::span<const int> rows, int t
     // The anchor's row once the moved rows are out: every moved row above it shifts it up by one.
     const int movedAbove = static_cast<int>(std::lower_bound(rows.begin(), rows.end(), target) - rows.begin());
     const int at = target >= 0 && target < count ? target - movedAbove : count - static_cast<int>(rows.size());
-    set.InsertAll(at, set.TakeAt(rows));
+    set.MoveAt(rows, at);
     return {at, static_cast<int>(rows.size())};
 }
 

@@ -29,7 +29,43 @@ TPlaceMarker& TOVPlaceMarkers::Places(int index) const
 {
     if (index < 0 || index >= PlaceCount())
         throw std::out_of_range("TOVPlaceMarkers: index " + std::to_string(index) + " out of range");
-    return *places_[static_cast<std::size_t>(index)];
+    return *order_[static_cast<std::size_t>(index)];
+}
+
+TPlaceMarker* TOVPlaceMarkers::FreePlace()
+{
+    if (!free_.empty()) {
+        TPlaceMarker* place = free_.back();
+        free_.pop_back();
+        return place;
+    }
+    if (blocks_.empty() || usedInLastBlock_ == blocks_.back().Capacity) {
+        const std::size_t capacity =
+            blocks_.empty() ? kFirstBlockMarkers : std::min(kLargestBlockMarkers, 2 * blocks_.back().Capacity);
+        blocks_.push_back({std::make_unique<TPlaceMarker[]>(capacity), capacity});
+        usedInLastBlock_ = 0;
+    }
+    return &blocks_.back().Markers[usedInLastBlock_++];
+}
+
+void TOVPlaceMarkers::Free(TPlaceMarker* place)
+{
+    *place = TPlaceMarker();
+    free_.push_back(place);
+}
+
+TPlaceMarker& TOVPlaceMarkers::Add(TPlaceMarker marker) { return Insert(PlaceCount(), std::move(marker)); }
+
+TPlaceMarker& TOVPlaceMarkers::Insert(int index, TPlaceMarker marker)
+{
+    const int at = index < 0 || index > PlaceCount() ? PlaceCount() : index;
+    // Room first, so that nothing after taking a place can fail.
+    if (order_.size() == order_.capacity())
+        order_.reserve(std::max<std::size_t>(16, 2 * order_.capacity()));
+    TPlaceMarker* place = FreePlace();
+    *place = std::move(marker);
+    order_.insert(order_.begin() + at, place);
+    return *place;
 }
 
 TPlaceMarker& TOVPlaceMarkers::Add(std::unique_ptr<TPlaceMarker> marker)
@@ -41,72 +77,109 @@ TPlaceMarker& TOVPlaceMarkers::Insert(int index, std::unique_ptr<TPlaceMarker> m
 {
     if (!marker)
         throw std::invalid_argument("TOVPlaceMarkers: no marker to add");
-    const int at = index < 0 || index > PlaceCount() ? PlaceCount() : index;
-    return **places_.insert(places_.begin() + at, std::move(marker));
+    return Insert(index, std::move(*marker));
 }
 
-std::unique_ptr<TPlaceMarker> TOVPlaceMarkers::Remove(const TPlaceMarker* marker)
+std::optional<TPlaceMarker> TOVPlaceMarkers::Remove(const TPlaceMarker* marker)
 {
     const int index = IndexOf(marker);
     if (index < 0)
-        return nullptr;
-    std::unique_ptr<TPlaceMarker> removed = std::move(places_[static_cast<std::size_t>(index)]);
-    places_.erase(places_.begin() + index);
+        return std::nullopt;
+    TPlaceMarker* place = order_[static_cast<std::size_t>(index)];
+    TPlaceMarker removed = std::move(*place);
+    order_.erase(order_.begin() + index);
+    Free(place);
     return removed;
 }
 
 int TOVPlaceMarkers::IndexOf(const TPlaceMarker* marker) const
 {
-    const auto found = std::find_if(places_.begin(), places_.end(),
-                                    [marker](const std::unique_ptr<TPlaceMarker>& held) { return held.get() == marker; });
-    return found == places_.end() ? -1 : static_cast<int>(found - places_.begin());
+    const auto found = std::find(order_.begin(), order_.end(), marker);
+    return found == order_.end() ? -1 : static_cast<int>(found - order_.begin());
 }
 
-void TOVPlaceMarkers::Clear() { places_.clear(); }
+void TOVPlaceMarkers::Clear()
+{
+    free_.reserve(free_.size() + order_.size());
+    for (TPlaceMarker* place : order_)
+        Free(place);
+    order_.clear();
+}
 
-std::vector<std::unique_ptr<TPlaceMarker>> TOVPlaceMarkers::TakeAt(std::span<const int> indices)
+void TOVPlaceMarkers::Reserve(std::size_t count) { order_.reserve(count); }
+
+std::vector<TPlaceMarker*> TOVPlaceMarkers::CutAt(std::span<const int> indices)
 {
     for (std::size_t i = 0; i < indices.size(); ++i)
         if (indices[i] < 0 || indices[i] >= PlaceCount() || (i > 0 && indices[i] <= indices[i - 1]))
             throw std::invalid_argument("TOVPlaceMarkers: the indices to take must ascend inside the list");
-    std::vector<std::unique_ptr<TPlaceMarker>> taken;
-    taken.reserve(indices.size());
+    std::vector<TPlaceMarker*> cut;
+    cut.reserve(indices.size());
     std::size_t next = 0;
     std::size_t kept = 0;
-    for (std::size_t at = 0; at < places_.size(); ++at) {
+    for (std::size_t at = 0; at < order_.size(); ++at) {
         if (next < indices.size() && static_cast<std::size_t>(indices[next]) == at) {
-            taken.push_back(std::move(places_[at]));
+            cut.push_back(order_[at]);
             ++next;
         } else {
-            places_[kept++] = std::move(places_[at]);
+            order_[kept++] = order_[at];
         }
     }
-    places_.resize(kept);
-    return taken;
+    order_.resize(kept);
+    return cut;
 }
 
-std::vector<std::unique_ptr<TPlaceMarker>> TOVPlaceMarkers::TakeAll()
+void TOVPlaceMarkers::InsertAt(int index, std::span<TPlaceMarker* const> places)
 {
-    std::vector<std::unique_ptr<TPlaceMarker>> taken;
-    taken.swap(places_);
-    return taken;
-}
-
-void TOVPlaceMarkers::InsertAll(int index, std::vector<std::unique_ptr<TPlaceMarker>> markers)
-{
-    if (std::any_of(markers.begin(), markers.end(), [](const auto& marker) { return !marker; }))
-        throw std::invalid_argument("TOVPlaceMarkers: no marker to add");
     const int at = index < 0 || index > PlaceCount() ? PlaceCount() : index;
-    places_.insert(places_.begin() + at, std::make_move_iterator(markers.begin()),
-                   std::make_move_iterator(markers.end()));
+    order_.insert(order_.begin() + at, places.begin(), places.end());
+}
+
+std::vector<TPlaceMarker> TOVPlaceMarkers::TakeAt(std::span<const int> indices)
+{
+    const std::vector<TPlaceMarker*> cut = CutAt(indices);
+    std::vector<TPlaceMarker> taken;
+    taken.reserve(cut.size());
+    free_.reserve(free_.size() + cut.size());
+    for (TPlaceMarker* place : cut) {
+        taken.push_back(std::move(*place));
+        Free(place);
+    }
+    return taken;
+}
+
+std::vector<TPlaceMarker> TOVPlaceMarkers::TakeAll()
+{
+    std::vector<TPlaceMarker> taken;
+    taken.reserve(order_.size());
+    for (TPlaceMarker* place : order_)
+        taken.push_back(std::move(*place));
+    Clear();
+    return taken;
+}
+
+void TOVPlaceMarkers::InsertAll(int index, std::vector<TPlaceMarker> markers)
+{
+    std::vector<TPlaceMarker*> places;
+    places.reserve(markers.size());
+    for (TPlaceMarker& marker : markers) {
+        TPlaceMarker* place = FreePlace();
+        *place = std::move(marker);
+        places.push_back(place);
+    }
+    InsertAt(index, places);
+}
+
+void TOVPlaceMarkers::MoveAt(std::span<const int> indices, int index)
+{
+    const std::vector<TPlaceMarker*> cut = CutAt(indices);
+    InsertAt(index, cut);
 }
 
 void TOVPlaceMarkers::Sort(const std::function<bool(const TPlaceMarker&, const TPlaceMarker&)>& before)
 {
-    std::stable_sort(places_.begin(), places_.end(),
-                     [&before](const std::unique_ptr<TPlaceMarker>& a, const std::unique_ptr<TPlaceMarker>& b) {
-                         return before(*a, *b);
-                     });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&before](const TPlaceMarker* a, const TPlaceMarker* b) { return before(*a, *b); });
 }
 
 void TOVPlaceMarkers::Assign(const TOVMapItem& source)
@@ -116,8 +189,9 @@ void TOVPlaceMarkers::Assign(const TOVMapItem& source)
     if (!set || set == this)
         return;
     Clear();
-    for (const auto& marker : set->places_)
-        Add(std::make_unique<TPlaceMarker>(*marker));
+    order_.reserve(set->order_.size());
+    for (const TPlaceMarker* marker : set->order_)
+        Add(*marker);
 }
 
 void TOVPlaceMarkers::Rebuild()
@@ -126,13 +200,13 @@ void TOVPlaceMarkers::Rebuild()
     const bool connect = SymbolArtist().ConnectorSize > 0;
     const TLabelTemplate labelTemplate(LabelSettings().Template);
     engine::TGRef<TMarkerConnector> connector;
-    for (const auto& marker : places_) {
+    for (const TPlaceMarker* marker : order_) {
         if (!marker->Visible || !marker->IsGeocoded())
             continue;
         if (connect) {
             if (!connector)
                 connector = TMarkerConnector::Create(this, &ConnectorLayer(), ConnectorPresenter().PresenterID());
-            connector->AddPlace(marker.get());
+            connector->AddPlace(marker);
             if (!marker->DrawLine)
                 connector = nullptr;
         }
@@ -150,7 +224,7 @@ void TOVPlaceMarkers::SaveToXML(TAppXMLWriter& out) const
 {
     TOVMarker::SaveToXML(out);
     out.Open("places");
-    for (const auto& marker : places_) {
+    for (const TPlaceMarker* marker : order_) {
         out.Open("place");
         marker->SaveToXML(out);
         out.Close();
@@ -165,8 +239,8 @@ void TOVPlaceMarkers::LoadFromXML(const TAppXMLElement& element)
     for (const TAppXMLElement& child : element.Element("places").Elements()) {
         if (child.Name() != "place")
             continue;
-        auto marker = std::make_unique<TPlaceMarker>();
-        marker->LoadFromXML(child);
+        TPlaceMarker marker;
+        marker.LoadFromXML(child);
         Add(std::move(marker));
     }
 }

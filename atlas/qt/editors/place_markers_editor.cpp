@@ -326,8 +326,8 @@ void TfrmEditPlaceMarkers::actAddExecute()
     TOVPlaceMarkers* set = PlaceMarkers();
     if (set == nullptr)
         return;
-    auto marker = std::make_unique<TPlaceMarker>();
-    if (!EditMarker(*marker))
+    TPlaceMarker marker;
+    if (!EditMarker(marker))
         return;
     set->Add(std::move(marker));
     MarkersChanged(set->PlaceCount() - 1);
@@ -362,11 +362,10 @@ void TfrmEditPlaceMarkers::actDeleteExecute()
                    MessageButton::Yes | MessageButton::No) != MessageButton::Yes)
         return;
     const int focus = dragRows_.front();
-    std::vector<std::unique_ptr<TPlaceMarker>> removed = set->TakeAt(dragRows_);
+    set->TakeAt(dragRows_);
     MarkersChanged(std::min(focus, set->PlaceCount() - 1));
-    // The map's symbols and lines point to the markers until the set is rebuilt without them.
+    // The map's symbols and lines point to the markers' places until the set is rebuilt.
     set->Rebuild();
-    removed.clear();
 }
 
 void TfrmEditPlaceMarkers::actClearExecute()
@@ -377,10 +376,9 @@ void TfrmEditPlaceMarkers::actClearExecute()
     if (MessageDlg(kClearPlaceMarkersQuestion, MessageKind::Confirmation, MessageButton::Yes | MessageButton::No) !=
         MessageButton::Yes)
         return;
-    std::vector<std::unique_ptr<TPlaceMarker>> removed = set->TakeAll();
+    set->Clear();
     MarkersChanged();
     set->Rebuild();
-    removed.clear();
 }
 
 void TfrmEditPlaceMarkers::MoveSelectedTo(int target)

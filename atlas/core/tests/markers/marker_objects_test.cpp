@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,7 +124,7 @@ TEST_F(MarkerObjects, LinesAreSortedWithoutRepeatsAndTheBulkFormAgrees)
         one->AddEvent(text, first, last);
     }
     bulk->AddEvents(lines);
-    EXPECT_EQ(one->Events(), bulk->Events());
+    EXPECT_TRUE(std::ranges::equal(one->Events(), bulk->Events()));
     for (std::size_t at = 1; at < one->Events().size(); ++at) {
         const TMarkerSymbolEvent& a = one->Events()[at - 1];
         const TMarkerSymbolEvent& b = one->Events()[at];
@@ -319,6 +320,30 @@ TEST_F(MarkerObjects, ObjectsAnswerTheMapObjectInterface)
     EXPECT_EQ(copy->GetClassName(), "TMarkerObject");
     EXPECT_EQ(copy->GetPresenterID(), symbol->GetPresenterID());
     EXPECT_EQ(set.SymbolLayer().GetObjectSource().GetObjectCount(), 1u) << "a clone joins no source";
+}
+
+// A set's symbols are made together in its store; one held elsewhere (the map's hint) outlives
+// the set's next rebuilds with its lines, forgetting the set and its place.
+TEST_F(MarkerObjects, ASymbolHeldPastItsSetsRebuildsKeepsItsLines)
+{
+    TPlaceMarker farm;
+    farm.Label = "Farm";
+    farm.SetLatitude(10);
+    farm.SetLongitude(10);
+    farm.Date = Year(1850);
+    set.Add(std::move(farm));
+    set.Rebuild();
+    const engine::TGMapObjectRef held = set.SymbolLayer().GetObjectSource().ObjectByID(1);
+    ASSERT_TRUE(held);
+    set.Rebuild();
+    set.Rebuild();
+    const auto& symbol = dynamic_cast<TMarkerSymbol&>(*held);
+    EXPECT_EQ(symbol.Marker(), nullptr);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(symbol.Place()));
+    EXPECT_EQ(symbol.GetHint(), "Farm");
+    ASSERT_EQ(symbol.Events().size(), 1u);
+    EXPECT_EQ(symbol.Events()[0], (TMarkerSymbolEvent{"Farm", 1850, 1850}));
+    EXPECT_NE(set.SymbolLayer().GetObjectSource().ObjectByID(1).get(), held.get());
 }
 
 }  // namespace

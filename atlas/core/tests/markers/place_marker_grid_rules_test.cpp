@@ -119,7 +119,7 @@ TEST_F(PlaceMarkerRows, TakingManyRowsKeepsTheRestInOrderAndRefusesBadIndices)
     const std::vector<int> rows{0, 3, 6};
     const auto taken = set.TakeAt(rows);
     ASSERT_EQ(taken.size(), 3u);
-    EXPECT_EQ(taken[0]->Label + taken[1]->Label + taken[2]->Label, "ADG");
+    EXPECT_EQ(taken[0].Label + taken[1].Label + taken[2].Label, "ADG");
     EXPECT_EQ(Labels(), "BCEF");
 
     const std::vector<std::vector<int>> bad{{2, 1}, {1, 1}, {-1}, {4}};

@@ -95,33 +95,79 @@ TEST_F(PlaceMarkers, CoordinatesAreStoredInTenMillionthsOfADegree)
     EXPECT_FALSE(TPlaceMarker{}.IsGeocoded());
 }
 
-TEST_F(PlaceMarkers, ListOperationsOwnTheMarkers)
+TEST_F(PlaceMarkers, ListOperationsKeepEveryMarkerWhereItIsStored)
 {
     auto& set = List().AddItem<TOVPlaceMarkers>();
     TPlaceMarker& a = AddMarker(set, "A", 1, 1);
     TPlaceMarker& c = AddMarker(set, "C", 3, 3);
-    auto b = std::make_unique<TPlaceMarker>();
-    b->Label = "B";
+    TPlaceMarker b;
+    b.Label = "B";
     TPlaceMarker& inserted = set.Insert(1, std::move(b));
+    // Enough markers for the storage to grow by several blocks: the first ones stay put.
+    for (int i = 0; i < 5000; ++i)
+        AddMarker(set, "more", 5, 5);
     EXPECT_EQ(set.IndexOf(&inserted), 1);
     EXPECT_EQ(set.IndexOf(&c), 2);
+    EXPECT_EQ(&set.Places(0), &a);
+    EXPECT_EQ(a.Label + inserted.Label + c.Label, "ABC");
+    const std::vector<int> more = [&] {
+        std::vector<int> rows;
+        for (int row = 3; row < set.PlaceCount(); ++row)
+            rows.push_back(row);
+        return rows;
+    }();
+    EXPECT_EQ(set.TakeAt(more).size(), 5000u);
+
     set.Sort([](const TPlaceMarker& x, const TPlaceMarker& y) { return x.Label > y.Label; });
-    EXPECT_EQ(set.Places(0).Label, "C");
-    std::unique_ptr<TPlaceMarker> removed = set.Remove(&a);
+    EXPECT_EQ(&set.Places(0), &c);
+    const std::optional<TPlaceMarker> removed = set.Remove(&a);
     ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->Label, "A");
     EXPECT_EQ(set.PlaceCount(), 2);
-    EXPECT_EQ(set.IndexOf(removed.get()), -1);
-    EXPECT_EQ(set.Remove(removed.get()), nullptr);
+    EXPECT_EQ(set.IndexOf(&a), -1);
+    EXPECT_FALSE(set.Remove(&a));
     EXPECT_THROW(set.Places(5), std::out_of_range);
+    // A marker added later takes an emptied place.
+    TPlaceMarker& d = AddMarker(set, "D", 4, 4);
+    EXPECT_EQ(set.Places(2).Label, "D");
+    EXPECT_EQ(&set.Places(0), &c);
+    EXPECT_EQ(&set.Places(1), &inserted);
+    EXPECT_EQ(set.IndexOf(&d), 2);
+    EXPECT_THROW(set.Add(std::unique_ptr<TPlaceMarker>()), std::invalid_argument);
 
     auto& copy = List().AddItem<TOVPlaceMarkers>();
     copy.Assign(set);
-    ASSERT_EQ(copy.PlaceCount(), 2);
+    ASSERT_EQ(copy.PlaceCount(), 3);
     EXPECT_NE(&copy.Places(0), &set.Places(0));
     EXPECT_EQ(copy.Places(0).Label, "C");
     set.Clear();
     EXPECT_EQ(set.PlaceCount(), 0);
     EXPECT_EQ(copy.LabelSettings().Template, "[Label]");
+}
+
+// The symbols and lines of a set refer to its markers: moving markers in the list leaves them
+// pointing to the same markers, and a set cleared and filled again draws the new ones.
+TEST_F(PlaceMarkers, MovingMarkersKeepsTheMapsReferencesToThem)
+{
+    auto& set = List().AddItem<TOVPlaceMarkers>();
+    set.SymbolArtist().ConnectorSize = 1;
+    AddMarker(set, "A", 10, 10);
+    AddMarker(set, "B", 20, 20);
+    AddMarker(set, "C", 30, 30);
+    set.Rebuild();
+    const std::vector<int> first{0};
+    set.MoveAt(first, 2);
+    EXPECT_EQ(set.Places(2).Label, "A");
+    EXPECT_EQ(Lines(set), (std::vector<std::string>{"A-B-C"}));
+    for (const TMarkerSymbol* symbol : Symbols(set.SymbolLayer()))
+        EXPECT_EQ(std::get<const TPlaceMarker*>(symbol->Place())->Label, symbol->Events()[0].Text);
+    set.Rebuild();
+    EXPECT_EQ(Lines(set), (std::vector<std::string>{"B-C-A"}));
+    set.Clear();
+    AddMarker(set, "D", 40, 40);
+    set.Rebuild();
+    EXPECT_EQ(Symbols(set.SymbolLayer()).size(), 1u);
+    EXPECT_EQ(Lines(set), (std::vector<std::string>{"D"}));
 }
 
 }  // namespace
