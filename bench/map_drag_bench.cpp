@@ -1,0 +1,212 @@
+// Dragging the map of a heavy atlas: the program's map frame at 1600 x 1000 on the shipped base map
+// in the atlas's default options, the view over Europe with every marker in it, the left button
+// held and the pointer moved by 4 pixels every 8 ms for 3 s, back and forth, as a hand drags. What
+// a user sees meanwhile: the finished pictures shown a second ("pictures_per_s") and the longest
+// time without a new picture ("longest_gap_ms", counted from the press to the first picture,
+// between pictures and from the last picture to the release). Beside them the time of one frame of
+// the same view drawn at once ("frame_ms").
+//
+// Two atlases: the 100,000-person atlas (bench/hundred_thousand_tree.h, one marker set of
+// everyone's events; goal: a picture at least every 200 ms), and an atlas of 60,000 titled place
+// markers spread over the view (goal: a picture at least once in a frame's time plus 200 ms); each
+// on the sphere and on the Mercator map. The figures are the medians of the drags.
+//
+// The base map is the shipped "MapData.sdb" of this build (scripts/build-mapdata.sh); without it
+// the benchmark says so and does not run.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "atlas/core/markers/genealogy_markers.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/place_markers.h"
+#include "atlas/core/options/atlas_options.h"
+#include "atlas/qt/map/map_frame.h"
+#include "bench/all_people_markers.h"
+#include "bench/hundred_thousand_tree.h"
+#include "bench/shipped_base_map.h"
+#include "bench/timing.h"
+#include "engine/core/geometry/point_ll.h"
+#include "engine/core/globe/globe.h"
+#include "engine/core/sdb/spatial_database.h"
+#include "engine/qt/gui_application.h"
+
+namespace {
+
+using namespace orvane;
+using bench::Clock;
+using bench::Median;
+using bench::Milliseconds;
+
+constexpr auto kDrag = std::chrono::seconds(3);
+constexpr auto kMoveEvery = std::chrono::milliseconds(8);
+constexpr int kStepPixels = 4;
+constexpr int kPlaceMarkers = 60'000;
+
+enum class Atlas { People, Places };
+
+// Notes the moment of each picture the globe finishes: the window shows it at once.
+class PictureWatch : public engine::IGGlobeListener {
+public:
+    explicit PictureWatch(engine::TGGlobe& globe) : globe_(globe) { globe.AddListener(*this); }
+    ~PictureWatch() { globe_.RemoveListener(*this); }
+    PictureWatch(const PictureWatch&) = delete;
+    PictureWatch& operator=(const PictureWatch&) = delete;
+
+    void GlobeNotify(engine::TGGlobe&, engine::TGGlobeNotification code) override
+    {
+        if (code == engine::TGGlobeNotification::Painted)
+            shown_.push_back(Clock::now());
+    }
+    std::vector<Clock::time_point>& Shown() { return shown_; }
+
+private:
+    engine::TGGlobe& globe_;
+    std::vector<Clock::time_point> shown_;
+};
+
+// 60,000 place markers, titled, uniformly over the benchmarks' spread of Europe.
+void AddPlaceMarkers(atlas::TOVMapItemList& list)
+{
+    auto& set = list.AddItem<atlas::TOVPlaceMarkers>();
+    set.SetTitle("Places");
+    std::mt19937 random(bench::kEurope.Seed);
+    std::uniform_real_distribution<double> latitude(bench::kEurope.South, bench::kEurope.North);
+    std::uniform_real_distribution<double> longitude(bench::kEurope.West, bench::kEurope.East);
+    for (int i = 0; i < kPlaceMarkers; ++i) {
+        auto marker = std::make_unique<atlas::TPlaceMarker>();
+        marker->Label = "Place " + std::to_string(i);
+        marker->Name = marker->Label;
+        marker->SetLatitude(latitude(random));
+        marker->SetLongitude(longitude(random));
+        set.Add(std::move(marker));
+    }
+    set.Rebuild();
+}
+
+void SendMouse(QWidget* viewport, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
+// Runs the event loop until the globe has nothing left to draw, for at most 30 s (a map that never
+// finishes its picture is measured as it is).
+void WaitUntilIdle(engine::TGGlobe& globe)
+{
+    const Clock::time_point began = Clock::now();
+    while ((globe.NeedsRender() || globe.RenderUnderWay()) && Clock::now() - began < std::chrono::seconds(30))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+}
+
+void BM_DragPictures(benchmark::State& state, Atlas kind, atlas::TMapShape shape)
+{
+    engine::TGSpatialDatabase baseMap;
+    if (!bench::OpenShippedBaseMap(state, baseMap))
+        return;
+    engine::EnsureGuiApplication("orvane_bench");
+
+    atlas::TAtlasOptions defaults;
+    defaults.Shape = shape;
+    atlas::TfrmMap frame(&baseMap, &defaults);
+    frame.resize(1600, 1000);
+    frame.show();
+    for (int turn = 0; turn < 1000 && !(frame.windowHandle() && frame.windowHandle()->isExposed()); ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!frame.windowHandle() || !frame.windowHandle()->isExposed()) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    engine::TGGlobe& globe = frame.Globe();
+    // The same altitude on both maps: the sphere's fitted scale, four times.
+    globe.FitWorld();
+    engine::TGProjector& projector = globe.Projector();
+    projector.SetScaleFactor(static_cast<double>(4 * std::min(globe.ClientWidth(), globe.ClientHeight()) /
+                                                 (2 * engine::GUEarthRadius)));
+    globe.CenterOnPointLL(engine::DegreesToPointLL(10, 48));
+    projector.SetOrigin({globe.ClientWidth() / 2, globe.ClientHeight() / 2});
+
+    atlas::TOVMapItemList list(kind == Atlas::People ? &bench::HundredThousandTree() : nullptr, &globe);
+    if (kind == Atlas::People)
+        bench::AddAllPeopleMarkers(list);
+    else
+        AddPlaceMarkers(list);
+    frame.SetMapItemList(&list);
+    frame.Options().UpdateLayerFading(globe);
+
+    // One frame drawn at once, for scale.
+    const Clock::time_point began = Clock::now();
+    globe.Redraw();
+    globe.Paint();
+    const double frameTime = Milliseconds(began);
+    globe.Redraw();
+    WaitUntilIdle(globe);
+
+    QWidget* viewport = frame.GlobeWidget().viewport();
+    const QPointF centre(viewport->width() / 2.0, viewport->height() / 2.0);
+    PictureWatch watch(globe);
+    std::vector<double> rates, gaps, counts;
+    for (auto _ : state) {
+        watch.Shown().clear();
+        SendMouse(viewport, QEvent::MouseButtonPress, centre, Qt::LeftButton);
+        const Clock::time_point pressed = Clock::now();
+        Clock::time_point nextMove = pressed + kMoveEvery;
+        double x = centre.x();
+        int direction = 1;
+        while (Clock::now() - pressed < kDrag) {
+            if (Clock::now() >= nextMove) {
+                nextMove += kMoveEvery;
+                x += direction * kStepPixels;
+                if (std::abs(x - centre.x()) >= 300)
+                    direction = -direction;
+                SendMouse(viewport, QEvent::MouseMove, QPointF(x, centre.y()), Qt::LeftButton);
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        const Clock::time_point released = Clock::now();
+        SendMouse(viewport, QEvent::MouseButtonRelease, QPointF(x, centre.y()), Qt::NoButton);
+        std::vector<Clock::time_point> moments{pressed};
+        for (const Clock::time_point shown : watch.Shown())
+            if (shown < released)
+                moments.push_back(shown);
+        const double pictures = static_cast<double>(moments.size() - 1);
+        moments.push_back(released);
+        double longest = 0;
+        for (std::size_t i = 1; i < moments.size(); ++i)
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(moments[i] - moments[i - 1]).count());
+        const double seconds = std::chrono::duration<double>(released - pressed).count();
+        counts.push_back(pictures);
+        rates.push_back(pictures / seconds);
+        gaps.push_back(longest);
+        state.PauseTiming();
+        WaitUntilIdle(globe);
+        state.ResumeTiming();
+    }
+    frame.SetMapItemList(nullptr);
+    state.counters["frame_ms"] = frameTime;
+    state.counters["pictures"] = Median(counts);
+    state.counters["pictures_per_s"] = Median(rates);
+    state.counters["longest_gap_ms"] = Median(gaps);
+    state.counters["longest_gap_goal_ms"] = kind == Atlas::People ? 200 : frameTime + 200;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_DragPictures, people_sphere, Atlas::People, atlas::msSpherical)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DragPictures, people_mercator, Atlas::People, atlas::msMercator)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DragPictures, places_sphere, Atlas::Places, atlas::msSpherical)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DragPictures, places_mercator, Atlas::Places, atlas::msMercator)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
