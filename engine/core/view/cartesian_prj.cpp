@@ -134,7 +134,18 @@ inline void ProjectFourPoints(const FourPointsView& view, const TGPointLL* point
 
 std::unique_ptr<TGProjectionModel> TGCartesianPrj::Clone(TGProjector& owner) const
 {
-    return std::make_unique<TGCartesianPrj>(owner);
+    auto copy = std::make_unique<TGCartesianPrj>(owner);
+    copy->Assign(*this);
+    return copy;
+}
+
+void TGCartesianPrj::Assign(const TGProjectionModel& source)
+{
+    // The rotations last seen: a clone that turns its view pans from where this one stands.
+    if (const auto* flat = dynamic_cast<const TGCartesianPrj*>(&source)) {
+        lastXRotation_ = flat->lastXRotation_;
+        lastYRotation_ = flat->lastYRotation_;
+    }
 }
 
 std::int32_t TGCartesianPrj::ScreenX(std::int32_t longitude) const
@@ -653,18 +664,18 @@ void TGCartesianPrj::PropertyChanged(TGProjectorProperty kind)
 
 std::vector<TPoint> TGCartesianPrj::WorldOutline() const
 {
-    // The outline is the world's own border, whatever meridian the map is centred on.
-    TGProjector& view = Projector();
-    const double centralMeridian = view.CentralMeridian();
-    view.SetCentralMeridian(0);
-    const TRect e = GetWorldExtent();
+    // The outline is the world's own border, whatever meridian the map is centred on: its points
+    // are projected as they would be with the map centred on meridian 0. Worked out from a copy
+    // of the view, so that the question changes nothing (a change of the projector would ask the
+    // globe for another render, and the render that asks this would never be done).
+    FlatView flat = CurrentFlatView();
+    flat.CentralMeridian = 0;
+    const TRect e = flat.Extent;
     constexpr std::int32_t kStep = 54'000'000;
-    std::vector<TPoint> outline;
-    outline.reserve(2 * (36 + 18));
-    auto add = [&](std::int64_t longitude, std::int64_t latitude) {
-        TPoint screen;
-        LLToXY(SaturateToInt32(longitude), SaturateToInt32(latitude), screen);
-        outline.push_back(screen);
+    std::vector<TGPointLL> border;
+    border.reserve(2 * (36 + 18));
+    auto add = [&border](std::int64_t longitude, std::int64_t latitude) {
+        border.push_back({SaturateToInt32(longitude), SaturateToInt32(latitude), 0});
     };
     for (int i = 0; i < 36; ++i)
         add(std::int64_t{e.Left} + std::int64_t{i} * kStep, e.Top);
@@ -674,7 +685,11 @@ std::vector<TPoint> TGCartesianPrj::WorldOutline() const
         add(std::int64_t{e.Right} - 1 - std::int64_t{i} * kStep, e.Bottom);
     for (int i = 0; i < 18; ++i)
         add(e.Left, std::int64_t{e.Bottom} - std::int64_t{i} * kStep);
-    view.SetCentralMeridian(centralMeridian);
+    // Each point as PointLLToXY places it (the saturating conversions whatever the view).
+    flat.InsideInt32 = false;
+    std::vector<TPoint> outline(border.size());
+    std::vector<std::uint8_t> visible(border.size());
+    ProjectFlat(flat, border, nullptr, outline.data(), visible.data());
     return outline;
 }
 

@@ -24,6 +24,8 @@ public:
 
     std::string_view ClassName() const override { return kClassName; }
     std::unique_ptr<TGProjectionModel> Clone(TGProjector& owner) const override;
+    // From another flat model: the rotations it last saw, from which it turns rotations into pans.
+    void Assign(const TGProjectionModel& source) override;
     bool PointLLToXY(const TGPointLL& point, TPoint& screen) const override;
     bool XYToLL(std::int32_t x, std::int32_t y, TGPointLL& point) const override;
     void ProjectPoints(std::span<const TGPointLL> points, TPoint* screen, std::uint8_t* visible,

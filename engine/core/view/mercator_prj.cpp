@@ -23,7 +23,9 @@ namespace orvane::engine {
 
 std::unique_ptr<TGProjectionModel> TGMercatorPrj::Clone(TGProjector& owner) const
 {
-    return std::make_unique<TGMercatorPrj>(owner);
+    auto copy = std::make_unique<TGMercatorPrj>(owner);
+    copy->Assign(*this);
+    return copy;
 }
 
 double TGMercatorPrj::ProjectedLatitude(std::int32_t latitude) const

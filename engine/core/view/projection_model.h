@@ -167,7 +167,11 @@ protected:
         return TGQuickVisibility::Undecided;
     }
 
-    TGProjector& Projector() const { return *projector_; }
+    // The view a model reads; only the model's own reactions to a change of the view
+    // (PropertyChanged) and RestoreView write to it. Whatever answers a question reads through
+    // the const projector: a question never changes the view, so it never asks for a redraw.
+    const TGProjector& Projector() const { return *projector_; }
+    TGProjector& Projector() { return *projector_; }
     // Projects the sample points of a rectangle for MERVisible. They only decide whether the
     // rectangle shows, so a model may trade the last bit of precision for speed here.
     virtual void ProjectProbes(std::span<const TGPointLL> probes, TPoint* screen, std::uint8_t* visible) const;

@@ -253,6 +253,38 @@ INSTANTIATE_TEST_SUITE_P(
         MERCase{"zoomedcentre", "TGCartesianPrj", {-1'000'000, -1'000'000, 2'000'000, 2'000'000}, true, true, false}),
     case_names::ByName());
 
+// A projector's host that counts the redraws it is asked for.
+class RedrawCountingHost : public TGFixedSizeHost {
+public:
+    using TGFixedSizeHost::TGFixedSizeHost;
+    void Redraw() override { ++redraws; }
+    int redraws = 0;
+};
+
+// The outline is asked for when each render begins: a question that changed the view would ask
+// for another render, and the map would never be done.
+TEST(ProjectionModels, TheWorldOutlineIsTheWorldsBorderAndAQuestionThatChangesNothing)
+{
+    for (const char* projection : {"TGSphericalPrj", "TGCartesianPrj", "TGMercatorPrj"}) {
+        SCOPED_TRACE(projection);
+        RedrawCountingHost host(1000, 500);
+        TGProjector projector(host);
+        projector.SetProjectionClass(projection);
+        projector.SetScaleFactor(0);
+        projector.SetXRotation(0);
+        projector.SetYRotation(0);
+        const std::vector<TPoint> atMeridianZero = projector.Model().WorldOutline();
+        for (const double meridian : {10.0, -120.0, 179.0}) {
+            projector.SetCentralMeridian(meridian);
+            const int redraws = host.redraws;
+            const TGProjectorViewKey view = projector.ViewKey();
+            EXPECT_EQ(projector.Model().WorldOutline(), atMeridianZero) << meridian;
+            EXPECT_EQ(host.redraws, redraws);
+            EXPECT_EQ(projector.ViewKey(), view);
+        }
+    }
+}
+
 TEST(ProjectionModels, WorldOutlineIsOneClosedPolygon)
 {
     for (const char* projection : {"TGSphericalPrj", "TGCartesianPrj", "TGMercatorPrj"}) {
