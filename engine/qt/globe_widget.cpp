@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -128,6 +129,10 @@ TGGlobeWidget::TGGlobeWidget(QWidget* parent)
     contentTimer_.setSingleShot(true);
     contentTimer_.setTimerType(Qt::PreciseTimer);
     connect(&contentTimer_, &QTimer::timeout, this, [this] { MakeContentChange(); });
+    // Renders under way stop once the program begins to quit.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this,
+                [] { TGGlobeContext::SetApplicationTerminating(true); });
     resize(150, 150);
 }
 
@@ -247,14 +252,16 @@ void TGGlobeWidget::RenderPiece()
         return;
     // A move to a screen of another density changes the device size without a resize.
     SyncSize();
+    // The program is quitting: nothing more is drawn.
+    if (globe_->Terminating())
+        return;
     // A change of content waiting goes into a render that begins anyway.
     MakeContentChange();
-    // A render begins with this piece: no render is under way, or the one under way is dropped.
-    const bool begins = !globe_->RenderUnderWay() || globe_->NeedsRender();
+    const std::uint64_t rendersBefore = globe_->RendersBegun();
     const auto pieceBegan = std::chrono::steady_clock::now();
     const std::clock_t cpuBefore = std::clock();
     const TGRenderSlice piece = globe_->RenderSlice(kRenderPieceTime);
-    if (begins && piece != TGRenderSlice::Idle) {
+    if (globe_->RendersBegun() != rendersBefore) {
         renderBegan_ = pieceBegan;
         cpuAtRenderBegan_ = cpuBefore;
     }

@@ -6,9 +6,12 @@
 // the event loop, so that the window answers its user during a long render; the window shows the
 // last finished picture meanwhile, and with the globe's PeriodicUpdateTime above 0 the partial
 // picture every that many milliseconds. A render that a new view or a change of the map made stale
-// is dropped and the new one started; changes of what the map shows that leave the view alone
-// may instead go through ChangeContent, which lets the render under way finish. On high-density
-// screens the globe renders at device pixels
+// is dropped and the new one started, unless the window has shown no new picture for the globe's
+// LongestPictureGap: then it is finished and shown first, so that a drag or a run of wheel steps
+// over a heavy map shows where the map is going. Changes of what the map shows that leave the
+// view alone may instead go through ChangeContent, which lets the render under way finish. The
+// window draws nothing more once the program begins to quit. On high-density screens the globe
+// renders at device pixels
 // and mouse positions are scaled to match. With a transparent background the globe is drawn over
 // what its parent window shows behind it.
 
@@ -51,8 +54,8 @@ public:
     // screen's pace, and to half a core: one begins no sooner than the process has been busy for
     // at most half the time since the last one began, so that changes faster than the map can
     // draw bring a new picture as often as the machine can spare. A new view, or anything
-    // else that asks for a redraw, still drops the render under way, and the change waiting is
-    // made before the render that follows.
+    // else that asks for a redraw, still drops the render under way (within the globe's
+    // LongestPictureGap), and the change waiting is made before the render that follows.
     void ChangeContent(std::function<void()> change);
     bool ContentChangeWaiting() const { return static_cast<bool>(contentChange_); }
 

@@ -1,5 +1,6 @@
 #include "engine/core/context/globe_context.h"
 
+#include <atomic>
 #include <vector>
 
 #include "engine/core/geometry/chain_batch.h"
@@ -9,6 +10,19 @@
 #include "engine/core/xml/component.h"
 
 namespace orvane::engine {
+namespace {
+
+// Process-wide: the application ends once, for every globe in it.
+std::atomic<bool> applicationTerminating{false};
+
+}  // namespace
+
+bool TGGlobeContext::ApplicationTerminating() { return applicationTerminating.load(std::memory_order_relaxed); }
+
+void TGGlobeContext::SetApplicationTerminating(bool terminating)
+{
+    applicationTerminating.store(terminating, std::memory_order_relaxed);
+}
 
 TGComponent::TGComponent(TGGlobeContext* globe) : globe_(globe), alive_(globe ? globe->Lifetime() : std::weak_ptr<const void>()) {}
 

@@ -59,8 +59,11 @@ public:
     // The layer tree or a layer's objects are about to be replaced: a render drawn in pieces that
     // waits for its next piece is dropped, so that it never reaches what goes.
     virtual void DropRenderPass() {}
-    // True while the application shuts down: renders stop early.
-    virtual bool Terminating() const { return false; }
+    // True while the application shuts down: renders stop early. The program says so through
+    // SetApplicationTerminating as it begins to quit (the window side does it for Qt programs).
+    virtual bool Terminating() const { return ApplicationTerminating(); }
+    static bool ApplicationTerminating();
+    static void SetApplicationTerminating(bool terminating);
     virtual void Redraw() {}
     virtual void LayersChanged() {}
     virtual void BeginUpdate() {}

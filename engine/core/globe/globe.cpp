@@ -311,6 +311,7 @@ bool TGGlobe::Paint()
     } while (renderInterrupted_);
     needsRender_ = false;
     ++finishedPictures_;
+    lastPictureShown_ = std::chrono::steady_clock::now();
     Fire(events_.OnPaint);
     NotifyListeners(TGGlobeNotification::Painted);
     Fire(events_.OnAfterRender);
@@ -424,9 +425,11 @@ std::unique_ptr<TGRenderer> TGGlobe::RenderToCanvas(int width, int height, int d
     renderer->SetDPI(dpi > 0 ? dpi : kScreenDPI);
     std::unique_ptr<TGProjector> projector;
     std::unique_ptr<TGGlobeDrawing> drawing;
-    // The globe's own parts come back before the clone projector goes, because it asks the globe
-    // for the renderer's size while it goes; declared last, the guard runs first on an error.
-    const TGScopeExit ownPartsAgain([this] { SetTarget({}); });
+    // The globe's own parts (or those of a piece of a render that asked for this canvas) come back
+    // before the clone projector goes, because it asks the globe for the renderer's size while it
+    // goes; declared last, the guard runs first on an error.
+    const TGRenderTarget previous = target_;
+    const TGScopeExit ownPartsAgain([this, previous] { SetTarget(previous); });
     TGRenderTarget canvas;
     canvas.Renderer = renderer.get();
     SetTarget(canvas);
@@ -448,7 +451,7 @@ std::unique_ptr<TGRenderer> TGGlobe::RenderToCanvas(int width, int height, int d
     Render();
     Fire(events_.OnPaint);
     NotifyListeners(TGGlobeNotification::Painted);
-    SetTarget({});
+    SetTarget(previous);
     renderer->SetViewScale(view_.OwnProjector().ViewScale());
     drawing.reset();
     projector.reset();

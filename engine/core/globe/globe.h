@@ -300,17 +300,39 @@ public:
     // --- rendering in pieces ----------------------------------------------------------------
     // A window that must answer its user while the map is drawn calls this from its event loop
     // instead of Paint, and shows its last finished picture meanwhile. Each call draws for about
-    // `budget` and hands back. A render that something made stale since the last piece (a
-    // Redraw, an interruption, a change of the layer tree, its objects or presenters, the
-    // renderer, the label renderer or the size) is dropped before its next piece, and the current
-    // view is rendered from the start. OnBeforeRender fires when a render starts; OnPaint and
-    // OnAfterRender when it is finished (OnAfterRender also when it is dropped). With a
-    // PeriodicUpdateTime above 0 a piece also ends when a partial image is due, and
-    // OnShowPartialImage and OnPeriodicUpdate fire. The titles of the render under way go to a
-    // label renderer of its own, which becomes the globe's when the picture is finished.
+    // `budget` and hands back. A render draws the view as it was when it began (a copy of the
+    // projector), whatever the view does meanwhile.
+    //
+    // A render that a Redraw made stale since the last piece (a new view, a change of what is
+    // shown) is dropped before its next piece and the current view rendered from the start, unless
+    // the window would then go longer than LongestPictureGap without a new picture (the time since
+    // the last picture was shown, and as long again as the last render took): then it is finished
+    // and shown first, and the newest view is drawn after it, so that a hand that keeps moving
+    // the map still sees it move. A render that can no longer go on (an interruption, a change of
+    // the layer tree, its sources or presenters, the renderer, the label renderer or the size) is
+    // always dropped.
+    //
+    // OnBeforeRender fires when a render starts; OnPaint and OnAfterRender when it is finished
+    // (OnAfterRender also when it is dropped). With a PeriodicUpdateTime above 0 a piece also ends
+    // when a partial image is due, and OnShowPartialImage and OnPeriodicUpdate fire. The titles of
+    // the render under way go to a label renderer of its own, which becomes the globe's when the
+    // picture is finished.
+    //
+    // A render that fails is dropped and not tried again until the next Redraw (a real change);
+    // its error is thrown to the caller, the first time only: a render that fails again before one
+    // succeeds is written to the log instead, so the user is told once.
     TGRenderSlice RenderSlice(std::chrono::milliseconds budget);
     // A render drawn in pieces is started and neither finished nor dropped.
     bool RenderUnderWay() const { return slicedPass_ != nullptr; }
+    // How long the window may go without a new picture while the map keeps changing (see
+    // RenderSlice); 150 ms unless set.
+    static constexpr std::chrono::milliseconds kLongestPictureGap{150};
+    std::chrono::milliseconds LongestPictureGap() const { return longestPictureGap_; }
+    void SetLongestPictureGap(std::chrono::milliseconds gap) { longestPictureGap_ = std::max(gap, gap.zero()); }
+    // Counts the renders begun in pieces (finished, dropped or under way).
+    std::uint64_t RendersBegun() const { return rendersBegun_; }
+    // The last render drawn in pieces that ended, finished or failed, failed.
+    bool RenderFailed() const { return renderFailed_; }
     // Counts the pictures finished in the globe's own renderer, by Paint or in pieces: a window
     // that shows a copy of the last one knows from it when its copy is behind.
     std::uint64_t FinishedPictures() const { return finishedPictures_; }
@@ -440,6 +462,12 @@ private:
     void SetTarget(const TGRenderTarget& target);
 
     void Invalidate();
+    // RenderSlice's parts: begins a render of the current view, ends one that failed.
+    void BeginSlicedPass();
+    void AbandonFailedPass();
+    // Dropping the render under way would leave the window longer than LongestPictureGap without
+    // a new picture.
+    bool PictureOverdue() const;
     void Fire(const std::function<void()>& handler) const
     {
         if (handler)
@@ -485,9 +513,20 @@ private:
     TGPen surfacePen_;
     TGBrush surfaceBrush_;
 
-    // The render drawn in pieces, and the label renderer its titles go to.
+    // The render drawn in pieces, the label renderer its titles go to, and the copy of the view it
+    // draws with the drawing over that copy.
     std::unique_ptr<TGGlobeRenderPass> slicedPass_;
     std::unique_ptr<TGLabelRenderer> passLabels_;
+    std::unique_ptr<TGProjector> passProjector_;
+    std::unique_ptr<TGGlobeDrawing> passDrawing_;
+    std::chrono::milliseconds longestPictureGap_ = kLongestPictureGap;
+    // When the last picture was shown (finished or partial); long ago before the first. When the
+    // render under way began, and how long the last finished render took from its beginning.
+    std::chrono::steady_clock::time_point lastPictureShown_{};
+    std::chrono::steady_clock::time_point passBegan_{};
+    std::chrono::steady_clock::duration lastRenderTime_{};
+    std::uint64_t rendersBegun_ = 0;
+    bool renderFailed_ = false;
     bool slicing_ = false;
     // Something the render under way holds changed during its piece.
     bool passStale_ = false;

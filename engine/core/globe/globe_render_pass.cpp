@@ -13,17 +13,20 @@ namespace orvane::engine {
 
 TGGlobeRenderPass::~TGGlobeRenderPass() = default;
 
-void TGGlobeRenderPass::start()
+void TGGlobeRenderPass::drawBackground()
 {
     TGGlobe& globe = globe_;
     globe.ResetDrawing();
     globe.updateDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(globe.periodicUpdateTime_);
-    view_ = globe.Projector().ViewKey();
     visible_ = globe.ScreenRectToMER({0, 0, globe.Renderer().Width(), globe.Renderer().Height()});
     if (MERIsEmpty(visible_))
         visible_ = WorldMER();
     globe.RenderBackground();
-    globe.RenderSurface();
+}
+
+void TGGlobeRenderPass::drawGraticuleBehind()
+{
+    TGGlobe& globe = globe_;
     if (globe.graticule_->DrawMode() == gdBehind)
         globe.PaintGraticule();
     globe.LabelRenderer()->Clear();
@@ -57,9 +60,23 @@ bool TGGlobeRenderPass::Run(const TGRenderBudget& budget)
     ClearWideVectorState();
     for (;;) {
         switch (stage_) {
-        case Stage::Start:
-            start();
+        case Stage::Background:
+            drawBackground();
+            stage_ = Stage::Surface;
+            if (budget.Spent())
+                return false;
+            break;
+        case Stage::Surface:
+            globe.RenderSurface();
+            stage_ = Stage::GraticuleBehind;
+            if (budget.Spent())
+                return false;
+            break;
+        case Stage::GraticuleBehind:
+            drawGraticuleBehind();
             stage_ = Stage::Layers;
+            if (budget.Spent())
+                return false;
             break;
         case Stage::Layers:
             if (!layers_->Run(budget))
@@ -95,40 +112,88 @@ bool TGGlobeRenderPass::Run(const TGRenderBudget& budget)
 
 // --- TGGlobe: rendering in pieces ---------------------------------------------------------------
 
-void TGGlobe::Render() { TGGlobeRenderPass(*this).Run(TGRenderBudget::Unbounded()); }
+void TGGlobe::Render() { TGGlobeRenderPass(*this, Projector().ViewKey()).Run(TGRenderBudget::Unbounded()); }
+
+bool TGGlobe::PictureOverdue() const
+{
+    // A render begun afresh now would be shown about as long after now as the last one took.
+    const auto now = std::chrono::steady_clock::now();
+    return now - lastPictureShown_ + lastRenderTime_ >= longestPictureGap_;
+}
+
+void TGGlobe::BeginSlicedPass()
+{
+    ++rendersBegun_;
+    passBegan_ = std::chrono::steady_clock::now();
+    Fire(events_.OnBeforeRender);
+    // After the event: what its handler asks to redraw is in this render.
+    needsRender_ = false;
+    renderInterrupted_ = false;
+    passStale_ = false;
+    partialImageDue_ = false;
+    passLabels_ = labelRenderer_->CreateEmpty();
+    // The render draws the view as it is now, whatever the view does before it is finished.
+    passProjector_ = std::make_unique<TGProjector>(static_cast<TGProjectorHost&>(*this));
+    passProjector_->Assign(view_.OwnProjector());
+    passDrawing_ = std::make_unique<TGGlobeDrawing>(*passProjector_, *renderer_);
+    slicedPass_ = std::make_unique<TGGlobeRenderPass>(*this, view_.OwnProjector().ViewKey());
+}
+
+void TGGlobe::AbandonFailedPass()
+{
+    slicedPass_.reset();
+    passLabels_.reset();
+    passDrawing_.reset();
+    passProjector_.reset();
+    renderInterrupted_ = false;
+    partialImageDue_ = false;
+    passStale_ = false;
+    // Not drawn again until something changes: the same render would fail the same way.
+    needsRender_ = false;
+    renderFailed_ = true;
+    try {
+        Fire(events_.OnAfterRender);
+    } catch (...) {
+        LogCaughtError("The map's after-render handler failed after a failed render");
+    }
+}
 
 TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
 {
     if (slicing_ || painting_ || renderingToCanvas_)
         return TGRenderSlice::Idle;
-    // What changed since the last piece makes the picture under way stale: a new view, an
-    // interruption, or presenters freed or replaced.
-    if (slicedPass_ && (needsRender_ || renderInterrupted_ || passStale_ || !slicedPass_->PresentersCurrent()))
-        DropRenderPass();
-    if (!slicedPass_) {
-        if (!needsRender_ || updateCount_ > 0 || ClientWidth() <= 0 || ClientHeight() <= 0)
-            return TGRenderSlice::Idle;
-        Fire(events_.OnBeforeRender);
-        // After the event: what its handler asks to redraw is in this render.
-        needsRender_ = false;
-        renderInterrupted_ = false;
-        passStale_ = false;
-        partialImageDue_ = false;
-        passLabels_ = labelRenderer_->CreateEmpty();
-        slicedPass_ = std::make_unique<TGGlobeRenderPass>(*this);
+    // What changed since the last piece may make the picture under way stale. Freed or replaced
+    // parts, and an interruption, end it; a Redraw (a new view, or content) ends it only while the
+    // picture shown is recent enough.
+    if (slicedPass_) {
+        const bool cannotGoOn = renderInterrupted_ || passStale_ || !slicedPass_->PresentersCurrent();
+        if (cannotGoOn || (needsRender_ && !PictureOverdue()))
+            DropRenderPass();
     }
+    if (!slicedPass_ && (!needsRender_ || updateCount_ > 0 || ClientWidth() <= 0 || ClientHeight() <= 0))
+        return TGRenderSlice::Idle;
+    const bool failedBefore = renderFailed_;
     bool over = false;
     try {
+        if (!slicedPass_)
+            BeginSlicedPass();
         const TGFlagScope slicing(slicing_);
-        // The titles of the picture under way go to a label renderer of its own: until it is
-        // finished, the titles of the picture shown answer the pointer.
-        target_.Labels = passLabels_.get();
-        const TGScopeExit ownLabels([this] { target_.Labels = nullptr; });
+        // The piece draws with the render's copy of the view. The titles of the picture under way
+        // go to a label renderer of its own: until it is finished, the titles of the picture
+        // shown answer the pointer.
+        TGRenderTarget piece;
+        piece.Projector = passProjector_.get();
+        piece.Drawing = passDrawing_.get();
+        piece.Labels = passLabels_.get();
+        SetTarget(piece);
+        const TGScopeExit ownParts([this] { SetTarget({}); });
         over = slicedPass_->Run(TGRenderBudget(std::chrono::steady_clock::now() + budget, &partialImageDue_));
     } catch (...) {
-        target_.Labels = nullptr;
-        DropRenderPass();
-        throw;
+        AbandonFailedPass();
+        if (!failedBefore)
+            throw;
+        LogCaughtError("The map could not be drawn, again");
+        return TGRenderSlice::Idle;
     }
     if (passStale_) {
         DropRenderPass();
@@ -138,6 +203,7 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
         if (!partialImageDue_)
             return TGRenderSlice::Drawing;
         partialImageDue_ = false;
+        lastPictureShown_ = std::chrono::steady_clock::now();
         Fire(events_.OnShowPartialImage);
         Fire(events_.OnPeriodicUpdate);
         return TGRenderSlice::PartialImage;
@@ -149,9 +215,14 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
     }
     const TGProjectorViewKey view = slicedPass_->View();
     slicedPass_.reset();
+    passDrawing_.reset();
+    passProjector_.reset();
     labelRenderer_ = std::move(passLabels_);
     titlesView_ = view;
     ++finishedPictures_;
+    lastPictureShown_ = std::chrono::steady_clock::now();
+    lastRenderTime_ = lastPictureShown_ - passBegan_;
+    renderFailed_ = false;
     Fire(events_.OnPaint);
     NotifyListeners(TGGlobeNotification::Painted);
     Fire(events_.OnAfterRender);
@@ -169,6 +240,8 @@ void TGGlobe::DropRenderPass()
     }
     slicedPass_.reset();
     passLabels_.reset();
+    passDrawing_.reset();
+    passProjector_.reset();
     renderInterrupted_ = false;
     partialImageDue_ = false;
     passStale_ = false;

@@ -18,7 +18,9 @@ class TGGlobe;
 
 class TGGlobeRenderPass {
 public:
-    explicit TGGlobeRenderPass(TGGlobe& globe) : globe_(globe) {}
+    // A render of the globe's current target; `view` is the key of the view it draws, for the
+    // titles it places.
+    TGGlobeRenderPass(TGGlobe& globe, const TGProjectorViewKey& view) : globe_(globe), view_(view) {}
     ~TGGlobeRenderPass();
     TGGlobeRenderPass(const TGGlobeRenderPass&) = delete;
     TGGlobeRenderPass& operator=(const TGGlobeRenderPass&) = delete;
@@ -33,14 +35,17 @@ public:
     const TGProjectorViewKey& View() const { return view_; }
 
 private:
-    enum class Stage : std::uint8_t { Start, Layers, Content, Titles, Over };
-    void start();
+    // Each stage ends a piece when the budget is spent: the background, the surface and the
+    // graticule behind may each take a while on a large window.
+    enum class Stage : std::uint8_t { Background, Surface, GraticuleBehind, Layers, Content, Titles, Over };
+    void drawBackground();
+    void drawGraticuleBehind();
     // The titles and the render event; false when the render was interrupted.
     bool finish();
 
     TGGlobe& globe_;
-    Stage stage_ = Stage::Start;
-    TGProjectorViewKey view_{};
+    Stage stage_ = Stage::Background;
+    TGProjectorViewKey view_;
     TGMER visible_{};
     std::unique_ptr<TGLayerTreePass> layers_;
     bool whole_ = false;

@@ -85,31 +85,96 @@ bool TGLayerPass::DrawObjects(const TGRenderBudget& budget)
     lastPlainPoly_ = nullptr;
     handedBack_ = false;
     const ReleaseHeldChains release{context_.Renderer()};
-    if (!walked_) {
-        walked_ = true;
-        TGObjectSource& source = layer_->GetObjectSource();
-        // Objects the source lets go of during the walk live until their batched chains are drawn.
-        const TGObjectSource::PassHold hold(source);
-        sourceHoldsObjects_ = source.HoldsVisitedObjects();
-        source.VisitInMER(visible_, [this, &budget](IGMapPoint& object, bool& stop) {
-            // Once the budget is spent, the rest of the walk only lists what is still to draw.
-            if (handedBack_) {
-                pending_.emplace_back(&object);
-                return;
-            }
-            renderObject(object, stop);
-            if (!stop && renderCount_ % kObjectsPerBudgetCheck == 0 && budget.Spent())
+    TGObjectSource& source = layer_->GetObjectSource();
+    // Objects the source lets go of while this piece draws live until their batched chains are drawn.
+    const TGObjectSource::PassHold hold(source);
+    if (walked_)
+        return drawPending(source, budget);
+    walked_ = true;
+    sourceHoldsObjects_ = source.HoldsVisitedObjects();
+    if (sourceHoldsObjects_)
+        walkHeldObjects(source, budget);
+    else
+        walkMadeObjects(source, budget);
+    flushOpenChains();
+    return pending_.empty() && pendingIDs_.empty();
+}
+
+void TGLayerPass::walkHeldObjects(TGObjectSource& source, const TGRenderBudget& budget)
+{
+    int visited = 0;
+    source.VisitInMER(visible_, [this, &budget, &visited](IGMapPoint& object, bool& stop) {
+        // Once the budget is spent, the rest of the walk only lists what is still to draw.
+        if (handedBack_) {
+            pending_.emplace_back(&object);
+            return;
+        }
+        renderObject(object, stop);
+        if (!stop && ++visited % kObjectsPerBudgetCheck == 0 && budget.Spent())
+            handedBack_ = true;
+    });
+}
+
+void TGLayerPass::walkMadeObjects(TGObjectSource& source, const TGRenderBudget& budget)
+{
+    // A source that makes each object as it hands it out (a database source reads and decodes
+    // it) would make every object of the rectangle in this piece: once the budget is spent the
+    // walk lists only their ids, and the objects are made piece by piece. Making one takes long
+    // enough to look at the budget after each. Otherwise this is VisitInMER's walk: an id without
+    // an object is passed over.
+    source.ForEachInMER(visible_, [this, &source, &budget](TGObjectID id, bool& stop) {
+        if (handedBack_) {
+            pendingIDs_.push_back(id);
+            return;
+        }
+        if (const TGMapObjectRef object = source.ObjectByID(id)) {
+            renderObject(*object, stop);
+            if (!stop && budget.Spent())
                 handedBack_ = true;
-        });
-        flushOpenChains();
-        return pending_.empty();
-    }
-    while (nextPending_ < pending_.size()) {
+        }
+    });
+    KeepLastOfEachID(pendingIDs_);
+}
+
+void TGLayerPass::KeepLastOfEachID(std::vector<TGObjectID>& ids)
+{
+    // A database source reports an object its caches hold after the walk of its index too, and
+    // hands out no object for it while it walks the index: the object is drawn where the caches
+    // report it.
+    if (ids.size() < 2)
+        return;
+    std::unordered_map<TGObjectID, std::size_t> last;
+    last.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        last[ids[i]] = i;
+    if (last.size() == ids.size())
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (last[ids[i]] == i)
+            ids[kept++] = ids[i];
+    ids.resize(kept);
+}
+
+bool TGLayerPass::drawPending(TGObjectSource& source, const TGRenderBudget& budget)
+{
+    const bool made = !sourceHoldsObjects_;
+    const std::size_t count = made ? pendingIDs_.size() : pending_.size();
+    int visited = 0;
+    while (nextPending_ < count) {
+        const std::size_t at = nextPending_++;
+        // An object made by the source lives while it is drawn; one it let go of meanwhile is
+        // not made any more.
+        const TGMapObjectRef madeObject = made ? source.ObjectByID(pendingIDs_[at]) : TGMapObjectRef();
+        IGMapPoint* object = made ? madeObject.get() : pending_[at].get();
+        if (!object)
+            continue;
         bool stop = false;
-        renderObject(*pending_[nextPending_++], stop);
+        renderObject(*object, stop);
         if (stop)
             break;
-        if (renderCount_ % kObjectsPerBudgetCheck == 0 && nextPending_ < pending_.size() && budget.Spent()) {
+        const bool look = made || ++visited % kObjectsPerBudgetCheck == 0;
+        if (look && nextPending_ < count && budget.Spent()) {
             handedBack_ = true;
             flushOpenChains();
             return false;
@@ -117,6 +182,7 @@ bool TGLayerPass::DrawObjects(const TGRenderBudget& budget)
     }
     flushOpenChains();
     pending_.clear();
+    pendingIDs_.clear();
     nextPending_ = 0;
     return true;
 }
@@ -136,23 +202,34 @@ void TGLayerPass::Finish()
         context_.AfterLayerRender(*layer_);
 }
 
+std::vector<std::uint64_t> TGLayerPass::storeStamps() const
+{
+    std::vector<std::uint64_t> stamps;
+    for (const TGLayer* layer = layer_; layer; layer = layer->Parent())
+        stamps.push_back(layer->Presenters().ChangeStamp());
+    stamps.push_back(layer_->GetObjectSource().Presenters().ChangeStamp());
+    return stamps;
+}
+
 bool TGLayerPass::PresentersCurrent() const
 {
     if (!layer_)
         return false;
-    for (std::size_t i = 0; i < usedPresenters_.size(); ++i)
-        if (layer_->FindPresenter(usedIDs_[i]) != usedPresenters_[i])
-            return false;
-    return true;
+    return usedPresenters_.empty() || storeStamps() == usedStoreStamps_;
 }
 
 void TGLayerPass::ForgetPresenters()
 {
     usedPresenters_.clear();
-    usedIDs_.clear();
+    usedStoreStamps_.clear();
     lastPresenter_ = nullptr;
     lastChecked_ = nullptr;
     lastPlainPoly_ = nullptr;
+    // The batch is drawn by its presenter: it goes with it, its chains with it.
+    openChains_.Clear();
+    batchedObjects_.clear();
+    batchPresenter_ = nullptr;
+    unbatchedPresenterID_ = 0;
 }
 
 namespace {
@@ -306,9 +383,10 @@ TGPresenter* TGLayerPass::presenterForPass(std::int32_t id)
             return lastPresenter_ = used;
     TGPresenter* found = layer_->FindPresenter(id);
     if (found) {
+        if (usedPresenters_.empty())
+            usedStoreStamps_ = storeStamps();
         found->BeginLayerRender(*layer_);
         usedPresenters_.push_back(found);
-        usedIDs_.push_back(id);
         lastPresenter_ = found;
     }
     return found;

@@ -9,8 +9,10 @@
 // walk stops when the budget is spent and goes on from there at the next call, drawing exactly
 // what one uninterrupted walk draws. Between two calls the layer tree, its presenters and its
 // objects may change: whoever drives the walk drops it when the tree changes, and a walk whose
-// presenters are no longer those it began with (PresentersCurrent) must be dropped too. The
-// objects still to be drawn are held by the walk, so they outlive their source's letting go.
+// presenters may no longer be those it began with (PresentersCurrent) must be dropped too. The
+// objects still to be drawn of a source that holds its objects are held by the walk, so they
+// outlive their source's letting go; a source that makes its objects (from a database) is asked
+// again for them by id, so that the first piece does not make every object in view.
 
 #include <chrono>
 #include <cstdint>
@@ -26,6 +28,7 @@ namespace orvane::engine {
 
 class TGGlobeContext;
 class TGLayer;
+class TGObjectSource;
 class TGPolyPresenter;
 class TGPresenter;
 
@@ -54,7 +57,8 @@ std::int32_t PixelsToGlobeUnits(double pixels, double scale);
 
 class TGLayerPass {
 public:
-    // Objects drawn between two looks at the budget.
+    // Objects drawn between two looks at the budget; a source that makes the objects it hands
+    // out is looked at after each.
     static constexpr int kObjectsPerBudgetCheck = 16;
 
     TGLayerPass(TGLayer& layer, TGGlobeContext& context, const TGMER& visible);
@@ -75,8 +79,9 @@ public:
     void Finish();
 
     TGLayer& Layer() const { return *layer_; }
-    // False once the layer went, or a presenter met by the pass is no longer the one its id
-    // finds (freed or replaced): the pass must not go on.
+    // False once the layer went, or a store the pass found its presenters in (the layer's, its
+    // parents' or its source's) changed since: a presenter it met may be freed or replaced, and
+    // the pass must not go on.
     bool PresentersCurrent() const;
     int RenderCount() const { return renderCount_; }
     // Presenters met in this pass, in order of first use.
@@ -86,7 +91,16 @@ public:
     // The layer is going (called by the layer): the pass lets go of it.
     void LayerGone() { layer_ = nullptr; }
 
+    // Keeps the last of ids listed more than once, in their order (see walkMadeObjects).
+    static void KeepLastOfEachID(std::vector<TGObjectID>& ids);
+
 private:
+    // The first piece: walks the source, drawing until the budget is spent and listing the rest:
+    // the objects themselves of a source that holds them, the ids of one that makes them.
+    void walkHeldObjects(TGObjectSource& source, const TGRenderBudget& budget);
+    void walkMadeObjects(TGObjectSource& source, const TGRenderBudget& budget);
+    // The next pieces: draws what the walk listed; false when the budget ran out first.
+    bool drawPending(TGObjectSource& source, const TGRenderBudget& budget);
     void renderObject(IGMapPoint& object, bool& stop);
     // Draws one object: as a pixel when it is that small, else through its presenters when its
     // rectangle shows.
@@ -112,9 +126,12 @@ private:
     TGLayer* layer_;
     TGGlobeContext& context_;
     const TGMER visible_;
+    // The change stamps of the stores presenters are found in, from the layer's own up through
+    // its parents to its source's, taken as the first presenter was met.
+    std::vector<std::uint64_t> storeStamps() const;
+
     std::vector<TGPresenter*> usedPresenters_;
-    // The id each used presenter was found by, to tell later whether it still answers to it.
-    std::vector<std::int32_t> usedIDs_;
+    std::vector<std::uint64_t> usedStoreStamps_;
     TGPresenter* lastPresenter_ = nullptr;
     TGPresenter* lastChecked_ = nullptr;
     const TGPolyPresenter* lastPlainPoly_ = nullptr;
@@ -131,11 +148,12 @@ private:
     bool notifiesObjectRender_ = false;
     bool presenterLoopLogged_ = false;
     int renderCount_ = 0;
-    // The walk of the source: done once; the objects it found after the budget ran out wait in
-    // `pending_`, held, and are drawn from `nextPending_` on.
+    // The walk of the source: done once; what it found after the budget ran out waits, held in
+    // `pending_` or by id in `pendingIDs_`, and is drawn from `nextPending_` on.
     bool walked_ = false;
     bool handedBack_ = false;
     std::vector<TGMapObjectRef> pending_;
+    std::vector<TGObjectID> pendingIDs_;
     std::size_t nextPending_ = 0;
 };
 

@@ -35,6 +35,11 @@ public:
     virtual int GetCount() const = 0;
     virtual TGPresenter& GetPresenter(int index) const = 0;
 
+    // Changes whenever a presenter is added, replaced or freed; no other store, and no other
+    // state of this one, has the same value. Whoever keeps presenters found here between two
+    // looks tells by it whether they may be gone.
+    virtual std::uint64_t ChangeStamp() const = 0;
+
     virtual std::string SaveToXMLString() = 0;
     virtual void LoadFromXMLString(const std::string& text) = 0;
 };

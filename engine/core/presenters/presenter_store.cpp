@@ -1,6 +1,7 @@
 #include "engine/core/presenters/presenter_store.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/base/log.h"
 #include "engine/core/objects/object_classes.h"
@@ -8,7 +9,17 @@
 
 namespace orvane::engine {
 
-TGPresenterStore::TGPresenterStore(TGGlobeContext* globe) : TGComponent(globe) {}
+namespace {
+
+// Stamps of all stores come from one sequence: a store made where another was freed never
+// repeats the other's stamp.
+std::atomic<std::uint64_t> lastChangeStamp{0};
+
+}  // namespace
+
+TGPresenterStore::TGPresenterStore(TGGlobeContext* globe) : TGComponent(globe) { changed(); }
+
+void TGPresenterStore::changed() { changeStamp_ = ++lastChangeStamp; }
 
 TGPresenterStore::~TGPresenterStore() = default;
 
@@ -45,6 +56,7 @@ std::int32_t TGPresenterStore::Add(std::unique_ptr<TGPresenter> presenter)
     const std::int32_t id = presenter->PresenterID();
     presenters_.push_back(std::move(presenter));
     modified_ = true;
+    changed();
     return id;
 }
 
@@ -59,14 +71,17 @@ void TGPresenterStore::Delete(const TGPresenter* presenter)
 {
     const auto erased = std::erase_if(
         presenters_, [presenter](const std::unique_ptr<TGPresenter>& stored) { return stored.get() == presenter; });
-    if (erased > 0)
+    if (erased > 0) {
         modified_ = true;
+        changed();
+    }
 }
 
 void TGPresenterStore::Clear()
 {
     presenters_.clear();
     modified_ = false;
+    changed();
 }
 
 bool TGPresenterStore::Contains(const TGPresenter* presenter) const

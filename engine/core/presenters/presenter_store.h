@@ -44,6 +44,7 @@ public:
         return *presenters_.at(static_cast<std::size_t>(index));
     }
     bool Modified() const { return modified_; }
+    std::uint64_t ChangeStamp() const override { return changeStamp_; }
 
     std::string SaveToXMLString() override;
     void LoadFromXMLString(const std::string& text) override;
@@ -54,8 +55,12 @@ public:
 private:
     std::unique_ptr<TGPresenter> loadPresenter(const TGXML_Element& element) const;
 
+    // A new stamp from the sequence all stores share.
+    void changed();
+
     std::vector<std::unique_ptr<TGPresenter>> presenters_;
     bool modified_ = false;
+    std::uint64_t changeStamp_ = 0;
 };
 
 }  // namespace orvane::engine

@@ -122,6 +122,8 @@ TEST_F(GlobeWidgetRenderTest, InputIsHandledWhileALongRenderRuns)
 
 TEST_F(GlobeWidgetRenderTest, ARenderMadeStaleByANewViewIsDroppedAndTheNewViewPainted)
 {
+    // Within the longest gap between pictures (here, however long ago the last one was shown).
+    globe().SetLongestPictureGap(std::chrono::hours(1));
     AddSlowLayer(200);
     int started = 0;
     int finished = 0;

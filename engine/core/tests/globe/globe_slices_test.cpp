@@ -1,7 +1,10 @@
 // A render drawn in pieces from the event loop: it draws what one render at once draws, hands back
-// between layers and every few objects, is dropped when a new view or a change of the layer tree,
-// its presenters, the renderer or the size makes it stale, never reaches what was freed between
-// two pieces, shows partial images with periodic updates, and gives way to a paint or a canvas.
+// between the background, the surface, the layers and every few objects, is dropped when a new
+// view or a change of the layer tree, its presenters, the renderer or the size makes it stale
+// (unless no picture was shown for long: then it is finished with the view it began with), never
+// reaches what was freed between two pieces, shows partial images with periodic updates, gives
+// way to a paint or a canvas, is not tried again after it failed until something changes, and
+// stops when the program quits.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +24,7 @@
 #include "engine/core/presenters/presenter_store.h"
 #include "engine/core/render/recording_renderer.h"
 #include "engine/core/tests/objects_test_support.h"
+#include "engine/core/presenters/poly_presenter.h"
 #include "engine/core/view/cartesian_prj.h"
 
 namespace orvane::engine {
@@ -30,8 +34,8 @@ using namespace std::chrono_literals;
 using testing_support::MakePoint;
 using testing_support::RecordingPresenter;
 
-// A piece that hands back at the first chance: before each layer, every 16 objects and before
-// the titles.
+// A piece that hands back at the first chance: after the background, the surface and the
+// graticule behind, before each layer, every 16 objects and before the titles.
 constexpr std::chrono::milliseconds kNoTime{0};
 constexpr int kPointsPerLayer = 40;
 
@@ -68,6 +72,9 @@ protected:
             if (!layer.GetName().empty())
                 log_.push_back("Layer:" + layer.GetName());
         };
+        // A new view drops the render under way, however long ago the last picture was shown;
+        // the tests of the longest gap set their own.
+        globe_.SetLongestPictureGap(1h);
         Finish(1h);
         Forget();
     }
@@ -123,8 +130,9 @@ TEST_F(GlobeSlicesTest, PiecesDrawWhatOneRenderAtOnceDraws)
         piece = globe_.RenderSlice(kNoTime);
         pieces.push_back(std::exchange(log_, {}));
     }
-    // A piece before each layer, every 16 objects, and one for the titles.
-    EXPECT_EQ(pieces, (std::vector<std::vector<std::string>>{{"BeforeRender"},
+    // A piece each for the background, the surface, the graticule behind and the root layer, a
+    // piece before each layer, every 16 objects, and one for the titles.
+    EXPECT_EQ(pieces, (std::vector<std::vector<std::string>>{{"BeforeRender"}, {}, {}, {},
                                                              {"Layer:A"}, {}, {},
                                                              {"Layer:B"}, {}, {},
                                                              {"Layer:C"}, {}, {},
@@ -149,7 +157,7 @@ TEST_F(GlobeSlicesTest, PiecesDrawWhatOneRenderAtOnceDraws)
 
 TEST_F(GlobeSlicesTest, TheLayerTellsOfThePassUnderWayOnly)
 {
-    StartPieces(2);  // the first 16 objects of "A"
+    StartPieces(5);  // the first 16 objects of "A"
     TGLayer& a = *layers_[0];
     EXPECT_EQ(a.RenderCount(), 16);
     ASSERT_EQ(a.UsedPresenters().size(), 1u);
@@ -172,7 +180,7 @@ TEST_F(GlobeSlicesTest, TheTitlesOfThePictureShownAnswerUntilTheNextIsFinished)
 
 TEST_F(GlobeSlicesTest, AViewChangeDropsTheRenderUnderWayAndTheNewViewIsDrawn)
 {
-    StartPieces(3);
+    StartPieces(5);
     EXPECT_EQ(log_, (std::vector<std::string>{"BeforeRender", "Layer:A"}));
     log_.clear();
     TGProjector& view = globe_.Projector();
@@ -196,6 +204,15 @@ TEST_F(GlobeSlicesTest, ARenderNeverReachesWhatWasFreedBetweenTwoPieces)
         std::vector<std::string> layersAfter;
     };
     const std::vector<Case> cases{
+        // Freed and made again, possibly at the same address.
+        {"the presenter replaced by one of the same id",
+         [this] {
+             auto presenter = std::make_unique<RecordingPresenter>(&globe_);
+             presenter->SetPresenterID(1);
+             presenter->SetTitleAlignment(taCenter);
+             layers_[0]->Presenters().Add(std::move(presenter));
+         },
+         {"Layer:A", "Layer:B", "Layer:C"}},
         {"the presenter deleted",
          [this] { layers_[0]->Presenters().Delete(layers_[0]->Presenters().PresenterByID(1)); },
          {"Layer:A", "Layer:B", "Layer:C"}},
@@ -212,7 +229,7 @@ TEST_F(GlobeSlicesTest, ARenderNeverReachesWhatWasFreedBetweenTwoPieces)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         // In the middle of "B" (or of "A" for the changes to "A").
-        StartPieces(c.layersAfter.size() == 2 ? 5 : 3);
+        StartPieces(c.layersAfter.size() == 2 ? 8 : 5);
         log_.clear();
         c.make();
         Finish();
@@ -226,11 +243,14 @@ TEST_F(GlobeSlicesTest, ARenderNeverReachesWhatWasFreedBetweenTwoPieces)
 
 TEST_F(GlobeSlicesTest, ObjectsLetGoOfBetweenTwoPiecesLiveUntilTheRenderIsOver)
 {
-    StartPieces(2);  // 16 of the 40 objects of "A" drawn
+    StartPieces(5);  // 16 of the 40 objects of "A" drawn
     renderer().Forget();
     // The source lets go of its objects, and nobody asks for a new picture: the render goes on
     // with the objects it holds.
-    layers_[0]->GetObjectSource().Clear();
+    TGObjectSource& source = layers_[0]->GetObjectSource();
+    while (const TGMapObjectRef object = source.First())
+        source.Remove(*object);
+    ASSERT_EQ(source.GetObjectCount(), 0u);
     Finish();
     EXPECT_EQ(renderer().Shapes().size(), 24u + 2u * kPointsPerLayer);
     renderer().Forget();
@@ -291,15 +311,126 @@ TEST_F(GlobeSlicesTest, AnInterruptionBetweenPiecesDrawsTheViewAgain)
                                               "AfterRender"}));
 }
 
-TEST_F(GlobeSlicesTest, ARenderThatFailsEndsAndTellsTheCaller)
+TEST_F(GlobeSlicesTest, OnceNoPictureWasShownForLongTheRenderUnderWayIsFinishedWithItsOwnView)
+{
+    // The view as it is, drawn at once.
+    globe_.Redraw();
+    ASSERT_TRUE(globe_.Paint());
+    const auto oldShapes = renderer().Shapes();
+    const TGProjectorViewKey oldView = globe_.Projector().ViewKey();
+    Forget();
+
+    globe_.SetLongestPictureGap(0ms);
+    StartPieces(8);  // into "B"
+    ASSERT_EQ(log_, (std::vector<std::string>{"BeforeRender", "Layer:A", "Layer:B"}));
+    log_.clear();
+    // The hand moves the map on, and on.
+    TGProjector& view = globe_.Projector();
+    view.SetScaleFactor(view.ScaleFactor() * 2);
+    ASSERT_EQ(globe_.RenderSlice(kNoTime), TGRenderSlice::Drawing);
+    view.SetYRotation(30);
+    Finish();
+    // The render went on, drew the view it began with to the end and was shown.
+    EXPECT_EQ(log_, (std::vector<std::string>{"Layer:C", "Paint", "AfterRender"}));
+    ASSERT_EQ(renderer().Shapes().size(), oldShapes.size());
+    for (std::size_t i = 0; i < oldShapes.size(); ++i)
+        EXPECT_EQ(renderer().Shapes()[i].Rect, oldShapes[i].Rect) << i;
+    EXPECT_EQ(globe_.TitlesView(), oldView);
+    // The newest view comes next.
+    EXPECT_TRUE(globe_.NeedsRender());
+    log_.clear();
+    Finish();
+    EXPECT_EQ(log_, (std::vector<std::string>{"BeforeRender", "Layer:A", "Layer:B", "Layer:C", "Paint", "AfterRender"}));
+    EXPECT_EQ(globe_.TitlesView(), view.ViewKey());
+    EXPECT_FALSE(globe_.NeedsRender());
+}
+
+TEST_F(GlobeSlicesTest, ARenderThatFailsIsNotTriedAgainUntilSomethingChangesAndItsErrorIsToldOnce)
 {
     globe_.Events().OnRender = [] { throw std::runtime_error("no room"); };
+    const std::uint64_t begun = globe_.RendersBegun();
     globe_.Redraw();
     EXPECT_THROW(Finish(1h), std::runtime_error);
     EXPECT_FALSE(globe_.RenderUnderWay());
+    EXPECT_TRUE(globe_.RenderFailed());
+    EXPECT_EQ(log_.back(), "AfterRender");
+    // Nothing changed: the same render is not tried again.
+    EXPECT_FALSE(globe_.NeedsRender());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(globe_.RenderSlice(1h), TGRenderSlice::Idle);
+    EXPECT_EQ(globe_.RendersBegun(), begun + 1);
+    // A change is drawn; failing again, it is written to the log and not thrown again.
+    globe_.SetColor(clNavy);
+    EXPECT_NO_THROW(EXPECT_EQ(globe_.RenderSlice(1h), TGRenderSlice::Idle));
+    EXPECT_EQ(globe_.RendersBegun(), begun + 2);
+    EXPECT_TRUE(globe_.RenderFailed());
+    EXPECT_EQ(globe_.RenderSlice(1h), TGRenderSlice::Idle);
+    // Once a render succeeds, the next failure is told again.
     globe_.Events().OnRender = nullptr;
     globe_.Redraw();
     EXPECT_EQ(Finish(1h), 1);
+    EXPECT_FALSE(globe_.RenderFailed());
+    globe_.Events().OnBeforeRender = [] { throw std::runtime_error("no room"); };
+    globe_.Redraw();
+    EXPECT_THROW(Finish(1h), std::runtime_error);
+    EXPECT_FALSE(globe_.NeedsRender());
+    globe_.Events().OnBeforeRender = nullptr;
+}
+
+TEST_F(GlobeSlicesTest, ALayerRefilledBetweenTwoPiecesIsDrawnWithItsNewPresenter)
+{
+    // Short lines of one style: the layer draws them in batches through its presenter. Between
+    // two pieces the layer is cleared, which frees the presenter, and filled again; with no
+    // picture shown for long the render goes on, and must not reach the freed presenter.
+    auto lines = std::make_unique<TGLayer>(&globe_);
+    lines->SetName("Lines");
+    const auto fill = [this](TGLayer& layer) {
+        auto presenter = std::make_unique<TGPolylinePresenter>(&globe_);
+        presenter->SetPresenterID(7);
+        layer.Presenters().Add(std::move(presenter));
+        for (int i = 0; i < 100; ++i) {
+            std::vector<std::unique_ptr<TGPointStore>> chains;
+            chains.push_back(testing_support::Chain({{-170.0 + 3 * i, 60}, {-167.5 + 3 * i, 61}}));
+            layer.GetObjectSource().Add(testing_support::MakePoly(false, std::move(chains), 7));
+        }
+    };
+    globe_.Redraw();
+    renderer().Forget();
+    Finish(1h);
+    const std::size_t withoutLines = renderer().Chains().size();
+    fill(*lines);
+    TGLayer& layer = *lines;
+    globe_.RootLayer()->Layers().Add(std::move(lines));
+    Finish(1h);
+    globe_.SetLongestPictureGap(0ms);
+    globe_.Redraw();
+    while (layer.RenderCount() == 0)
+        ASSERT_EQ(globe_.RenderSlice(kNoTime), TGRenderSlice::Drawing);
+    layer.Clear();
+    fill(layer);
+    renderer().Forget();
+    Finish();
+    EXPECT_FALSE(globe_.RenderUnderWay());
+    EXPECT_FALSE(renderer().Chains().empty());
+    // The next picture has every line.
+    renderer().Forget();
+    Finish();
+    EXPECT_EQ(renderer().Chains().size(), withoutLines + 100);
+}
+
+TEST_F(GlobeSlicesTest, WhileTheProgramQuitsNoLayerIsDrawn)
+{
+    TGGlobeContext::SetApplicationTerminating(true);
+    EXPECT_TRUE(globe_.Terminating());
+    globe_.Redraw();
+    Finish(1h);
+    TGGlobeContext::SetApplicationTerminating(false);
+    EXPECT_FALSE(globe_.Terminating());
+    EXPECT_TRUE(Drawn().empty());
+    EXPECT_TRUE(renderer().Shapes().empty());
+    globe_.Redraw();
+    Finish(1h);
+    EXPECT_EQ(renderer().Shapes().size(), 3u * kPointsPerLayer);
 }
 
 }  // namespace

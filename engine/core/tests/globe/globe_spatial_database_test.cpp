@@ -3,6 +3,7 @@
 // either of the two may be destroyed first.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "engine/core/globe/globe.h"
 #include "engine/core/layers/layer.h"
+#include "engine/core/layers/layer_pass.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/objects/map_point.h"
 #include "engine/core/render/recording_renderer.h"
@@ -197,6 +199,71 @@ TEST_F(GlobeSpatialDatabaseTest, AnotherDatabaseTakesTheFirstOnesLayersAway)
     EXPECT_EQ(globe->SpatialDatabase(), &other);
     globe->SetSpatialDatabase(nullptr);
     EXPECT_TRUE(Tree(*globe).empty());
+}
+
+// A database source that counts the objects it makes.
+class CountingSource : public TGSDBObjectSource {
+public:
+    using TGSDBObjectSource::TGSDBObjectSource;
+    TGMapObjectRef ObjectByID(TGObjectID id) override
+    {
+        ++made;
+        return TGSDBObjectSource::ObjectByID(id);
+    }
+    int made = 0;
+};
+
+// A database source makes each object it hands out: drawn in pieces, its layer makes them piece
+// by piece instead of all in its first piece, and draws what one render at once draws.
+TEST_F(GlobeSpatialDatabaseTest, ALayerDrawnInPiecesMakesItsObjectsPieceByPiece)
+{
+    constexpr int kObjects = 60;
+    const TGGuid guid = AddStoredLayer("Towns", kObjects);
+    std::unique_ptr<TGGlobe> globe = MakeGlobe();
+    auto layer = std::make_unique<TGLayer>(globe.get());
+    layer->SetName("Towns");
+    auto source = std::make_unique<CountingSource>(globe.get(), database_.get());
+    source->SetID(guid);
+    CountingSource& counting = *source;
+    layer->SetObjectSource(std::move(source));
+    TGLayer& towns = *layer;
+    globe->RootLayer()->Layers().Add(std::move(layer));
+    std::vector<TGObjectID> drawn;
+    globe->Events().OnObjectRender = [&drawn](TGLayer&, IGMapPoint& object, TGRenderStateSet) {
+        drawn.push_back(object.GetObjectID());
+    };
+
+    globe->Redraw();
+    ASSERT_TRUE(globe->Paint());
+    const std::vector<TGObjectID> atOnce = drawn;
+    ASSERT_EQ(atOnce.size(), static_cast<std::size_t>(kObjects));
+    ASSERT_EQ(counting.made, kObjects);
+
+    counting.made = 0;
+    drawn.clear();
+    globe->Redraw();
+    int pieces = 0;
+    while (counting.made == 0) {
+        ASSERT_EQ(globe->RenderSlice(std::chrono::milliseconds(0)), TGRenderSlice::Drawing);
+        ++pieces;
+    }
+    EXPECT_EQ(counting.made, 1) << "the layer's first piece made one object, and listed the rest";
+    for (TGRenderSlice piece = TGRenderSlice::Drawing; piece != TGRenderSlice::Finished; ++pieces)
+        piece = globe->RenderSlice(std::chrono::milliseconds(0));
+    EXPECT_GT(pieces, kObjects);
+    EXPECT_EQ(counting.made, kObjects);
+    EXPECT_EQ(drawn, atOnce);
+    EXPECT_EQ(towns.RenderCount(), 0);
+}
+
+TEST(LayerPassIDs, ThoseListedTwiceAreKeptWhereTheyWereListedLast)
+{
+    std::vector<TGObjectID> ids{4, 1, 7, 3, 1, 9, 4};
+    TGLayerPass::KeepLastOfEachID(ids);
+    EXPECT_EQ(ids, (std::vector<TGObjectID>{7, 3, 1, 9, 4}));
+    std::vector<TGObjectID> unique{5, 2, 8};
+    TGLayerPass::KeepLastOfEachID(unique);
+    EXPECT_EQ(unique, (std::vector<TGObjectID>{5, 2, 8}));
 }
 
 }  // namespace
