@@ -114,15 +114,18 @@ TGlobeView GlobeViewOf(const TGProjector& projector)
 
 void ApplyGlobeView(TGProjector& projector, const TGlobeView& view)
 {
+    // The rotations first: a flat map turns a change of rotation into a pan (a new central
+    // meridian, a new origin), which the stored meridian and origins then replace. Set after the
+    // meridian, the rotations would move a flat map away from where it was saved.
+    projector.SetXRotation(view.XRotation);
+    projector.SetYRotation(view.YRotation);
+    projector.SetZRotation(view.ZRotation);
     projector.SetScaleFactor(view.ScaleFactor > 0 ? view.ScaleFactor : 0);
     projector.SetCentralMeridian(view.CentralMeridian);
     projector.SetDegree(engine::ppCentralParallel, view.CentralParallel);
     projector.SetDegree(engine::ppFirstParallel, view.FirstParallel);
     projector.SetDegree(engine::ppSecondParallel, view.SecondParallel);
     projector.SetFieldOfViewAngle(view.FieldOfView);
-    projector.SetXRotation(view.XRotation);
-    projector.SetYRotation(view.YRotation);
-    projector.SetZRotation(view.ZRotation);
     // Fitting the world (scale 0) centres it; the origins of such a view, as written without a
     // window, would move the fitted world into a corner.
     if (view.ScaleFactor > 0) {

@@ -52,9 +52,11 @@ struct TGlobeView {
     friend bool operator==(const TGlobeView&, const TGlobeView&) = default;
 };
 
-// The view of a projector, and the view set on one: the scale factor first (0 fits the world and
-// centres it, and the origins are then not set), then the other values in their order. Values the projector refuses (not finite, out of its
-// range) are left to it.
+// The view of a projector, and the view set on one so that the projector holds exactly the
+// values stored: the rotations first (a flat map turns them into pans), then the scale factor (0
+// fits the world and centres it, and the origins are then not set), the meridian, the parallels,
+// the field of view and the origins. Values the projector refuses (not finite, out of its range)
+// are left to it.
 TGlobeView GlobeViewOf(const engine::TGProjector& projector);
 void ApplyGlobeView(engine::TGProjector& projector, const TGlobeView& view);
 
@@ -65,9 +67,10 @@ struct TGlobeSettings {
 };
 
 // Applies what a Globe.xml holds to a globe, within one update: the options' projection class
-// first (changing the class re-centres the globe, which would undo the view), then the view
-// values, then the options (ApplyToGlobe), which `options` takes on. Parts that are missing are
-// left as they are.
+// first (changing the class re-centres the globe and sets the central meridian to 0, which would
+// undo a view set before it), then the view values, then the options (ApplyToGlobe, which finds
+// the class in place), which `options` takes on. Parts that are missing are left as they are. A
+// flat or Mercator map thus reopens where it was saved, as the sphere does.
 void ApplyGlobeSettings(engine::TGGlobe& globe, const TGlobeSettings& settings, TAtlasOptions& options);
 
 // The file's bytes for a view and options.

@@ -262,11 +262,13 @@ void TfrmMap::ApplyOptions()
 void TfrmMap::LocatePlace(double latitude, double longitude)
 {
     locatedPoint_ = DegreesToPointLL(longitude, latitude);
-    // The place is turned to the projection's centre, and that centre put in the middle of the
-    // map: a pan or another window size may have moved it.
     TGGlobe& globe = Globe();
     globe.CenterOnPointLL(locatedPoint_);
-    globe.Projector().SetOrigin({globe.ClientWidth() / 2, globe.ClientHeight() / 2});
+    // On the sphere the place is turned to the projection's centre, and that centre put in the
+    // middle of the map: a pan or another window size may have moved it. A flat map is centred on
+    // the place by its origin itself, which must stay where centring put it.
+    if (globe.Projector().IsSpherical())
+        globe.Projector().SetOrigin({globe.ClientWidth() / 2, globe.ClientHeight() / 2});
     Redraw();
 }
 

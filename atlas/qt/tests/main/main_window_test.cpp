@@ -821,6 +821,8 @@ TEST_F(PlayingOverASlowMapTest, TicksDuringARenderAllMoveTheWindowAndOneMoreRend
 
 TEST_F(PlayingOverASlowMapTest, AViewChangeStillDropsTheRenderUnderWayAndTheNewPictureHasTheNewestWindow)
 {
+    // Within the longest gap between pictures (here, however long ago the last one was shown).
+    Globe().SetLongestPictureGap(std::chrono::hours(1));
     Globe().Redraw();
     while (!Globe().RenderUnderWay())
         QCoreApplication::processEvents();

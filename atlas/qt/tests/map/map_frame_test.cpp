@@ -346,6 +346,64 @@ TEST(MapFrameView, AViewReadBeforeTheMapHasItsSizeComesBackAsSaved)
     }
 }
 
+// A view saved away from meridian 0 and read into a map that starts from the default view, on
+// each map shape: a located place (which shows in the middle of the map) and a drag with the left
+// button move a flat map's central meridian and its origin, and turn the sphere. The map reopens
+// where it was saved, and draws it.
+class MapFrameShapes : public ::testing::TestWithParam<TMapShape> {};
+
+TEST_P(MapFrameShapes, AViewSavedAwayFromMeridianZeroReopensAsSaved)
+{
+    const auto screen = [](TfrmMap& frame, double latitude, double longitude) {
+        engine::TPoint at;
+        EXPECT_TRUE(frame.Globe().Projector().PointLLToXY(engine::DegreesToPointLL(longitude, latitude), at));
+        return QPoint(at.X, at.Y);
+    };
+    TfrmMap saved(nullptr, nullptr);
+    saved.resize(700, 500);
+    saved.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&saved));
+    saved.Options().Shape = GetParam();
+    saved.ApplyOptions();
+    saved.LocatePlace(52, 19);
+    // A located place is in the middle of the map, on every shape.
+    const QPoint middle(saved.Globe().ClientWidth() / 2, saved.Globe().ClientHeight() / 2);
+    EXPECT_LE((screen(saved, 52, 19) - middle).manhattanLength(), 1);
+    saved.ClearLocation();
+    saved.ZoomIn();
+    QWidget* viewport = saved.GlobeWidget().viewport();
+    const QPoint from = viewport->rect().center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, from + QPoint(-40, 15));
+    QTest::mouseMove(viewport, from + QPoint(-90, 30));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(-90, 30));
+    if (GetParam() != msSpherical)
+        ASSERT_GT(std::abs(saved.Globe().Projector().CentralMeridian()), 10);
+    const std::string bytes = saved.GlobeSettingsBytes();
+    const QPoint warsaw = screen(saved, 52.23, 21.01);
+
+    TfrmMap reopened(nullptr, nullptr);
+    reopened.resize(700, 500);
+    reopened.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reopened));
+    reopened.ResetView();
+    reopened.ApplyGlobeSettings(GlobeSettingsFromBytes(bytes));
+    EXPECT_EQ(reopened.Options().Shape, GetParam());
+    EXPECT_EQ(reopened.GlobeSettingsBytes(), bytes);
+    EXPECT_LE((screen(reopened, 52.23, 21.01) - warsaw).manhattanLength(), 1);
+    // The picture of the reopened view is finished, and nothing more is drawn after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reopened.Globe().NeedsRender() && !reopened.Globe().RenderUnderWay(); },
+                                30000));
+    EXPECT_EQ(reopened.Globe().TitlesView(), reopened.Globe().Projector().ViewKey());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MapFrameShapes, ::testing::Values(msSpherical, msCartesian, msMercator),
+                         [](const ::testing::TestParamInfo<TMapShape>& info) {
+                             return std::string(info.param == msSpherical   ? "sphere"
+                                                : info.param == msCartesian ? "flat"
+                                                                            : "mercator");
+                         });
+
 // The base map built from the real data by scripts/build-mapdata.sh; the test skips without it.
 std::optional<std::filesystem::path> ShippedBaseMap() { return built_data::BuiltDataFile("MapData.sdb"); }
 
