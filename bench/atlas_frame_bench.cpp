@@ -1,9 +1,10 @@
 // The map of a 100,000-person atlas (the tree of `orvtool gedcom-gen --people 100000 --seed 1`, its
 // places spread over Europe, one marker set of everyone's events as `orvtool atlas-new` makes it)
 // at 1600 x 1000 with the program's renderer and label placement, on the shipped base map in the
-// atlas's default options, sphere and Mercator, every marker in view. Each round draws three
-// frames one after the other: the base map alone (the marker set hidden), the whole map, and one
-// time-slider step (the slider's 50-year window moved on by a year, then the whole map drawn).
+// atlas's default options, sphere and Mercator seen from the same altitude (bench/map_view.h),
+// every marker in view. Each round draws three frames one after the other: the base map alone
+// (the marker set hidden), the whole map, and one time-slider step (the slider's 50-year window
+// moved on by a year, then the whole map drawn).
 // Goals: the whole map within 2x the base map alone ("frame/base", median of the rounds' ratios);
 // a slider step within 1.2x the whole map ("step/frame").
 //
@@ -25,6 +26,7 @@
 #include "atlas/qt/map/ov_renderer.h"
 #include "bench/all_people_markers.h"
 #include "bench/hundred_thousand_tree.h"
+#include "bench/map_view.h"
 #include "bench/shipped_base_map.h"
 #include "bench/timing.h"
 #include "engine/core/geometry/point_ll.h"
@@ -60,9 +62,8 @@ void AtlasFrame(benchmark::State& state, const char* projection)
     const atlas::TAtlasOptions options;
     options.ApplyToGlobe(globe);
     globe.Projector().SetProjectionClass(projection);
-    globe.FitWorld();
-    globe.CenterOnPointLL(engine::DegreesToPointLL(10, 48));
-    globe.Projector().SetScaleFactor(globe.Projector().ScaleFactor() * 4);
+    // Both projections from the same altitude.
+    bench::ShowEurope(globe);
     options.UpdateLayerFading(globe);
     globe.Events().OnRender = [&] { options.DrawScaleLegend(globe); };
 

@@ -1,8 +1,9 @@
 // The main window opening an atlas of 100,000 people, made as scripts/run.sh makes one: `orvtool
 // gedcom-gen --people 100000`, then `orvtool atlas-new` with the build's gazetteer (one marker set
-// of everyone). Measured as a user waits: from OpenDocument, through the window's event loop (the
-// map renders there in pieces), until the globe has finished the first picture of the opened
-// atlas's view, the one the window then shows. Each round also imports the GEDCOM file the atlas
+// of everyone), as it is (a sphere) and saved as a Mercator map over Europe. Measured as a user
+// waits: from OpenDocument, through the window's event loop (the map renders there in pieces),
+// until the globe has finished the first picture of the opened atlas's view, the one the window
+// then shows. Each round also imports the GEDCOM file the atlas
 // was made from, as the import wizard reads it: the floor. Goal: the open within 1.5x the import
 // of the same round (the median of the rounds' ratios, printed beside the goal), since the
 // program's own file should read about as fast as the file it was made from.
@@ -21,10 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "atlas/core/options/atlas_options.h"
 #include "atlas/core/util/file_system.h"
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/map/map_frame.h"
 #include "bench/hundred_thousand_tree.h"
+#include "bench/map_view.h"
 #include "bench/timing.h"
 #include "engine/core/globe/globe.h"
 #include "genealogy/gen_database.h"
@@ -108,9 +111,29 @@ bool WaitForFinishedPicture(const engine::TGGlobe& globe, std::uint64_t before)
     return true;
 }
 
-void BM_MainWindowOpenDocument(benchmark::State& state)
+// A copy of the atlas that opens as a Mercator map over Europe, away from meridian 0: made through
+// the window as a user makes it (the shape in the atlas options, the map moved, the atlas saved).
+fs::path MercatorCopy(atlas::TfrmMain& window, const fs::path& atlasFile)
 {
-    const fs::path& file = LargeAtlasFile().file;
+    const fs::path copy = atlasFile.parent_path() / (atlasFile.stem().string() + "-mercator.orvl");
+    std::error_code error;
+    if (fs::exists(copy, error))
+        return copy;
+    fs::copy_file(atlasFile, copy, error);
+    if (error)
+        return {};
+    window.OpenDocument(copy);
+    window.Map().Options().Shape = atlas::msMercator;
+    window.Map().ApplyOptions();
+    bench::ShowEurope(window.Map().Globe());
+    const bool saved = window.FileSave();
+    window.CloseDocument();
+    return saved ? copy : fs::path();
+}
+
+void BM_MainWindowOpenDocument(benchmark::State& state, bool mercator)
+{
+    fs::path file = LargeAtlasFile().file;
     const fs::path& gedcom = LargeAtlasFile().gedcom;
     if (file.empty()) {
         state.SkipWithError("orvtool could not make the atlas (build orvtool and the data files first)");
@@ -129,6 +152,15 @@ void BM_MainWindowOpenDocument(benchmark::State& state)
     engine::TGGlobe& globe = window.Map().Globe();
     // The window's own picture of the view it opened with, out of the way of the first round.
     WaitForFinishedPicture(globe, 0);
+    if (mercator) {
+        file = MercatorCopy(window, file);
+        if (file.empty()) {
+            state.SkipWithError("the Mercator copy of the atlas could not be made");
+            return;
+        }
+        while (globe.NeedsRender() || globe.RenderUnderWay())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     double waited = 0;
     std::vector<double> imports, ratios;
     for (auto _ : state) {
@@ -159,6 +191,7 @@ void BM_MainWindowOpenDocument(benchmark::State& state)
         state.counters["open/import_goal"] = 1.5;
     }
 }
-BENCHMARK(BM_MainWindowOpenDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_MainWindowOpenDocument, sphere, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_MainWindowOpenDocument, mercator, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

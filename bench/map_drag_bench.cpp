@@ -1,5 +1,6 @@
 // Dragging the map of a heavy atlas: the program's map frame at 1600 x 1000 on the shipped base map
-// in the atlas's default options, the view over Europe with every marker in it, the left button
+// in the atlas's default options, the view over Europe (bench/map_view.h) with every marker in
+// it, the left button
 // held and the pointer moved by 4 pixels every 8 ms for 3 s, back and forth, as a hand drags. What
 // a user sees meanwhile: the finished pictures shown a second ("pictures_per_s") and the longest
 // time without a new picture ("longest_gap_ms", counted from the press to the first picture,
@@ -33,6 +34,7 @@
 #include "atlas/qt/map/map_frame.h"
 #include "bench/all_people_markers.h"
 #include "bench/hundred_thousand_tree.h"
+#include "bench/map_view.h"
 #include "bench/shipped_base_map.h"
 #include "bench/timing.h"
 #include "engine/core/geometry/point_ll.h"
@@ -128,13 +130,7 @@ void BM_DragPictures(benchmark::State& state, Atlas kind, atlas::TMapShape shape
         return;
     }
     engine::TGGlobe& globe = frame.Globe();
-    // The same altitude on both maps: the sphere's fitted scale, four times.
-    globe.FitWorld();
-    engine::TGProjector& projector = globe.Projector();
-    projector.SetScaleFactor(static_cast<double>(4 * std::min(globe.ClientWidth(), globe.ClientHeight()) /
-                                                 (2 * engine::GUEarthRadius)));
-    globe.CenterOnPointLL(engine::DegreesToPointLL(10, 48));
-    projector.SetOrigin({globe.ClientWidth() / 2, globe.ClientHeight() / 2});
+    bench::ShowEurope(globe);
 
     atlas::TOVMapItemList list(kind == Atlas::People ? &bench::HundredThousandTree() : nullptr, &globe);
     if (kind == Atlas::People)

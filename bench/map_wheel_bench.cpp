@@ -1,6 +1,7 @@
 // A wheel step on the map of the 100,000-person atlas (the tree of bench/hundred_thousand_tree.h,
 // one marker set of everyone's events) in the program's map frame at 1600 x 1000, on the shipped
-// base map in the atlas's default options, every marker in view: the time from the wheel event to
+// base map in the atlas's default options, on the sphere and on the Mercator map, the view over
+// Europe (bench/map_view.h) with every marker in it: the time from the wheel event to
 // the end of the first paint of the window that shows the new view ("first_image_ms"), the wheel
 // turned in and out by turns. Beside it, in the same run, the floor: a frame of the base map alone
 // drawn at once ("base_ms"). Goal: the first image within 30 ms.
@@ -24,6 +25,7 @@
 #include "atlas/qt/map/map_frame.h"
 #include "bench/all_people_markers.h"
 #include "bench/hundred_thousand_tree.h"
+#include "bench/map_view.h"
 #include "bench/shipped_base_map.h"
 #include "bench/timing.h"
 #include "engine/core/geometry/point_ll.h"
@@ -70,14 +72,15 @@ private:
     bool finished_ = false;
 };
 
-void BM_WheelStepToFirstImage(benchmark::State& state)
+void BM_WheelStepToFirstImage(benchmark::State& state, atlas::TMapShape shape)
 {
     engine::TGSpatialDatabase baseMap;
     if (!bench::OpenShippedBaseMap(state, baseMap))
         return;
     engine::EnsureGuiApplication("orvane_bench");
 
-    const atlas::TAtlasOptions defaults;
+    atlas::TAtlasOptions defaults;
+    defaults.Shape = shape;
     atlas::TfrmMap frame(&baseMap, &defaults);
     frame.resize(1600, 1000);
     frame.show();
@@ -88,8 +91,7 @@ void BM_WheelStepToFirstImage(benchmark::State& state)
         return;
     }
     engine::TGGlobe& globe = frame.Globe();
-    globe.CenterOnPointLL(engine::DegreesToPointLL(10, 48));
-    globe.Projector().SetScaleFactor(globe.Projector().ScaleFactor() * 4);
+    bench::ShowEurope(globe);
 
     genealogy::TGenDatabase& tree = bench::HundredThousandTree();
     atlas::TOVMapItemList list(&tree, &globe);
@@ -139,4 +141,5 @@ void BM_WheelStepToFirstImage(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_WheelStepToFirstImage)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_WheelStepToFirstImage, sphere, atlas::msSpherical)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_WheelStepToFirstImage, mercator, atlas::msMercator)->Unit(benchmark::kMillisecond)->Iterations(10);
