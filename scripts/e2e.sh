@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The end-to-end check of the program's window: it starts Orvane through its start-up function
 # with a small genealogy and the test gazetteer and drives the real window (see the EndToEnd tests
-# in atlas/qt/tests and app/tests). Prints the folder of the screenshots it takes.
+# in atlas/qt/tests and app/tests). Among them, the atlas opens in each map shape (sphere, flat,
+# Mercator) away from meridian 0, shows its finished picture with its markers, and the program
+# then idles: no render and no processor time over 2 s without input. Prints the folder of the
+# screenshots it takes.
 #   scripts/e2e.sh            offscreen, in the AddressSanitizer build (as in CI)
 #   scripts/e2e.sh --xvfb     the same on a virtual X display
 #   scripts/e2e.sh --run-sh   not in CI: makes a release build, starts scripts/run.sh FIXTURE.ged on a
-#                             virtual X display, waits for the window "Orvane - FIXTURE.orvl" and
-#                             ends the program by its process id
+#                             virtual X display, waits for the window "Orvane - FIXTURE.orvl", checks
+#                             that the program idles once its map is drawn (its processor time grows
+#                             by less than 0.2 s over 2 s) and ends it by its process id
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,8 +49,21 @@ case "$mode" in
       for _ in $(seq 1 120); do
         if xwininfo -root -tree 2>/dev/null | grep -qF "\"$2\""; then
           echo "e2e.sh: the window \"$2\" is showing"
+          # Time for the first picture of the map, then 2 s without input: user and system clock
+          # ticks (fields 14 and 15 of /proc/PID/stat; the name field has no blanks here).
+          sleep 10
+          ticks() { awk "{ print \$14 + \$15 }" "/proc/$pid/stat"; }
+          before=$(ticks)
+          sleep 2
+          after=$(ticks)
+          hz=$(getconf CLK_TCK)
           kill "$pid"
           wait "$pid" 2>/dev/null || true
+          if [ $(( (after - before) * 10 )) -ge "$(( hz * 2 ))" ]; then
+            echo "e2e.sh: the program kept busy with nothing to do: $((after - before)) ticks of $hz a second in 2 s" >&2
+            exit 1
+          fi
+          echo "e2e.sh: the program idles once its map is drawn ($((after - before)) ticks in 2 s)"
           exit 0
         fi
         if ! kill -0 "$pid" 2>/dev/null; then
