@@ -125,8 +125,9 @@ TEST_P(EndToEndShapes, TheAtlasOpensInItsShapeWhereItWasSavedAndTheProgramThenId
     ASSERT_EQ(window.windowTitle(), QStringLiteral("Orvane - e2e_family.orvl"));
     EXPECT_EQ(Map().Options().Shape, shape);
     EXPECT_EQ(Map().GlobeSettingsBytes(), saved);
-    if (shape != msSpherical)
+    if (shape != msSpherical) {
         EXPECT_NE(Globe().Projector().CentralMeridian(), 0);
+    }
 
     // The window finishes the picture of the opened atlas by itself, with the people on it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Idle(); }, 60000)) << "the map never finished its picture";

@@ -377,8 +377,9 @@ TEST_P(MapFrameShapes, AViewSavedAwayFromMeridianZeroReopensAsSaved)
     QTest::mouseMove(viewport, from + QPoint(-40, 15));
     QTest::mouseMove(viewport, from + QPoint(-90, 30));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(-90, 30));
-    if (GetParam() != msSpherical)
+    if (GetParam() != msSpherical) {
         ASSERT_GT(std::abs(saved.Globe().Projector().CentralMeridian()), 10);
+    }
     const std::string bytes = saved.GlobeSettingsBytes();
     const QPoint warsaw = screen(saved, 52.23, 21.01);
 
