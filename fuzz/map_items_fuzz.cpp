@@ -3,9 +3,12 @@
 // loaded must write out in a form that reads back as sets of the same kinds. (Dates are written as
 // text, and a date the parser only half understood may read back as another; text that is not
 // UTF-8 is written with replacement characters; so the values may differ.)
-// The shared form's value readers get the raw bytes too.
+// The shared form's value readers get the raw bytes too: the readers that never throw agree with
+// those that do. Values that could not be read are read as their defaults, so what was written
+// reads back without any.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,16 +45,27 @@ genealogy::TGenDatabase& Genealogy()
 void ReadValues(std::string_view text)
 {
     try {
-        (void)atlas::AppXMLStrToFloat(text);
+        const double value = atlas::AppXMLStrToFloat(text, -1.5);
+        if (const std::optional<double> parsed = atlas::AppXMLParseFloat(text); parsed && *parsed != value)
+            __builtin_trap();
     } catch (const atlas::EAppXMLError&) {
+        if (atlas::AppXMLParseFloat(text))
+            __builtin_trap();
     }
     try {
-        (void)atlas::AppXMLStrToInt(text);
+        const std::int32_t value = atlas::AppXMLStrToInt(text, -15);
+        if (const std::optional<std::int32_t> parsed = atlas::AppXMLParseInt(text); parsed && *parsed != value)
+            __builtin_trap();
     } catch (const atlas::EAppXMLError&) {
+        if (atlas::AppXMLParseInt(text))
+            __builtin_trap();
     }
     try {
-        (void)atlas::AppXMLStrToBool(text);
+        if (atlas::AppXMLStrToBool(text) != atlas::AppXMLParseBool(text))
+            __builtin_trap();
     } catch (const atlas::EAppXMLError&) {
+        if (atlas::AppXMLParseBool(text))
+            __builtin_trap();
     }
 }
 
@@ -73,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = list.SaveToBytes();
 
     atlas::TOVMapItemList again(&Genealogy(), nullptr);
-    again.LoadFromBytes(written);
+    if (!again.LoadFromBytes(written).empty())
+        __builtin_trap();
     if (again.Count() != list.Count())
         __builtin_trap();
     for (int index = 0; index < list.Count(); ++index)

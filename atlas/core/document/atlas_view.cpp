@@ -20,7 +20,7 @@ void TGlobeAtlasView::SetView(const TGlobeView& view)
 
 std::string TGlobeAtlasView::SaveGlobeSettings() { return GlobeSettingsToBytes(View(), options_); }
 
-void TGlobeAtlasView::LoadGlobeSettings(std::string_view bytes)
+std::vector<std::string> TGlobeAtlasView::LoadGlobeSettings(std::string_view bytes)
 {
     const TGlobeSettings settings = GlobeSettingsFromBytes(bytes);
     if (settings.View)
@@ -29,6 +29,7 @@ void TGlobeAtlasView::LoadGlobeSettings(std::string_view bytes)
         options_ = *settings.Options;
     if (globe_)
         ApplyGlobeSettings(*globe_, settings, options_);
+    return settings.Warnings;
 }
 
 void TGlobeAtlasView::ResetView()

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "atlas/core/map/globe_settings.h"
 #include "atlas/core/options/atlas_options.h"
@@ -26,9 +27,9 @@ public:
     virtual engine::TGGlobe* Globe() = 0;
     // Globe.xml for the current view and options. Throws EAppXMLError when it cannot.
     virtual std::string SaveGlobeSettings() = 0;
-    // Reads Globe.xml and applies what it holds. Throws EAppXMLError for a member it cannot read,
-    // having changed nothing.
-    virtual void LoadGlobeSettings(std::string_view bytes) = 0;
+    // Reads Globe.xml and applies what it holds; gives the warning for values read as their
+    // defaults, if any. Throws EAppXMLError for a member it cannot read, having changed nothing.
+    virtual std::vector<std::string> LoadGlobeSettings(std::string_view bytes) = 0;
     // The default view and options, for an atlas without Globe.xml.
     virtual void ResetView() = 0;
 };
@@ -41,7 +42,7 @@ public:
 
     engine::TGGlobe* Globe() override { return globe_; }
     std::string SaveGlobeSettings() override;
-    void LoadGlobeSettings(std::string_view bytes) override;
+    std::vector<std::string> LoadGlobeSettings(std::string_view bytes) override;
     void ResetView() override;
 
     // The view: the globe's when there is one, else the one last read or set.

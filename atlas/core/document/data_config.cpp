@@ -17,11 +17,7 @@ constexpr std::array<std::string_view, 3> kImportTypeNames{"None", "Genealogy", 
 // numbers are never a reason to refuse it.
 std::int32_t LenientInteger(const TAppXMLElement& element, std::string_view name, std::int32_t defaultValue)
 {
-    try {
-        return element.ReadInteger(name, defaultValue);
-    } catch (const EAppXMLError&) {
-        return defaultValue;
-    }
+    return element.ReadInteger(name, defaultValue);
 }
 
 TImportType ImportTypeFromName(std::string_view name)

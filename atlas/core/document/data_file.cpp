@@ -286,8 +286,12 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressR
         for (std::string& warning : ReadGenealogy(bytes))
             result.Warnings.push_back(std::move(warning));
     });
-    read(kMapItemsMember, "Reading Map Items", [this](const std::string& bytes) { mapItems_->LoadFromBytes(bytes); });
-    read(kGlobeMember, "Reading Atlas Options", [this](const std::string& bytes) { view_.LoadGlobeSettings(bytes); });
+    const auto keep = [&result](std::vector<std::string> warnings) {
+        for (std::string& warning : warnings)
+            result.Warnings.push_back(std::move(warning));
+    };
+    read(kMapItemsMember, "Reading Map Items", [&](const std::string& bytes) { keep(mapItems_->LoadFromBytes(bytes)); });
+    read(kGlobeMember, "Reading Atlas Options", [&](const std::string& bytes) { keep(view_.LoadGlobeSettings(bytes)); });
     if (!members.contains(kGlobeMember))
         view_.ResetView();
     // Once the copy is written, the members' bytes are not held while the markers are placed.

@@ -62,6 +62,8 @@ TGlobalData::TGlobalData(const TGlobalDataFolders& folders, const std::function<
     defaultAtlasOptionsFileName_ = folders.UserSettingsFolder / kDefaultAtlasOptionsFileName;
     if (const TFileResult options = defaultAtlasOptions_.LoadFromFile(defaultAtlasOptionsFileName_); !options)
         report(options.Error);
+    else if (!options.Warning.empty())
+        report(options.Warning);
 
     step(TGlobalDataStep::PlaceDatabase);
     const std::optional<std::filesystem::path> found = places::FindPlaceDBFile(folders.ProgramFolder);

@@ -12,32 +12,14 @@ namespace {
 
 using engine::TGProjector;
 
-// A stored float; anything that is not a finite number reads as the default.
+// A stored float; anything that is not a finite number reads as the default (and is noted).
 double LenientFloat(const TAppXMLElement& globe, std::string_view key, double defaultValue)
 {
-    const TAppXMLElement child = globe.Element(key);
-    if (!child)
-        return defaultValue;
-    try {
-        const double value = AppXMLStrToFloat(child.Text(), defaultValue);
-        return std::isfinite(value) ? value : defaultValue;
-    } catch (const EAppXMLError&) {
-        return defaultValue;
-    }
+    return globe.ReadFloat(key, defaultValue);
 }
 
-// A stored whole number; anything else reads as 0.
-std::int32_t LenientInteger(const TAppXMLElement& globe, std::string_view key)
-{
-    const TAppXMLElement child = globe.Element(key);
-    if (!child)
-        return 0;
-    try {
-        return AppXMLStrToInt(child.Text(), 0);
-    } catch (const EAppXMLError&) {
-        return 0;
-    }
-}
+// A stored whole number; anything else reads as 0 (and is noted).
+std::int32_t LenientInteger(const TAppXMLElement& globe, std::string_view key) { return globe.ReadInteger(key, 0); }
 
 TGlobeView ReadView(const TAppXMLElement& globe)
 {
@@ -90,6 +72,8 @@ TGlobeSettings ReadDocument(const TAppXMLDocument& document)
         read.LoadFromXML(options);
         settings.Options = std::move(read);
     }
+    if (std::optional<std::string> warning = document.UnreadWarning("Globe.xml"))
+        settings.Warnings.push_back(std::move(*warning));
     return settings;
 }
 

@@ -12,9 +12,10 @@
 // field of view) are left out, floats have six significant digits, the origins are whole pixels.
 // The projection class is not kept in "globe"; it follows from the options' shape.
 //
-// Reading is lenient about the view: a missing value, or a text that is not a number (with "."
-// or ","), or one that is not finite, reads as the default; an origin that is not a whole number
-// reads as 0. "globe" and "options" are each found as the first element of that name below the
+// Reading is lenient: a missing value, or a text that is not a number (with "." or ","), or one
+// that is not finite, reads as the default; an origin that is not a whole number reads as 0. The
+// options read a value that cannot be converted as its default too. Such values are counted in
+// one warning. "globe" and "options" are each found as the first element of that name below the
 // root, depth first; either may be missing.
 //
 // This is the headless half: the map frame applies a TGlobeView to its globe's projector, the
@@ -25,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "atlas/core/options/atlas_options.h"
 
@@ -64,6 +66,8 @@ void ApplyGlobeView(engine::TGProjector& projector, const TGlobeView& view);
 struct TGlobeSettings {
     std::optional<TGlobeView> View;
     std::optional<TAtlasOptions> Options;
+    // The warning for values read as their defaults, when there were any.
+    std::vector<std::string> Warnings;
 };
 
 // Applies what a Globe.xml holds to a globe, within one update: the options' projection class
@@ -75,8 +79,7 @@ void ApplyGlobeSettings(engine::TGGlobe& globe, const TGlobeSettings& settings, 
 
 // The file's bytes for a view and options.
 std::string GlobeSettingsToBytes(const TGlobeView& view, const TAtlasOptions& options);
-// Throws EAppXMLError for malformed XML and for an options element that cannot be read (a
-// Boolean or number of the options that is not one); the view itself never fails.
+// Throws EAppXMLError for malformed XML; the values themselves never fail.
 TGlobeSettings GlobeSettingsFromBytes(std::string_view bytes);
 
 // Writes the file through a temporary file beside it; throws EAppXMLError when it cannot.

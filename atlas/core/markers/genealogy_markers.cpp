@@ -56,7 +56,7 @@ void LoadChoice(const TAppXMLElement& parent, std::string_view memberName, bool&
     std::unordered_set<const typename List::ItemType*> members;
     for (const TAppXMLElement& child : parent.Elements()) {
         if (child.Name() == "all") {
-            all = AppXMLStrToBool(child.Text());
+            all = child.TextAsBool(false);
             if (all) {
                 list.Clear();
                 return;

@@ -66,7 +66,8 @@ public:
     // The item's part of the "mapitem" element open in `out` (MapItems.xml): the base writes the
     // title as the element's own text and then the "itemtype" of the item's class.
     virtual void SaveToXML(TAppXMLWriter& out) const;
-    // Reads what SaveToXML wrote; throws EAppXMLError for a value that cannot be converted.
+    // Reads what SaveToXML wrote; a value that cannot be converted reads as its default and is
+    // noted in the element's document.
     virtual void LoadFromXML(const TAppXMLElement& element);
     // Copies the settings of another item (the base: the title). The owner stays.
     virtual void Assign(const TOVMapItem& source);

@@ -1,6 +1,7 @@
 #include "atlas/core/markers/map_item_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "atlas/core/markers/marker.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/core/util/app_xml.h"
+#include "engine/core/base/ascii_text.h"
 #include "engine/core/base/file_replacement.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
@@ -23,6 +25,66 @@ const TOVMapItemClass& ClassOfItemType(std::string_view itemType)
         if (itemClass->ItemType == itemType)
             return *itemClass;
     return TOVMapItem::Class();
+}
+
+// The members of one kind a "mapitem" element holds: the `memberName` children of its first
+// `listName` element.
+std::size_t CountMembers(const TAppXMLElement& item, std::string_view listName, std::string_view memberName)
+{
+    std::size_t count = 0;
+    const pugi::xml_node list = item.Element(listName).Node();
+    for (pugi::xml_node child = list.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && memberName == child.name())
+            ++count;
+    return count;
+}
+
+std::string TooManyMembers(std::string_view title, std::string_view what)
+{
+    return "The marker set \"" + std::string(title) + "\" holds more than " +
+           std::to_string(TOVMapItemList::kMaxSetMembers) + " " + std::string(what) + ", more than a marker set can hold";
+}
+
+// The kinds of members a set may hold, by their elements.
+struct MemberKind {
+    std::string_view ListName;
+    std::string_view MemberName;
+    std::string_view What;
+};
+constexpr MemberKind kMemberKinds[] = {
+    {"places", "place", "markers"}, {"people", "person", "people"}, {"eventtypes", "eventtype", "event types"}};
+
+// What a set holds more of than a file may keep; nothing when it keeps within the limit.
+std::optional<std::string_view> OverSetLimit(const TOVMapItem& item)
+{
+    if (const auto* places = dynamic_cast<const TOVPlaceMarkers*>(&item);
+        places && static_cast<std::size_t>(places->PlaceCount()) > TOVMapItemList::kMaxSetMembers)
+        return "markers";
+    if (const auto* genealogy = dynamic_cast<const TOVGenealogyMarkers*>(&item)) {
+        if (!genealogy->AllPeople && genealogy->People.GetCount() > TOVMapItemList::kMaxSetMembers)
+            return "people";
+        if (!genealogy->AllEventTypes && genealogy->EventTypes.GetCount() > TOVMapItemList::kMaxSetMembers)
+            return "event types";
+    }
+    return std::nullopt;
+}
+
+// Refuses a file holding more sets, or a set holding more members, than a list may, before any
+// set is made: a marker costs far more in memory than its element.
+void CheckSizes(const TAppXMLElement& mapItems)
+{
+    int count = 0;
+    for (const TAppXMLElement& element : mapItems.Elements()) {
+        if (element.Name() != "mapitem")
+            continue;
+        if (++count > TOVMapItemList::kMaxItems)
+            throw EAppXMLError("The file holds more than " + std::to_string(TOVMapItemList::kMaxItems) +
+                               " marker sets, more than an atlas can show");
+        for (const MemberKind& kind : kMemberKinds)
+            if (CountMembers(element, kind.ListName, kind.MemberName) > TOVMapItemList::kMaxSetMembers) {
+                throw EAppXMLError(TooManyMembers(engine::TrimBlanks(element.Text()), kind.What));
+            }
+    }
 }
 
 }  // namespace
@@ -111,6 +173,13 @@ void TOVMapItemList::GetYearRange(std::int32_t& minYear, std::int32_t& maxYear) 
 
 void TOVMapItemList::SaveTo(const TAppXMLWriter::TSink& sink) const
 {
+    // What the file could not be read back with is refused before a byte is written.
+    if (Count() > kMaxItems)
+        throw EAppXMLError("The atlas holds more than " + std::to_string(kMaxItems) +
+                           " marker sets, more than an atlas file can hold");
+    for (const auto& item : items_)
+        if (const std::optional<std::string_view> what = OverSetLimit(*item))
+            throw EAppXMLError(TooManyMembers(item->Title(), *what));
     TAppXMLWriter out(sink, "root");
     out.Open("mapitems");
     for (const auto& item : items_) {
@@ -122,19 +191,19 @@ void TOVMapItemList::SaveTo(const TAppXMLWriter::TSink& sink) const
     out.Finish();
 }
 
-void TOVMapItemList::LoadFromDocument(const TAppXMLDocument& document)
+std::vector<std::string> TOVMapItemList::LoadFromDocument(const TAppXMLDocument& document)
 {
     const TAppXMLElement mapItems = document.Root().FindFirst("mapitems");
-    int count = 0;
-    for (const TAppXMLElement& element : mapItems.Elements())
-        if (element.Name() == "mapitem" && ++count > kMaxItems)
-            throw EAppXMLError("The file holds more than " + std::to_string(kMaxItems) +
-                               " marker sets, more than an atlas can show");
+    CheckSizes(mapItems);
     for (const TAppXMLElement& element : mapItems.Elements()) {
         if (element.Name() != "mapitem")
             continue;
         AddItem(ClassOfItemType(element.ReadText("itemtype"))).LoadFromXML(element);
     }
+    std::vector<std::string> warnings;
+    if (std::optional<std::string> warning = document.UnreadWarning("MapItems.xml"))
+        warnings.push_back(std::move(*warning));
+    return warnings;
 }
 
 std::string TOVMapItemList::SaveToBytes() const
@@ -144,7 +213,10 @@ std::string TOVMapItemList::SaveToBytes() const
     return bytes;
 }
 
-void TOVMapItemList::LoadFromBytes(std::string_view bytes) { LoadFromDocument(TAppXMLDocument::FromBytes(bytes)); }
+std::vector<std::string> TOVMapItemList::LoadFromBytes(std::string_view bytes)
+{
+    return LoadFromDocument(TAppXMLDocument::FromBytes(bytes));
+}
 
 TFileResult TOVMapItemList::SaveToFile(const std::filesystem::path& fileName) const
 {
@@ -161,8 +233,11 @@ TFileResult TOVMapItemList::SaveToFile(const std::filesystem::path& fileName) co
 TFileResult TOVMapItemList::LoadFromFile(const std::filesystem::path& fileName)
 {
     try {
-        LoadFromDocument(TAppXMLDocument::FromFile(fileName));
-        return {};
+        const std::vector<std::string> warnings = LoadFromDocument(TAppXMLDocument::FromFile(fileName));
+        TFileResult result;
+        if (!warnings.empty())
+            result.Warning = warnings.front();
+        return result;
     } catch (const std::exception& error) {
         return TFileResult::Failed(error.what());
     }

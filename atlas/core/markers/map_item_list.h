@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "atlas/core/markers/map_item.h"
@@ -73,21 +74,28 @@ public:
     // The most marker sets a file may hold: each costs a layer on the globe, and no one keeps
     // this many apart on a map. A file with more is refused whole.
     static constexpr int kMaxItems = 10'000;
+    // The most place markers, people or event types one set may hold: twice the largest sets
+    // the program is measured with. Each costs memory and time to open; a file whose set holds
+    // more is refused whole, and a list holding such a set is not saved (it could not be read
+    // back).
+    static constexpr std::size_t kMaxSetMembers = 2'000'000;
 
-    // MapItems.xml. A failure gives the error's text for an error box. Loading expects an empty
-    // list and does not rebuild the items.
+    // MapItems.xml. A failure gives the error's text for an error box, values read as their
+    // defaults a warning. Loading expects an empty list and does not rebuild the items.
     TFileResult SaveToFile(const std::filesystem::path& fileName) const;
     TFileResult LoadFromFile(const std::filesystem::path& fileName);
     // The same without the error box: the document's bytes, and reading them (throws
-    // EAppXMLError with the error's text).
+    // EAppXMLError with the error's text; gives the warning for values read as their defaults,
+    // if any).
     std::string SaveToBytes() const;
-    void LoadFromBytes(std::string_view bytes);
+    std::vector<std::string> LoadFromBytes(std::string_view bytes);
     // The document's bytes handed to `sink` in pieces as they are made: a list of a million
-    // markers is never whole in memory.
+    // markers is never whole in memory. Throws EAppXMLError before anything is written when
+    // the list holds more than a file may (kMaxItems, kMaxSetMembers).
     void SaveTo(const TAppXMLWriter::TSink& sink) const;
 
 private:
-    void LoadFromDocument(const TAppXMLDocument& document);
+    std::vector<std::string> LoadFromDocument(const TAppXMLDocument& document);
     void GlobeNotify(engine::TGGlobe& globe, engine::TGGlobeNotification code) override;
 
     genealogy::TGenDatabase* database_;

@@ -11,8 +11,16 @@ namespace {
 // significant digits would move a marker by up to about 50 metres.
 constexpr int kCoordinateDecimals = 7;
 
-// A coordinate beyond the globe reads as 0 (not placed), as the place marker editor takes it.
-double WithinOrZero(double degrees, double limit) { return degrees >= -limit && degrees <= limit ? degrees : 0; }
+// A coordinate beyond the globe reads as 0 (not placed), as the place marker editor takes it,
+// and is noted as a value that could not be read.
+double WithinOrZero(const TAppXMLElement& element, double limit)
+{
+    const double degrees = element.TextAsFloat(0);
+    if (degrees >= -limit && degrees <= limit)
+        return degrees;
+    element.NoteUnread();
+    return 0;
+}
 
 }  // namespace
 
@@ -42,7 +50,7 @@ void TPlaceMarker::LoadFromXML(const TAppXMLElement& element)
         const std::string_view name = child.Name();
         const std::string text = child.Text();
         if (name == "visible")
-            Visible = AppXMLStrToBool(text);
+            Visible = child.TextAsBool(true);
         else if (name == "label")
             Label = text;
         else if (name == "date")
@@ -50,11 +58,11 @@ void TPlaceMarker::LoadFromXML(const TAppXMLElement& element)
         else if (name == "name")
             Name = text;
         else if (name == "latitude")
-            SetLatitude(WithinOrZero(AppXMLStrToFloat(text), 90));
+            SetLatitude(WithinOrZero(child, 90));
         else if (name == "longitude")
-            SetLongitude(WithinOrZero(AppXMLStrToFloat(text), 180));
+            SetLongitude(WithinOrZero(child, 180));
         else if (name == "drawline")
-            DrawLine = AppXMLStrToBool(text);
+            DrawLine = child.TextAsBool(true);
     }
 }
 

@@ -39,8 +39,8 @@ public:
     // default. The coordinates keep their seven stored decimals.
     void SaveToXML(TAppXMLWriter& out) const;
     // Reads the children of a "place" element by name; unknown children are ignored, a date
-    // that cannot be read keeps what was understood of it. Throws EAppXMLError for a value that
-    // cannot be converted.
+    // that cannot be read keeps what was understood of it. A value that cannot be converted, or
+    // a coordinate beyond the globe, reads as its default and is noted in the document.
     void LoadFromXML(const TAppXMLElement& element);
 };
 

@@ -67,8 +67,8 @@ public:
     // Writes each colour that differs from its default as a child of `element`.
     void SaveToXML(TAppXMLElement element) const;
     // Starts from the defaults and reads the children of `element` by name; unknown names are
-    // ignored. A colour that is not a decimal integer throws EAppXMLError; one beyond 32 bits
-    // reads as its default.
+    // ignored. A colour that is not a decimal integer of 32 bits reads as its default
+    // and is noted in the document.
     void LoadFromXML(const TAppXMLElement& element);
 
     friend bool operator==(const TAtlasColors&, const TAtlasColors&) = default;

@@ -151,12 +151,16 @@ std::string TAtlasOptions::SaveToBytes() const
     return document.ToBytes();
 }
 
-void TAtlasOptions::LoadFromBytes(std::string_view bytes)
+std::vector<std::string> TAtlasOptions::LoadFromBytes(std::string_view bytes)
 {
     const TAppXMLDocument document = TAppXMLDocument::FromBytes(bytes);
     TAtlasOptions read;
     read.LoadFromXML(document.Root());
     *this = std::move(read);
+    std::vector<std::string> warnings;
+    if (std::optional<std::string> warning = document.UnreadWarning("options"))
+        warnings.push_back(std::move(*warning));
+    return warnings;
 }
 
 TFileResult TAtlasOptions::SaveToFile(const std::filesystem::path& fileName) const
@@ -181,7 +185,9 @@ TFileResult TAtlasOptions::LoadFromFile(const std::filesystem::path& fileName)
         TAtlasOptions read;
         read.LoadFromXML(document.Root());
         *this = std::move(read);
-        return {};
+        TFileResult result;
+        result.Warning = document.UnreadWarning(fileName.filename().string()).value_or("");
+        return result;
     } catch (const std::exception& error) {
         return TFileResult::Failed(error.what());
     }

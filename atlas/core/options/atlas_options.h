@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "atlas/core/options/atlas_colors.h"
 #include "atlas/core/util/app_xml.h"
@@ -87,20 +88,21 @@ public:
     // Writes the options as children of `element` (see the file comment).
     void SaveToXML(TAppXMLElement element) const;
     // SetDefaults, then reads the children of `element` by name (unknown names ignored). A
-    // Boolean or number that cannot be read throws EAppXMLError, leaving what was read so far.
+    // Boolean or number that cannot be read reads as its default and is noted in the document.
     void LoadFromXML(const TAppXMLElement& element);
 
     // The standalone document: root element "options", defaults left out.
     std::string SaveToBytes() const;
-    // Reads a standalone document's root element; throws EAppXMLError for any fault, leaving
-    // the options unchanged.
-    void LoadFromBytes(std::string_view bytes);
+    // Reads a standalone document's root element; throws EAppXMLError for malformed XML, leaving
+    // the options unchanged. Gives the warning for values read as their defaults, if any.
+    std::vector<std::string> LoadFromBytes(std::string_view bytes);
 
     // Writes the standalone file (through a temporary file, so a failure keeps the old one).
     // A failure gives the error's text for an error box.
     TFileResult SaveToFile(const std::filesystem::path& fileName) const;
     // A file that does not exist leaves the options unchanged and succeeds. Any error in
-    // reading or parsing gives its text for an error box, the options unchanged.
+    // reading or parsing gives its text for an error box, the options unchanged; values read as
+    // their defaults give a warning.
     TFileResult LoadFromFile(const std::filesystem::path& fileName);
 
     // Sets the globe's projection, colours and graticule, and the six boundary layers of the

@@ -26,10 +26,14 @@ TAppXMLDocument SchemeDocument(const TAtlasColors& colors)
     return document;
 }
 
+// A scheme is chosen whole from a list: one whose colour is no number is refused rather than
+// shown with a colour it does not hold.
 TAtlasColors ColorsOf(const TAppXMLDocument& document)
 {
     TAtlasColors colors;
     colors.LoadFromXML(document.Root());
+    if (const std::optional<std::string> unread = document.UnreadWarning(""))
+        throw EAppXMLError("The colour scheme cannot be read: " + *unread);
     return colors;
 }
 

@@ -38,13 +38,20 @@ std::string NameOf(std::string_view name) { return std::string(name); }
 
 std::string AppXMLBoolToStr(bool value) { return value ? "True" : "False"; }
 
-bool AppXMLStrToBool(std::string_view text)
+std::optional<bool> AppXMLParseBool(std::string_view text)
 {
     const char first = text.empty() ? '\0' : static_cast<char>(text.front() & ~0x20);
     if (first == 'T' || first == 'Y')
         return true;
     if (first == 'F' || first == 'N')
         return false;
+    return std::nullopt;
+}
+
+bool AppXMLStrToBool(std::string_view text)
+{
+    if (const std::optional<bool> value = AppXMLParseBool(text))
+        return *value;
     throw EAppXMLError("Cannot convert value to bool");
 }
 
@@ -96,7 +103,17 @@ std::string AppXMLFloatToStr(double value, int significantDigits)
     return LayOutDigits(negative, digits, exponent, significantDigits);
 }
 
-double AppXMLStrToFloat(std::string_view text, double outOfRange)
+namespace {
+
+// A number's text and what reading it came to.
+template <class T>
+struct ParsedNumber {
+    bool Number = false;      // the text is a number of the form
+    bool InRange = false;     // and its value fits the type (finite for a double)
+    T Value{};
+};
+
+ParsedNumber<double> ParseFloatText(std::string_view text)
 {
     text = TrimBlanks(text);
     std::string number(text.starts_with('+') ? text.substr(1) : text);
@@ -105,28 +122,77 @@ double AppXMLStrToFloat(std::string_view text, double outOfRange)
     const std::size_t body = number.starts_with('-') ? 1 : 0;
     const bool startsLikeNumber =
         body < number.size() && ((number[body] >= '0' && number[body] <= '9') || number[body] == '.');
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+    ParsedNumber<double> parsed;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed.Value,
                                               std::chars_format::general);
-    if (!startsLikeNumber || end != number.data() + number.size() ||
-        (error != std::errc() && error != std::errc::result_out_of_range))
-        throw EAppXMLError("Cannot convert value to float");
-    if (error == std::errc::result_out_of_range || !std::isfinite(value))
-        return outOfRange;
-    return value;
+    parsed.Number = startsLikeNumber && end == number.data() + number.size() &&
+                    (error == std::errc() || error == std::errc::result_out_of_range);
+    parsed.InRange = parsed.Number && error == std::errc() && std::isfinite(parsed.Value);
+    return parsed;
 }
 
-std::int32_t AppXMLStrToInt(std::string_view text, std::int32_t outOfRange)
+ParsedNumber<std::int32_t> ParseIntText(std::string_view text)
 {
     text = TrimBlanks(text);
     if (text.starts_with('+'))
         text.remove_prefix(1);
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || end != text.data() + text.size() ||
-        (error != std::errc() && error != std::errc::result_out_of_range))
+    ParsedNumber<std::int32_t> parsed;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed.Value);
+    parsed.Number = !text.empty() && end == text.data() + text.size() &&
+                    (error == std::errc() || error == std::errc::result_out_of_range);
+    parsed.InRange = parsed.Number && error == std::errc();
+    return parsed;
+}
+
+}  // namespace
+
+double AppXMLStrToFloat(std::string_view text, double outOfRange)
+{
+    const ParsedNumber<double> parsed = ParseFloatText(text);
+    if (!parsed.Number)
+        throw EAppXMLError("Cannot convert value to float");
+    return parsed.InRange ? parsed.Value : outOfRange;
+}
+
+std::int32_t AppXMLStrToInt(std::string_view text, std::int32_t outOfRange)
+{
+    const ParsedNumber<std::int32_t> parsed = ParseIntText(text);
+    if (!parsed.Number)
         throw EAppXMLError("Cannot convert value to integer");
-    return error == std::errc::result_out_of_range ? outOfRange : value;
+    return parsed.InRange ? parsed.Value : outOfRange;
+}
+
+std::optional<double> AppXMLParseFloat(std::string_view text)
+{
+    const ParsedNumber<double> parsed = ParseFloatText(text);
+    return parsed.InRange ? std::optional<double>(parsed.Value) : std::nullopt;
+}
+
+std::optional<std::int32_t> AppXMLParseInt(std::string_view text)
+{
+    const ParsedNumber<std::int32_t> parsed = ParseIntText(text);
+    return parsed.InRange ? std::optional<std::int32_t>(parsed.Value) : std::nullopt;
+}
+
+void TAppXMLUnreadValues::Note(std::string_view element, std::string_view text)
+{
+    if (count_++ > 0)
+        return;
+    // Enough of the value to recognise it; a damaged one may be long.
+    constexpr std::size_t kShownLength = 40;
+    first_ = "\"" + std::string(text.substr(0, kShownLength)) + (text.size() > kShownLength ? "...\"" : "\"") +
+             " in <" + std::string(element) + ">";
+}
+
+std::optional<std::string> TAppXMLUnreadValues::Warning(std::string_view fileLabel) const
+{
+    if (count_ == 0)
+        return std::nullopt;
+    const std::string label = fileLabel.empty() ? std::string() : std::string(fileLabel) + ": ";
+    if (count_ == 1)
+        return label + "a value could not be read and was read as its default: " + first_;
+    return label + std::to_string(count_) + " values could not be read and were read as their defaults, the first: " +
+           first_;
 }
 
 // --- elements ----------------------------------------------------------------------------------
@@ -141,12 +207,12 @@ void TAppXMLElement::SetText(std::string_view text)
 
 TAppXMLElement TAppXMLElement::AddElement(std::string_view name)
 {
-    return {node_.append_child(NameOf(name).c_str()), omitDefaults_};
+    return {node_.append_child(NameOf(name).c_str()), omitDefaults_, unread_};
 }
 
 TAppXMLElement TAppXMLElement::Element(std::string_view name) const
 {
-    return {node_.child(NameOf(name).c_str()), omitDefaults_};
+    return {node_.child(NameOf(name).c_str()), omitDefaults_, unread_};
 }
 
 std::vector<TAppXMLElement> TAppXMLElement::Elements() const
@@ -154,7 +220,7 @@ std::vector<TAppXMLElement> TAppXMLElement::Elements() const
     std::vector<TAppXMLElement> elements;
     for (const pugi::xml_node child : node_.children())
         if (child.type() == pugi::node_element)
-            elements.emplace_back(child, omitDefaults_);
+            elements.emplace_back(child, omitDefaults_, unread_);
     return elements;
 }
 
@@ -164,7 +230,7 @@ TAppXMLElement TAppXMLElement::FindFirst(std::string_view name) const
     pugi::xml_node node = node_.first_child();
     while (node) {
         if (node.type() == pugi::node_element && name == node.name())
-            return {node, omitDefaults_};
+            return {node, omitDefaults_, unread_};
         if (node.first_child()) {
             node = node.first_child();
             continue;
@@ -209,27 +275,55 @@ std::string TAppXMLElement::ReadText(std::string_view name, std::string_view def
     return child ? std::string(child.child_value()) : std::string(defaultValue);
 }
 
+template <class T>
+T TAppXMLElement::Converted(pugi::xml_node child, std::optional<T> (*parse)(std::string_view), T defaultValue) const
+{
+    if (!child)
+        return defaultValue;
+    const std::string_view text = child.child_value();
+    if (const std::optional<T> value = parse(text))
+        return *value;
+    if (unread_ != nullptr)
+        unread_->Note(child.name(), text);
+    return defaultValue;
+}
+
 std::int32_t TAppXMLElement::ReadInteger(std::string_view name, std::int32_t defaultValue) const
 {
-    const pugi::xml_node child = node_.child(NameOf(name).c_str());
-    return child ? AppXMLStrToInt(child.child_value(), defaultValue) : defaultValue;
+    return Converted(node_.child(NameOf(name).c_str()), &AppXMLParseInt, defaultValue);
 }
 
 bool TAppXMLElement::ReadBool(std::string_view name, bool defaultValue) const
 {
-    const pugi::xml_node child = node_.child(NameOf(name).c_str());
-    return child ? AppXMLStrToBool(child.child_value()) : defaultValue;
+    return Converted(node_.child(NameOf(name).c_str()), &AppXMLParseBool, defaultValue);
 }
 
 double TAppXMLElement::ReadFloat(std::string_view name, double defaultValue) const
 {
-    const pugi::xml_node child = node_.child(NameOf(name).c_str());
-    return child ? AppXMLStrToFloat(child.child_value(), defaultValue) : defaultValue;
+    return Converted(node_.child(NameOf(name).c_str()), &AppXMLParseFloat, defaultValue);
 }
 
 std::uint32_t TAppXMLElement::ReadColor(std::string_view name, std::uint32_t defaultValue) const
 {
     return static_cast<std::uint32_t>(ReadInteger(name, static_cast<std::int32_t>(defaultValue)));
+}
+
+std::int32_t TAppXMLElement::TextAsInteger(std::int32_t defaultValue) const
+{
+    return Converted(node_, &AppXMLParseInt, defaultValue);
+}
+
+bool TAppXMLElement::TextAsBool(bool defaultValue) const { return Converted(node_, &AppXMLParseBool, defaultValue); }
+
+double TAppXMLElement::TextAsFloat(double defaultValue) const
+{
+    return Converted(node_, &AppXMLParseFloat, defaultValue);
+}
+
+void TAppXMLElement::NoteUnread() const
+{
+    if (node_ && unread_ != nullptr)
+        unread_->Note(node_.name(), node_.child_value());
 }
 
 // --- writing -----------------------------------------------------------------------------------
@@ -396,7 +490,7 @@ TAppXMLDocument TAppXMLDocument::FromFile(const std::filesystem::path& fileName)
     }
 }
 
-TAppXMLElement TAppXMLDocument::Root() const { return {document_->document_element(), omitDefaults_}; }
+TAppXMLElement TAppXMLDocument::Root() const { return {document_->document_element(), omitDefaults_, unread_.get()}; }
 
 std::string TAppXMLDocument::ToBytes() const
 {

@@ -16,15 +16,19 @@
 // - Values equal to their defaults are left out (when the document says so), and a reader takes
 //   a missing value as its default.
 // - Booleans are "True" and "False"; a reader takes a first letter T or Y (either case) as true,
-//   F or N as false, anything else is the error "Cannot convert value to bool".
+//   F or N as false.
 // - Integers and colours are decimal (colours 0x00BBGGRR as one signed 32-bit number).
 // - Floating-point numbers use "." and at most six significant digits, without trailing zeros,
 //   without a leading zero below 1 (".5", "-.25") and in exponent form below 0.01 ("5E-3"). A
-//   reader takes "." or "," as the separator; a text that is not a number is the error "Cannot
-//   convert value to float".
+//   reader takes "." or "," as the separator.
+//
+// An element's value that cannot be converted (a Boolean that is neither, a number that is none,
+// is not finite or lies beyond its type) is read as its default, so that one damaged value never
+// costs a whole file; the document counts such values and names the first in one warning
+// (TAppXMLDocument::UnreadWarning).
 //
 // pugixml holds the tree; this layer writes and reads the bytes and converts the values. Every
-// failure of reading is an EAppXMLError whose text is meant for the user.
+// failure of reading a document is an EAppXMLError whose text is meant for the user.
 
 #include <charconv>
 #include <cstdint>
@@ -70,6 +74,28 @@ double AppXMLStrToFloat(std::string_view text, double outOfRange = 0.0);
 // value to integer" for a text that is not a whole number; gives `outOfRange` for a number
 // beyond 32 bits.
 std::int32_t AppXMLStrToInt(std::string_view text, std::int32_t outOfRange = 0);
+
+// The same conversions without a throw: nothing for a text that is not a value of the type, and
+// for a number that is not finite or beyond the type's range.
+std::optional<bool> AppXMLParseBool(std::string_view text);
+std::optional<double> AppXMLParseFloat(std::string_view text);
+std::optional<std::int32_t> AppXMLParseInt(std::string_view text);
+
+// The values of one document that could not be read and were read as their defaults.
+class TAppXMLUnreadValues {
+public:
+    // A value `text` of the element `element` was read as its default.
+    void Note(std::string_view element, std::string_view text);
+    std::size_t Count() const { return count_; }
+    // Nothing when every value was read; else one warning for the file `fileLabel` that counts
+    // the values and names the first: `Globe.xml: a value could not be read and was read as its
+    // default: "nan" in <scalefactor>`.
+    std::optional<std::string> Warning(std::string_view fileLabel) const;
+
+private:
+    std::size_t count_ = 0;
+    std::string first_;
+};
 
 // --- value writers ---------------------------------------------------------------------------
 
@@ -125,7 +151,11 @@ private:
 class TAppXMLElement : public TAppXMLValueWriters<TAppXMLElement> {
 public:
     TAppXMLElement() = default;
-    TAppXMLElement(pugi::xml_node node, bool omitDefaults) : node_(node), omitDefaults_(omitDefaults) {}
+    // `unread`, when given, counts the values read as their defaults; it must outlive the handle.
+    TAppXMLElement(pugi::xml_node node, bool omitDefaults, TAppXMLUnreadValues* unread = nullptr)
+        : node_(node), omitDefaults_(omitDefaults), unread_(unread)
+    {
+    }
 
     explicit operator bool() const { return static_cast<bool>(node_); }
     std::string_view Name() const { return node_.name(); }
@@ -156,17 +186,28 @@ public:
     bool OmitDefaults() const { return omitDefaults_; }
 
     // Readers: the text of the child element of that name, converted; the default when the
-    // element is missing. Conversion errors throw EAppXMLError; out-of-range numbers read as
-    // the default.
+    // element is missing, and the default, noted as unread, when its text cannot be converted.
     std::string ReadText(std::string_view name, std::string_view defaultValue = {}) const;
     std::int32_t ReadInteger(std::string_view name, std::int32_t defaultValue) const;
     bool ReadBool(std::string_view name, bool defaultValue) const;
     double ReadFloat(std::string_view name, double defaultValue) const;
     std::uint32_t ReadColor(std::string_view name, std::uint32_t defaultValue) const;
 
+    // The element's own text converted, with the same rule.
+    std::int32_t TextAsInteger(std::int32_t defaultValue) const;
+    bool TextAsBool(bool defaultValue) const;
+    double TextAsFloat(double defaultValue) const;
+    // Notes the element's own text as a value read as its default (a number the caller found
+    // outside what it may be).
+    void NoteUnread() const;
+
 private:
+    template <class T>
+    T Converted(pugi::xml_node child, std::optional<T> (*parse)(std::string_view), T defaultValue) const;
+
     pugi::xml_node node_;
     bool omitDefaults_ = true;
+    TAppXMLUnreadValues* unread_ = nullptr;
 };
 
 // --- documents ---------------------------------------------------------------------------------
@@ -190,6 +231,11 @@ public:
 
     TAppXMLElement Root() const;
 
+    // The values read through this document's elements that could not be read.
+    const TAppXMLUnreadValues& Unread() const { return *unread_; }
+    // Their warning for the file `fileLabel` (TAppXMLUnreadValues::Warning).
+    std::optional<std::string> UnreadWarning(std::string_view fileLabel) const { return unread_->Warning(fileLabel); }
+
     // The document in the form above.
     std::string ToBytes() const;
     // Writes the bytes into a temporary file beside the target and renames it over the target,
@@ -201,6 +247,8 @@ private:
 
     std::unique_ptr<pugi::xml_document> document_;
     bool omitDefaults_ = true;
+    // Held apart, so that element handles keep their address when the document moves.
+    std::unique_ptr<TAppXMLUnreadValues> unread_ = std::make_unique<TAppXMLUnreadValues>();
 };
 
 // --- writing without a tree ------------------------------------------------------------------

@@ -13,8 +13,10 @@ struct TFileResult {
     bool Ok = true;
     // The text of the error box to show when the file could not be read or written.
     std::string Error;
+    // Read, but not all as it stood (values read as their defaults): the text of a warning box.
+    std::string Warning;
 
-    static TFileResult Failed(std::string error) { return {false, std::move(error)}; }
+    static TFileResult Failed(std::string error) { return {false, std::move(error), {}}; }
     explicit operator bool() const { return Ok; }
 };
 

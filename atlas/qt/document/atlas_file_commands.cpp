@@ -11,9 +11,11 @@ engine::TGGlobe* TMapFrameAtlasView::Globe() { return &frame_.Globe(); }
 
 std::string TMapFrameAtlasView::SaveGlobeSettings() { return frame_.GlobeSettingsBytes(); }
 
-void TMapFrameAtlasView::LoadGlobeSettings(std::string_view bytes)
+std::vector<std::string> TMapFrameAtlasView::LoadGlobeSettings(std::string_view bytes)
 {
-    frame_.ApplyGlobeSettings(GlobeSettingsFromBytes(bytes));
+    TGlobeSettings settings = GlobeSettingsFromBytes(bytes);
+    frame_.ApplyGlobeSettings(settings);
+    return std::move(settings.Warnings);
 }
 
 void TMapFrameAtlasView::ResetView() { frame_.ResetView(); }

@@ -30,7 +30,7 @@ public:
 
     engine::TGGlobe* Globe() override;
     std::string SaveGlobeSettings() override;
-    void LoadGlobeSettings(std::string_view bytes) override;
+    std::vector<std::string> LoadGlobeSettings(std::string_view bytes) override;
     void ResetView() override;
 
 private:

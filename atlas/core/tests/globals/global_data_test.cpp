@@ -177,9 +177,13 @@ TEST_F(GlobalData, DamagedSettingsAreReportedAsTheyHappenAndTheStartGoesOn)
     EXPECT_NE(events[1].find("PersonalPlaces.xml"), std::string::npos) << events[1];
     EXPECT_EQ(events[2], "step 1");
     EXPECT_EQ(events[3], "step 2");
-    EXPECT_EQ(events[4], "Cannot convert value to bool");
+    EXPECT_EQ(events[4], "DefaultAtlasOptions.xml: a value could not be read and was read as its default: "
+                         "\"maybe\" in <single-land-color>");
     EXPECT_EQ(events[5], "step 3");
-    EXPECT_EQ(data.DefaultAtlasOptions(), TAtlasOptions());
+    // The rest of the file is read: its label font size is the key's default.
+    TAtlasOptions read;
+    read.LoadFromBytes("<options/>");
+    EXPECT_EQ(data.DefaultAtlasOptions(), read);
     EXPECT_TRUE(messages->Requests().empty());
 }
 

@@ -66,7 +66,13 @@ TEST(GlobeSettings, ElementsAreFoundDepthFirstAndEitherMayBeMissing)
     const TGlobeSettings empty = Read("");
     EXPECT_FALSE(empty.View);
     EXPECT_FALSE(empty.Options);
-    EXPECT_THROW(Read("<options><label-font-outline>perhaps</label-font-outline></options>"), EAppXMLError);
+    // A value of the options that cannot be read costs only that value, and is counted.
+    const TGlobeSettings unread = Read("<options><label-font-outline>perhaps</label-font-outline></options>");
+    ASSERT_TRUE(unread.Options);
+    EXPECT_TRUE(unread.Options->LabelOutline);
+    EXPECT_EQ(unread.Warnings, (std::vector<std::string>{"Globe.xml: a value could not be read and was read as its "
+                                                         "default: \"perhaps\" in <label-font-outline>"}));
+    EXPECT_TRUE(nested.Warnings.empty());
     EXPECT_THROW(GlobeSettingsFromBytes("<root><globe>"), EAppXMLError);
 }
 

@@ -186,13 +186,22 @@ TEST_F(MapItemsFile, PlaceCoordinatesReadWithEitherSeparatorAndBadNumbersFailThe
     EXPECT_TRUE(set.Places(1).Visible);
     EXPECT_TRUE(set.Places(1).DrawLine);
 
-    try {
-        Load("<mapitems><mapitem>P<itemtype>place</itemtype><places><place><latitude>abc</latitude></place>"
-             "</places></mapitem></mapitems>");
-        ADD_FAILURE();
-    } catch (const EAppXMLError& error) {
-        EXPECT_STREQ(error.what(), "Cannot convert value to float");
-    }
+    // One value that is no number costs that value, not the file: it reads as its default, and the
+    // list says so. So does a coordinate beyond the globe.
+    TOVMapItemList list(&Database(), nullptr);
+    const std::vector<std::string> warnings = list.LoadFromBytes(
+        std::string(kHead) + "<root><mapitems><mapitem>P<itemtype>place</itemtype><places><place><label>A</label>"
+                             "<latitude>abc</latitude><longitude>12</longitude></place><place><latitude>91"
+                             "</latitude></place></places></mapitem></mapitems></root>\n");
+    ASSERT_EQ(list.Count(), 1);
+    const auto& read = dynamic_cast<const TOVPlaceMarkers&>(list.Items(0));
+    ASSERT_EQ(read.PlaceCount(), 2);
+    EXPECT_EQ(read.Places(0).Label, "A");
+    EXPECT_EQ(read.Places(0).Latitude, 0);
+    EXPECT_EQ(read.Places(0).Longitude, 120'000'000);
+    EXPECT_EQ(read.Places(1).Latitude, 0);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"MapItems.xml: 2 values could not be read and were read as their "
+                                                  "defaults, the first: \"abc\" in <latitude>"}));
 }
 
 // A file's sizes beyond what the editors offer would reach every drawing of the map (a
@@ -311,14 +320,18 @@ TEST_F(MapItemsFile, FilesWithoutMarkerSetsAndFailuresShowWhatHappened)
     EXPECT_TRUE(messages->Requests().empty());
 
     TOVMapItemList bad(&Database(), nullptr);
-    const std::vector<TFileResult> failures = {bad.LoadFromFile(folder / "bad.xml"),
-                                               bad.LoadFromFile(folder / "missing.xml"),
+    const TFileResult read = bad.LoadFromFile(folder / "bad.xml");
+    EXPECT_TRUE(read);
+    EXPECT_EQ(read.Warning, "MapItems.xml: a value could not be read and was read as its default: \"maybe\" in "
+                            "<showinlegend>");
+    ASSERT_EQ(bad.Count(), 1);
+    EXPECT_TRUE(dynamic_cast<const TOVMarker&>(bad.Items(0)).ShowInLegend);
+    const std::vector<TFileResult> failures = {bad.LoadFromFile(folder / "missing.xml"),
                                                nested.SaveToFile(folder / "no folder" / "MapItems.xml")};
     for (const TFileResult& failure : failures)
         EXPECT_FALSE(failure);
-    EXPECT_EQ(failures[0].Error, "Cannot convert value to bool");
-    EXPECT_TRUE(failures[1].Error.starts_with("Cannot read ")) << failures[1].Error;
-    EXPECT_TRUE(failures[2].Error.starts_with("Cannot write ")) << failures[2].Error;
+    EXPECT_TRUE(failures[0].Error.starts_with("Cannot read ")) << failures[0].Error;
+    EXPECT_TRUE(failures[1].Error.starts_with("Cannot write ")) << failures[1].Error;
     // The list holds no windows: the texts are for the caller's error boxes.
     EXPECT_TRUE(messages->Requests().empty());
 

@@ -139,10 +139,14 @@ TEST(AtlasOptionsFile, MissingFilesChangeNothingAndBadFilesAreReportedWithoutCha
 
     const std::string bad = folder.file("bad.xml");
     std::ofstream(bad) << OptionsFile("<shape>mercator</shape><single-land-color>maybe</single-land-color>");
+    // A value that cannot be read costs only that value, with a warning.
     const TFileResult badRead = options.LoadFromFile(bad);
-    EXPECT_FALSE(badRead);
-    EXPECT_EQ(badRead.Error, "Cannot convert value to bool");
-    EXPECT_EQ(options.Shape, msCartesian);
+    EXPECT_TRUE(badRead);
+    EXPECT_EQ(badRead.Warning, "bad.xml: a value could not be read and was read as its default: \"maybe\" in "
+                               "<single-land-color>");
+    EXPECT_EQ(options.Shape, msMercator);
+    EXPECT_FALSE(options.SingleLandColor);
+    options.Shape = msCartesian;
     const std::string broken = folder.file("broken.xml");
     std::ofstream(broken) << "<options><shape>";
     const TFileResult brokenRead = options.LoadFromFile(broken);

@@ -220,11 +220,12 @@ TEST(AppXMLDocument, ReadsUtf8DocumentsAndNamesWhatIsMalformed)
     }
 }
 
-TEST(AppXMLDocument, ReadersTakeMissingValuesAsDefaultsAndFailOnBadOnes)
+TEST(AppXMLDocument, ReadersTakeMissingAndBadValuesAsDefaultsAndCountTheBadOnes)
 {
     const TAppXMLDocument document = TAppXMLDocument::FromBytes(
         "<root><size>12</size><visible>No</visible><lat>51,5</lat><bad>abc</bad><color>-16777208</color>"
-        "<empty/></root>");
+        "<empty/><nan>NaN</nan><inf>-inf</inf><huge>1e309</huge><big>99999999999999999999999</big>"
+        "<half>1.5</half></root>");
     const TAppXMLElement root = document.Root();
     EXPECT_EQ(root.ReadInteger("size", 0), 12);
     EXPECT_EQ(root.ReadInteger("missing", 10), 10);
@@ -234,10 +235,25 @@ TEST(AppXMLDocument, ReadersTakeMissingValuesAsDefaultsAndFailOnBadOnes)
     EXPECT_EQ(root.ReadColor("color", 0), 0xFF000008u);
     EXPECT_EQ(root.ReadText("empty", "x"), "");
     EXPECT_EQ(root.ReadText("missing", "x"), "x");
-    EXPECT_THROW(root.ReadFloat("bad", 0), EAppXMLError);
-    EXPECT_THROW(root.ReadBool("bad", false), EAppXMLError);
-    EXPECT_THROW(root.ReadBool("empty", false), EAppXMLError);
-    EXPECT_THROW(root.ReadInteger("bad", 0), EAppXMLError);
+    EXPECT_FALSE(document.UnreadWarning("x.xml"));
+    // Values that are no value of their type, or beyond its range: each its default, each counted.
+    EXPECT_EQ(root.ReadFloat("bad", 7), 7);
+    EXPECT_EQ(document.UnreadWarning("x.xml"), "x.xml: a value could not be read and was read as its default: "
+                                               "\"abc\" in <bad>");
+    EXPECT_TRUE(root.ReadBool("bad", true));
+    EXPECT_FALSE(root.ReadBool("empty", false));
+    EXPECT_EQ(root.ReadInteger("bad", 3), 3);
+    EXPECT_EQ(root.ReadFloat("nan", 1), 1);
+    EXPECT_EQ(root.ReadFloat("inf", 2), 2);
+    EXPECT_EQ(root.ReadFloat("huge", 3), 3);
+    EXPECT_EQ(root.ReadInteger("big", 4), 4);
+    EXPECT_EQ(root.ReadColor("big", 5), 5u);
+    EXPECT_EQ(root.ReadInteger("half", 6), 6);
+    EXPECT_EQ(root.ReadInteger("nan", 7), 7);
+    EXPECT_EQ(root.Element("nan").TextAsFloat(8), 8);
+    EXPECT_EQ(document.Unread().Count(), 12u);
+    EXPECT_EQ(document.UnreadWarning("x.xml"), "x.xml: 12 values could not be read and were read as their defaults, "
+                                               "the first: \"abc\" in <bad>");
 
     // A null element (a missing parent) reads defaults.
     const TAppXMLElement none = root.Element("nothing");

@@ -105,7 +105,9 @@ TEST_F(ProgramStartup, DamagedSettingsShowTheirErrorBoxesAndTheProgramGoesOn)
     TOrvaneProgram program(environment);
     ASSERT_TRUE(program.Start({}));
     ASSERT_NE(program.MainWindow(), nullptr);
-    ASSERT_EQ(messages->MessageTexts(), std::vector<std::string>{"Cannot convert value to bool"});
+    ASSERT_EQ(messages->MessageTexts(),
+              std::vector<std::string>{"DefaultAtlasOptions.xml: a value could not be read and was read as its "
+                                       "default: \"maybe\" in <single-land-color>"});
     EXPECT_EQ(messages->Requests()[0].Message->Kind, MessageKind::Error);
 
     // Saving the defaults where they cannot be written shows why and gives false.
