@@ -16,6 +16,7 @@
 #include "atlas/core/document/atlas_view.h"
 #include "atlas/core/document/member_deflate.h"
 #include "atlas/core/program/program_info.h"
+#include "engine/core/base/file_replacement.h"
 #include "genealogy/gendb_xml.h"
 
 namespace orvane::atlas {
@@ -229,6 +230,8 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName)
 TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressReporter& progress)
 {
     Clear();
+    // What a save that was killed left beside the file goes when it is next opened.
+    engine::RemoveStaleReplacements(fileName);
     TDataResult result;
     progress.SetTitle("Opening " + ShortName(fileName));
     progress.SetMax(6);

@@ -9,8 +9,10 @@
 #include <streambuf>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,95 @@ fs::path FolderOf(const fs::path& target) { return target.has_parent_path() ? ta
 [[noreturn]] void Throw(std::string_view step, const fs::path& file, int error)
 {
     throw std::system_error(error, std::generic_category(), std::string(step) + " " + file.string());
+}
+
+// The file a save through `target` replaces: the file a symbolic link names, through every link
+// in turn (a relative link counts from the link's own folder). A link to nothing names the file
+// it would name.
+fs::path ReplacedFile(const fs::path& target)
+{
+    // As many links as the system itself follows before it gives up.
+    constexpr int kMaxLinks = 40;
+    fs::path path = target;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::error_code error;
+        const fs::path named = fs::read_symlink(path, error);
+        if (error)
+            Throw("Cannot write", target, error.value());
+        path = named.is_absolute() ? named : FolderOf(path) / named;
+    }
+    Throw("Cannot write", target, ELOOP);
+}
+
+bool InGroup(gid_t group)
+{
+    if (::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int filled = ::getgroups(count, groups.data());
+    for (int i = 0; i < filled; ++i)
+        if (groups[static_cast<std::size_t>(i)] == group)
+            return true;
+    return false;
+}
+
+// Whether the file's mode bits let this user write it. A process that may write anything
+// (root) is held to the bits all the same: a file the user made read-only is not to be replaced
+// by a save.
+bool WritableByMode(const struct stat& status)
+{
+    const uid_t user = ::geteuid();
+    if (user == 0)
+        return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (status.st_uid == user)
+        return (status.st_mode & S_IWUSR) != 0;
+    if (InGroup(status.st_gid))
+        return (status.st_mode & S_IWGRP) != 0;
+    return (status.st_mode & S_IWOTH) != 0;
+}
+
+// Refuses a regular file the user may not write.
+void CheckWritable(const fs::path& file, const fs::path& target)
+{
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !WritableByMode(status))
+        Throw("Cannot write", target, EACCES);
+}
+
+// ".NAME." followed by the six letters and digits mkstemp puts in place of XXXXXX.
+bool IsReplacementName(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+        return false;
+    for (const char c : name.substr(prefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// Removes the fresh file `file` when it is a regular file of this user's that no replacement is
+// writing: one under way holds its lock.
+void RemoveWhenStale(const fs::path& file)
+{
+    struct stat named {};
+    if (::lstat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+        return;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat opened {};
+    struct stat again {};
+    if (::fstat(descriptor, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::lstat(file.c_str(), &again) == 0 &&
+        again.st_dev == named.st_dev && again.st_ino == named.st_ino)
+        ::unlink(file.c_str());
+    ::close(descriptor);
 }
 
 // Files are created as the process's umask allows, as a plain open would make them. The mask is
@@ -113,23 +204,45 @@ private:
 
 }  // namespace
 
-TGFileReplacement::TGFileReplacement(fs::path target) : target_(std::move(target))
+void RemoveStaleReplacements(const fs::path& target) noexcept
 {
+    try {
+        const fs::path file = ReplacedFile(target);
+        const std::string prefix = "." + file.filename().string() + ".";
+        std::vector<fs::path> stale;
+        std::error_code error;
+        for (fs::directory_iterator entry(FolderOf(file), error), end; !error && entry != end; entry.increment(error))
+            if (IsReplacementName(entry->path().filename().string(), prefix))
+                stale.push_back(entry->path());
+        for (const fs::path& partial : stale)
+            RemoveWhenStale(partial);
+    } catch (...) {
+        // What cannot be looked at is left where it is.
+    }
+}
+
+TGFileReplacement::TGFileReplacement(fs::path target) : target_(std::move(target)), replaced_(ReplacedFile(target_))
+{
+    CheckWritable(replaced_, target_);
+    RemoveStaleReplacements(replaced_);
     // mkostemp creates the name exclusively: a name that exists, a planted link included, is
     // never opened but skipped for another.
-    std::string pattern = (FolderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (FolderOf(replaced_) / ("." + replaced_.filename().string() + ".XXXXXX")).string();
     descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor_ < 0)
         Throw("Cannot write", target_, errno);
     temporary_ = pattern;
+    // Held until the file is renamed into place, so that no other save takes it for one a killed
+    // process left.
+    ::flock(descriptor_, LOCK_EX | LOCK_NB);
 }
 
 TGFileReplacement::~TGFileReplacement()
 {
-    if (descriptor_ >= 0)
-        ::close(descriptor_);
     if (!committed_)
         ::unlink(temporary_.c_str());
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
 }
 
 void TGFileReplacement::Fail(std::string_view step, int error) const { Throw(step, target_, error); }
@@ -159,7 +272,8 @@ void TGFileReplacement::Commit()
         Fail("Cannot write", EBADF);
     if (::fsync(descriptor_) != 0)
         Fail("Cannot write", errno);
-    if (::fchmod(descriptor_, ModeFor(target_)) != 0)
+    CheckWritable(replaced_, target_);
+    if (::fchmod(descriptor_, ModeFor(replaced_)) != 0)
         Fail("Cannot write", errno);
     // The name must still be the file written: one swapped for a link would be renamed in its
     // place.
@@ -168,14 +282,14 @@ void TGFileReplacement::Commit()
     if (::fstat(descriptor_, &written) != 0 || ::lstat(temporary_.c_str(), &named) != 0 ||
         written.st_dev != named.st_dev || written.st_ino != named.st_ino)
         Fail("Cannot write", EEXIST);
-    const int closed = ::close(descriptor_);
-    descriptor_ = -1;
-    if (closed != 0)
-        Fail("Cannot write", errno);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+    // Renamed while still open, and so still locked; the content is on the disk already, so
+    // closing it afterwards cannot lose any of it.
+    if (::rename(temporary_.c_str(), replaced_.c_str()) != 0)
         Fail("Cannot rename the new file over", errno);
     committed_ = true;
-    SyncFolder(FolderOf(target_));
+    ::close(descriptor_);
+    descriptor_ = -1;
+    SyncFolder(FolderOf(replaced_));
 }
 
 void ReplaceFileWithBytes(const fs::path& target, std::string_view bytes)
@@ -198,11 +312,14 @@ void ReplaceFileWithStream(const fs::path& target, const std::function<void(std:
     replacement.Commit();
 }
 
-void ReplaceFileThroughPath(const fs::path& target, const std::function<void(const fs::path&)>& write)
+void ReplaceFileThroughPath(const fs::path& requested, const std::function<void(const fs::path&)>& write)
 {
+    const fs::path target = ReplacedFile(requested);
+    CheckWritable(target, requested);
+    RemoveStaleReplacements(target);
     std::string pattern = (FolderOf(target) / ("." + target.filename().string() + ".XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr)
-        Throw("Cannot write", target, errno);
+        Throw("Cannot write", requested, errno);
     const fs::path folder = pattern;
     const fs::path file = folder / target.filename();
     try {
@@ -210,18 +327,18 @@ void ReplaceFileThroughPath(const fs::path& target, const std::function<void(con
         // What the writer left must be a file of its own, not a link to one elsewhere.
         const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (descriptor < 0)
-            Throw("Cannot write", target, errno);
+            Throw("Cannot write", requested, errno);
         struct stat status {};
         const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
         const bool synced = regular && ::fsync(descriptor) == 0 && ::fchmod(descriptor, ModeFor(target)) == 0;
         const int error = errno;
         ::close(descriptor);
         if (!regular)
-            Throw("Cannot write", target, EINVAL);
+            Throw("Cannot write", requested, EINVAL);
         if (!synced)
-            Throw("Cannot write", target, error);
+            Throw("Cannot write", requested, error);
         if (::rename(file.c_str(), target.c_str()) != 0)
-            Throw("Cannot rename the new file over", target, errno);
+            Throw("Cannot rename the new file over", requested, errno);
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(folder, ignored);

@@ -6,6 +6,16 @@
 // is renamed over the target; the rename itself is then made durable. On any failure the target
 // is left as it was and the fresh file is removed.
 //
+// A target that is a symbolic link stays one: the file it names (through every link in turn) is
+// the one replaced, by a fresh file in that file's own folder. A file without write permission
+// for this user in its mode bits is refused (EACCES) before anything is written, also for a
+// process that may write anything (root), as a plain open for writing would refuse it.
+//
+// The fresh file is named ".NAME.XXXXXX" after the target's NAME and holds a lock (flock) while
+// it is written. One that a killed process left behind is removed the next time its target is
+// saved (or opened, by RemoveStaleReplacements): a regular file of exactly that form, owned by
+// this user, whose lock no one holds.
+//
 // Every writer of a file the program replaces goes through here.
 
 #include <cstddef>
@@ -25,7 +35,8 @@ namespace orvane::engine {
 // the system's words for the cause ("Cannot write atlas.orvl: No space left on device").
 class TGFileReplacement {
 public:
-    // Creates the fresh file; throws when the target's folder does not take it.
+    // Creates the fresh file; throws when the target's folder does not take it, or the target
+    // may not be written (see above).
     explicit TGFileReplacement(std::filesystem::path target);
     ~TGFileReplacement();
     TGFileReplacement(const TGFileReplacement&) = delete;
@@ -47,10 +58,16 @@ private:
     [[noreturn]] void Fail(std::string_view step, int error) const;
 
     std::filesystem::path target_;
+    // The file replaced: the target, or the file a link there names.
+    std::filesystem::path replaced_;
     std::filesystem::path temporary_;
     int descriptor_ = -1;
     bool committed_ = false;
 };
+
+// Removes the fresh files that replacements of `target` left behind when their process was killed
+// (see above). Never throws; what cannot be examined or removed is left.
+void RemoveStaleReplacements(const std::filesystem::path& target) noexcept;
 
 // Replaces `target` with `bytes`.
 void ReplaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes);
