@@ -391,6 +391,10 @@ TArchiveContents ReadMembers(zip_t* archive, std::uint64_t archiveSize, std::spa
     const std::vector<TArchiveEntry> entries = Directory(archive);
     UnpackBudget budget(limits, archiveSize);
     TArchiveContents contents;
+    for (const TArchiveEntry& entry : entries)
+        if (std::none_of(names.begin(), names.end(),
+                         [&entry](std::string_view name) { return EqualIgnoringAsciiCase(entry.Name, name); }))
+            contents.OtherNames.push_back(entry.Name);
     for (const std::string_view name : names) {
         const std::optional<std::size_t> index = FindMember(entries, name);
         if (!index)
@@ -511,7 +515,7 @@ private:
             stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
             stat->size = size_;
             stat->comp_size = packed_.Packed.size();
-            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->comp_method = packed_.Stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
             stat->crc = packed_.Crc;
             stat->mtime = std::time(nullptr);
             return sizeof(zip_stat_t);
@@ -521,7 +525,7 @@ private:
             if (attributes == nullptr)
                 return -1;
             attributes->valid |= ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
-            attributes->general_purpose_bit_flags = kMaximumCompressionFlag;
+            attributes->general_purpose_bit_flags = packed_.Stored ? 0 : kMaximumCompressionFlag;
             attributes->general_purpose_bit_mask = kDeflateOptionFlags;
             return sizeof(zip_file_attributes_t);
         }
@@ -547,12 +551,61 @@ private:
 
 }  // namespace
 
+std::vector<std::size_t> MembersToStore(std::span<const TPackedArchiveMember> members, const TArchiveLimits& limits)
+{
+    std::vector<bool> stored(members.size());
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const TDeflatedMember& packed = members[i].Packed;
+        total += packed.Size;
+        stored[i] = packed.Stored ||
+                    packed.Size > std::max(limits.RatioFreeSize,
+                                           UnpackBudget::SaturatingProduct(limits.MaxExpansion, packed.Packed.size()));
+    }
+    if (total > limits.MaxTotalSize)
+        throw EAtlasArchiveError("the atlas's members hold " + std::to_string(total) + " bytes, more than the " +
+                                 std::to_string(limits.MaxTotalSize) + " an atlas file can hold");
+    for (;;) {
+        // The archive is at least its members' packed bytes; the reader allows its members no
+        // more than their expansion limit of it.
+        std::uint64_t archive = 0;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            archive += stored[i] ? members[i].Packed.Size : members[i].Packed.Packed.size();
+        const std::uint64_t allowed =
+            std::min(limits.MaxTotalSize,
+                     std::max(limits.RatioFreeSize, UnpackBudget::SaturatingProduct(limits.MaxExpansion, archive)));
+        if (total <= allowed)
+            break;
+        std::optional<std::size_t> widest;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            // What storing a member adds to the archive (deflate may make a tiny member larger).
+            const auto added = [&](std::size_t k) {
+                const TDeflatedMember& packed = members[k].Packed;
+                return packed.Size > packed.Packed.size() ? packed.Size - packed.Packed.size() : 0;
+            };
+            if (!stored[i] && (!widest || added(i) > added(*widest)))
+                widest = i;
+        }
+        // Stored whole, an archive is as large as its members: within its limits.
+        if (!widest)
+            break;
+        stored[*widest] = true;
+    }
+    std::vector<std::size_t> store;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (stored[i] && !members[i].Packed.Stored)
+            store.push_back(i);
+    return store;
+}
+
 std::string WriteArchiveToBytes(std::span<const TArchiveMember> members)
 {
     std::vector<TPackedArchiveMember> packed;
     packed.reserve(members.size());
     for (const TArchiveMember& member : members)
         packed.push_back({member.Name, DeflateMember(member.Bytes)});
+    for (const std::size_t index : MembersToStore(packed))
+        packed[index].Packed = StoreMember(members[index].Bytes);
     return WritePackedArchiveToBytes(packed);
 }
 
@@ -580,10 +633,15 @@ std::string WritePackedArchiveToBytes(std::span<const TPackedArchiveMember> memb
         zip_source_t* source = zip_source_function(archive.get(), &PackedMemberSource::Callback, states.back().get());
         if (source == nullptr)
             throw EAtlasArchiveError(member.Name + ": " + ArchiveErrorText(archive.get()));
-        if (zip_file_add(archive.get(), member.Name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = zip_file_add(archive.get(), member.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
             zip_source_free(source);
             throw EAtlasArchiveError(member.Name + ": " + ArchiveErrorText(archive.get()));
         }
+        // A stored member is copied as it stands too; libzip would otherwise deflate it.
+        if (member.Packed.Stored &&
+            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0)
+            throw EAtlasArchiveError(member.Name + ": " + ArchiveErrorText(archive.get()));
     }
     if (zip_close(archive.get()) != 0)
         throw EAtlasArchiveError("cannot write the archive: " + ArchiveErrorText(archive.get()));

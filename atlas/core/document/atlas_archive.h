@@ -10,6 +10,10 @@
 // compression methods other than stored and deflate are refused. Writing packs members from
 // memory at the highest deflate level, on several threads, and replaces the target only when the
 // whole archive was written.
+//
+// Every archive written can be read back within the same limits: a member that deflate packs so
+// tightly that it would expand past them is stored as it is instead (MembersToStore), and an
+// archive whose members would unpack to more than the limits allow even stored is refused.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +45,9 @@ struct TArchiveLimits {
 
 // What was read of the members asked for, each keyed by the name asked for.
 struct TArchiveContents {
+    // The names of the archive's directory that are none of the names asked for (in any case):
+    // beside a member that is missing, the sign of a damaged directory.
+    std::vector<std::string> OtherNames;
     // The members read whole.
     std::map<std::string, std::string, std::less<>> Members;
     // The members the archive holds that could not be read, each with the reason, which starts
@@ -101,8 +108,16 @@ std::string WriteArchiveToBytes(std::span<const TArchiveMember> members);
 // only when everything was written; throws EAtlasArchiveError or std::system_error and leaves
 // the file as it was.
 void WriteArchive(const std::filesystem::path& fileName, std::span<const TArchiveMember> members);
-// The same of members packed already.
+// The same of members packed already, each deflated or stored as its Packed says. The caller
+// keeps to the limits (MembersToStore).
 std::string WritePackedArchiveToBytes(std::span<const TPackedArchiveMember> members);
 void WritePackedArchive(const std::filesystem::path& fileName, std::span<const TPackedArchiveMember> members);
+
+// The indices of the deflated members that must be stored instead for ReadArchiveMembers to read
+// the archive within `limits`: each member that would expand more than a member may, then, while
+// the members together would unpack to more than the archive's size allows, the one whose storing
+// adds the most bytes. Throws EAtlasArchiveError when the members unpack to more than the limits
+// allow any archive (then no choice of methods helps).
+std::vector<std::size_t> MembersToStore(std::span<const TPackedArchiveMember> members, const TArchiveLimits& limits = {});
 
 }  // namespace orvane::atlas

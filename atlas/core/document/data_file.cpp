@@ -29,6 +29,33 @@ std::string MemberError(std::string_view member, std::string_view text)
     return text.starts_with(prefix) ? std::string(text) : prefix + std::string(text);
 }
 
+// A name from an archive's directory as a message may show it: short, and with nothing but
+// plain printable characters (the bytes are whatever the damage made of them).
+std::string ShownName(std::string_view name)
+{
+    constexpr std::size_t kShownLength = 60;
+    std::string shown;
+    for (const char c : name.substr(0, kShownLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte >= 0x20 && byte < 0x7F && c != '<' && c != '>' && c != '&' ? c : '?';
+    }
+    return '"' + shown + (name.size() > kShownLength ? "...\"" : "\"");
+}
+
+// A member missing from an archive whose directory holds names of no atlas member: a damaged
+// name ("FenDB.xml" for "GenDB.xml") rather than an atlas without the member.
+std::string MissingMemberError(std::string_view member, const std::vector<std::string>& otherNames)
+{
+    constexpr std::size_t kNamesShown = 3;
+    std::string names;
+    for (std::size_t i = 0; i < otherNames.size() && i < kNamesShown; ++i)
+        names += (i == 0 ? "" : ", ") + ShownName(otherNames[i]);
+    if (otherNames.size() > kNamesShown)
+        names += " and " + std::to_string(otherNames.size() - kNamesShown) + " more";
+    return std::string(member) + ": the atlas file holds no member of that name, but holds " + names +
+           ": its directory is damaged";
+}
+
 // The file name without its folder, for the progress window's caption.
 std::string ShortName(const std::filesystem::path& fileName) { return fileName.filename().string(); }
 
@@ -206,6 +233,13 @@ TDataResult TData::SaveToFile(const std::filesystem::path& fileName, ProgressRep
 
     progress.SetStatus("Saving File");
     try {
+        // A member packed past what the reader unpacks is stored as it is: the file must open
+        // again. Its bytes are made anew, as they were for packing.
+        for (const std::size_t index : MembersToStore(members)) {
+            std::string bytes;
+            WriteMember(members[index].Name, [&bytes](std::string_view piece) { bytes += piece; });
+            members[index].Packed = StoreMember(std::move(bytes));
+        }
         WritePackedArchive(target, members);
     } catch (const std::exception& error) {
         result.Errors.push_back(UnableToOpenMessage(target, error.what()));
@@ -251,6 +285,12 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressR
     // A member that could not be unpacked is reported as one that could not be read.
     for (const auto& [member, reason] : contents.Unreadable)
         result.Errors.push_back(MemberError(member, reason));
+    // So is a member that is missing where the directory holds names of none: opened without
+    // it, the atlas would be saved over the file without it.
+    if (!contents.OtherNames.empty())
+        for (const std::string_view member : kAtlasMembers)
+            if (!contents.Members.contains(member) && !contents.Unreadable.contains(member))
+                result.Errors.push_back(MissingMemberError(member, contents.OtherNames));
     // Of an atlas none of whose members could be read, nothing is left to show.
     if (contents.Members.empty()) {
         result.Errors.push_back(UnableToOpenMessage(fileName));

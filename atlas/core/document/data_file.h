@@ -13,11 +13,15 @@
 //
 // Saving serialises every member in memory first and writes nothing when one fails; the
 // archive then replaces the file in one step, so a failed save leaves the file as it was and
-// the document still modified. Opening reads only the four members by name, bounded in size;
-// an archive that cannot be read, or one a newer version wrote, leaves the document cleared and
-// without a name. A member that cannot be read is reported once, the others are read, and the
-// document loses its name, so that the next save asks for one instead of overwriting the file
-// with a partial atlas.
+// the document still modified. The archive keeps to what opening reads: a member deflate would
+// pack past the reader's limits is stored unpacked, and an atlas too large to read back even so
+// is not saved. Opening reads only the four members by name, bounded in size; an archive that
+// cannot be read, or one a newer version wrote, leaves the document cleared and without a name.
+// A member that cannot be read is reported once, the others are read, and the document loses
+// its name, so that the next save asks for one instead of overwriting the file with a partial
+// atlas. A member that is missing counts as one that cannot be read when the archive holds other
+// names instead (a damaged directory); in an archive of atlas members only it is skipped. Values
+// read as their defaults come back as warnings and cost nothing else.
 //
 // Errors come back as texts for error boxes (the windows show them with ShowErrorMessage);
 // progress goes to a ProgressReporter (the progress window on screen). The four lists of the

@@ -72,6 +72,16 @@ TDeflatedMember DeflateMember(std::string_view bytes, std::size_t pieceSize)
     return deflater.Finish();
 }
 
+TDeflatedMember StoreMember(std::string bytes)
+{
+    TDeflatedMember member;
+    member.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
+    member.Size = bytes.size();
+    member.Packed = std::move(bytes);
+    member.Stored = true;
+    return member;
+}
+
 TMemberDeflater::TMemberDeflater(std::size_t pieceSize, TPieceObserver observer)
     : pieceSize_(std::max(pieceSize, kWindowSize)), observer_(std::move(observer))
 {

@@ -24,9 +24,11 @@
 namespace orvane::atlas {
 
 struct TDeflatedMember {
-    std::string Packed;  // raw deflate, without a zlib or gzip frame
+    std::string Packed;  // raw deflate, without a zlib or gzip frame; the bytes themselves when Stored
     std::uint32_t Crc = 0;
     std::uint64_t Size = 0;  // the unpacked bytes
+    // Kept as they are (method 0): for bytes deflate would pack past what a reader accepts.
+    bool Stored = false;
 };
 
 // The bytes a piece holds; smaller members are packed in one piece on the calling thread.
@@ -34,6 +36,8 @@ inline constexpr std::size_t kDeflatePieceSize = std::size_t{1} << 20;
 
 // Throws std::bad_alloc when zlib finds no memory for a stream.
 TDeflatedMember DeflateMember(std::string_view bytes, std::size_t pieceSize = kDeflatePieceSize);
+// The member stored as it is, with its checksum.
+TDeflatedMember StoreMember(std::string bytes);
 
 // Packs a member handed over in parts of any size, giving the same bytes as DeflateMember of the
 // parts joined. Each full piece goes to a helper thread at once; the writer waits while a few

@@ -37,8 +37,6 @@ using testing_support::ScratchFolder;
 using testing_support::TextOf;
 using testing_support::Year;
 
-constexpr std::string_view kHead = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n";
-
 // Two people, a family, three event types and two places, one of them geocoded.
 void FillGenealogy(TGenDatabase& database)
 {
@@ -470,6 +468,16 @@ std::string WithNewerConfigNamed(Members& m, std::string name)
 
 const Outcome kUnableToOpen{false, {"Unable to open {file} ("}, false, 0, 0};
 const Outcome kWholeAtlas{true, {}, true, 2, 1};
+// Config.xml stored under another name: a damaged directory, and the name is shown as it is.
+Outcome ConfigNamed(std::string name)
+{
+    return {true,
+            {"Config.xml: the atlas file holds no member of that name, but holds \"" + name +
+             "\": its directory is damaged"},
+            false,
+            2,
+            1};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpeningAnAtlas,
@@ -483,11 +491,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  kUnableToOpen},
         OpenCase{"ParentFolderName", [](Members& m) { return WithNewerConfigNamed(m, "../Config.xml"); },
-                 kWholeAtlas},
-        OpenCase{"AbsoluteName", [](Members& m) { return WithNewerConfigNamed(m, "/Config.xml"); }, kWholeAtlas},
+                 ConfigNamed("../Config.xml")},
+        OpenCase{"AbsoluteName", [](Members& m) { return WithNewerConfigNamed(m, "/Config.xml"); },
+                 ConfigNamed("/Config.xml")},
         OpenCase{"BackslashFolderName", [](Members& m) { return WithNewerConfigNamed(m, "sub\\Config.xml"); },
-                 kWholeAtlas},
-        OpenCase{"DriveName", [](Members& m) { return WithNewerConfigNamed(m, "C:Config.xml"); }, kWholeAtlas},
+                 ConfigNamed("sub\\Config.xml")},
+        OpenCase{"DriveName", [](Members& m) { return WithNewerConfigNamed(m, "C:Config.xml"); },
+                 ConfigNamed("C:Config.xml")},
         OpenCase{"OtherCaseIsRead", [](Members& m) { return WithNewerConfigNamed(m, "config.xml"); },
                  Outcome{false, {TData::NewerVersionMessage()}, false, 0, 0}},
         OpenCase{"NewerVersion", [](Members& m) { return Replacing(m, kConfigMember, std::string(kNewerConfig)); },
@@ -499,8 +509,13 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome{false, {"GenDB.xml: the member is encrypted", "Unable to open {file}"}, false, 0, 0}},
         OpenCase{"ZipBomb",
                  [](Members& m) {
-                     m["GenDB.xml"] = std::string(kHead) + "<root>" + std::string(40u << 20, ' ') + "</root>";
-                     return Without(m, "");
+                     // This program stores such a member: the bomb is made by hand.
+                     std::vector<fixtures::THandMadeMember> members;
+                     for (const std::string_view name : kAtlasMembers)
+                         members.push_back(name == kGenealogyMember
+                                               ? fixtures::BlankBombMember(std::string(name), 40)
+                                               : fixtures::DeflatedMember(std::string(name), m[std::string(name)]));
+                     return fixtures::HandMadeZip(members);
                  },
                  // The other members still open.
                  Outcome{true, {"GenDB.xml: the member expands more than an atlas member can"}, false, 0, 1}},

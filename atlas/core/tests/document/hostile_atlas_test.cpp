@@ -149,6 +149,28 @@ std::string ManyEmptyMarkerSets()
     return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<root><mapitems>" + items + "</mapitems></root>\n";
 }
 
+// One set of `count` place markers with nothing in them: the cheapest markers a file can hold.
+std::string OneSetOfEmptyMarkers(std::size_t count)
+{
+    std::string places;
+    places.reserve(count * 8);
+    for (std::size_t i = 0; i < count; ++i)
+        places += "<place/>";
+    return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<root><mapitems><mapitem> Many "
+           "<itemtype>place</itemtype><places>" +
+           places + "</places></mapitem></mapitems></root>\n";
+}
+
+// The good atlas with `name` in its directory where `member` stood.
+std::string Renamed(const Members& good, const std::string& member, const std::string& name)
+{
+    std::vector<THandMadeMember> members;
+    for (const std::string_view atlasMember : kAtlasMembers)
+        members.push_back(DeflatedMember(atlasMember == member ? name : std::string(atlasMember),
+                                         good.at(std::string(atlasMember))));
+    return HandMadeZip(members);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileAtlas,
     ::testing::Values(
@@ -186,6 +208,64 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "ok unnamed people 2 sets 0\n"
                     "MapItems.xml: The file holds more than 10000 marker sets, more than an atlas can show\n"},
+        // One flipped bit in the directory: the genealogy is there under another name. Opened as
+        // an atlas without people, a save would write it over the family.
+        HostileCase{"AGenealogyWhoseNameIsDamaged",
+                    [](const Members& good) { return Renamed(good, "GenDB.xml", "FenDB.xml"); },
+                    "ok unnamed people 0 sets 1\n"
+                    "GenDB.xml: the atlas file holds no member of that name, but holds \"FenDB.xml\": its "
+                    "directory is damaged\n"},
+        // The name as the archive gives it (a name not marked UTF-8 is read as code page 437,
+        // where 0x01 is a three-byte smiling face), shown without markup or controls.
+        HostileCase{"MarkerSetsWhoseNameIsDamagedIntoMarkup",
+                    [](const Members& good) { return Renamed(good, "MapItems.xml", "Map<b>\x01.xml"); },
+                    "ok unnamed people 2 sets 0\n"
+                    "MapItems.xml: the atlas file holds no member of that name, but holds \"Map?b????.xml\": its "
+                    "directory is damaged\n"},
+        // An archive of atlas members only lacks one: an atlas saved without marker sets.
+        HostileCase{"AnAtlasWithoutMarkerSets",
+                    [](const Members& good) {
+                        return HandMadeZip({DeflatedMember("Config.xml", good.at("Config.xml")),
+                                            DeflatedMember("GenDB.xml", good.at("GenDB.xml")),
+                                            DeflatedMember("Globe.xml", good.at("Globe.xml"))});
+                    },
+                    "ok named people 2 sets 0\n"},
+        // A set one marker past the limit is refused before a marker is made. (Stored, as this
+        // program stores a member that deflate packs as tightly as these markers.)
+        HostileCase{"ASetOfTooManyMarkers",
+                    [](const Members& good) {
+                        return Atlas(good, {{"MapItems.xml", fixtures::StoredMember(
+                                                                 "MapItems.xml", OneSetOfEmptyMarkers(2'000'001))}});
+                    },
+                    "ok unnamed people 2 sets 0\n"
+                    "MapItems.xml: The marker set \"Many\" holds more than 2000000 markers, more than a marker set "
+                    "can hold\n"},
+        // Numbers that are none, or beyond their type: read as their defaults, each counted, and the
+        // atlas keeps its name.
+        HostileCase{"MarkerNumbersThatAreNotNumbers",
+                    [](const Members& good) {
+                        const std::string items =
+                            "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<root><mapitems><mapitem>Trip"
+                            "<itemtype>place</itemtype><symbol><size>99999999999999999999999</size></symbol>"
+                            "<places><place><label>York</label><latitude>NaN</latitude><longitude>1e309</longitude>"
+                            "</place><place><label>Leeds</label><latitude>53.8</latitude><longitude>-1.55"
+                            "</longitude><visible>perhaps</visible></place></places></mapitem></mapitems></root>\n";
+                        return Atlas(good, {{"MapItems.xml", DeflatedMember("MapItems.xml", items)}});
+                    },
+                    "ok named people 2 sets 1\n"
+                    "warning: MapItems.xml: 4 values could not be read and were read as their defaults, the first: "
+                    "\"99999999999999999999999\" in <size>\n"},
+        HostileCase{"AnAtlasOptionThatIsNotANumber",
+                    [](const Members& good) {
+                        const std::string globe =
+                            "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<root><globe><xrotation>inf"
+                            "</xrotation></globe><options><label-font-size>NaN</label-font-size><single-land-color>"
+                            "</single-land-color></options></root>\n";
+                        return Atlas(good, {{"Globe.xml", DeflatedMember("Globe.xml", globe)}});
+                    },
+                    "ok named people 2 sets 1\n"
+                    "warning: Globe.xml: 3 values could not be read and were read as their defaults, the first: "
+                    "\"inf\" in <xrotation>\n"},
         // One value in the genealogy that is no number: the rest opens, and so does a save.
         HostileCase{"ALatitudeThatIsNotANumber",
                     [](const Members& good) {
