@@ -8,6 +8,7 @@
 #include "publisher/core/dtp_picture_shapes.h"
 #include "publisher/core/dtp_shape_registry.h"
 #include "publisher/core/dtp_values.h"
+#include "publisher/core/svg_references.h"
 
 namespace orvane::publisher {
 namespace {
@@ -164,8 +165,23 @@ private:
                                        " is not a PNG of at most 268435456 pixels and was left out.");
             return false;
         }
-        if (metafile != nullptr)
-            metafile->SetSvg(std::string(bytes->begin(), bytes->end()));
+        if (metafile != nullptr && !bytes->empty()) {
+            // A drawing that names files outside it would draw them (or wait on them) whenever
+            // the page is drawn: only what it holds itself is kept.
+            TSelfContainedSvg kept =
+                KeepSvgSelfContained(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+            if (!kept.Readable) {
+                result_.Warnings.push_back("A picture of a " + std::string(shape.ClassName()) +
+                                           " is not a readable SVG drawing and was left out.");
+                return false;
+            }
+            if (kept.Removed > 0)
+                result_.Warnings.push_back("A picture of a " + std::string(shape.ClassName()) + " referred to " +
+                                           std::to_string(kept.Removed) +
+                                           (kept.Removed == 1 ? " file" : " files") +
+                                           " outside it; the references were taken out.");
+            metafile->SetSvg(std::move(kept.Svg));
+        }
         return true;
     }
 

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <ostream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "publisher/core/dtp_file.h"
 #include "publisher/core/dtp_picture_shapes.h"
 #include "publisher/core/dtp_polygon_shape.h"
 #include "publisher/core/metafile_convert.h"
@@ -66,6 +70,39 @@ TEST_F(PageOutputTest, PageImageIsTwentyPixelsPerMillimetreWithShapesInPlace)
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
             ASSERT_FALSE(IsHandleColor(image.pixel(x, y))) << x << "," << y;
+}
+
+// A drawing stored in a page that names a local picture, which would paint the page red, and a
+// pipe, which would hold the export up for ever: the page draws from the drawing's own bytes only.
+TEST(StoredDrawingTest, ExportsWithoutReadingTheFilesItNames)
+{
+    QTemporaryDir folder;
+    const QString red = folder.filePath(QStringLiteral("red.png"));
+    QImage redPicture(10, 10, QImage::Format_RGB32);
+    redPicture.fill(Qt::red);
+    ASSERT_TRUE(redPicture.save(red, "PNG"));
+    const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" "
+        "height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#00f\"/><image width=\"10\" height=\"10\" xlink:href=\"" +
+        pipe.toStdString() + "\"/><image width=\"10\" height=\"10\" xlink:href=\"" + red.toStdString() + "\"/></svg>";
+    TdtpDocument written;
+    written.CurrentPage().SetSize(20, 20);
+    auto& shape = static_cast<TdtpExposedMetafile&>(written.AddShape(std::make_unique<TdtpExposedMetafile>()));
+    ASSERT_TRUE(shape.SetSvg(svg));
+    shape.SetBounds({0, 0, 20, 20});
+
+    TdtpDocument page;
+    const TdtpReadResult read = ReadDocument(page, WriteDocument(written));
+    ASSERT_TRUE(read.Ok()) << read.Error;
+    EXPECT_EQ(read.Warnings.size(), 1u);
+    // Were the pipe opened, the export would wait here: the alarm ends the test instead.
+    ::alarm(60);
+    const QImage image = RenderPageImage(page, page.CurrentPage());
+    ::alarm(0);
+    const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+    EXPECT_EQ(middle & 0xFFFFFF, 0x0000FFu) << "the drawing showed a file it named";
 }
 
 struct FormatCase {
