@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <system_error>
+
+#include "engine/core/base/file_replacement.h"
 
 namespace orvane::publisher {
 
@@ -19,6 +22,8 @@ TdtpReadResult LoadDocumentFile(TdtpDocument& document, const QString& fileName)
                        std::to_string(kMaxFileBytes >> 20) + " MiB.";
         return result;
     }
+    // What a save of this file that was killed left beside it goes now.
+    engine::RemoveStaleReplacements(QFile::encodeName(fileName).toStdString());
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         result.Error = "Cannot open " + fileName.toStdString() + ": " + file.errorString().toStdString();
@@ -30,11 +35,20 @@ TdtpReadResult LoadDocumentFile(TdtpDocument& document, const QString& fileName)
 
 QString SaveDocumentFile(TdtpDocument& document, const QString& fileName)
 {
+    return SaveDocumentFile(document, std::filesystem::path(QFile::encodeName(fileName).toStdString()));
+}
+
+QString SaveDocumentFile(TdtpDocument& document, const std::filesystem::path& fileName)
+{
     const std::string text = WriteDocument(document);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit())
-        return QStringLiteral("Cannot save %1: %2").arg(fileName, file.errorString());
+    try {
+        engine::ReplaceFileWithBytes(fileName, text);
+    } catch (const std::system_error& error) {
+        // The cause as the system words it, after the file's name the error starts with.
+        return QStringLiteral("Cannot save %1: %2")
+            .arg(QFile::decodeName(QByteArray::fromStdString(fileName.string())),
+                 QString::fromStdString(error.code().message()));
+    }
     document.SetModified(false);
     return {};
 }

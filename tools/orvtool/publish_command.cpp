@@ -186,7 +186,7 @@ int Publish(const orvtool::Invocation& call)
             call.err << "orvtool publish: " << error.toStdString() << "\n";
             return 1;
         }
-        const QString saved = publisher::SaveDocumentFile(document, QString::fromStdString(arguments.out));
+        const QString saved = publisher::SaveDocumentFile(document, std::filesystem::path(arguments.out));
         if (!saved.isEmpty()) {
             call.err << "orvtool publish: " << saved.toStdString() << "\n";
             return 1;

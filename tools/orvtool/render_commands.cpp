@@ -7,6 +7,8 @@
 #include "number_arguments.h"
 #include "projection_names.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -28,6 +30,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "atlas/core/document/atlas_view.h"
@@ -38,6 +42,7 @@
 #include "atlas/core/options/atlas_options.h"
 #include "atlas/qt/map/ov_renderer.h"
 #include "engine/core/base/exception.h"
+#include "engine/core/base/file_replacement.h"
 #include "engine/core/basemap/base_map_layers.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe.h"
@@ -628,8 +633,18 @@ bool SavePicture(const Invocation& call, TGGlobe& globe, const std::string& out)
     globe.Redraw();
     globe.Paint();
     auto& renderer = static_cast<TGQtRenderer&>(globe.Renderer());
-    if (!renderer.Image().save(QString::fromStdString(out), "PNG")) {
-        call.err << "orvtool render: cannot write " << out << "\n";
+    // Encoded in memory and written as every other file is replaced: a full disk keeps the old
+    // picture whole, and the name is the file system's own bytes.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !renderer.Image().save(&buffer, "PNG")) {
+        call.err << "orvtool render: cannot write " << out << ": the picture cannot be encoded\n";
+        return false;
+    }
+    try {
+        orvane::engine::ReplaceFileWithBytes(out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    } catch (const std::system_error& error) {
+        call.err << "orvtool render: " << error.what() << "\n";
         return false;
     }
     call.out << out << "\n";
