@@ -50,6 +50,20 @@ std::string ErrorText(int code)
 
 std::string ArchiveErrorText(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
 
+// Why a file that is there could not be opened as an archive. libzip's words for a directory it
+// cannot follow ("No such file", "Zip archive inconsistent") describe its own steps, not the file.
+std::string OpenErrorText(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOENT:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_MULTIDISK:
+        return "its directory is damaged";
+    default:
+        return ErrorText(code);
+    }
+}
+
 ArchiveHandle OpenFile(const std::filesystem::path& fileName, std::uint64_t& size)
 {
     // libzip takes an empty file for an empty archive; an atlas file is never empty.
@@ -62,7 +76,7 @@ ArchiveHandle OpenFile(const std::filesystem::path& fileName, std::uint64_t& siz
     int code = 0;
     zip_t* archive = zip_open(fileName.c_str(), ZIP_RDONLY, &code);
     if (archive == nullptr)
-        throw EAtlasArchiveError("not a readable archive: " + ErrorText(code));
+        throw EAtlasArchiveError("not a readable archive: " + (sizeError ? ErrorText(code) : OpenErrorText(code)));
     return ArchiveHandle(archive);
 }
 
@@ -80,7 +94,7 @@ ArchiveHandle OpenBytes(std::string_view bytes)
     }
     zip_t* archive = zip_open_from_source(source.get(), ZIP_RDONLY, &error);
     if (archive == nullptr) {
-        const std::string text = zip_error_strerror(&error);
+        const std::string text = OpenErrorText(zip_error_code_zip(&error));
         zip_error_fini(&error);
         throw EAtlasArchiveError("not a readable archive: " + text);
     }
@@ -368,7 +382,9 @@ ReadResult ReadMember(zip_t* archive, std::size_t index, const TArchiveEntry& en
     CheckMember(entry);
     FileHandle file(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
     if (!file)
-        throw EUnreadableMember("the member is damaged: " + ArchiveErrorText(archive));
+        throw EUnreadableMember(zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_INVAL
+                                    ? std::string("the member is damaged: its directory entry is inconsistent")
+                                    : "the member is damaged: " + ArchiveErrorText(archive));
     if (UnpacksInOneCall(entry, budget))
         return UnpackInOneCall(file.get(), entry, budget);
     // Otherwise the member is unpacked as a stream, which stops at the first piece past a limit.

@@ -484,6 +484,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OpenCase{"NotAZip", [](Members&) { return std::string("GenDB.xml is not in here"); }, kUnableToOpen},
         OpenCase{"Empty", [](Members&) { return std::string(); }, kUnableToOpen},
+        // The directory's offset beyond the file: libzip cannot follow it, and says so in words of
+        // its own ("No such file", "Zip archive inconsistent") that the message does not repeat.
+        OpenCase{"DamagedDirectory",
+                 [](Members& m) {
+                     std::string whole = Without(m, "");
+                     const std::size_t end = whole.rfind("PK\x05\x06");
+                     whole.replace(end + 16, 4, "\xFF\xFF\xFF\x7F");
+                     return whole;
+                 },
+                 Outcome{false, {"Unable to open {file} (not a readable archive: its directory is damaged)"}, false, 0,
+                         0}},
         OpenCase{"Truncated",
                  [](Members& m) {
                      const std::string whole = Without(m, "");
