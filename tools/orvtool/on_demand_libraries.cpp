@@ -100,6 +100,7 @@ void* LibraryFunction(OnDemandLibrary& library, const char* name)
 
 ORVTOOL_ON_DEMAND(zipLibrary, int, zip_close, (zip_t* archive), (archive))
 ORVTOOL_ON_DEMAND(zipLibrary, void, zip_discard, (zip_t* archive), (archive))
+ORVTOOL_ON_DEMAND(zipLibrary, int, zip_error_code_zip, (const zip_error_t* error), (error))
 ORVTOOL_ON_DEMAND(zipLibrary, void, zip_error_fini, (zip_error_t* error), (error))
 ORVTOOL_ON_DEMAND(zipLibrary, void, zip_error_init, (zip_error_t* error), (error))
 ORVTOOL_ON_DEMAND(zipLibrary, void, zip_error_init_with_code, (zip_error_t* error, int code), (error, code))
