@@ -83,7 +83,7 @@ void TOVSymbolPresenter::RenderTitle(engine::IGMapPoint& object, engine::TGRende
     if (!marker_ || !labels)
         return;
     const std::span<const TMarkerSymbolEvent> lines = symbol->Events();
-    const std::span<const std::uint8_t> shown = symbol->ShownLines();
+    const TMarkerSymbol::TShownLines shown = symbol->ShownLines();
     int queued = 0;
     for (auto line = lines.begin(); line != lines.end();) {
         if (!shown[static_cast<std::size_t>(line - lines.begin())]) {

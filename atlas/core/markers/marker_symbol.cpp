@@ -158,26 +158,18 @@ void TMarkerSymbol::AddEvents(std::vector<TMarkerSymbolEvent> lines)
     SetLines(std::move(lines));
 }
 
+bool TMarkerSymbol::ShowsEverything() const
+{
+    const TOVMarker* marker = Marker();
+    if (!marker)
+        return true;
+    const TOVMapItemList& list = marker->Owner();
+    return list.FilterMinYear == kOpenMinYear || list.FilterMaxYear == kOpenMaxYear;
+}
+
 void TMarkerSymbol::UpdateShown() const
 {
-    const std::span<const TMarkerSymbolEvent> lines = Events();
-    const auto setShown = [this](std::size_t at, bool shown) {
-        if (lineState_ == LineState::Many)
-            many_->Shown[at] = shown ? 1 : 0;
-        else
-            oneShown_ = shown ? 1 : 0;
-    };
-    if (lineState_ == LineState::Many)
-        many_->Shown.resize(lines.size());
     const TOVMarker* marker = Marker();
-    if (!marker) {
-        // A symbol of no set shows with all its lines.
-        shownFor_ = 0;
-        hidden_ = false;
-        for (std::size_t at = 0; at < lines.size(); ++at)
-            setShown(at, true);
-        return;
-    }
     const TOVMapItemList& list = marker->Owner();
     const TMarkerWindow window{list.FilterMinYear, list.FilterMaxYear, MarkerPreferences().TimeShowNoDates,
                                marker->MinYear(), marker->MaxYear()};
@@ -185,33 +177,39 @@ void TMarkerSymbol::UpdateShown() const
     if (generation != 0 && generation == shownFor_)
         return;
     shownFor_ = generation;
+    const std::span<const TMarkerSymbolEvent> lines = Events();
+    if (lineState_ == LineState::Many)
+        many_->Shown.resize(lines.size());
     bool anyShown = false;
     for (std::size_t at = 0; at < lines.size(); ++at) {
         const bool shown = marker->YearsShown(lines[at].MinYear, lines[at].MaxYear);
-        setShown(at, shown);
+        if (lineState_ == LineState::Many)
+            many_->Shown[at] = shown ? 1 : 0;
+        else
+            oneShown_ = shown ? 1 : 0;
         anyShown = anyShown || shown;
     }
-    if (list.FilterMinYear == kOpenMinYear || list.FilterMaxYear == kOpenMaxYear)
-        hidden_ = false;
-    else if (list.FilterMaxYear < marker->MinYear() || marker->MaxYear() < list.FilterMinYear)
+    if (list.FilterMaxYear < marker->MinYear() || marker->MaxYear() < list.FilterMinYear)
         hidden_ = true;
     else
         hidden_ = HasLineList() && !anyShown;
 }
 
-std::span<const std::uint8_t> TMarkerSymbol::ShownLines() const
+TMarkerSymbol::TShownLines TMarkerSymbol::ShownLines() const
 {
+    if (ShowsEverything())
+        return TShownLines({});
     UpdateShown();
     switch (lineState_) {
     case LineState::One:
-        return {&oneShown_, 1};
+        return TShownLines({&oneShown_, 1});
     case LineState::Many:
-        return many_->Shown;
+        return TShownLines(many_->Shown);
     case LineState::None:
     case LineState::Empty:
         break;
     }
-    return {};
+    return TShownLines({});
 }
 
 std::string TMarkerSymbol::GetHint() const
@@ -222,7 +220,7 @@ std::string TMarkerSymbol::GetHint() const
     const std::string* last = nullptr;
     int shown = 0;
     const std::span<const TMarkerSymbolEvent> lines = Events();
-    const std::span<const std::uint8_t> passes = ShownLines();
+    const TShownLines passes = ShownLines();
     for (std::size_t at = 0; at < lines.size(); ++at) {
         const TMarkerSymbolEvent& line = lines[at];
         if (!passes[at])
@@ -243,6 +241,8 @@ std::string TMarkerSymbol::GetHint() const
 
 bool TMarkerSymbol::GetHidden() const
 {
+    if (ShowsEverything())
+        return false;
     UpdateShown();
     return hidden_;
 }

@@ -85,8 +85,17 @@ public:
     // Hidden in a window that misses the set's span, or one that none of its lines pass (a
     // symbol without a line list shows).
     bool GetHidden() const override;
-    // For each line of Events(), whether it passes the set's time window (non-zero).
-    std::span<const std::uint8_t> ShownLines() const;
+    // For each line of Events(), whether it passes the set's time window.
+    class TShownLines {
+    public:
+        bool operator[](std::size_t at) const { return flags_.empty() || flags_[at] != 0; }
+
+    private:
+        friend class TMarkerSymbol;
+        explicit TShownLines(std::span<const std::uint8_t> flags) : flags_(flags) {}
+        std::span<const std::uint8_t> flags_;  // empty while every line passes
+    };
+    TShownLines ShownLines() const;
     // A 1 x 1 rectangle at the centroid.
     engine::TGMER GetMER() override;
     std::string GetClassName() const override { return kClassName; }
@@ -101,9 +110,14 @@ private:
         std::vector<std::uint8_t> Shown;
     };
 
+    // Whether every line shows and the symbol is not hidden, as while no window is set (or for a
+    // symbol of no set): nothing needs working out then, and what was worked out for the last
+    // window stays, so that setting and clearing the window does not go over every line twice.
+    bool ShowsEverything() const;
     // Works out, when the window, the choice about undated events, the set's span or the lines
     // changed since the last time, which lines pass the window and whether the symbol is hidden.
-    // A map draws every symbol frame after frame while these rarely change.
+    // A map draws every symbol frame after frame while these rarely change. Only while
+    // ShowsEverything is false.
     void UpdateShown() const;
     // The lines changed: what passes the window is worked out again when next asked.
     void LinesChanged() { shownFor_ = 0; }

@@ -211,6 +211,13 @@ TEST_F(MarkerObjects, WhatASymbolShowsFollowsEachChangeOfWindowLinesAndUndatedCh
     expect(false, "Farm\nKiln", {"Farm", "Kiln"}, "undated events hidden again");
     Window(kOpenMinYear, kOpenMaxYear);
     expect(false, "Barn\nFarm\nKiln\nMill", {"Barn", "Farm", "Kiln", "Mill"}, "no window");
+    Window(1900, 1950);
+    expect(false, "Farm\nKiln", {"Farm", "Kiln"}, "the same window again");
+    Window(kOpenMinYear, kOpenMaxYear);
+    symbol->AddEvent("Weir", 1940, 1940);
+    expect(false, "Barn\nFarm\nKiln\nMill\nWeir", {"Barn", "Farm", "Kiln", "Mill", "Weir"}, "a line added, no window");
+    Window(1900, 1950);
+    expect(false, "Farm\nKiln\nWeir", {"Farm", "Kiln", "Weir"}, "back to the window with the new line");
 }
 
 TEST_F(MarkerObjects, ConnectorRectanglesTakeTheNarrowerWayRoundTheGlobe)
