@@ -1,5 +1,7 @@
 #include "atlas/core/labels/label_placement.h"
 
+#include "atlas/core/labels/cover_mask.h"
+
 #include <algorithm>
 #include <memory>
 #include <tuple>
@@ -18,20 +20,27 @@ bool RectDescending(const TRect& a, const TRect& b)
 
 // A uniform grid of square screen cells over the area; each cell lists the items whose
 // rectangles reach into it. Rectangles are clipped to the area: what lies outside it never meets
-// a rectangle inside it, and only rectangles inside the area are ever looked up.
+// a rectangle inside it, and only rectangles inside the area are ever looked up. The cells keep
+// their room from one Reset to the next.
 class CellGrid {
 public:
     static constexpr int kCell = 64;
 
-    CellGrid(int width, int height)
-        : columns_(std::max(1, (width + kCell - 1) / kCell)),
-          rows_(std::max(1, (height + kCell - 1) / kCell)),
-          cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_))
+    void Reset(int width, int height)
     {
+        columns_ = std::max(1, (width + kCell - 1) / kCell);
+        rows_ = std::max(1, (height + kCell - 1) / kCell);
+        cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
+        for (std::vector<std::uint32_t>& cell : cells_)
+            cell.clear();
+        used_ = false;
     }
+    // Whether anything was inserted since the last Reset.
+    bool Used() const { return used_; }
 
     void Insert(std::uint32_t item, const TRect& rect)
     {
+        used_ = true;
         ForCells(rect, [&](std::vector<std::uint32_t>& cell) { cell.push_back(item); });
     }
 
@@ -81,9 +90,10 @@ private:
                              static_cast<std::size_t>(column)]);
     }
 
-    int columns_;
-    int rows_;
-    std::vector<std::vector<std::uint32_t>> cells_;
+    int columns_ = 1;
+    int rows_ = 1;
+    std::vector<std::vector<std::uint32_t>> cells_{1};
+    bool used_ = false;
 };
 
 }  // namespace
@@ -184,61 +194,91 @@ std::array<TRect, 4> PositionsAroundSymbol(const TOVLabelData& label, int gap)
     }};
 }
 
-void PlaceLabels(std::vector<TOVLabelLayer>& layers, const std::vector<TRect>& symbolRects, int width, int height,
-                 int gap)
+// What a placement works with, kept from one to the next so that a frame allocates nothing
+// once the arrays have grown.
+struct TOVLabelPlacer::Workspace {
+    // Every label by its position in the order of placement, and its layer.
+    std::vector<TOVLabelData*> Labels;
+    std::vector<std::uint32_t> LayerOf;
+    // Whether the label's measured rectangle meets the measured rectangle of a later label.
+    std::vector<std::uint8_t> MeetsLater;
+    TOVCoverMask Symbols;
+    TOVCoverMask Later;
+    // Labels not hidden, of every layer, at their current rectangles; hidden labels in a grid of
+    // their layer's, since they block only the labels of other layers.
+    CellGrid Shown;
+    std::vector<CellGrid> Hidden;
+};
+
+TOVLabelPlacer::TOVLabelPlacer() : work_(std::make_unique<Workspace>()) {}
+
+TOVLabelPlacer::~TOVLabelPlacer() = default;
+
+void TOVLabelPlacer::Place(std::vector<TOVLabelLayer>& layers, const std::vector<TRect>& symbolRects, int width,
+                           int height, int gap)
 {
-    // Every label by its position in the order of placement.
-    std::vector<TOVLabelData*> labels;
-    std::vector<std::uint32_t> layerOf;
+    Workspace& work = *work_;
+    std::vector<TOVLabelData*>& labels = work.Labels;
+    labels.clear();
+    work.LayerOf.clear();
     for (std::size_t layer = 0; layer < layers.size(); ++layer)
         for (TOVLabelData& label : layers[layer].Labels) {
             label.Placement = lpMeasured;
             labels.push_back(&label);
-            layerOf.push_back(static_cast<std::uint32_t>(layer));
+            work.LayerOf.push_back(static_cast<std::uint32_t>(layer));
         }
-    // Labels not hidden, of every layer; hidden labels in a grid of their layer's, since they
-    // block only the labels of other layers. Dense maps hide most labels: they then stay out of
-    // the way of the searches that do not count them.
-    CellGrid shown(width, height);
-    std::vector<std::unique_ptr<CellGrid>> hidden(layers.size());
-    CellGrid symbols(width, height);
-    for (std::uint32_t item = 0; item < labels.size(); ++item)
+    const auto count = static_cast<std::uint32_t>(labels.size());
+
+    // The squares of the symbols and the labels yet to come never move while labels are placed:
+    // masks of their pixels answer for them, exactly and at once, whatever their number. A dense
+    // map hides most labels, nearly all of them for a symbol in the way, so the searches among
+    // the labels that do move are left for the few that get past the masks.
+    work.Symbols.Reset(width, height);
+    for (const TRect& symbol : symbolRects)
+        work.Symbols.Add(symbol);
+    work.Later.Reset(width, height);
+    work.MeetsLater.assign(count, 0);
+    for (std::uint32_t item = count; item-- > 0;) {
+        const TRect& rect = labels[item]->Rect;
+        if (RectInsideArea(rect, width, height))
+            work.MeetsLater[item] = work.Later.Meets(rect) ? 1 : 0;
+        work.Later.Add(rect);
+    }
+    CellGrid& shown = work.Shown;
+    shown.Reset(width, height);
+    for (std::uint32_t item = 0; item < count; ++item)
         shown.Insert(item, labels[item]->Rect);
-    for (std::uint32_t item = 0; item < symbolRects.size(); ++item)
-        symbols.Insert(item, symbolRects[item]);
+    work.Hidden.resize(layers.size());
+    for (CellGrid& grid : work.Hidden)
+        grid.Reset(width, height);
+
     const auto labelRect = [&](std::uint32_t item) -> const TRect& { return labels[item]->Rect; };
-    const auto symbolRect = [&](std::uint32_t item) -> const TRect& { return symbolRects[item]; };
     const auto any = [](std::uint32_t) { return true; };
     const auto hide = [&](std::uint32_t item) {
         TOVLabelData& label = *labels[item];
         label.Placement = lpHidden;
         shown.Remove(item, label.Rect);
-        std::unique_ptr<CellGrid>& grid = hidden[layerOf[item]];
-        if (!grid)
-            grid = std::make_unique<CellGrid>(width, height);
-        grid->Insert(item, label.Rect);
+        work.Hidden[work.LayerOf[item]].Insert(item, label.Rect);
     };
 
-    for (std::uint32_t current = 0; current < labels.size(); ++current) {
+    for (std::uint32_t current = 0; current < count; ++current) {
         TOVLabelData& label = *labels[current];
-        const bool overlapsLater =
-            !RectInsideArea(label.Rect, width, height) ||
-            shown.AnyMeets(label.Rect, labelRect, [current](std::uint32_t item) { return item > current; }) ||
-            symbols.AnyMeets(label.Rect, symbolRect, any);
+        const bool overlapsLater = !RectInsideArea(label.Rect, width, height) || work.Symbols.Meets(label.Rect) ||
+                                   work.MeetsLater[current];
         if (!overlapsLater)
             continue;
-        const std::uint32_t layer = layerOf[current];
+        const std::uint32_t layer = work.LayerOf[current];
         if (!layers[layer].IsSymbolLayer) {
             hide(current);
             continue;
         }
         const auto blocked = [&](const TRect& candidate) {
-            if (!RectInsideArea(candidate, width, height) ||
-                shown.AnyMeets(candidate, labelRect, [current](std::uint32_t item) { return item != current; }) ||
-                symbols.AnyMeets(candidate, symbolRect, any))
+            if (!RectInsideArea(candidate, width, height) || work.Symbols.Meets(candidate) ||
+                shown.AnyMeets(candidate, labelRect, [current](std::uint32_t item) { return item != current; }))
                 return true;
-            for (std::size_t other = 0; other < hidden.size(); ++other)
-                if (other != layer && hidden[other] && hidden[other]->AnyMeets(candidate, labelRect, any))
+            for (std::size_t other = 0; other < work.Hidden.size(); ++other)
+                if (other != layer && work.Hidden[other].Used() &&
+                    work.Hidden[other].AnyMeets(candidate, labelRect, any))
                     return true;
             return false;
         };
@@ -253,6 +293,12 @@ void PlaceLabels(std::vector<TOVLabelLayer>& layers, const std::vector<TRect>& s
         shown.Insert(current, label.Rect);
         label.Placement = static_cast<std::uint8_t>(lpUpperLeft + (free - positions.begin()));
     }
+}
+
+void PlaceLabels(std::vector<TOVLabelLayer>& layers, const std::vector<TRect>& symbolRects, int width, int height,
+                 int gap)
+{
+    TOVLabelPlacer().Place(layers, symbolRects, width, height, gap);
 }
 
 }  // namespace orvane::atlas

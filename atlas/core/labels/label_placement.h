@@ -9,11 +9,14 @@
 // positions around its symbol (upper-left, upper-right, lower-left, lower-right) and is hidden
 // when all are blocked. Rectangles that only touch do not collide.
 //
-// The collision tests are those of plain pairwise intersection; a uniform grid of screen cells
-// only narrows down which pairs are looked at, so the result is the pairwise one.
+// The collision tests are those of plain pairwise intersection; masks of the pixels of the
+// rectangles that never move during a placement (symbols, and labels not yet placed) and a
+// uniform grid of screen cells for the others only narrow down which pairs are looked at, so
+// the result is the pairwise one.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +87,23 @@ std::array<engine::TRect, 4> PositionsAroundSymbol(const TOVLabelData& label, in
 
 // Places every label of every layer, in order, in an area of width x height pixels: sets each
 // label's Placement and, for a moved label, its Rect. The labels come as measured.
+class TOVLabelPlacer {
+public:
+    TOVLabelPlacer();
+    ~TOVLabelPlacer();
+    TOVLabelPlacer(const TOVLabelPlacer&) = delete;
+    TOVLabelPlacer& operator=(const TOVLabelPlacer&) = delete;
+
+    void Place(std::vector<TOVLabelLayer>& layers, const std::vector<engine::TRect>& symbolRects, int width,
+               int height, int gap);
+
+private:
+    // Its working memory, kept from one placement to the next.
+    struct Workspace;
+    std::unique_ptr<Workspace> work_;
+};
+
+// The same, once.
 void PlaceLabels(std::vector<TOVLabelLayer>& layers, const std::vector<engine::TRect>& symbolRects, int width,
                  int height, int gap);
 

@@ -160,7 +160,7 @@ void TOVLabelRenderer::RenderTitles()
         return;
     engine::TGRenderer& renderer = context->Renderer();
     PrepareLabels(layers_, symbolRects_);
-    PlaceLabels(layers_, symbolRects_, renderer.Width(), renderer.Height(), ScaledPixels(4, Scale()));
+    placer_.Place(layers_, symbolRects_, renderer.Width(), renderer.Height(), ScaledPixels(4, Scale()));
     // Labels of one colour and face go to the painter together; the order of colours stays.
     renderer.BeginTextBatch();
     const engine::TGScopeExit endBatch([&renderer] { renderer.EndTextBatch(); });

@@ -57,6 +57,7 @@ private:
     // Emptied label arrays of earlier renders, kept with their room.
     engine::TGSpareTitleArrays<TOVLabelData> spareLabels_;
     std::vector<engine::TRect> symbolRects_;
+    TOVLabelPlacer placer_;
     // The print scale, read at the start of each layer.
     float scale_ = 1.0f;
 };

@@ -1,8 +1,10 @@
+#include "atlas/core/labels/cover_mask.h"
 #include "atlas/core/labels/label_placement.h"
 #include "atlas/core/labels/ov_label_renderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -94,7 +96,8 @@ std::vector<TOVLabelLayer> RandomLayers(std::mt19937& random, std::vector<TRect>
     std::vector<TOVLabelLayer> layers(4);
     for (std::size_t layer = 0; layer < layers.size(); ++layer) {
         layers[layer].IsSymbolLayer = layer % 2 == 1;
-        const int count = 20 + static_cast<int>(random() % 120);
+        // Some cases crowd hundreds of labels into a small area, as a dense map does.
+        const int count = 20 + static_cast<int>(random() % (layer == 1 && random() % 3 == 0 ? 600 : 120));
         for (int i = 0; i < count; ++i) {
             TOVLabelData label;
             label.AnchorX = static_cast<int>(random() % static_cast<unsigned>(width + 40)) - 20;
@@ -113,10 +116,10 @@ std::vector<TOVLabelLayer> RandomLayers(std::mt19937& random, std::vector<TRect>
     return layers;
 }
 
-TEST(LabelPlacement, TheGridPlacesExactlyAsPairwiseTestsDo)
+TEST(LabelPlacement, TheMasksAndTheGridPlaceExactlyAsPairwiseTestsDo)
 {
     int moved = 0, hidden = 0;
-    for (unsigned seed = 1; seed <= 24; ++seed) {
+    for (unsigned seed = 1; seed <= 32; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         const int width = 200 + static_cast<int>(random() % 500);
@@ -139,6 +142,44 @@ TEST(LabelPlacement, TheGridPlacesExactlyAsPairwiseTestsDo)
     // The cases reach every branch.
     EXPECT_GT(moved, 100);
     EXPECT_GT(hidden, 100);
+}
+
+TEST(LabelPlacement, ACoverMaskMeetsWhatPairwiseIntersectionMeets)
+{
+    std::mt19937 random(3);
+    const auto coordinate = [&random](int size) { return static_cast<int>(random() % static_cast<unsigned>(size + 80)) - 40; };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        // Widths about the 64 pixels of a word of the mask.
+        const int width = 1 + static_cast<int>(random() % 300);
+        const int height = 1 + static_cast<int>(random() % 60);
+        TOVCoverMask mask;
+        mask.Reset(width + 17, height + 5);  // another size before: Reset forgets it
+        mask.Add({0, 0, width + 17, height + 5});
+        mask.Reset(width, height);
+        std::vector<TRect> added;
+        const int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            TRect rect{coordinate(width), coordinate(height), 0, 0};
+            rect.Right = rect.Left + static_cast<int>(random() % 140) - 5;  // some empty or inverted
+            rect.Bottom = rect.Top + static_cast<int>(random() % 20) - 2;
+            mask.Add(rect);
+            added.push_back(rect);
+        }
+        for (int query = 0; query < 200; ++query) {
+            TRect rect{coordinate(width), coordinate(height), 0, 0};
+            rect.Right = rect.Left + static_cast<int>(random() % 140) - 5;
+            rect.Bottom = rect.Top + static_cast<int>(random() % 20) - 2;
+            // Only what lies inside the area is kept.
+            const TRect inside{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, width),
+                               std::min(rect.Bottom, height)};
+            bool expected = false;
+            for (const TRect& other : added)
+                expected = expected || RectsIntersect(inside, other);
+            ASSERT_EQ(mask.Meets(rect), expected) << rect.Left << "," << rect.Top << "," << rect.Right << ","
+                                                   << rect.Bottom << " in " << width << "x" << height;
+        }
+    }
 }
 
 TEST(LabelPlacement, RectanglesThatOnlyTouchDoNotCollide)
