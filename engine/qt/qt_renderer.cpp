@@ -15,6 +15,7 @@
 #include "engine/core/render/texture_span.h"
 #include "engine/qt/qt_attributes.h"
 #include "engine/qt/qt_color.h"
+#include "engine/qt/text_picture.h"
 #include "engine/qt/thin_line.h"
 
 namespace orvane::engine {
@@ -421,38 +422,50 @@ TGTextExtent TGQtRenderer::MeasureText(std::string_view text)
     return extent;
 }
 
-bool TGQtRenderer::DrawLaidOutLine(QPainter& painter, const QRect& box, std::string_view line, const QColor& color)
+bool TGQtRenderer::LineLaysOut(std::string_view line, const QFont& font)
 {
     // Tabs, spaces at the ends, the length-variant mark and lines under or through the text take
-    // turns of the painter's own that this does not repeat.
-    const QFont& font = painter.font();
-    if (line.empty() || line.front() == ' ' || line.back() == ' ' || line.find('\t') != std::string_view::npos ||
-        line.find("\xC2\x9C") != std::string_view::npos || font.underline() || font.strikeOut() || font.overline())
-        return false;
+    // turns of the painter's own that a kept layout does not repeat.
+    return !line.empty() && line.front() != ' ' && line.back() != ' ' && line.find('\t') == std::string_view::npos &&
+           line.find("\xC2\x9C") == std::string_view::npos && !font.underline() && !font.strikeOut() &&
+           !font.overline();
+}
+
+TGQtRenderer::LaidOutLine* TGQtRenderer::LayOutLine(const QPainter& painter, const QFont& font, std::string_view line)
+{
     ChooseCacheFont(lines_, linesSerial_, linesDpi_, font, *painter.device());
     LaidOutLine* laidOut = lines_.Find(line);
-    if (!laidOut || laidOut->Direction != painter.layoutDirection()) {
-        LaidOutLine fresh;
-        fresh.Direction = painter.layoutDirection();
-        QTextLayout layout(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), font);
-        QTextOption option;
-        option.setTextDirection(fresh.Direction);
-        option.setAlignment(Qt::AlignLeft);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine textLine = layout.createLine();
-        if (textLine.isValid()) {
-            textLine.setLineWidth(0x01000000);
-            textLine.setPosition(QPointF(0, 0));
-            fresh.Width = textLine.naturalTextWidth();
-            fresh.Height = textLine.ascent() + textLine.descent();
-        }
-        layout.endLayout();
-        if (layout.lineCount() != 1)
-            return false;
-        fresh.Runs = layout.glyphRuns();
-        laidOut = &lines_.Add(line, std::move(fresh));
+    if (laidOut && laidOut->Direction == painter.layoutDirection())
+        return laidOut;
+    LaidOutLine fresh;
+    fresh.Direction = painter.layoutDirection();
+    QTextLayout layout(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), font);
+    QTextOption option;
+    option.setTextDirection(fresh.Direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    if (textLine.isValid()) {
+        textLine.setLineWidth(0x01000000);
+        textLine.setPosition(QPointF(0, 0));
+        fresh.Width = textLine.naturalTextWidth();
+        fresh.Height = textLine.ascent() + textLine.descent();
     }
+    layout.endLayout();
+    if (layout.lineCount() != 1)
+        return nullptr;
+    fresh.Runs = layout.glyphRuns();
+    return &lines_.Add(line, std::move(fresh));
+}
+
+bool TGQtRenderer::DrawLaidOutLine(QPainter& painter, const QRect& box, std::string_view line, const QColor& color)
+{
+    if (!LineLaysOut(line, painter.font()))
+        return false;
+    LaidOutLine* laidOut = LayOutLine(painter, painter.font(), line);
+    if (!laidOut)
+        return false;
     // The painter clips text that overflows its rectangle.
     const QRectF rect(box);
     const bool clipped = !rect.contains(QRectF(rect.x(), rect.y(), laidOut->Width, laidOut->Height)) &&
@@ -588,18 +601,22 @@ void TGQtRenderer::EndTextBatch()
     batch_.Painter = nullptr;
 }
 
+void TGQtRenderer::UpdateLineMetrics(const QPaintDevice& device)
+{
+    if (metricsSerial_ == fontSerial_ && metricsDpi_[0] == device.logicalDpiX() && metricsDpi_[1] == device.logicalDpiY())
+        return;
+    const QFontMetrics metrics(qfont_, &device);
+    lineHeight_ = metrics.height();
+    lineAscent_ = metrics.ascent();
+    metricsSerial_ = fontSerial_;
+    metricsDpi_[0] = device.logicalDpiX();
+    metricsDpi_[1] = device.logicalDpiY();
+}
+
 void TGQtRenderer::DrawTextLines(QPainter& painter, const QRect& box, std::string_view text, bool halo)
 {
     const std::vector<std::string_view> lines = SplitTextLines(text);
-    const QPaintDevice& device = *painter.device();
-    if (metricsSerial_ != fontSerial_ || metricsDpi_[0] != device.logicalDpiX() || metricsDpi_[1] != device.logicalDpiY()) {
-        const QFontMetrics metrics(qfont_, &device);
-        lineHeight_ = metrics.height();
-        lineAscent_ = metrics.ascent();
-        metricsSerial_ = fontSerial_;
-        metricsDpi_[0] = device.logicalDpiX();
-        metricsDpi_[1] = device.logicalDpiY();
-    }
+    UpdateLineMetrics(*painter.device());
     const int lineHeight = lineHeight_;
     const QColor textColor = ToQColor(Font().Color());
     if (halo) {
@@ -660,6 +677,103 @@ void TGQtRenderer::TextOut(const TRect& rect, std::string_view text)
         DrawTextBox({box.left(), box.top(), box.left() + box.width(), box.top() + box.height()});
     DrawTextLines(painter, box, text, halo);
     painter.restore();
+}
+
+// --- text written from pictures -------------------------------------------------------------
+
+void TGQtRenderer::TextOutWithCopies(const TRect& rect, std::string_view text, std::span<const TPoint> offsets,
+                                     TColor copyColor)
+{
+    const TGWideVectorStateGuard cleanVectorState;
+    if (DrawTextPicture(rect, text, offsets, copyColor))
+        return;
+    TGFont& font = Font();
+    const TGFontStyles style = font.Style();
+    const TColor color = font.Color();
+    font.SetStyle(static_cast<TGFontStyles>(style & ~FontStyleBit(gfsHalo)));
+    font.SetColor(copyColor);
+    for (const TPoint& offset : offsets)
+        TGQtRenderer::TextOut(
+            {rect.Left + offset.X, rect.Top + offset.Y, rect.Right + offset.X, rect.Bottom + offset.Y}, text);
+    font.SetColor(color);
+    TGQtRenderer::TextOut(rect, text);
+    font.SetStyle(style);
+}
+
+bool TGQtRenderer::DrawTextPicture(const TRect& rect, std::string_view text, std::span<const TPoint> offsets,
+                                   TColor copyColor)
+{
+    SelectAttributes(kSelectFont);
+    const TGFont& font = Font();
+    if (fontPixels_ < 1 || !DrawingToBuffer() || font.Angle() != 0 || HasFontStyle(font.Style(), gfsOpaque) ||
+        offsets.size() >= kMaxTextCopies || text.find_first_of("\r\n") != std::string_view::npos ||
+        !LineLaysOut(text, qfont_))
+        return false;
+    QPainter& painter = Painter();
+    if (!DrawsOnPlainImage(painter) || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QImage& image = image_.Image();
+    if (!image.isDetached() ||
+        (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const QColor copyQColor = ToQColor(copyColor);
+    const QColor textQColor = ToQColor(font.Color());
+    if (copyQColor.alpha() != 255 || textQColor.alpha() != 255)
+        return false;
+    LaidOutLine* laidOut = LayOutLine(painter, qfont_, text);
+    if (!laidOut)
+        return false;
+
+    // The drawings as TextOut makes them: each line box clipped, as the painter clips a line
+    // that overflows its box, unless that changes nothing where the box is.
+    const TRect normal = NormalizeRect(rect);
+    const QPoint origin(normal.Left, normal.Top);
+    UpdateLineMetrics(image);
+    const QRect lineBox(origin.x(), origin.y(), normal.Right - normal.Left, lineHeight_);
+    const bool fits = QRectF(lineBox).contains(QRectF(lineBox.x(), lineBox.y(), laidOut->Width, laidOut->Height));
+    TGTextPicture::Drawing drawings[kMaxTextCopies + 1];
+    const std::size_t count = offsets.size() + 1;
+    for (std::size_t at = 0; at < count; ++at) {
+        const QPoint offset = at < offsets.size() ? QPoint(offsets[at].X, offsets[at].Y) : QPoint(0, 0);
+        TGTextPicture::Drawing& drawing = drawings[at];
+        drawing.Offset = offset;
+        drawing.Color = (at < offsets.size() ? copyQColor : textQColor).rgba();
+        if (!fits && !ClipChangesNothing(painter, *laidOut, lineBox.translated(offset))) {
+            drawing.Clip = QRect(offset, lineBox.size());
+            if (drawing.Clip.isEmpty())
+                return false;
+        }
+    }
+    const std::span<const TGTextPicture::Drawing> sequence(drawings, count);
+    // As the text is drawn by itself, without the antialiasing of shapes.
+    const QPainter::RenderHints hints = painter.renderHints() & ~QPainter::RenderHints(QPainter::Antialiasing);
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+
+    ChooseCacheFont(pictures_, picturesSerial_, picturesDpi_, qfont_, image);
+    KeptPictures* kept = pictures_.Find(text);
+    if (!kept)
+        kept = &pictures_.Add(text, {});
+    auto entry = std::find_if(kept->begin(), kept->end(), [&](const KeptPicture& known) {
+        return known.Hints == hints && known.Direction == direction &&
+               std::equal(sequence.begin(), sequence.end(), known.Drawings.begin(), known.Drawings.end());
+    });
+    if (entry == kept->end()) {
+        if (kept->size() >= kPicturesPerText)
+            kept->clear();
+        KeptPicture made;
+        made.Drawings.assign(sequence.begin(), sequence.end());
+        made.Hints = hints;
+        made.Direction = direction;
+        made.Picture = TGTextPicture::Make(laidOut->Runs, sequence, hints);
+        kept->push_back(std::move(made));
+        entry = kept->end() - 1;
+    }
+    if (!entry->Picture)
+        return false;
+    // Text held back in a batch was drawn before this.
+    FlushTextBatch();
+    entry->Picture->Apply(image, origin);
+    return true;
 }
 
 }  // namespace orvane::engine

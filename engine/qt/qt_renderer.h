@@ -17,12 +17,15 @@
 #include <QList>
 #include <QRawFont>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/render/bitmap.h"
 #include "engine/core/render/renderer.h"
 #include "engine/qt/bitmap_image.h"
 #include "engine/qt/font_text_cache.h"
+#include "engine/qt/text_picture.h"
 
 namespace orvane::engine {
 
@@ -67,6 +70,15 @@ public:
                          const TGBitmap& bitmap) override;
     // Fills the viewport with copies of an image, from the top-left corner.
     void TileImage(const QImage& image);
+    // Draws the text as TextOut does at the rectangle moved by each offset, in `copyColor`, and
+    // then at the rectangle itself in the font's colour: pixel for pixel what those calls give
+    // one after the other. The font's halo style plays no part (the copies stand for it). A
+    // line of text drawn so on the renderer's own image is written from a picture kept of the
+    // whole (text_picture.h), worked out the first time.
+    void TextOutWithCopies(const TRect& rect, std::string_view text, std::span<const TPoint> offsets,
+                           TColor copyColor);
+    // At most this many copies come from a kept picture; more are drawn one by one.
+    static constexpr std::size_t kMaxTextCopies = 16;
 
 protected:
     void Realize(std::uint8_t attribute) override;
@@ -115,6 +127,19 @@ private:
     // The realised pen, and the brush unless `fill` is false (lines draw no fill).
     void ApplyPenAndBrush(QPainter& painter, bool fill = true);
     void DrawTextLines(QPainter& painter, const QRect& box, std::string_view text, bool halo);
+    // The height and ascent of a line of the realised font on the device (lineHeight_, lineAscent_).
+    void UpdateLineMetrics(const QPaintDevice& device);
+    // Whether a line can be drawn from a layout kept for it: what the painter does with tabs,
+    // spaces at the ends, the length-variant mark and lines under or through the text is not
+    // repeated.
+    static bool LineLaysOut(std::string_view line, const QFont& font);
+    // The line laid out in the font for the painter's device and direction, kept; null when it
+    // does not lay out as one line.
+    LaidOutLine* LayOutLine(const QPainter& painter, const QFont& font, std::string_view line);
+    // Writes the text and its copies (TextOutWithCopies) from a kept picture; false, having drawn
+    // nothing, when the text, the font or the painter is not one pictures stand for.
+    bool DrawTextPicture(const TRect& rect, std::string_view text, std::span<const TPoint> offsets,
+                         TColor copyColor);
     // Draws one line of text at the top left of the box as the painter's drawText would, from
     // a layout kept for the line; false when the line needs the painter's own handling. In a
     // batch the painter's pen may be another colour: the line is drawn in `color`.
@@ -187,6 +212,20 @@ private:
         bool Adding = false;  // the lines being drawn may join the batch
     };
     TextBatch batch_;
+    // Pictures of texts drawn with copies: for each text of a realised font, the pictures of the
+    // drawings it was drawn with (an empty Picture where none can be kept, so that no frame
+    // tries again).
+    struct KeptPicture {
+        std::vector<TGTextPicture::Drawing> Drawings;
+        QPainter::RenderHints Hints;
+        Qt::LayoutDirection Direction = Qt::LayoutDirectionAuto;
+        std::optional<TGTextPicture> Picture;
+    };
+    using KeptPictures = std::vector<KeptPicture>;
+    static constexpr std::size_t kPicturesPerText = 4;
+    TGFontTextCache<KeptPictures> pictures_{1 << 11};
+    std::uint64_t picturesSerial_ = 0;
+    int picturesDpi_[2] = {0, 0};
     QImage inkScratch_;  // where lines are drawn once to find the pixels they cover
 };
 

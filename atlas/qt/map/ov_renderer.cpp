@@ -49,25 +49,18 @@ void TOVRenderer::Assign(const engine::TGRenderer& source)
 void TOVRenderer::TextOut(const engine::TRect& rect, std::string_view text)
 {
     const ScaledFontSize scaled(*this, scale_);
-    engine::TGFont& font = Font();
-    const engine::TGFontStyles style = font.Style();
-    if (engine::HasFontStyle(style, engine::gfsHalo)) {
+    const int a = ScaledPixels(1, scale_);
+    if (!engine::HasFontStyle(Font().Style(), engine::gfsHalo) || a <= 0) {
+        // The engine's own halo is not this one: the style is left out while the text is drawn.
+        engine::TGFont& font = Font();
+        const engine::TGFontStyles style = font.Style();
         font.SetStyle(static_cast<engine::TGFontStyles>(style & ~engine::FontStyleBit(engine::gfsHalo)));
-        const int a = ScaledPixels(1, scale_);
-        if (a > 0) {
-            const engine::TColor color = font.Color();
-            font.SetColor(font.BkColor());
-            const std::array<engine::TPoint, 8> offsets{
-                {{-a, 0}, {-a, -a}, {a, 0}, {a, -a}, {-a, a}, {a, a}, {0, -a}, {0, a}}};
-            for (const engine::TPoint& offset : offsets)
-                TGRenderer32::TextOut({rect.Left + offset.X, rect.Top + offset.Y, rect.Right + offset.X,
-                                       rect.Bottom + offset.Y},
-                                      text);
-            font.SetColor(color);
-        }
+        TGRenderer32::TextOut(rect, text);
+        font.SetStyle(style);
+        return;
     }
-    TGRenderer32::TextOut(rect, text);
-    font.SetStyle(style);
+    const std::array<engine::TPoint, 8> offsets{{{-a, 0}, {-a, -a}, {a, 0}, {a, -a}, {-a, a}, {a, a}, {0, -a}, {0, a}}};
+    TextOutWithCopies(rect, text, offsets, Font().BkColor());
 }
 
 engine::TRect TOVRenderer::TitleRect(int x, int y, std::string_view text, engine::TGTitleAlignment alignment, int offset)

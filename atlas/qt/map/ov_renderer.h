@@ -5,9 +5,11 @@
 // while the map is drawn for the Publisher, and outlined ("halo") text drawn as eight copies in
 // the font's background colour beneath the text.
 //
-// A map draws thousands of marker symbols of a few styles and measures the same labels frame
-// after frame, so while it draws into its own image it keeps the picture of each small plain
-// ellipse it drew (the same pixels, blended in one copy) and the size of each text it measured.
+// A map draws thousands of marker symbols of a few styles and measures and draws the same labels
+// frame after frame, so while it draws into its own image it keeps the picture of each small
+// plain ellipse it drew (the same pixels, blended in one copy), the size of each text it
+// measured, and (through the engine's renderer) the picture of each outlined label, its copies
+// and text together.
 
 #include <QImage>
 #include <array>
@@ -38,8 +40,8 @@ public:
     float PrintScale() const override { return scale_; }
 
     // The text at round(size x Scale); a halo font draws eight copies round(Scale) pixels around
-    // the text in its background colour first (none when that rounds to 0). The font's size and
-    // style are as before afterwards.
+    // the text in its background colour first (none when that rounds to 0), as one
+    // TextOutWithCopies. The font's size and style are as before afterwards.
     void TextOut(const engine::TRect& rect, std::string_view text) override;
     // Measured at round(size x Scale), so placed labels have the size they are drawn at.
     engine::TRect TitleRect(int x, int y, std::string_view text, engine::TGTitleAlignment alignment,

@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/qt/qt_attributes.h"
 #include "engine/qt/qt_color.h"
 #include "engine/qt/renderer32.h"
+#include "engine/qt/text_picture.h"
 
 namespace orvane::engine {
 namespace {
@@ -165,6 +168,155 @@ TEST(KeptText, BatchesDrawWhatEachTextDrawsByItself)
     {
         SCOPED_TRACE("32-bit renderer");
         ExpectBatchesDrawLikeSingleTexts<TGRenderer32>();
+    }
+}
+
+// One text drawn with copies around it (an outline): where, in which font and colours, what,
+// and how far away the copies lie.
+struct CopiedText {
+    const char* Name;
+    TGFontStyles Style;
+    std::int32_t Size;
+    TRect Rect;  // a zero width gives the measured width at the rectangle's left and top
+    std::string Text;
+    int Away = 1;
+    TColor Color = clBlack;
+    TColor CopyColor = clWhite;
+};
+
+// A picture of noise, other for each seed, under the texts: every blend shows in it.
+void FillWithNoise(TGQtRenderer& renderer, std::uint32_t seed)
+{
+    TGBitmap& pixels = renderer.BackBuffer();
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            // Plain ground here and there, as a map has.
+            pixels.ScanLine(y)[x] = kPixelOpaque | ((x / 23 + y / 17) % 3 == 0 ? 0x00A0D0F0u : seed >> 8);
+        }
+}
+
+// Draws the texts with their copies, one call each, or as the separate calls TextOutWithCopies
+// stands for.
+QImage DrawCopied(TGRenderer32& renderer, const std::vector<CopiedText>& texts, bool oneCall, bool batched,
+                  std::uint32_t seed)
+{
+    FillWithNoise(renderer, seed);
+    if (batched)
+        renderer.BeginTextBatch();
+    for (const CopiedText& text : texts) {
+        TGFont font;
+        font.Define("Liberation Sans", text.Color, text.CopyColor, text.Size, guPixel, 0, text.Style, 255);
+        renderer.SetFont(&font);
+        TRect rect = text.Rect;
+        if (rect.Right == rect.Left) {
+            const TGTextExtent extent = renderer.MeasureText(text.Text);
+            rect.Right = rect.Left + extent.Width;
+            rect.Bottom = rect.Top + extent.Height;
+        }
+        const int a = text.Away;
+        const std::vector<TPoint> offsets{{-a, 0}, {-a, -a}, {a, 0}, {a, -a}, {-a, a}, {a, a}, {0, -a}, {0, a}};
+        if (oneCall) {
+            renderer.TextOutWithCopies(rect, text.Text, offsets, text.CopyColor);
+            continue;
+        }
+        TGFont copy = font;
+        copy.SetColor(text.CopyColor);
+        for (const TPoint& offset : offsets) {
+            renderer.SetFont(&copy);
+            renderer.TextOut({rect.Left + offset.X, rect.Top + offset.Y, rect.Right + offset.X, rect.Bottom + offset.Y},
+                             text.Text);
+        }
+        renderer.SetFont(&font);
+        renderer.TextOut(rect, text.Text);
+    }
+    if (batched)
+        renderer.EndTextBatch();
+    return renderer.Image().copy();
+}
+
+TEST(KeptText, CopiesFromKeptPicturesDrawWhatEachDrawingDraws)
+{
+    // Over and beside each other, at and across the edges (and so cut by them), in boxes the
+    // painter clips, at other distances and in other colours, and the kinds that are never
+    // written from pictures between them.
+    const std::vector<CopiedText> texts = {
+        {"label", 0, 13, {40, 20, 40, 20}, "Holiskel", 1},
+        {"the same again elsewhere", 0, 13, {150, 60, 150, 60}, "Holiskel", 1},
+        {"over the first", 0, 13, {48, 24, 48, 24}, "Wickpenlin", 1},
+        {"bold", gfsBold, 15, {60, 90, 60, 90}, "Bosnia and Herz.", 1},
+        {"italic", gfsItalic, 12, {10, 120, 10, 120}, "Ayr Wells", 1},
+        {"three pixels away", 0, 20, {120, 120, 120, 120}, "Stakel", 3},
+        {"other colours", 0, 13, {200, 10, 200, 10}, "Linnor", 1, clNavy, clYellow},
+        {"off the left edge", 0, 13, {-6, 60, -6, 60}, "Norway", 1},
+        {"at the top edge", 0, 13, {90, 0, 90, 0}, "Denmark", 1},
+        {"off the right and bottom", 0, 13, {262, 141, 262, 141}, "Corsta", 1},
+        {"clipped by its box", 0, 13, {100, 40, 130, 56}, "Wolverhampton", 1},
+        {"a pixel narrower", 0, 13, {180, 100, 205, 116}, "Wells", 1},
+        {"clipped at the edge", 0, 13, {2, 2, 30, 18}, "Wolverhampton", 1},
+        {"underlined", gfsUnderline, 13, {160, 130, 160, 130}, "Truro", 1},
+        {"two lines", 0, 11, {220, 30, 220, 30}, "Upper\r\nLower", 1},
+        {"a tab", 0, 13, {20, 140, 20, 140}, "Ely\tWells", 1},
+        {"no colour", 0, 13, {200, 80, 200, 80}, "Clear", 1, clBlack, clNone},
+        {"after them all", 0, 13, {44, 22, 44, 22}, "Holiskel", 1},
+    };
+    TGRenderer32 single;
+    TGRenderer32 kept;
+    for (TGRenderer32* renderer : {&single, &kept}) {
+        renderer->Resize(300, 160);
+        renderer->ResetAttributes();
+    }
+    for (const bool batched : {false, true})
+        for (std::uint32_t frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(std::string(batched ? "batched" : "one by one") + ", frame " + std::to_string(frame));
+            // Another ground each frame: what a picture remembers of the last one must not show.
+            EXPECT_TRUE(DrawCopied(kept, texts, true, batched, frame) == DrawCopied(single, texts, false, batched, frame));
+        }
+    for (const CopiedText& text : texts) {
+        SCOPED_TRACE(text.Name);
+        EXPECT_TRUE(DrawCopied(kept, {text}, true, false, 7) == DrawCopied(single, {text}, false, false, 7));
+    }
+}
+
+// The picture of a plain outlined line is made (it passed its check against the painter) and,
+// written anywhere, even cut by the edges, leaves the painter's pixels.
+TEST(KeptText, APictureOfAnOutlinedLineLeavesThePaintersPixels)
+{
+    QFont font("Liberation Sans");
+    font.setPixelSize(13);
+    QTextLayout layout(QStringLiteral("St Holiskel"), font);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(1000);
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    std::vector<TGTextPicture::Drawing> drawings;
+    for (const QPoint offset : {QPoint(-1, 0), QPoint(-1, -1), QPoint(1, 0), QPoint(1, -1), QPoint(-1, 1),
+                                QPoint(1, 1), QPoint(0, -1), QPoint(0, 1)})
+        drawings.push_back({offset, qRgb(255, 255, 255), {}});
+    drawings.push_back({QPoint(0, 0), qRgb(0, 0, 0), {}});
+    const QPainter::RenderHints hints = QPainter::TextAntialiasing;
+    std::optional<TGTextPicture> picture = TGTextPicture::Make(runs, drawings, hints);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(picture->Bounds().width(), 40);
+    for (const QPoint at : {QPoint(20, 20), QPoint(21, 23), QPoint(-15, -4), QPoint(60, 30), QPoint(20, 20)}) {
+        SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
+        QImage expected(100, 40, QImage::Format_RGB32);
+        expected.fill(QColor(200, 100, 50));
+        for (int x = 0; x < 100; x += 3)
+            for (int y = 0; y < 40; ++y)
+                expected.setPixel(x, y, qRgb(x * 2, y * 6, 90));
+        QImage written = expected.copy();
+        {
+            QPainter painter(&expected);
+            painter.setRenderHints(hints);
+            for (const TGTextPicture::Drawing& drawing : drawings) {
+                painter.setPen(QColor::fromRgb(drawing.Color));
+                for (const QGlyphRun& run : runs)
+                    painter.drawGlyphRun(QPointF(at + drawing.Offset), run);
+            }
+        }
+        picture->Apply(written, at);
+        EXPECT_TRUE(written == expected);
     }
 }
 
