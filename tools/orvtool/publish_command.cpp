@@ -2,9 +2,11 @@
 // from a MapItems.xml file (over a genealogy file when given), or an atlas file opened on the map
 // frame as the main window opens it (its genealogy, marker sets, view and options), drawn over the
 // base map of a spatial database when given, published onto a page with the dialog's choices,
-// and the page saved as a Publisher map.
+// and the page saved as a Publisher map. The frame is laid out at 1000 x 700 pixels as a shown
+// window is, so that an atlas's view is the one `orvtool render --atlas` draws at that size.
 
 #include <QApplication>
+#include <QImage>
 #include <QString>
 #include <filesystem>
 #include <memory>
@@ -36,6 +38,7 @@ struct PublishArguments {
     std::string genealogy;
     std::string sdb;
     std::string out;
+    std::string mapOut;
     publisher::TPublishOptions options{96};
 };
 
@@ -61,6 +64,8 @@ std::optional<std::string> ParsePublishArguments(const std::vector<std::string>&
             parsed.sdb = value;
         } else if (name == "--out") {
             parsed.out = value;
+        } else if (name == "--map-out") {
+            parsed.mapOut = value;
         } else if (name == "--title") {
             options.Title = value;
         } else if (name == "--subtitle") {
@@ -149,7 +154,11 @@ int Publish(const orvtool::Invocation& call)
             !(genealogy = orvtool::ImportGenealogyFile(arguments.genealogy, "publish", call.err)))
             return 1;
         atlas::TfrmMap frame(database.get(), nullptr);
+        // The frame is laid out as the window lays it out when shown (off the screen): its globe
+        // gets the frame's size, for which an atlas's saved view was made, before the atlas opens.
+        frame.setAttribute(Qt::WA_DontShowOnScreen);
         frame.resize(1000, 700);
+        frame.show();
         frame.ResetView();
         // An atlas opens as the main window opens it: its view and options go to the frame.
         atlas::TMapFrameAtlasView view(frame);
@@ -179,11 +188,22 @@ int Publish(const orvtool::Invocation& call)
         publisher::PagePainter measurer;
         document.SetMeasurer(&measurer);
         atlas::NullProgress progress;
-        const QString error = publisher::PublishMapInto(document, arguments.options,
-                                                        publisher::MapFrameRenderer(frame, 96),
-                                                        publisher::LegendItemsOf(list), progress);
+        const publisher::TMapRenderer render = publisher::MapFrameRenderer(frame, 96);
+        bool mapSaved = true;
+        const auto renderAndKeep = [&](int width, int height, float scale) {
+            QImage picture = render(width, height, scale);
+            if (!arguments.mapOut.empty())
+                mapSaved = picture.save(QString::fromStdString(arguments.mapOut), "PNG");
+            return picture;
+        };
+        const QString error =
+            publisher::PublishMapInto(document, arguments.options, renderAndKeep, publisher::LegendItemsOf(list), progress);
         if (!error.isEmpty()) {
             call.err << "orvtool publish: " << error.toStdString() << "\n";
+            return 1;
+        }
+        if (!mapSaved) {
+            call.err << "orvtool publish: cannot write " << arguments.mapOut << "\n";
             return 1;
         }
         const QString saved = publisher::SaveDocumentFile(document, std::filesystem::path(arguments.out));

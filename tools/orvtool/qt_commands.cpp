@@ -13,10 +13,11 @@ namespace {
 constexpr CommandText kQtCommands[] = {
     {"publish",
      "(--mapitems MapItems.xml [--genealogy FILE] | --atlas FILE.orvl) [--sdb MapData.sdb] [--paper NAME] [--portrait] "
-     "[--legend none|top|bottom|left|right] [--title T] [--subtitle S] [--quality 0|1|2] --out F.orvm",
+     "[--legend none|top|bottom|left|right] [--title T] [--subtitle S] [--quality 0|1|2] [--map-out MAP.png] --out F.orvm",
      "publishes the map of the marker sets (over the base map when --sdb is given) onto a Publisher page as the "
      "Publish Map dialog does, and saves it; an atlas file is published with its own genealogy, marker sets, view "
-     "and options"},
+     "and options, its view as the map window of 1000 x 700 pixels shows it (as render --atlas draws it at that "
+     "size); --map-out also saves the page's map picture"},
     {"publish-layout",
      "[--paper NAME] [--portrait] [--legend none|top|bottom|left|right] [--title T] [--subtitle S] [--dpi N]",
      "prints where publishing puts the title, subtitle, legend and map (mm from the top left)"},
@@ -30,7 +31,7 @@ constexpr CommandText kQtCommands[] = {
      "[--layer-file FILE.lyr] [--raster FILE [--morph WEST,SOUTH,DEGX,DEGY]] (--out FILE.png | --bench N)",
      "draws a map through the globe into a PNG, or times N frames; a genealogy is drawn over it as one marker set "
      "of everyone's events, its places geocoded by the gazetteer's clear best match; an atlas file is drawn with "
-     "its marker sets in its own view and options; --options draws a database with an atlas options file applied "
+     "its marker sets in its own view and options, as the map window shows it (a globe stays in the middle); --options draws a database with an atlas options file applied "
      "as the map frame does (colours, layers faded by altitude, scale legend; the projection from its shape unless "
      "--projection is given); a layer file and a raster image (its bottom-left corner at WEST,SOUTH, DEGX and DEGY "
      "degrees a pixel) are drawn over the fixture"},

@@ -37,6 +37,7 @@
 #include "atlas/core/document/atlas_view.h"
 #include "atlas/core/document/data_file.h"
 #include "atlas/core/labels/ov_label_renderer.h"
+#include "atlas/core/map/globe_settings.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/options/atlas_options.h"
@@ -550,11 +551,14 @@ std::optional<AtlasScene> AddAtlas(const Invocation& call, const RenderOptions& 
     AtlasScene scene;
     scene.view = std::make_unique<orvane::atlas::TGlobeAtlasView>(&globe);
     scene.data = std::make_unique<orvane::atlas::TData>(*scene.view);
+    // The view as the map window shows it: on the sphere the globe stays in the middle.
+    globe.Events().OnPanned = [&globe] { orvane::atlas::KeepSphereInTheMiddle(globe); };
     const orvane::atlas::TDataResult opened = scene.data->LoadFromFile(options.atlas);
     for (const std::string& error : opened.Errors)
         call.err << "orvtool render: " << error << "\n";
     if (!opened || !opened.Errors.empty())
         return std::nullopt;
+    orvane::atlas::KeepSphereInTheMiddle(globe);
     for (int index = 0; index < scene.data->MapItems().Count(); ++index) {
         const orvane::atlas::TOVMapItem& item = scene.data->MapItems().Items(index);
         call.out << "set " << item.Title() << "\n";

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/view/projector.h"
+#include "engine/core/view/spherical_prj.h"
 
 namespace orvane::atlas {
 namespace {
@@ -130,6 +131,14 @@ void ApplyGlobeSettings(engine::TGGlobe& globe, const TGlobeSettings& settings, 
         options.ApplyToGlobe(globe);
     }
     globe.EndUpdate();
+}
+
+void KeepSphereInTheMiddle(engine::TGGlobe& globe)
+{
+    engine::TGProjector& projector = globe.Projector();
+    if (projector.ProjectionClass() != engine::TGSphericalPrj::kClassName)
+        return;
+    projector.SetOrigin({globe.Renderer().Width() / 2, globe.Renderer().Height() / 2});
 }
 
 std::string GlobeSettingsToBytes(const TGlobeView& view, const TAtlasOptions& options)

@@ -77,6 +77,13 @@ struct TGlobeSettings {
 // flat or Mercator map thus reopens where it was saved, as the sphere does.
 void ApplyGlobeSettings(engine::TGGlobe& globe, const TGlobeSettings& settings, TAtlasOptions& options);
 
+// The map's rule for the sphere: the globe's origin stays in the middle of its picture, so that
+// panning turns the globe instead of moving it. Sets a spherical view's origin to the middle of
+// the globe's renderer; nothing for the other projections. The map frame runs it whenever the
+// view pans (a view read from Globe.xml included); a globe drawn without the frame runs it to
+// show an atlas's view as the window shows it.
+void KeepSphereInTheMiddle(engine::TGGlobe& globe);
+
 // The file's bytes for a view and options.
 std::string GlobeSettingsToBytes(const TGlobeView& view, const TAtlasOptions& options);
 // Throws EAppXMLError for malformed XML; the values themselves never fail.

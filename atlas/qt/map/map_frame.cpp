@@ -24,7 +24,6 @@
 #include "engine/core/layers/layer.h"
 #include "engine/core/layers/layer_store.h"
 #include "engine/core/view/projection_model.h"
-#include "engine/core/view/spherical_prj.h"
 #include "engine/qt/qt_renderer.h"
 #include "genealogy/gen_items.h"
 #include "places/coordinate_text.h"
@@ -324,12 +323,10 @@ void TfrmMap::GlobeZoomed()
 
 void TfrmMap::GlobePanned()
 {
-    TGGlobe& globe = Globe();
-    if (panning_ || globe.Projector().ProjectionClass() != TGSphericalPrj::kClassName)
+    if (panning_)
         return;
-    // On the sphere panning turns the globe: its centre stays in the middle.
     panning_ = true;
-    globe.Projector().SetOrigin({globe.Renderer().Width() / 2, globe.Renderer().Height() / 2});
+    KeepSphereInTheMiddle(Globe());
     panning_ = false;
 }
 
