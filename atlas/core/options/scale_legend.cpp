@@ -84,9 +84,9 @@ std::optional<TScaleLegendLayout> ComputeScaleLegend(const TAtlasOptions& option
     return layout;
 }
 
-void TAtlasOptions::DrawScaleLegend(TGGlobe& globe) const
+TScaleLegendView ScaleLegendViewOf(TGGlobe& globe)
 {
-    TGRenderer& renderer = globe.Renderer();
+    const TGRenderer& renderer = globe.Renderer();
     TScaleLegendView view;
     view.Width = renderer.Width();
     view.Height = renderer.Height();
@@ -96,7 +96,13 @@ void TAtlasOptions::DrawScaleLegend(TGGlobe& globe) const
     view.ViewDistance = globe.Projector().ViewDistance();
     if (HasPreferences())
         view.Units = Preferences().DistanceUnits;
-    const std::optional<TScaleLegendLayout> legend = ComputeScaleLegend(*this, view);
+    return view;
+}
+
+void TAtlasOptions::DrawScaleLegend(TGGlobe& globe) const
+{
+    TGRenderer& renderer = globe.Renderer();
+    const std::optional<TScaleLegendLayout> legend = ComputeScaleLegend(*this, ScaleLegendViewOf(globe));
     if (!legend)
         return;
     const TScaleLegendLayout& g = *legend;

@@ -16,6 +16,10 @@
 #include "engine/core/geometry/units.h"
 #include "places/great_circle.h"
 
+namespace orvane::engine {
+class TGGlobe;
+}
+
 namespace orvane::atlas {
 
 struct TScaleLegendLayout {
@@ -49,5 +53,10 @@ engine::TGUnitTypes SmallerLegendUnit(places::DistanceUnits units);
 
 // Nothing when the options ask for no legend.
 std::optional<TScaleLegendLayout> ComputeScaleLegend(const TAtlasOptions& options, const TScaleLegendView& view);
+
+// The view the legend is drawn for: the globe's renderer and projector of the picture under way,
+// so that a map drawn into a Publisher page gets the page's size, print scale, scale and
+// altitude, not the window's. The units are the user's preference.
+TScaleLegendView ScaleLegendViewOf(engine::TGGlobe& globe);
 
 }  // namespace orvane::atlas

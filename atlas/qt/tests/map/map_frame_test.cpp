@@ -10,14 +10,17 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "atlas/core/labels/ov_label_renderer.h"
 #include "atlas/core/map/globe_settings.h"
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker_symbol.h"
+#include "atlas/core/options/scale_legend.h"
 #include "atlas/qt/controls/time_slider.h"
 #include "atlas/qt/map/map_frame.h"
 #include "atlas/qt/tests/window_test_support.h"
@@ -270,6 +273,47 @@ TEST_F(MapFrame, TheLocatedCrossIsAtLondonAndNotInAPublishedCopy)
     EXPECT_FALSE(IsRed(published.pixel(london + QPoint(6, 0))));
     frame.ClearLocation();
     EXPECT_FALSE(IsRed(Picture().pixel(london + QPoint(6, 0))));
+}
+
+// A map drawn into a Publisher picture carries the picture's legend: its size and print scale,
+// its own scale (an inch of the page spans what the page shows of the ground) and its own
+// altitude, the view's width seen from the field of view. The window's view stays as it was.
+TEST_F(MapFrame, APublishedMapsLegendGivesThePicturesScaleAndAltitude)
+{
+    const int width = frame.Globe().ClientWidth();
+    const int height = frame.Globe().ClientHeight();
+    std::vector<TScaleLegendView> seen;
+    const std::function<void()> draw = frame.Globe().Events().OnRender;
+    frame.Globe().Events().OnRender = [&] {
+        seen.push_back(ScaleLegendViewOf(frame.Globe()));
+        draw();
+    };
+    Picture();
+    // Twice as wide at the same height: the same scale over twice the ground, so twice as high.
+    ASSERT_FALSE(frame.RenderToImage(2 * width, height, 1.0f).isNull());
+    // Half as large again, for a print scale of 1.5: a longer bar over the same distance.
+    ASSERT_FALSE(frame.RenderToImage(3 * width / 2, 3 * height / 2, 1.5f).isNull());
+    Picture();
+    ASSERT_EQ(seen.size(), 4u);
+    const TScaleLegendView& screen = seen[0];
+    const TScaleLegendView& wide = seen[1];
+    const TScaleLegendView& large = seen[2];
+    EXPECT_EQ(wide.Width, 2 * width);
+    EXPECT_EQ(wide.Scale, 1.0f);
+    EXPECT_NEAR(wide.GUPerInch, screen.GUPerInch, 1);
+    EXPECT_NEAR(wide.ViewDistance, 2.0 * screen.ViewDistance, 2);
+    EXPECT_EQ(large.Width, 3 * width / 2);
+    EXPECT_EQ(large.Scale, 1.5f);
+    EXPECT_NEAR(large.GUPerInch * 1.5, screen.GUPerInch, 2);
+    EXPECT_NEAR(large.ViewDistance, screen.ViewDistance, 2);
+    const std::optional<TScaleLegendLayout> shownLegend = ComputeScaleLegend(frame.Options(), screen);
+    const std::optional<TScaleLegendLayout> largeLegend = ComputeScaleLegend(frame.Options(), large);
+    ASSERT_TRUE(shownLegend && largeLegend);
+    EXPECT_EQ(largeLegend->e, 144);
+    EXPECT_EQ(largeLegend->DistanceText, shownLegend->DistanceText);
+    EXPECT_EQ(largeLegend->AltitudeText, shownLegend->AltitudeText);
+    EXPECT_EQ(seen[3].GUPerInch, screen.GUPerInch);
+    EXPECT_EQ(seen[3].ViewDistance, screen.ViewDistance);
 }
 
 TEST_F(MapFrame, MovingTheSlidersWindowChangesWhichMarkersShow)
