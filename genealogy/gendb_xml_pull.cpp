@@ -41,26 +41,6 @@ bool isSpace(char c) { return is(c, Space); }
 bool isNameStart(char c) { return is(c, NameStart); }
 bool isNameChar(char c) { return is(c, NameChar); }
 
-// A character code in UTF-8 as the XML library wrote one: four bytes from 0x10000 on, whatever
-// the code (a code past Unicode's end keeps its low bits in the lead byte's place).
-void appendCode(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(static_cast<std::uint8_t>(0xF0 | (code >> 18)));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // The reference that begins at raw[at] ("&"), when it is one the reader replaces: appends what it
 // stands for and gives the position after it; 0 when it is none (the "&" then stays as it is).
@@ -87,7 +67,7 @@ std::size_t replaceReference(std::string_view raw, std::size_t at, std::string& 
             } else if (hex && ((c | ' ') >= 'a' && (c | ' ') <= 'f')) {
                 code = code * 16 + static_cast<std::uint32_t>((c | ' ') - 'a' + 10);
             } else if (c == ';' && i > first) {
-                appendCode(out, code);
+                AppendXmlCharacterCode(out, code);
                 return i + 1;
             } else {
                 return 0;
@@ -117,6 +97,25 @@ std::string_view cutAtNul(std::string_view text)
 }
 
 }  // namespace
+
+void AppendXmlCharacterCode(std::string& out, std::uint32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(static_cast<std::uint8_t>(0xF0 | (code >> 18)));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
 
 TXmlPullReader::TXmlPullReader(std::string_view document) : bytes_(document.data()), size_(document.size()) {}
 

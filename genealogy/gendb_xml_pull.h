@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -139,5 +140,10 @@ private:
     std::size_t faultOffset_ = 0;
     TGedcomArena room_{TGedcomArena::Pages::Small};
 };
+
+// Appends a character code in UTF-8 as the XML library wrote one: four bytes from 0x10000 on,
+// whatever the code (a code past Unicode's end keeps its low bits in the lead byte's place), so
+// that both readers of GenDB.xml give the texts it always gave.
+void AppendXmlCharacterCode(std::string& out, std::uint32_t code);
 
 }  // namespace orvane::genealogy

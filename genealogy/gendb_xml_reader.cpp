@@ -51,25 +51,6 @@ UnicodeForm guessUnicodeForm(std::string_view bytes)
     return UnicodeForm::Utf8;
 }
 
-void appendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(static_cast<std::uint8_t>(0xF0 | (code >> 18)));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // UTF-16 or UTF-32 as UTF-8, as the XML library converted them: a unit that belongs to no
 // character (a lone surrogate, the odd bytes at the end) is left out.
 std::string unicodeToUtf8(std::string_view bytes, UnicodeForm form)
@@ -90,10 +71,10 @@ std::string unicodeToUtf8(std::string_view bytes, UnicodeForm form)
     for (std::size_t i = 0; i < count;) {
         const std::uint32_t lead = unit(i);
         if (width == 4 || lead < 0xD800 || lead >= 0xE000) {
-            appendUtf8(out, lead);
+            AppendXmlCharacterCode(out, lead);
             ++i;
         } else if (lead < 0xDC00 && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
-            appendUtf8(out, 0x10000 + ((lead & 0x3FF) << 10) + (unit(i + 1) & 0x3FF));
+            AppendXmlCharacterCode(out, 0x10000 + ((lead & 0x3FF) << 10) + (unit(i + 1) & 0x3FF));
             i += 2;
         } else {
             ++i;
