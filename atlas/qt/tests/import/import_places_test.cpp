@@ -378,8 +378,9 @@ TEST_P(PlaceRowCasesImported, SayTheSameThroughOrvtoolAndTheWizard)
     for (const std::string& text : said)
         EXPECT_TRUE(lastPage.contains(QString::fromStdString(text))) << lastPage.toStdString();
     EXPECT_EQ(lastPage.contains("That's it!"), !markers.empty()) << lastPage.toStdString();
-    if (markers.empty())
+    if (markers.empty()) {
         EXPECT_TRUE(lastPage.startsWith("No places were read from places.csv")) << lastPage.toStdString();
+    }
     SaveGrab(wizard, QStringLiteral("import_places_case_%1").arg(QString::fromLatin1(tableCase.name)));
 }
 
