@@ -169,7 +169,8 @@ TEST_F(DocumentViewTest, GrabShowsRulersAndTheSelectedBubblesAnchorHandle)
     static_cast<TdtpPolygonShape*>(bubble)->SetFillColor(0xE0F0FF);
 
     const QImage grab = view_.grab().toImage();
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("publisher_view_bubble.png"));
+    QDir().mkpath(QStringLiteral(ORVANE_GRAB_DIR));
+    const QString path = QStringLiteral(ORVANE_GRAB_DIR "/publisher_view_bubble.png");
     ASSERT_TRUE(grab.save(path));
     std::printf("grab saved to %s\n", path.toLocal8Bit().constData());
 
