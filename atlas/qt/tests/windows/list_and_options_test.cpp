@@ -184,8 +184,9 @@ TEST_F(OptionsDialogTest, ShowsThePreferencesOnItsPages)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
         // Every option's text fits: "Azimuth (DDD° N/S/E/W)" and the coordinate forms were cut.
         for (const QAbstractButton* button : options.Pages()->ActivePage()->findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && !button->text().isEmpty())
+            if (button->isVisible() && !button->text().isEmpty()) {
                 EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            }
         }
         SaveGrab(options, names[page]);
     }
