@@ -8,8 +8,13 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "atlas/core/labels/ov_label_renderer.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/qt/map/map_frame.h"
@@ -281,6 +286,88 @@ TEST_F(PublishMapTest, ThePublishedPageInThePublisherWithASelectedBubble)
         testing::SaveGrab(publisher, QStringLiteral("publisher-published-page"));
     });
     EXPECT_TRUE(shown);
+}
+
+// The labels of a published map are placed for the page: in its picture, with text at the size
+// the print scale gives it. A page that shows the window's view twice as large at twice the scale
+// shows the labels the window shows, their text twice as high; one that shows it at the same size
+// at three times the scale has a third of the room for the same text and shows fewer; the default
+// page, larger than this window for its scale, shows them all. (The published map therefore
+// shows fewer labels than the window where it is smaller on paper than the window on the screen.)
+TEST_F(PublishMapTest, APublishedMapPlacesItsLabelsForThePagesSizeAndPrintScale)
+{
+    // Twelve towns two degrees apart, each named by a label, seen close up in the window.
+    auto& towns = list->AddItem<atlas::TOVPlaceMarkers>();
+    towns.SetTitle("Towns");
+    towns.SymbolArtist().Size = 8;
+    constexpr int kTowns = 12;
+    for (int town = 0; town < kTowns; ++town) {
+        auto place = std::make_unique<atlas::TPlaceMarker>();
+        place->Label = "Town " + std::to_string(town + 1);
+        place->SetLatitude(48 + 2 * (town / 4));
+        place->SetLongitude(-2 + 2 * (town % 4));
+        towns.Add(std::move(place));
+    }
+    towns.Rebuild();
+    frame.SetMapItemList(list.get());
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.LocatePlace(50, 1);
+    frame.ClearLocation();
+    frame.Globe().Projector().SetScaleFactor(frame.Globe().Projector().ScaleFactor() * 12);
+
+    // What each picture's labels were: how many show, how high the tallest is, whether all lie in it.
+    struct Drawn {
+        int Width = 0, Height = 0;
+        int Shown = 0;
+        int TextHeight = 0;
+        bool Inside = true;
+    };
+    std::vector<Drawn> drawn;
+    const std::function<void()> draw = frame.Globe().Events().OnRender;
+    frame.Globe().Events().OnRender = [&] {
+        const auto& labels = dynamic_cast<const atlas::TOVLabelRenderer&>(*frame.Globe().LabelRenderer());
+        Drawn seen{frame.Globe().Renderer().Width(), frame.Globe().Renderer().Height()};
+        for (const atlas::TOVLabelLayer& layer : labels.LabelLayers())
+            for (const atlas::TOVLabelData& label : layer.Labels)
+                if (layer.IsSymbolLayer && label.Placement != atlas::lpHidden) {
+                    const engine::TRect& at = label.Rect;
+                    ++seen.Shown;
+                    seen.TextHeight = std::max(seen.TextHeight, at.Bottom - at.Top);
+                    seen.Inside = seen.Inside && at.Left >= 0 && at.Top >= 0 && at.Right <= seen.Width &&
+                                  at.Bottom <= seen.Height;
+                }
+        drawn.push_back(seen);
+        draw();
+    };
+    const int width = frame.Globe().ClientWidth();
+    const int height = frame.Globe().ClientHeight();
+    frame.Globe().Redraw();
+    frame.Globe().Paint();
+    ASSERT_FALSE(frame.RenderToImage(2 * width, 2 * height, 2.0f).isNull());
+    ASSERT_FALSE(frame.RenderToImage(width, height, 3.0f).isNull());
+    TfrmPublishMap dialog(frame, list.get());
+    Publish(dialog, [](TfrmPublisher&) {});
+    frame.Globe().Events().OnRender = draw;
+    ASSERT_TRUE(shown);
+    ASSERT_GE(drawn.size(), 4u);
+    const Drawn& screen = drawn[0];
+    const Drawn& twiceAsLarge = drawn[1];
+    const Drawn& aThird = drawn[2];
+    const Drawn& page = drawn.back();
+    EXPECT_EQ(screen.Width, width);
+    EXPECT_EQ(screen.Shown, kTowns);
+    EXPECT_EQ(twiceAsLarge.Width, 2 * width);
+    EXPECT_EQ(twiceAsLarge.Shown, kTowns);
+    EXPECT_NEAR(twiceAsLarge.TextHeight, 2 * screen.TextHeight, 2);
+    EXPECT_EQ(aThird.Width, width);
+    EXPECT_LT(aThird.Shown, kTowns - 2);
+    EXPECT_NEAR(aThird.TextHeight, 3 * screen.TextHeight, 3);
+    EXPECT_EQ(page.Width, 1170);
+    EXPECT_EQ(page.Height, 1125);
+    EXPECT_EQ(page.Shown, kTowns);
+    for (const Drawn& picture : drawn)
+        EXPECT_TRUE(picture.Inside) << picture.Width << " x " << picture.Height;
 }
 
 }  // namespace
