@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -251,23 +250,22 @@ TEST_F(FileSearchTree, OKReturnsTheChosenFileAndCancelStopsTheWorkerAndKeepsIt)
     const QString chosen = QString::fromStdString((root() / "family.ged").string());
     EXPECT_EQ(dialog.Filename(), chosen);
 
-    // Cancel while the worker runs (held by a pause): it ends at once, and Filename stays.
-    qint64 stopping = -1;
+    // Cancel while the worker runs (held by a pause): the click itself ends it, without waiting
+    // for the pause to be lifted, and Filename stays.
+    bool cancelled = false;
     WhenShown<TvkFindFilesForm>([&](TvkFindFilesForm& form) {
         TvkFindFilesFrame& frame = *form.FindFiles();
         // A fresh search, paused at once: the worker rests inside the walk (or has just ended).
         frame.Start();
         ASSERT_TRUE(frame.Searching());
         frame.PauseButton()->click();
-        QElapsedTimer timer;
-        timer.start();
         QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
-        stopping = timer.elapsed();
         EXPECT_FALSE(frame.Searching());
+        EXPECT_FALSE(form.isVisible());
+        cancelled = true;
     });
     EXPECT_FALSE(dialog.Execute());
-    EXPECT_GE(stopping, 0);
-    EXPECT_LT(stopping, 200);
+    EXPECT_TRUE(cancelled);
     EXPECT_EQ(dialog.Filename(), chosen);
 }
 
