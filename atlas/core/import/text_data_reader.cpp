@@ -139,12 +139,18 @@ bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t lineNumber,
         rules.CloseAfterLineBreaks = true;
         const TCSVScan scan = ScanCSVRecord(record, fields, rules);
         if (scan.Result == TCSVScan::State::Complete) {
-            const std::size_t row = LineReadingAsARow(record);
-            if (row == 0)
+            const std::optional<TRowInCell> row = LineReadingAsARow(record, kept);
+            if (!row)
                 return true;
-            Warn(LineRange(lineNumber, lineNumber + row) + " were read as rows: the quote on line " +
-                 std::to_string(lineNumber) + " is closed only by the ditto mark (\") that begins line " +
-                 std::to_string(lineNumber + row) + ".");
+            const std::size_t last = lineNumber + static_cast<std::size_t>(std::ranges::count(record, '\n'));
+            const std::string rows = LineRange(lineNumber, last) + " were read as rows: the quote on line " +
+                                     std::to_string(lineNumber);
+            if (row->Why == TRowInCell::Kind::Ditto)
+                Warn(rows + " is closed only by the ditto mark (\") that begins line " +
+                     std::to_string(lineNumber + row->Line) + ".");
+            else
+                Warn(rows + " begins no cell of several lines: line " + std::to_string(lineNumber + row->Line) +
+                     " inside it reads as a row of its own, as line " + std::to_string(lineNumber) + " does.");
             overlong = false;
             break;
         }
@@ -161,22 +167,42 @@ bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t lineNumber,
     return false;
 }
 
-std::size_t TCommaTextReader::LineReadingAsARow(std::string_view record) const
+std::optional<TCommaTextReader::TRowInCell> TCommaTextReader::LineReadingAsARow(std::string_view record,
+                                                                               std::size_t fieldsBefore) const
 {
-    std::size_t number = 0;
-    for (std::size_t end = record.find('\n'); end != std::string_view::npos; end = record.find('\n', end + 1)) {
-        ++number;
-        std::string_view line = record.substr(end + 1);
-        line = line.substr(0, line.find('\n'));
-        // A line begins inside the quoted cell: a quote there that is not doubled closes it.
-        if (line.empty() || line[0] != '"' || (line.size() > 1 && line[1] == '"'))
-            continue;
+    const std::size_t width = std::max<std::size_t>(headerWidth_.value_or(1), 1);
+    const auto readsAsARow = [width](std::string_view line) {
         std::vector<std::string> row;
         SplitCSVLine(line, row, kMaxFields);
-        if (row.size() >= std::max<std::size_t>(headerWidth_.value_or(1), 1))
-            return number;
+        return row.size() >= width;
+    };
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = record.find('\n', from);
+        lines.push_back(record.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+        if (end == std::string_view::npos)
+            break;
+        from = end + 1;
     }
-    return 0;
+    for (std::size_t number = 1; number < lines.size(); ++number) {
+        const std::string_view line = lines[number];
+        // A line begins inside the quoted cell: a quote there that is not doubled closes it.
+        if (!line.empty() && line[0] == '"' && !(line.size() > 1 && line[1] == '"') && readsAsARow(line))
+            return TRowInCell{TRowInCell::Kind::Ditto, number};
+    }
+    // A stray quote before a row: the first line is a row by itself with the quote as a letter,
+    // and a line wholly inside the cell (neither the first nor the one that closes it) is a row
+    // too. A table of one column tells nothing, as every line reads as a row of it.
+    if (width < 2 || lines.size() < 3)
+        return std::nullopt;
+    std::vector<std::string> first;
+    SplitCSVLine(lines.front(), first, kMaxFields);
+    if (fieldsBefore + first.size() < width)
+        return std::nullopt;
+    for (std::size_t number = 1; number + 1 < lines.size(); ++number)
+        if (readsAsARow(lines[number]))
+            return TRowInCell{TRowInCell::Kind::WholeRow, number};
+    return std::nullopt;
 }
 
 void TCommaTextReader::FollowOverlongCell(std::string_view line, std::size_t lineNumber)

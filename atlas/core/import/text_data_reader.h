@@ -136,9 +136,19 @@ private:
     // properly within the limits and no line after the first is a row of its own; otherwise
     // false, `fields` as it was and the lines after `line` unread.
     bool ReadJoined(std::string_view line, std::size_t lineNumber, std::size_t quote, std::vector<std::string>& fields);
-    // The number (within the record, 1 for its second line) of the first line after the first
-    // that begins with the quote closing a cell and reads on its own as a row; 0 for none.
-    std::size_t LineReadingAsARow(std::string_view record) const;
+    // Why a record joined from several lines is no cell of several lines but lines that are rows.
+    struct TRowInCell {
+        enum class Kind {
+            Ditto,     // a later line begins with the quote that closes the cell and reads as a row
+            WholeRow,  // the first line reads as a row, and so does a line wholly inside the cell
+        };
+        Kind Why = Kind::Ditto;
+        std::size_t Line = 0;  // within the record, 1 for its second line
+    };
+    // For the record that begins with the quote of its first line, `fieldsBefore` fields standing
+    // before it on that line: the first line that shows it to be rows, by the ditto first; nothing
+    // when it reads as a cell of several lines.
+    std::optional<TRowInCell> LineReadingAsARow(std::string_view record, std::size_t fieldsBefore) const;
     // Warns when `line` closes the cell that ran past the limits.
     void FollowOverlongCell(std::string_view line, std::size_t lineNumber);
 

@@ -60,6 +60,21 @@ inline std::vector<TPlaceRowCase> PlaceRowCases()
          {"Lines 2 to 4 were read as rows: the quote on line 2 is closed only by the ditto mark (\") that "
           "begins line 4."},
          {}},
+        // A stray quote closed by a quote lines later, with a whole row between them: the lines
+        // are rows, not one cell that would give the first row the last one's coordinates.
+        {"StrayQuoteClosedRowsLater",
+         "Label,Latitude,Longitude\n\"Kent,51.2,0.5\nDeal,51.22,1.4\nDover\",51.1,1.3\n",
+         {header, {"\"Kent", "51.2", "0.5"}, {"Deal", "51.22", "1.4"}, {"Dover\"", "51.1", "1.3"}},
+         {"Lines 2 to 4 were read as rows: the quote on line 2 begins no cell of several lines: line 3 inside it "
+          "reads as a row of its own, as line 2 does."},
+         {}},
+        // A cell of several lines that holds commas stays one cell while no line inside it is a
+        // whole row.
+        {"CellOfThreeLinesWithCommas",
+         "Label,Latitude,Longitude\n\"Flat 2, High St,\nDover\nKent\",51.1,1.3\n",
+         {header, {"Flat 2, High St,\nDover\nKent", "51.1", "1.3"}},
+         {},
+         {}},
         // A cell that truly holds a line break stays one cell.
         {"CellOfTwoLines",
          "Label,Latitude,Longitude\n\"Home\nFarm\",51.2,0.5\n\"Mill\",\"51.3\",0.6\n",
