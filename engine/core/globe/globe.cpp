@@ -251,7 +251,7 @@ void TGGlobe::CheckPeriodicUpdate()
     // Only the window's own renders show partial images; a canvas gets the finished one.
     if (renderingToCanvas_ || !(painting_ || slicing_) || periodicUpdateTime_ < 1)
         return;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Now();
     if (now < updateDeadline_)
         return;
     if (slicing_) {
@@ -311,7 +311,7 @@ bool TGGlobe::Paint()
     } while (renderInterrupted_);
     needsRender_ = false;
     ++finishedPictures_;
-    lastPictureShown_ = std::chrono::steady_clock::now();
+    lastPictureShown_ = Now();
     Fire(events_.OnPaint);
     NotifyListeners(TGGlobeNotification::Painted);
     Fire(events_.OnAfterRender);

@@ -329,6 +329,12 @@ public:
     static constexpr std::chrono::milliseconds kLongestPictureGap{150};
     std::chrono::milliseconds LongestPictureGap() const { return longestPictureGap_; }
     void SetLongestPictureGap(std::chrono::milliseconds gap) { longestPictureGap_ = std::max(gap, gap.zero()); }
+    // The clock that times the renders: a piece's budget, the partial images due and the gap
+    // between pictures. The steady clock unless set (an empty one sets it back); a test sets a
+    // clock that moves with the work it makes believe to do, so that what it sees does not hang
+    // on how busy the machine is.
+    using RenderClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetRenderClock(RenderClock clock) { renderClock_ = std::move(clock); }
     // Counts the renders begun in pieces (finished, dropped or under way).
     std::uint64_t RendersBegun() const { return rendersBegun_; }
     // The last render drawn in pieces that ended, finished or failed, failed.
@@ -468,6 +474,8 @@ private:
     // Dropping the render under way would leave the window longer than LongestPictureGap without
     // a new picture.
     bool PictureOverdue() const;
+    // The time by the render clock.
+    std::chrono::steady_clock::time_point Now() const;
     void Fire(const std::function<void()>& handler) const
     {
         if (handler)
@@ -520,6 +528,7 @@ private:
     std::unique_ptr<TGProjector> passProjector_;
     std::unique_ptr<TGGlobeDrawing> passDrawing_;
     std::chrono::milliseconds longestPictureGap_ = kLongestPictureGap;
+    RenderClock renderClock_;
     // When the last picture was shown (finished or partial); long ago before the first. When the
     // render under way began, and how long the last finished render took from its beginning.
     std::chrono::steady_clock::time_point lastPictureShown_{};

@@ -17,7 +17,7 @@ void TGGlobeRenderPass::drawBackground()
 {
     TGGlobe& globe = globe_;
     globe.ResetDrawing();
-    globe.updateDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(globe.periodicUpdateTime_);
+    globe.updateDeadline_ = globe.Now() + std::chrono::milliseconds(globe.periodicUpdateTime_);
     visible_ = globe.ScreenRectToMER({0, 0, globe.Renderer().Width(), globe.Renderer().Height()});
     if (MERIsEmpty(visible_))
         visible_ = WorldMER();
@@ -114,17 +114,21 @@ bool TGGlobeRenderPass::Run(const TGRenderBudget& budget)
 
 void TGGlobe::Render() { TGGlobeRenderPass(*this, Projector().ViewKey()).Run(TGRenderBudget::Unbounded()); }
 
+std::chrono::steady_clock::time_point TGGlobe::Now() const
+{
+    return renderClock_ ? renderClock_() : std::chrono::steady_clock::now();
+}
+
 bool TGGlobe::PictureOverdue() const
 {
     // A render begun afresh now would be shown about as long after now as the last one took.
-    const auto now = std::chrono::steady_clock::now();
-    return now - lastPictureShown_ + lastRenderTime_ >= longestPictureGap_;
+    return Now() - lastPictureShown_ + lastRenderTime_ >= longestPictureGap_;
 }
 
 void TGGlobe::BeginSlicedPass()
 {
     ++rendersBegun_;
-    passBegan_ = std::chrono::steady_clock::now();
+    passBegan_ = Now();
     Fire(events_.OnBeforeRender);
     // After the event: what its handler asks to redraw is in this render.
     needsRender_ = false;
@@ -187,7 +191,7 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
         piece.Labels = passLabels_.get();
         SetTarget(piece);
         const TGScopeExit ownParts([this] { SetTarget({}); });
-        over = slicedPass_->Run(TGRenderBudget(std::chrono::steady_clock::now() + budget, &partialImageDue_));
+        over = slicedPass_->Run(TGRenderBudget(Now() + budget, &partialImageDue_, &renderClock_));
     } catch (...) {
         AbandonFailedPass();
         if (!failedBefore)
@@ -203,7 +207,7 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
         if (!partialImageDue_)
             return TGRenderSlice::Drawing;
         partialImageDue_ = false;
-        lastPictureShown_ = std::chrono::steady_clock::now();
+        lastPictureShown_ = Now();
         Fire(events_.OnShowPartialImage);
         Fire(events_.OnPeriodicUpdate);
         return TGRenderSlice::PartialImage;
@@ -220,7 +224,7 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
     labelRenderer_ = std::move(passLabels_);
     titlesView_ = view;
     ++finishedPictures_;
-    lastPictureShown_ = std::chrono::steady_clock::now();
+    lastPictureShown_ = Now();
     lastRenderTime_ = lastPictureShown_ - passBegan_;
     renderFailed_ = false;
     Fire(events_.OnPaint);

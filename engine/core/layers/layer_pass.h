@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,16 +34,21 @@ class TGPolyPresenter;
 class TGPresenter;
 
 // How long a piece of a render may run: until a point in time, or until a flag outside is set
-// (a partial image is due); unbounded runs to the end.
+// (a partial image is due); unbounded runs to the end. The time is read from `now` when one is
+// given (it outlives the budget), else from the steady clock.
 class TGRenderBudget {
 public:
     using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
 
     static TGRenderBudget Unbounded() { return TGRenderBudget(); }
-    TGRenderBudget(Clock::time_point end, const bool* stopNow) : bounded_(true), end_(end), stopNow_(stopNow) {}
+    TGRenderBudget(Clock::time_point end, const bool* stopNow, const Now* now = nullptr)
+        : bounded_(true), end_(end), stopNow_(stopNow), now_(now && *now ? now : nullptr)
+    {
+    }
 
     bool Bounded() const { return bounded_; }
-    bool Spent() const { return bounded_ && ((stopNow_ && *stopNow_) || Clock::now() >= end_); }
+    bool Spent() const { return bounded_ && ((stopNow_ && *stopNow_) || (now_ ? (*now_)() : Clock::now()) >= end_); }
 
 private:
     TGRenderBudget() = default;
@@ -50,6 +56,7 @@ private:
     bool bounded_ = false;
     Clock::time_point end_{};
     const bool* stopNow_ = nullptr;
+    const Now* now_ = nullptr;
 };
 
 // A pixel size in globe units at the scale, rounded halves to even and kept in range; 0 for no scale.

@@ -1,6 +1,7 @@
 // The globe window drawing in pieces on each map shape, away from meridian 0 as well: every view
 // gets a finished picture, and once it is shown nothing more is drawn while nothing changes (the
-// process idles). A hand dragging a heavy map sees it move: pictures keep coming while it drags.
+// process idles). A hand dragging a heavy map or turning the wheel over it sees it move: pictures
+// keep coming while it moves.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -143,20 +144,41 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(0.0, 10.0, -120.0, 179.0), ::testing::Values(0.0, 0.0217)),
     ShapeCaseName);
 
-class DraggingAHeavyMap : public ::testing::TestWithParam<const char*> {};
+enum class Hand { Drags, TurnsTheWheel };
+using HandCase = std::tuple<const char*, Hand>;  // projection, what the hand does
 
-// The hand drags for two seconds, a move every 8 ms, over a map whose frame takes about 40 ms
-// (each move makes the picture under way stale long before it is done): pictures keep coming.
-TEST_P(DraggingAHeavyMap, ShowsAPictureAtLeastEveryQuarterSecond)
+std::string HandCaseName(const ::testing::TestParamInfo<HandCase>& info)
 {
+    return std::string(ShapeName(std::get<0>(info.param))) + (std::get<1>(info.param) == Hand::Drags ? "_drag" : "_wheel");
+}
+
+class AHandOnAHeavyMap : public ::testing::TestWithParam<HandCase> {};
+
+// For two seconds the hand drags the map, a move every 8 ms, or turns the wheel, a step every
+// 8 ms (the map frame zooms by 1.1 at the pointer each step), eight steps in and eight out by
+// turns; the map's frame takes about 40 ms, so each move makes the picture under way stale long
+// before it is done. Pictures keep coming, no more than 250 ms apart, and the last one shows
+// where the hand stopped. The time is the map's own clock, which the test moves: a point of the
+// layer takes 1 ms to draw and each turn of the event loop 1 ms besides, so what the test sees is
+// the same however busy the machine is.
+TEST_P(AHandOnAHeavyMap, SeesAPictureAtLeastEveryQuarterSecond)
+{
+    const char* const projection = std::get<0>(GetParam());
+    const Hand hand = std::get<1>(GetParam());
     // A small window: the base map costs little beside the layer.
     SlowMapWindow window(QSize(320, 240));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.widget()));
     TGGlobe& globe = window.globe();
-    // 40 points that stay in view while the hand drags: the layer's frame takes some 40 ms.
+    auto now = std::chrono::steady_clock::now();
+    globe.SetRenderClock([&now] { return now; });
+    globe.Events().OnObjectRender = [&now](TGLayer& drawn, IGMapPoint&, TGRenderStateSet) {
+        if (drawn.GetName() == "Slow")
+            now += 1ms;
+    };
+    // 40 points that stay in view while the hand moves: the layer's frame takes some 40 ms.
     window.AddSlowLayer(0, 0, 8, 5, 6);
     TGProjector& view = globe.Projector();
-    view.SetProjectionClass(GetParam());
+    view.SetProjectionClass(projection);
     view.SetXRotation(0);
     view.SetYRotation(0);
     globe.FitWorld();
@@ -164,55 +186,73 @@ TEST_P(DraggingAHeavyMap, ShowsAPictureAtLeastEveryQuarterSecond)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.Idle(); }, 30000));
 
     std::vector<std::chrono::steady_clock::time_point> shown;
-    globe.Events().OnPaint = [&shown] { shown.push_back(std::chrono::steady_clock::now()); };
+    globe.Events().OnPaint = [&shown, &now] { shown.push_back(now); };
     QWidget* viewport = window.widget().viewport();
     const QPointF centre(viewport->width() / 2.0, viewport->height() / 2.0);
     const auto send = [viewport](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &event);
     };
-    send(QEvent::MouseButtonPress, centre, Qt::LeftButton);
-    ASSERT_TRUE(globe.Rotating());
-    const auto pressed = std::chrono::steady_clock::now();
-    auto nextMove = pressed;
     double x = centre.x();
     double step = 2;
     int moves = 0;
-    while (std::chrono::steady_clock::now() - pressed < 2s) {
-        if (std::chrono::steady_clock::now() >= nextMove) {
-            nextMove += 8ms;
+    const auto move = [&] {
+        if (hand == Hand::Drags) {
             x += step;
             if (std::abs(x - centre.x()) >= 60)
                 step = -step;
             send(QEvent::MouseMove, QPointF(x, centre.y()), Qt::LeftButton);
-            ++moves;
+        } else {
+            const TPoint at{globe.ClientWidth() / 2 + 20, globe.ClientHeight() / 2};
+            view.ZoomAt(at, moves / 8 % 2 == 0 ? 1.1 : 1 / 1.1);
+        }
+        ++moves;
+    };
+    if (hand == Hand::Drags) {
+        send(QEvent::MouseButtonPress, centre, Qt::LeftButton);
+        ASSERT_TRUE(globe.Rotating());
+    }
+    const auto began = now;
+    const std::uint64_t rendersBefore = globe.RendersBegun();
+    auto nextMove = began;
+    while (now - began < 2s) {
+        // Moves that came while the loop was busy are handled one after the other.
+        while (now >= nextMove) {
+            nextMove += 8ms;
+            move();
         }
         OneTurn();
+        now += 1ms;
     }
-    const auto released = std::chrono::steady_clock::now();
-    send(QEvent::MouseButtonRelease, QPointF(x, centre.y()), Qt::NoButton);
+    const auto ended = now;
+    const std::uint64_t rendersBegun = globe.RendersBegun() - rendersBefore;
+    if (hand == Hand::Drags)
+        send(QEvent::MouseButtonRelease, QPointF(x, centre.y()), Qt::NoButton);
     globe.Events().OnPaint = nullptr;
 
-    std::vector<std::chrono::steady_clock::time_point> moments{pressed};
+    std::vector<std::chrono::steady_clock::time_point> moments{began};
     moments.insert(moments.end(), shown.begin(), shown.end());
-    moments.push_back(released);
+    moments.push_back(ended);
     std::chrono::steady_clock::duration longest{};
-    for (std::size_t i = 1; i < moments.size(); ++i)
-        longest = std::max(longest, moments[i] - moments[i - 1]);
-    EXPECT_GT(moves, 50);
-    EXPECT_GE(shown.size(), 8u);
     std::string gaps;
-    for (std::size_t i = 1; i < moments.size(); ++i)
+    for (std::size_t i = 1; i < moments.size(); ++i) {
+        longest = std::max(longest, moments[i] - moments[i - 1]);
         gaps += " " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(moments[i] - moments[i - 1]).count());
+    }
+    EXPECT_GE(moves, 240);
+    EXPECT_GE(shown.size(), 8u);
+    // Most renders begun were dropped for a newer view: the hand outran the map.
+    EXPECT_GT(rendersBegun, shown.size());
     EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 250)
         << shown.size() << " pictures in " << moves << " moves, gaps (ms):" << gaps;
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.Idle(); }, 30000));
-    EXPECT_EQ(globe.TitlesView(), view.ViewKey()) << "the last picture shows where the hand let go";
+    EXPECT_EQ(globe.TitlesView(), view.ViewKey()) << "the last picture shows where the hand stopped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DraggingAHeavyMap,
-                         ::testing::Values(TGSphericalPrj::kClassName, TGMercatorPrj::kClassName),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return ShapeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Cases, AHandOnAHeavyMap,
+                         ::testing::Combine(::testing::Values(TGSphericalPrj::kClassName, TGMercatorPrj::kClassName),
+                                            ::testing::Values(Hand::Drags, Hand::TurnsTheWheel)),
+                         HandCaseName);
 
 }  // namespace
 }  // namespace orvane::engine

@@ -345,6 +345,39 @@ TEST_F(GlobeSlicesTest, OnceNoPictureWasShownForLongTheRenderUnderWayIsFinishedW
     EXPECT_FALSE(globe_.NeedsRender());
 }
 
+TEST_F(GlobeSlicesTest, ANewViewDropsTheRenderUnderWayUntilNoPictureWasShownForTheLongestGap)
+{
+    // The globe's clock stands still but where the test moves it: the renders take no time.
+    auto now = std::chrono::steady_clock::time_point{} + 1h;
+    globe_.SetRenderClock([&now] { return now; });
+    globe_.SetLongestPictureGap(150ms);
+    globe_.Redraw();
+    Finish();
+    TGProjector& view = globe_.Projector();
+    const std::uint64_t begun = globe_.RendersBegun();
+    now += 100ms;
+    StartPieces(2);
+    view.SetYRotation(10);
+    const TGProjectorViewKey turned = view.ViewKey();
+    ASSERT_EQ(globe_.RenderSlice(kNoTime), TGRenderSlice::Drawing);
+    EXPECT_EQ(globe_.RendersBegun(), begun + 2) << "dropped 100 ms after the last picture";
+    now += 49ms;
+    view.SetYRotation(20);
+    ASSERT_EQ(globe_.RenderSlice(kNoTime), TGRenderSlice::Drawing);
+    EXPECT_EQ(globe_.RendersBegun(), begun + 3) << "dropped 149 ms after the last picture";
+    const TGProjectorViewKey turnedOn = view.ViewKey();
+    EXPECT_NE(turnedOn, turned);
+    now += 1ms;
+    view.SetYRotation(30);
+    Finish();
+    EXPECT_EQ(globe_.RendersBegun(), begun + 3) << "finished 150 ms after the last picture";
+    EXPECT_EQ(globe_.TitlesView(), turnedOn);
+    // The newest view is drawn next, and the clock set back.
+    Finish();
+    EXPECT_EQ(globe_.TitlesView(), view.ViewKey());
+    globe_.SetRenderClock(nullptr);
+}
+
 TEST_F(GlobeSlicesTest, ARenderThatFailsIsNotTriedAgainUntilSomethingChangesAndItsErrorIsToldOnce)
 {
     globe_.Events().OnRender = [] { throw std::runtime_error("no room"); };
