@@ -1,7 +1,9 @@
 // Family Explorer pages of the 100,000-person tree of the map benchmarks (hundred_thousand_tree.h;
 // no page shows the positions of its places). Goals: the first page of all individuals, its sort
 // included, under 0.1 s; the first page of all events under 0.1 s; a 500-row page generated, set
-// into the Explorer's view and laid out under 0.1 s. The whole list of individuals on one page,
+// into the Explorer's view and laid out under 0.1 s, beside the same page set as the generator
+// wrote it (its collapsed borders and descendant rules, which the view swaps for a style sheet
+// the browser lays out quickly: explorer_view_page.h). The whole list of individuals on one page,
 // set into the view, shows why list pages are paged: its layout takes far longer than a second.
 #include "atlas/core/explorer/gen_html.h"
 #include "atlas/qt/explorer/explorer_frame.h"
@@ -60,8 +62,9 @@ BENCHMARK(BM_ExplorerIndivsFirstPage)->Unit(benchmark::kMillisecond)->Iterations
 void BM_ExplorerEventsFirstPage(benchmark::State& state) { PageCase(state, "events"); }
 BENCHMARK(BM_ExplorerEventsFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Sets the page into the Explorer's browser and lays the document out, as showing it does.
-void ShowInView(benchmark::State& state, std::size_t rows)
+// Sets the page into the Explorer's browser and lays the document out, as showing it does; or,
+// `asWritten`, sets the generator's own text, with the same care for the scroll bar.
+void ShowInView(benchmark::State& state, std::size_t rows, bool asWritten = false)
 {
     const WidgetApplication application;
     if (!application.Usable()) {
@@ -79,7 +82,13 @@ void ShowInView(benchmark::State& state, std::size_t rows)
     for (auto _ : state) {
         std::string html;
         generator.GenerateExplorerPage("indivs", "", html);
-        browser.ShowPage(atlas::ToQString(html));
+        if (asWritten) {
+            browser.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            browser.setHtml(atlas::ToQString(html));
+            browser.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        } else {
+            browser.ShowPage(html);
+        }
         // Asking where the last block lies lays out the whole document.
         QTextDocument& document = *browser.document();
         benchmark::DoNotOptimize(document.documentLayout()->blockBoundingRect(document.lastBlock()));
@@ -91,6 +100,9 @@ void ShowInView(benchmark::State& state, std::size_t rows)
 
 void BM_ExplorerPageIntoView(benchmark::State& state) { ShowInView(state, atlas::TGenHTML::kListPageRows); }
 BENCHMARK(BM_ExplorerPageIntoView)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExplorerPageAsWrittenIntoView(benchmark::State& state) { ShowInView(state, atlas::TGenHTML::kListPageRows, true); }
+BENCHMARK(BM_ExplorerPageAsWrittenIntoView)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExplorerUnpagedIndivsIntoView(benchmark::State& state) { ShowInView(state, 0); }
 BENCHMARK(BM_ExplorerUnpagedIndivsIntoView)->Unit(benchmark::kMillisecond)->Iterations(1);

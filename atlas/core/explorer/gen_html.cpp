@@ -23,8 +23,6 @@ const std::string_view kExplorerPageHeader =
 
 namespace {
 
-constexpr std::string_view kTableOpen =
-    "<table width=\"100%\" border=\"0\" cellpadding=\"0\" cellspacing=\"0\" class=\"List\"><tr>";
 constexpr std::string_view kRightCell = "<td align=\"right\">";
 
 // Rows count from 0 below the header; every odd row is shaded.
@@ -161,7 +159,7 @@ void TGenHTML::writeWelcome() { WriteText("<h1>Welcome to Orvane!</h1>"); }
 void TGenHTML::writeHome()
 {
     WriteText("<h1>Home</h1><p>Click on one of the following links to explore this family tree.</p>");
-    WriteText(kTableOpen);
+    WriteText(kExplorerTableOpen);
     WriteText("<th>Record Type</th><th># of Records</th></tr>");
     const std::pair<std::string, std::size_t> rows[] = {
         {PageLink("indivs", "Individuals"), database_.Individuals.GetCount()},
@@ -413,7 +411,7 @@ void TGenHTML::writePlaceName(std::string_view text)
 
 void TGenHTML::WriteIndivTable(Indivs indivs)
 {
-    WriteText(kTableOpen);
+    WriteText(kExplorerTableOpen);
     WriteText("<th>Name</th><th colspan=\"2\">Born</th><th colspan=\"2\">Died</th></tr>");
     for (std::size_t row = 0; row < indivs.size(); ++row) {
         const TGenIndiv& indiv = *indivs[row];
@@ -429,7 +427,7 @@ void TGenHTML::WriteIndivTable(Indivs indivs)
 
 void TGenHTML::WriteFamilyTable(Families families)
 {
-    WriteText(kTableOpen);
+    WriteText(kExplorerTableOpen);
     WriteText("<th>Parents</th><th colspan=\"2\">Married</th><th># of Children</th></tr>");
     for (std::size_t row = 0; row < families.size(); ++row) {
         const TGenFamily& family = *families[row];
@@ -444,7 +442,7 @@ void TGenHTML::WriteFamilyTable(Families families)
 
 void TGenHTML::WriteEventTable(Events events, bool showName, bool showEvent, bool showPlace)
 {
-    WriteText(kTableOpen);
+    WriteText(kExplorerTableOpen);
     if (showName)
         WriteText("<th>Name</th>");
     if (showEvent)
@@ -478,7 +476,7 @@ void TGenHTML::WriteEventTable(Events events, bool showName, bool showEvent, boo
 
 void TGenHTML::WritePlaceTable(Places places)
 {
-    WriteText(kTableOpen);
+    WriteText(kExplorerTableOpen);
     WriteText("<th>Place</th><th># of Events</th></tr>");
     for (std::size_t row = 0; row < places.size(); ++row) {
         const TGenPlace& place = *places[row];
@@ -491,7 +489,7 @@ void TGenHTML::WritePlaceTable(Places places)
 
 void TGenHTML::WriteEventTypeTable(EventTypes types)
 {
-    WriteText(kTableOpen);
+    WriteText(kExplorerTableOpen);
     WriteText("<th>Event Type</th><th># of Events</th></tr>");
     for (std::size_t row = 0; row < types.size(); ++row) {
         const TGenEventType& type = *types[row];
@@ -506,7 +504,7 @@ template <typename T>
 void TGenHTML::WriteNameTable(std::span<T* const> names, std::string_view linkPage, std::string_view heading1,
                               std::string_view heading2)
 {
-    WriteText(kTableOpen);
+    WriteText(kExplorerTableOpen);
     WriteText("<th>" + std::string(heading1) + "</th><th>" + std::string(heading2) + "</th></tr>");
     for (std::size_t row = 0; row < names.size(); ++row) {
         const T& name = *names[row];

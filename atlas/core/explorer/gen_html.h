@@ -27,6 +27,9 @@ namespace orvane::atlas {
 // The page's header with its style sheet, written before every body.
 extern const std::string_view kExplorerPageHeader;
 inline constexpr std::string_view kExplorerPageFooter = "</body></html>";
+// How every table of a page opens, before its header cells.
+inline constexpr std::string_view kExplorerTableOpen =
+    "<table width=\"100%\" border=\"0\" cellpadding=\"0\" cellspacing=\"0\" class=\"List\"><tr>";
 
 // The number at the start of a parameter: leading blanks, an optional sign, digits up to the
 // first other character ("12abc" is 12); 0 without digits; nothing when it does not fit 32 bits.

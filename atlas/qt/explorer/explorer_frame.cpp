@@ -10,6 +10,7 @@
 
 #include "atlas/core/explorer/explorer_request.h"
 #include "atlas/core/explorer/gen_html.h"
+#include "atlas/qt/explorer/explorer_view_page.h"
 #include "atlas/qt/util/qt_text.h"
 #include "engine/core/base/log.h"
 #include "genealogy/gen_database.h"
@@ -29,14 +30,14 @@ TExplorerBrowser::TExplorerBrowser(QWidget* parent) : QTextBrowser(parent)
 
 QVariant TExplorerBrowser::loadResource(int /*type*/, const QUrl& /*name*/) { return {}; }
 
-void TExplorerBrowser::ShowPage(const QString& html)
+void TExplorerBrowser::ShowPage(std::string_view page)
 {
     // The bar stays while the page is replaced; a page that turns out short loses it afterwards
     // and is laid out again, which costs little for a short page.
     const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
     if (policy == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHtml(html);
+    setHtml(ExplorerViewHtml(page));
     setVerticalScrollBarPolicy(policy);
 }
 
@@ -136,7 +137,7 @@ void TfrmExplorer::LoadURL(const std::string& address)
             database = emptyDatabase_.get();
         const TExplorerRequest request = ParseRequest(address);
         const std::string page = GenerateExplorerPage(*database, request.PageName, request.Param);
-        browser_->ShowPage(ToQString(page));
+        browser_->ShowPage(page);
         currentAddress_ = address;
     } catch (const std::exception& error) {
         engine::LogError("Family Explorer: the page " + address + " could not be made: " + error.what());

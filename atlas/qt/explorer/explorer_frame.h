@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "atlas/core/markers/marker_place.h"
@@ -38,10 +39,11 @@ public:
     explicit TExplorerBrowser(QWidget* parent = nullptr);
 
     QVariant loadResource(int type, const QUrl& name) override;
-    // Sets a whole page and lays it out once, at the width it is shown at. (Plain setHtml
+    // Sets a whole page as the generator wrote it, in the form the view lays out quickly
+    // (explorer_view_page.h), and lays it out once, at the width it is shown at. (Plain setHtml
     // empties the document first, which hides the scroll bar; a long page is then laid out
     // at the full width, shows the bar and is laid out again at the narrower one.)
-    void ShowPage(const QString& html);
+    void ShowPage(std::string_view page);
     // The href of the link being activated, as written in the page; empty outside activation.
     const QString& ActivatedHref() const { return activatedHref_; }
 

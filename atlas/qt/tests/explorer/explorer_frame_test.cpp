@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include "atlas/core/explorer/gen_html.h"
 #include "atlas/core/markers/place_marker.h"
+#include "atlas/qt/explorer/explorer_view_page.h"
 #include "atlas/qt/util/qt_text.h"
 #include "engine/core/base/log.h"
 #include "genealogy/gedcom/gedcom_reader.h"
@@ -291,8 +293,57 @@ TEST_F(ExplorerFrame, HomeShowsTheStyledTable)
     const QImage image = frame_.Browser().viewport()->grab().toImage();
     const int width = image.width();
     EXPECT_GT(PixelsOnRow(image, header.y(), QColor(0x00, 0x33, 0x99)), width / 2);
+    // A white row shows the grid only: a light blue line at the table's edges and between its cells.
+    EXPECT_GE(PixelsOnRow(image, first.y(), QColor(0xCC, 0xEB, 0xFF)), 3);
     EXPECT_LT(PixelsOnRow(image, first.y(), QColor(0xCC, 0xEB, 0xFF)), 10);
     EXPECT_GT(PixelsOnRow(image, second.y(), QColor(0xCC, 0xEB, 0xFF)), width / 2);
+}
+
+// What a document shows: its text, each link with its text, and the shape of each table.
+struct TShownPage {
+    QString Text;
+    std::vector<std::pair<QString, QString>> Links;
+    std::vector<std::pair<int, int>> Tables;
+};
+
+TShownPage ShownPage(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    TShownPage shown{document.toPlainText(), {}, {}};
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (const QTextFragment part = fragment.fragment(); part.charFormat().isAnchor())
+                shown.Links.emplace_back(part.charFormat().anchorHref(), part.text());
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (const auto* table = qobject_cast<QTextTable*>(frame))
+            shown.Tables.emplace_back(table->rows(), table->columns());
+    return shown;
+}
+
+// The view swaps the page's style sheet and table openings for ones it lays out quickly; every
+// text, link and table cell of every kind of page stays as the generator wrote it.
+TEST_F(ExplorerFrame, TheViewShowsEveryTextLinkAndCellOfThePageAsWritten)
+{
+    const std::string hostile = std::to_string(Indiv("<b> &amp; \"Q\" O'Neil <i>")->ID);
+    const std::string awkward = std::to_string(Indiv("50%+#1?&'\xC3\xA9 T\xC3\xA9st & Co")->ID);
+    const std::pair<std::string, std::string> pages[] = {
+        {"home", ""},       {"indivs", ""},       {"families", ""}, {"events", ""},   {"eventtypes", ""},
+        {"places", ""},     {"placenames", ""},   {"givens", ""},   {"surnames", ""}, {"indiv", hostile},
+        {"indiv", awkward}, {"family", "1"},      {"event", "0"},   {"place", "1"},   {"surname", "O'Neil <i>"},
+        {"given", "&amp;"}, {"placename", "<table width=\"100%\">"}, {"welcome", ""}, {"nothing", ""},
+    };
+    for (const auto& [name, param] : pages) {
+        SCOPED_TRACE(name + "?" + param);
+        const std::string page = GenerateExplorerPage(database_, name, param);
+        const TShownPage written = ShownPage(ToQString(page));
+        const TShownPage viewed = ShownPage(ExplorerViewHtml(page));
+        EXPECT_EQ(viewed.Text, written.Text);
+        EXPECT_EQ(viewed.Links, written.Links);
+        EXPECT_EQ(viewed.Tables, written.Tables);
+        if (name.ends_with("s"))
+            EXPECT_FALSE(written.Tables.empty());
+    }
 }
 
 // A page looks as the view shows it when the page is set whole: the scroll bar shows exactly
@@ -312,7 +363,7 @@ TEST_F(ExplorerFrame, PagesLookAsTheViewShowsThemSetWhole)
         plain.resize(frame_.Browser().size());
         plain.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
-        plain.setHtml(ToQString(GenerateExplorerPage(database_, page, "")));
+        plain.setHtml(ExplorerViewHtml(GenerateExplorerPage(database_, page, "")));
         EXPECT_EQ(frame_.Browser().verticalScrollBar()->isVisible(), scrolls);
         EXPECT_EQ(plain.verticalScrollBar()->isVisible(), scrolls);
         EXPECT_EQ(frame_.Browser().viewport()->grab().toImage(), plain.viewport()->grab().toImage());
