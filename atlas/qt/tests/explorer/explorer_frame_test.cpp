@@ -341,8 +341,9 @@ TEST_F(ExplorerFrame, TheViewShowsEveryTextLinkAndCellOfThePageAsWritten)
         EXPECT_EQ(viewed.Text, written.Text);
         EXPECT_EQ(viewed.Links, written.Links);
         EXPECT_EQ(viewed.Tables, written.Tables);
-        if (name.ends_with("s"))
+        if (name.ends_with("s")) {
             EXPECT_FALSE(written.Tables.empty());
+        }
     }
 }
 
