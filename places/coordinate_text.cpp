@@ -258,6 +258,45 @@ private:
     int secondsIndex_ = 0;
 };
 
+// A number written plainly, as nearly every table writes a coordinate: an optional sign, then
+// digits with at most one separator among them. Read as the full reading reads it, without
+// taking the text apart into words (an import of a million rows reads two million such
+// texts). Nothing for any other text, which the full reading takes.
+std::optional<double> plainNumberOf(std::string_view text, char decimalSeparator)
+{
+    constexpr std::size_t kLongest = 32;
+    if (decimalSeparator == '-' || decimalSeparator == '+')
+        return std::nullopt;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > kLongest)
+        return std::nullopt;
+    std::array<char, kLongest> plain{};
+    bool seenSeparator = false;
+    bool seenDigit = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            seenDigit = true;
+        } else if (c == decimalSeparator && !seenSeparator) {
+            seenSeparator = true;
+            c = '.';
+        } else {
+            return std::nullopt;
+        }
+        plain[i] = c;
+    }
+    if (!seenDigit)
+        return std::nullopt;
+    double value = 0;
+    const char* const end = plain.data() + text.size();
+    const auto result = std::from_chars(plain.data(), end, value, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 std::u32string_view trimmed(std::u32string_view text)
 {
     while (!text.empty() && isBlankOrControl(text.front()))
@@ -311,6 +350,8 @@ std::string LongitudeToStr(CoordinateStringFormat stringFormat, CoordinateDirect
 
 std::optional<double> StrToLatLong(std::string_view text, bool isLatitude, char decimalSeparator)
 {
+    if (const std::optional<double> plain = plainNumberOf(text, decimalSeparator))
+        return plain;
     const std::u32string characters = text::decodeUtf8(text);
     const std::u32string_view content = trimmed(characters);
     if (content.empty())

@@ -63,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{'.', "\xC2\xB0" "45", kLatitude, std::nullopt}, ReadCase{'.', "45 E", kLatitude, std::nullopt},
         ReadCase{'.', "45 N", kLongitude, std::nullopt}, ReadCase{'.', "45\t30", kLatitude, std::nullopt},
         ReadCase{'.', "1e5", kLatitude, std::nullopt}, ReadCase{'.', std::string_view("4\0" "5", 3), kLatitude, std::nullopt},
-        ReadCase{'.', "", kLatitude, 0.0}, ReadCase{',', " \t ", kLongitude, 0.0}),
+        ReadCase{'.', "", kLatitude, 0.0}, ReadCase{',', " \t ", kLongitude, 0.0},
+        // Plain numbers, the form of nearly every table, signed or not.
+        ReadCase{'.', "+12.25", kLatitude, 12.25}, ReadCase{'.', "51.", kLatitude, 51}, ReadCase{'.', "-.5", kLatitude, -0.5},
+        ReadCase{',', "-0,5", kLongitude, -0.5}, ReadCase{'.', " -51.5 ", kLatitude, -51.5},
+        ReadCase{'.', "--5", kLatitude, std::nullopt}, ReadCase{'.', "-", kLatitude, std::nullopt},
+        ReadCase{'.', "+", kLatitude, std::nullopt}, ReadCase{'.', "-5.", kLongitude, -5},
+        ReadCase{'.', "00000000000000000000000000000000000045.5", kLatitude, 45.5}),
     case_names::Numbered([](const ReadCase& c) { return c.text; }));
 
 TEST(ReadingCoordinates, RangeChecksRefuseWhatLiesOffTheGlobe)
