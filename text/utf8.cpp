@@ -2,6 +2,9 @@
 
 #include <utf8proc.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace orvane::text {
 
 char32_t nextCodePoint(std::string_view utf8, std::size_t& position)
@@ -46,7 +49,17 @@ std::string encodeUtf8(std::u32string_view codePoints)
 
 bool IsValidUtf8(std::string_view text)
 {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     for (std::size_t position = 0; position < text.size();) {
+        // Plain ASCII, most of any file, eight bytes at a time.
+        std::uint64_t eight = 0;
+        if (text.size() - position >= sizeof eight) {
+            std::memcpy(&eight, text.data() + position, sizeof eight);
+            if ((eight & kHighBits) == 0) {
+                position += sizeof eight;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[position]) < 0x80) {
             ++position;
             continue;

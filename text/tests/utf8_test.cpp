@@ -40,5 +40,23 @@ TEST(Utf8Encoding, WritesValidCodePointsAndReplacesTheRest)
     EXPECT_EQ(encodeUtf8(std::u32string{char32_t{0xD800}, char32_t{0x110000}}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// Long plain runs are checked several bytes at a time: a fault or a character anywhere in them,
+// also across the steps, is still found.
+TEST(Utf8Checking, FindsAMalformedByteAnywhereInALongPlainText)
+{
+    const std::string plain(40, 'a');
+    EXPECT_TRUE(IsValidUtf8(plain));
+    for (std::size_t at = 0; at < plain.size(); ++at) {
+        for (const std::string_view inserted : {std::string_view("\x80"), std::string_view("\xE2\x82"), std::string_view("\xC0\xAF")}) {
+            std::string text = plain;
+            text.insert(at, inserted);
+            EXPECT_FALSE(IsValidUtf8(text)) << "at " << at << " " << testing::PrintToString(inserted);
+        }
+        std::string text = plain;
+        text.insert(at, "\xF0\x9F\x98\x80");
+        EXPECT_TRUE(IsValidUtf8(text)) << "at " << at;
+    }
+}
+
 }  // namespace
 }  // namespace orvane::text
