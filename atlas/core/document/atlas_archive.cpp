@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -625,7 +626,10 @@ std::string WriteArchiveToBytes(std::span<const TArchiveMember> members)
     return WritePackedArchiveToBytes(packed);
 }
 
-std::string WritePackedArchiveToBytes(std::span<const TPackedArchiveMember> members)
+namespace {
+
+// The archive of the members made in memory, closed: a source its bytes are read from.
+SourceHandle MakePackedArchive(std::span<const TPackedArchiveMember> members)
 {
     std::vector<std::unique_ptr<PackedMemberSource>> states;
 
@@ -663,16 +667,36 @@ std::string WritePackedArchiveToBytes(std::span<const TPackedArchiveMember> memb
         throw EAtlasArchiveError("cannot write the archive: " + ArchiveErrorText(archive.get()));
     archive.release();  // closed
 
+    return buffer;
+}
+
+// Hands the bytes of an archive made in memory to `write` a piece at a time, so that a large
+// archive is not copied whole once more.
+void ReadMadeArchive(zip_source_t* buffer, const std::function<void(std::string_view piece)>& write)
+{
+    constexpr std::size_t kPieceSize = std::size_t{1} << 20;
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_source_stat(buffer.get(), &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
-        zip_source_open(buffer.get()) != 0)
+    if (zip_source_stat(buffer, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(buffer) != 0)
         throw EAtlasArchiveError("cannot read the archive made in memory");
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), bytes.size());
-    zip_source_close(buffer.get());
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
-        throw EAtlasArchiveError("cannot read the archive made in memory");
+    const std::unique_ptr<zip_source_t, decltype(&zip_source_close)> opened(buffer, &zip_source_close);
+    std::string piece(static_cast<std::size_t>(std::min<zip_uint64_t>(stat.size, kPieceSize)), '\0');
+    for (zip_uint64_t done = 0; done < stat.size;) {
+        const zip_int64_t read = zip_source_read(buffer, piece.data(), std::min<zip_uint64_t>(piece.size(), stat.size - done));
+        if (read <= 0)
+            throw EAtlasArchiveError("cannot read the archive made in memory");
+        write(std::string_view(piece.data(), static_cast<std::size_t>(read)));
+        done += static_cast<zip_uint64_t>(read);
+    }
+}
+
+}  // namespace
+
+std::string WritePackedArchiveToBytes(std::span<const TPackedArchiveMember> members)
+{
+    const SourceHandle buffer = MakePackedArchive(members);
+    std::string bytes;
+    ReadMadeArchive(buffer.get(), [&bytes](std::string_view piece) { bytes += piece; });
     return bytes;
 }
 
@@ -684,8 +708,11 @@ void WriteArchive(const std::filesystem::path& fileName, std::span<const TArchiv
 
 void WritePackedArchive(const std::filesystem::path& fileName, std::span<const TPackedArchiveMember> members)
 {
-    const std::string bytes = WritePackedArchiveToBytes(members);
-    engine::ReplaceFileWithBytes(fileName, bytes);
+    // The archive goes to the file straight from where libzip made it, a piece at a time.
+    const SourceHandle buffer = MakePackedArchive(members);
+    engine::TGFileReplacement file(fileName);
+    ReadMadeArchive(buffer.get(), [&file](std::string_view piece) { file.Write(piece); });
+    file.Commit();
 }
 
 }  // namespace orvane::atlas
