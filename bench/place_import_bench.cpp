@@ -8,7 +8,9 @@
 //   place is geocoded) in under 3 s and under 4 times the file's size in peak memory: it prints
 //   the time beside goal_ms, beside its floor (the same rows read and thrown away, as
 //   `orvtool import-rows` reads them, rows_read_only_ms) and beside its three steps, and
-//   peak_per_file_size beside its goal, with the machine's load.
+//   peak_per_file_size beside its goal, with the machine's load, and what the markers and then
+//   the rebuilt set hold (held_after_markers_MB, held_after_rebuild_MB), the rest of the peak
+//   being the save's.
 // Each prints rows (or placemarks) per second.
 #include <benchmark/benchmark.h>
 
@@ -140,7 +142,10 @@ void BM_ImportPlacesMillionRows(benchmark::State& state)
         floor.push_back(orvane::bench::Milliseconds(start));
     }
     double markersMs = 0, rebuildMs = 0, saveMs = 0;
+    // What the work holds after each step, beside the peak: where the memory goes.
+    long startKb = 0, markersKb = 0, rebuildKb = 0;
     orvane::bench::MeasureImport(state, file, [&](const std::filesystem::path& path) {
+        startKb = orvane::bench::ResidentKilobytes("VmRSS:");
         auto start = orvane::bench::Clock::now();
         auto atlas = std::make_unique<ImportedAtlas>();
         auto& set = atlas->data.MapItems().AddItem<TOVPlaceMarkers>();
@@ -154,10 +159,12 @@ void BM_ImportPlacesMillionRows(benchmark::State& state)
             rows = ImportPlaceRows(reader, matching, set, formats);
         }
         markersMs = orvane::bench::Milliseconds(start);
+        markersKb = orvane::bench::ResidentKilobytes("VmRSS:");
         start = orvane::bench::Clock::now();
         set.SetTitle(TitleForImportedFile(path));
         set.Rebuild();
         rebuildMs = orvane::bench::Milliseconds(start);
+        rebuildKb = orvane::bench::ResidentKilobytes("VmRSS:");
         start = orvane::bench::Clock::now();
         if (!atlas->data.SaveToFile(saved))
             state.SkipWithError("the atlas could not be saved");
@@ -171,6 +178,8 @@ void BM_ImportPlacesMillionRows(benchmark::State& state)
     state.counters["markers_made_ms"] = markersMs;
     state.counters["rebuild_ms"] = rebuildMs;
     state.counters["save_ms"] = saveMs;
+    state.counters["held_after_markers_MB"] = static_cast<double>(markersKb - startKb) * 1024 / 1e6;
+    state.counters["held_after_rebuild_MB"] = static_cast<double>(rebuildKb - startKb) * 1024 / 1e6;
     state.counters["goal_ms"] = 3000;
     state.counters["goal_peak_per_file_size"] = 4;
     state.SetLabel("load " + LoadAverage());
