@@ -2,6 +2,7 @@
 
 #include "engine/core/base/ascii_text.h"
 
+#include <numeric>
 #include <unordered_map>
 
 namespace orvane::atlas {
@@ -89,6 +90,73 @@ int CompareEventTypesByName(const TGenEventType* a, const TGenEventType* b)
 }
 
 int CompareNamesByText(const TGenText* a, const TGenText* b) { return CompareSortKeys(NameTextKey(*a), NameTextKey(*b)); }
+
+std::vector<TGenIndiv*> SortedIndivsByNameRange(const TGenList<TGenIndiv>& indivs, std::size_t first, std::size_t count)
+{
+    const std::size_t size = indivs.GetCount();
+    if (first >= size)
+        return {};
+    const std::size_t last = first + std::min(count, size - first);
+    // The rank of each surname's folded text among them all (no surname folds to the empty text);
+    // equal texts share a rank, so that ranks compare as the texts do.
+    std::unordered_map<const TGenSurname*, std::string> folded;
+    for (const TGenIndiv* indiv : indivs)
+        if (!folded.contains(indiv->Surname))
+            folded.emplace(indiv->Surname, engine::ToUpperAscii(indiv->GetSurnameText()));
+    std::vector<std::string> texts;
+    texts.reserve(folded.size());
+    for (const auto& entry : folded)
+        texts.push_back(entry.second);
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    std::unordered_map<const TGenSurname*, std::uint32_t> rankOf;
+    for (const auto& [surname, text] : folded)
+        rankOf.emplace(surname, static_cast<std::uint32_t>(std::lower_bound(texts.begin(), texts.end(), text) - texts.begin()));
+
+    std::vector<std::uint32_t> ranks;
+    ranks.reserve(size);
+    std::vector<std::size_t> bearers(texts.size() + 1, 0);  // individuals of each rank, then positions
+    for (const TGenIndiv* indiv : indivs) {
+        ranks.push_back(rankOf.at(indiv->Surname));
+        ++bearers[ranks.back() + 1];
+    }
+    std::partial_sum(bearers.begin(), bearers.end(), bearers.begin());
+    // bearers[r] is now the position of the first individual of rank r in the whole sort; the
+    // range lies within the ranks from the one holding `first` to the one holding `last - 1`.
+    const auto rankAt = [&bearers](std::size_t position) {
+        return static_cast<std::uint32_t>(std::upper_bound(bearers.begin(), bearers.end(), position) - bearers.begin() - 1);
+    };
+    const std::uint32_t lowRank = rankAt(first);
+    const std::uint32_t highRank = rankAt(last - 1);
+
+    struct Candidate {
+        std::uint32_t Rank;
+        std::string Given;
+        std::uint32_t Position;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(bearers[highRank + 1] - bearers[lowRank]);
+    for (std::uint32_t at = 0; at < size; ++at)
+        if (ranks[at] >= lowRank && ranks[at] <= highRank)
+            candidates.push_back({ranks[at], engine::ToUpperAscii(indivs.GetItem(at)->GetGivenNames()), at});
+    const auto before = [](const Candidate& a, const Candidate& b) {
+        if (a.Rank != b.Rank)
+            return a.Rank < b.Rank;
+        if (const int given = a.Given.compare(b.Given); given != 0)
+            return given < 0;
+        return a.Position < b.Position;
+    };
+    const auto from = candidates.begin() + static_cast<std::ptrdiff_t>(first - bearers[lowRank]);
+    const auto to = from + static_cast<std::ptrdiff_t>(last - first);
+    if (from != candidates.begin())
+        std::nth_element(candidates.begin(), from, candidates.end(), before);
+    std::partial_sort(from, to, candidates.end(), before);
+    std::vector<TGenIndiv*> range;
+    range.reserve(last - first);
+    for (auto at = from; at != to; ++at)
+        range.push_back(indivs.GetItem(at->Position));
+    return range;
+}
 
 std::vector<TGenEvent*> SortedEventsByDateRange(const TGenList<TGenEvent>& events, std::size_t first, std::size_t count)
 {

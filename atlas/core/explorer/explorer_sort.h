@@ -96,6 +96,13 @@ std::vector<T*> SortedItemsRange(const genealogy::TGenList<T>& source, KeyOf key
     return range;
 }
 
+// SortedItemsRange(individuals, IndivNameKey, first, count), with each surname folded once
+// instead of once for every individual, and the given names folded only for the individuals whose
+// surname can fall in the range: the first page of a hundred thousand people builds no name text
+// for most of them.
+std::vector<genealogy::TGenIndiv*> SortedIndivsByNameRange(const genealogy::TGenList<genealogy::TGenIndiv>& indivs,
+                                                           std::size_t first, std::size_t count);
+
 // SortedItemsRange(events, EventDateKey, first, count), with each event type's name folded once
 // instead of once for every event.
 std::vector<genealogy::TGenEvent*> SortedEventsByDateRange(const genealogy::TGenList<genealogy::TGenEvent>& events,

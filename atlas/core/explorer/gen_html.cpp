@@ -107,7 +107,9 @@ void TGenHTML::writeBody(const std::string& page, std::string_view param)
     else if (page == "HOME")
         writeHome();
     else if (page == "INDIVS")
-        writeListPage("indivs", "Individuals", database_.Individuals, rowsBy(database_.Individuals, IndivNameKey), "is [COUNT] individual",
+        writeListPage("indivs", "Individuals", database_.Individuals, [this](std::size_t first, std::size_t count) {
+                          return SortedIndivsByNameRange(database_.Individuals, first, count);
+                      }, "is [COUNT] individual",
                       "are [COUNT] individuals", param, [this](Indivs rows) { WriteIndivTable(rows); });
     else if (page == "FAMILIES")
         writeListPage("families", "Families", database_.Families, rowsBy(database_.Families, FamilyNameKey), "is [COUNT] family",

@@ -219,10 +219,11 @@ TEST(ExplorerSort, DatesDecideFirstWhereTheOrderSaysSo)
 TEST(ExplorerSort, APageRangeIsTheSliceOfTheWholeSort)
 {
     testing_support::FamilyFixture fixture;
-    const char* surnames[] = {"Lee", "lee", "Abel", "Zed", "Lee"};
-    const char* givens[] = {"Ann", "Bo", "ann"};
+    // Surnames that differ only in case, and people without one.
+    const char* surnames[] = {"Lee", "lee", "Abel", "Zed", "Lee", ""};
+    const char* givens[] = {"Ann", "Bo", "ann", "Ann Bo"};
     for (int i = 0; i < 97; ++i) {
-        TGenIndiv* person = fixture.Person(givens[i % 3], surnames[(i * 7) % 5]);
+        TGenIndiv* person = fixture.Person(givens[i % 4], surnames[(i * 7) % 6]);
         // Two types whose names differ only in case, and events of no type at all.
         const char* types[] = {"Birth", "Death", "BIRTH", "Census"};
         TGenEvent* event = fixture.Event(person, types[i % 4], testing_support::Year(1900 + (i * 13) % 4), nullptr);
@@ -243,6 +244,7 @@ TEST(ExplorerSort, APageRangeIsTheSliceOfTheWholeSort)
                                whole.begin() + static_cast<std::ptrdiff_t>(to));
         };
         EXPECT_EQ(SortedItemsRange(database.Individuals, IndivNameKey, first, count), slice(people));
+        EXPECT_EQ(SortedIndivsByNameRange(database.Individuals, first, count), slice(people));
         EXPECT_EQ(SortedItemsRange(database.Events, EventDateKey, first, count), slice(events));
         EXPECT_EQ(SortedEventsByDateRange(database.Events, first, count), slice(events));
     }
