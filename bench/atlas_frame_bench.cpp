@@ -6,7 +6,9 @@
 // (the marker set hidden), the whole map, and one time-slider step (the slider's 50-year window
 // moved on by a year, then the whole map drawn).
 // Goals: the whole map within 2x the base map alone ("frame/base", median of the rounds' ratios);
-// a slider step within 1.2x the whole map ("step/frame").
+// a slider step within 1.2x the whole map ("step/frame"). Each ratio is also given on the
+// processor time of the whole program ("_cpu": the painter fills large shapes on threads of its
+// own): on a machine shared with other work the wall clock mostly measures the others.
 //
 // The base map is the shipped "MapData.sdb" of this build (scripts/build-mapdata.sh); without it
 // the benchmark says so and does not run.
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +50,20 @@ using bench::Milliseconds;
 
 constexpr int kWindowYears = 50;
 
+// The processor time the whole program has used, in milliseconds.
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Wall and processor milliseconds of a piece of work.
+struct Spent {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
 void AtlasFrame(benchmark::State& state, const char* projection)
 {
     engine::TGSpatialDatabase baseMap;
@@ -72,38 +89,46 @@ void AtlasFrame(benchmark::State& state, const char* projection)
     atlas::TOVGenealogyMarkers& set = bench::AddAllPeopleMarkers(list);
 
     const auto frame = [&globe] {
-        const Clock::time_point started = Clock::now();
         globe.Redraw();
         globe.Paint();
-        return Milliseconds(started);
     };
-    std::vector<double> bases, frames, steps, frameRatios, stepRatios;
+    const auto timed = [](const auto& work) {
+        const Clock::time_point started = Clock::now();
+        const double cpuStarted = ProcessCpuMilliseconds();
+        work();
+        return Spent{Milliseconds(started), ProcessCpuMilliseconds() - cpuStarted};
+    };
+    std::vector<double> bases, frames, steps, frameRatios, stepRatios, frameCpuRatios, stepCpuRatios;
     int from = set.MinYear();
     for (auto _ : state) {
         set.SetVisible(false);
         list.FilterMinYear = atlas::kOpenMinYear;
         list.FilterMaxYear = atlas::kOpenMaxYear;
-        const double base = frame();
+        const Spent base = timed(frame);
         set.SetVisible(true);
-        const double whole = frame();
+        const Spent whole = timed(frame);
         from = from + kWindowYears > set.MaxYear() ? set.MinYear() : from + 1;
-        const Clock::time_point started = Clock::now();
-        list.FilterMinYear = from;
-        list.FilterMaxYear = from + kWindowYears - 1;
-        frame();
-        const double step = Milliseconds(started);
-        bases.push_back(base);
-        frames.push_back(whole);
-        steps.push_back(step);
-        frameRatios.push_back(whole / base);
-        stepRatios.push_back(step / whole);
+        const Spent step = timed([&] {
+            list.FilterMinYear = from;
+            list.FilterMaxYear = from + kWindowYears - 1;
+            frame();
+        });
+        bases.push_back(base.Wall);
+        frames.push_back(whole.Wall);
+        steps.push_back(step.Wall);
+        frameRatios.push_back(whole.Wall / base.Wall);
+        stepRatios.push_back(step.Wall / whole.Wall);
+        frameCpuRatios.push_back(whole.Cpu / base.Cpu);
+        stepCpuRatios.push_back(step.Cpu / whole.Cpu);
     }
     state.counters["base_ms"] = Median(bases);
     state.counters["frame_ms"] = Median(frames);
     state.counters["step_ms"] = Median(steps);
     state.counters["frame/base"] = Median(frameRatios);
+    state.counters["frame/base_cpu"] = Median(frameCpuRatios);
     state.counters["frame/base_goal"] = 2;
     state.counters["step/frame"] = Median(stepRatios);
+    state.counters["step/frame_cpu"] = Median(stepCpuRatios);
     state.counters["step/frame_goal"] = 1.2;
     state.counters["events"] = static_cast<double>(tree.Events.GetCount());
 }
@@ -113,5 +138,5 @@ void BM_AtlasFrameMercator(benchmark::State& state) { AtlasFrame(state, engine::
 
 }  // namespace
 
-BENCHMARK(BM_AtlasFrameSphere)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_AtlasFrameMercator)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AtlasFrameSphere)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AtlasFrameMercator)->Unit(benchmark::kMillisecond)->Iterations(20);

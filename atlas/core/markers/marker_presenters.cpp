@@ -94,6 +94,8 @@ void TOVSymbolPresenter::RenderTitle(engine::IGMapPoint& object, engine::TGRende
         if (++queued == TMarkerSymbol::kShownLines)
             break;
         // The lines are sorted by text: the other lines of this text would say it again.
+        if (symbol->LinesShareOneText())
+            break;
         const std::string& text = line->Text;
         line = std::partition_point(line + 1, lines.end(),
                                     [&text](const TMarkerSymbolEvent& other) { return other.Text == text; });

@@ -96,6 +96,7 @@ void TMarkerSymbol::SetLines(std::vector<TMarkerSymbolEvent> sorted)
         if (!many_)
             many_ = std::make_unique<ManyLines>();
         many_->Lines = std::move(sorted);
+        many_->OneText = many_->Lines.front().Text == many_->Lines.back().Text;
         one_ = {};
         lineState_ = LineState::Many;
     } else {
@@ -138,6 +139,7 @@ void TMarkerSymbol::AddEvent(std::string text, std::int32_t minYear, std::int32_
         if (at != lines.end() && *at == line)
             return;
         lines.insert(at, std::move(line));
+        many_->OneText = lines.front().Text == lines.back().Text;
         LinesChanged();
         return;
     }

@@ -69,6 +69,10 @@ public:
     bool HasLineList() const { return lineState_ != LineState::None; }
     // The lines in order; empty without a list.
     std::span<const TMarkerSymbolEvent> Events() const;
+    // Whether every line says the same text, as where a set labels its symbols by the place
+    // alone; true for one line or none. Kept as the lines change: a map asks it of every symbol
+    // in every frame, and looking would reach a line far from the first.
+    bool LinesShareOneText() const { return lineState_ != LineState::Many || many_->OneText; }
     // Adds a line, its text trimmed of outer blanks, at its place in the order. An empty text
     // with both years open, and a line equal to one there is, are not added.
     void AddEvent(std::string text, std::int32_t minYear, std::int32_t maxYear);
@@ -108,6 +112,8 @@ private:
     struct ManyLines {
         std::vector<TMarkerSymbolEvent> Lines;
         std::vector<std::uint8_t> Shown;
+        // The first line and the last say the same text (and so every line between, in order).
+        bool OneText = false;
     };
 
     // Whether every line shows and the symbol is not hidden, as while no window is set (or for a

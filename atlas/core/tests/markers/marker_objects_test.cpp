@@ -182,6 +182,58 @@ TEST_F(MarkerObjects, TheWindowHidesSymbolsByTheirLinesAndTheSetsSpan)
     EXPECT_FALSE(symbols[2]->GetHidden());  // the undated one
 }
 
+// A symbol labels each text of its shown lines once, in the order of the texts, whether its
+// lines all say the same (a set labelled by the place alone) or the shown ones are anywhere
+// among the others.
+TEST_F(MarkerObjects, ASymbolLabelsEachTextOfItsShownLinesOnce)
+{
+    ScopedPreferences preferences;
+    struct Line {
+        const char* Text;
+        int Year;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Line> Lines;
+        bool InWindow;
+        std::vector<std::string> Drawn;
+        bool OneText;
+    };
+    const std::vector<Case> cases = {
+        {"one text", {{"Mill", 1850}, {"Mill", 1860}, {"Mill", 1870}}, true, {"Mill"}, true},
+        {"one text, no window", {{"Mill", 1850}, {"Mill", 1950}}, false, {"Mill"}, true},
+        {"one text, partly outside", {{"Mill", 1950}, {"Mill", 1850}, {"Mill", 1700}}, true, {"Mill"}, true},
+        {"the last text outside", {{"Mill", 1850}, {"Mill", 1860}, {"Quay", 1950}}, true, {"Mill"}, false},
+        {"the first text outside", {{"Farm", 1950}, {"Mill", 1850}, {"Mill", 1860}}, true, {"Mill"}, false},
+        {"texts in turn", {{"Mill", 1850}, {"Farm", 1860}, {"Mill", 1870}, {"Quay", 1880}}, true, {"Farm", "Mill", "Quay"}, false},
+        {"the last text's lines partly outside", {{"Farm", 1850}, {"Mill", 1950}, {"Mill", 1860}}, true, {"Farm", "Mill"}, false},
+        {"a later text added last", {{"Mill", 1850}, {"Mill", 1860}, {"Quay", 1870}}, false, {"Mill", "Quay"}, false},
+        {"an earlier text added last", {{"Mill", 1850}, {"Mill", 1860}, {"Farm", 1870}}, false, {"Farm", "Mill"}, false},
+    };
+    for (const Case& test : cases) {
+        for (const bool atOnce : {false, true}) {
+            auto symbol = Symbol(10, 10);
+            std::vector<TMarkerSymbolEvent> lines;
+            for (const Line& line : test.Lines) {
+                if (atOnce)
+                    lines.push_back({line.Text, line.Year, line.Year});
+                else
+                    symbol->AddEvent(line.Text, line.Year, line.Year);
+            }
+            if (atOnce)
+                symbol->AddEvents(std::move(lines));
+            EXPECT_EQ(symbol->LinesShareOneText(), test.OneText) << test.Name;
+            if (test.InWindow)
+                Window(1800, 1900);
+            else
+                Window(kOpenMinYear, kOpenMaxYear);
+            Render();
+            EXPECT_EQ(DrawnTitles(), test.Drawn) << test.Name << (atOnce ? ", lines added at once" : "");
+            set.SymbolLayer().GetObjectSource().Remove(*symbol);
+        }
+    }
+}
+
 // What a symbol shows is worked out once for a window and kept: each change that bears on it
 // must show at once, in the symbol, its hint and its drawn labels alike.
 TEST_F(MarkerObjects, WhatASymbolShowsFollowsEachChangeOfWindowLinesAndUndatedChoice)
