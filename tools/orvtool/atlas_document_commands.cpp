@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "atlas/core/document/atlas_archive.h"
@@ -110,10 +111,13 @@ int AtlasNew(const Invocation& call)
     set.AllEventTypes = true;
     set.Rebuild();
     data.RefreshDataSources();
-    // The atlas opens on its people rather than on the whole world.
+    // The atlas opens on its people rather than on the whole world. The view depends only on
+    // which places the events name, so each place counts once, however many events it holds (a
+    // million people hold millions of events at far fewer places).
     std::vector<orvane::engine::TGPointLL> places;
+    std::unordered_set<const orvane::genealogy::TGenPlace*> named;
     for (const orvane::genealogy::TGenEvent* event : data.Database().Events)
-        if (event->Place && event->Place->IsGeocoded())
+        if (event->Place && event->Place->IsGeocoded() && named.insert(event->Place).second)
             places.push_back(orvane::engine::DegreesToPointLL(event->Place->GetLongitude(), event->Place->GetLatitude()));
     if (!places.empty())
         view.SetView(ViewOfPlaces(places));
