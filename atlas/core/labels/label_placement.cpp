@@ -123,17 +123,25 @@ int CompareTextIgnoringCase(std::string_view a, std::string_view b)
 
 void SortLabels(std::vector<TOVLabelData>& labels)
 {
-    // Labels are large: their order is worked out on positions, then they move once.
-    std::vector<std::uint32_t> order(labels.size());
-    for (std::uint32_t at = 0; at < order.size(); ++at)
-        order[at] = at;
-    std::sort(order.begin(), order.end(), [&labels](std::uint32_t x, std::uint32_t y) {
-        const TOVLabelData& a = labels[x];
-        const TOVLabelData& b = labels[y];
+    // Labels are large: their order is worked out on their rectangles, side by side (a label is
+    // reached only for its text, where rectangles are equal), then they move once. Labels equal
+    // in both keep the order they came in, so that the first of them is the one kept.
+    struct Key {
+        TRect Rect;
+        std::uint32_t At;
+    };
+    std::vector<Key> keys(labels.size());
+    for (std::uint32_t at = 0; at < keys.size(); ++at)
+        keys[at] = {labels[at].Rect, at};
+    std::sort(keys.begin(), keys.end(), [&labels](const Key& a, const Key& b) {
         if (a.Rect != b.Rect)
             return RectDescending(a.Rect, b.Rect);
-        return CompareTextIgnoringCase(a.Text, b.Text) < 0;
+        const int text = CompareTextIgnoringCase(labels[a.At].Text, labels[b.At].Text);
+        return text != 0 ? text < 0 : a.At < b.At;
     });
+    std::vector<std::uint32_t> order(keys.size());
+    for (std::uint32_t at = 0; at < order.size(); ++at)
+        order[at] = keys[at].At;
     // Each cycle of the order is walked once, in place, so that the array keeps its room.
     for (std::uint32_t start = 0; start < order.size(); ++start) {
         if (order[start] == start)

@@ -70,7 +70,8 @@ bool RectInsideArea(const engine::TRect& rect, int width, int height);
 // ASCII letters compared without regard to case; < 0, 0 or > 0.
 int CompareTextIgnoringCase(std::string_view a, std::string_view b);
 
-// By Left, Top, Right, Bottom, each descending, then by text ascending without regard to case.
+// By Left, Top, Right, Bottom, each descending, then by text ascending without regard to case,
+// then in the order given.
 void SortLabels(std::vector<TOVLabelData>& labels);
 // Of every run of neighbours with equal rectangles and texts (without regard to case), keeps the
 // first.

@@ -213,6 +213,21 @@ TEST(LabelPlacement, SymbolLabelsAreSortedAndRepeatsDropped)
         texts.push_back(label.Text);
     EXPECT_EQ(texts, (std::vector<std::string>{"a", "z", "a", "b"}));  // "B" repeats "b"
 
+    // Of many labels equal but for their objects, the first given is kept, in any order.
+    std::vector<TOVLabelData> repeats(40);
+    for (std::uint32_t at = 0; at < repeats.size(); ++at) {
+        repeats[at].Rect = {at % 3 == 0 ? 1 : 0, 0, 10, 10};
+        repeats[at].Text = at % 2 ? "Mill" : "MILL";
+        repeats[at].ObjectID = 100 + (at * 7) % 40;
+    }
+    const engine::TGObjectID firstOfRect1 = repeats[0].ObjectID;
+    const engine::TGObjectID firstOfRect0 = repeats[1].ObjectID;
+    SortLabels(repeats);
+    RemoveDuplicateLabels(repeats);
+    ASSERT_EQ(repeats.size(), 2u);
+    EXPECT_EQ(repeats[0].ObjectID, firstOfRect1);
+    EXPECT_EQ(repeats[1].ObjectID, firstOfRect0);
+
     std::vector<TRect> rects{{0, 0, 1, 1}, {2, 0, 3, 1}, {0, 0, 1, 1}, {0, 1, 1, 2}};
     SortSymbolRects(rects);
     RemoveDuplicateSymbolRects(rects);
