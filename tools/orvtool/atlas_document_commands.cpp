@@ -109,7 +109,8 @@ int AtlasNew(const Invocation& call)
     set.SetTitle("All People");
     set.AllPeople = true;
     set.AllEventTypes = true;
-    set.Rebuild();
+    // The set is saved, not drawn: its symbols are made when the atlas opens, and making them
+    // here as well (a million people have millions of events) would change no byte of the file.
     data.RefreshDataSources();
     // The atlas opens on its people rather than on the whole world. The view depends only on
     // which places the events name, so each place counts once, however many events it holds (a
