@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "atlas/core/markers/marker_presenters.h"
@@ -185,6 +187,43 @@ TEST_F(GenealogyMarkers, ChosenEventTypesAloneShowAndTagsAreRewrittenForEachSet)
     EXPECT_FALSE(leeds->SelectionTag);
     EXPECT_EQ(nobody.MinYear(), kOpenMinYear);
     EXPECT_TRUE(Symbols(nobody.SymbolLayer()).empty());
+}
+
+// A label of the place alone gives the place's symbol one line for each span of years its
+// events have, whoever's events they are and however many share the span.
+TEST_F(GenealogyMarkers, APlaceLabelledByItsNameHasOneLineForEachSpanOfYears)
+{
+    TGenPlace* york = Place("York, England", 53.96, -1.08);
+    TGenIndiv* ann = Person("Ann", "Lee");
+    TGenIndiv* bob = Person("Bob", "Lee");
+    const TGenEvent* annBorn = Birth(ann, Year(1850), york);
+    Birth(bob, Year(1800), york);
+    Event(ann, "Residence", Year(1800), york);
+    Event(bob, "Residence", {}, york);
+    Event(bob, "Census", Year(1850), york);
+
+    auto& set = EveryoneSet();
+    set.LabelSettings().Template = "[Place]";
+    set.Rebuild();
+    const TMarkerSymbol* atYork = SymbolFor(set.SymbolLayer(), york);
+    ASSERT_NE(atYork, nullptr);
+    std::vector<std::pair<std::int32_t, std::int32_t>> spans;
+    for (const TMarkerSymbolEvent& line : atYork->Events()) {
+        EXPECT_EQ(line.Text, "York, England");
+        spans.emplace_back(line.MinYear, line.MaxYear);
+    }
+    const FlexYearRange undated = FlexDateYearRange(TFlexDate{});
+    std::vector<std::pair<std::int32_t, std::int32_t>> expected{
+        {1800, 1800}, {1850, 1850}, {undated.firstYear, undated.lastYear}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(spans, expected);
+
+    // Events of types the set leaves out make no line.
+    set.AllEventTypes = false;
+    set.EventTypes.Add(annBorn->EventType);
+    set.Rebuild();
+    ASSERT_NE(SymbolFor(set.SymbolLayer(), york), nullptr);
+    EXPECT_EQ(SymbolFor(set.SymbolLayer(), york)->Events().size(), 2u);  // births of 1800 and 1850
 }
 
 TEST_F(GenealogyMarkers, AssignCopiesTheChoicesAndTheStyle)
