@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -36,6 +35,7 @@
 #include "bench/hundred_thousand_tree.h"
 #include "bench/map_view.h"
 #include "bench/shipped_base_map.h"
+#include "bench/shown_window.h"
 #include "bench/timing.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
@@ -121,14 +121,8 @@ void BM_DragPictures(benchmark::State& state, Atlas kind, atlas::TMapShape shape
     atlas::TAtlasOptions defaults;
     defaults.Shape = shape;
     atlas::TfrmMap frame(&baseMap, &defaults);
-    frame.resize(1600, 1000);
-    frame.show();
-    for (int turn = 0; turn < 1000 && !(frame.windowHandle() && frame.windowHandle()->isExposed()); ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!frame.windowHandle() || !frame.windowHandle()->isExposed()) {
-        state.SkipWithError("the window was not shown");
+    if (!bench::ShowExposed(state, frame, 1600, 1000))
         return;
-    }
     engine::TGGlobe& globe = frame.Globe();
     bench::ShowEurope(globe);
 

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWheelEvent>
-#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "bench/hundred_thousand_tree.h"
 #include "bench/map_view.h"
 #include "bench/shipped_base_map.h"
+#include "bench/shown_window.h"
 #include "bench/timing.h"
 #include "engine/core/geometry/point_ll.h"
 #include "engine/core/globe/globe.h"
@@ -82,14 +82,8 @@ void BM_WheelStepToFirstImage(benchmark::State& state, atlas::TMapShape shape)
     atlas::TAtlasOptions defaults;
     defaults.Shape = shape;
     atlas::TfrmMap frame(&baseMap, &defaults);
-    frame.resize(1600, 1000);
-    frame.show();
-    for (int turn = 0; turn < 1000 && !(frame.windowHandle() && frame.windowHandle()->isExposed()); ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!frame.windowHandle() || !frame.windowHandle()->isExposed()) {
-        state.SkipWithError("the window was not shown");
+    if (!bench::ShowExposed(state, frame, 1600, 1000))
         return;
-    }
     engine::TGGlobe& globe = frame.Globe();
     bench::ShowEurope(globe);
 
