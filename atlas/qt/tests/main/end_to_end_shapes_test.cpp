@@ -26,6 +26,7 @@
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/main/program_startup.h"
 #include "atlas/qt/map/map_frame.h"
+#include "atlas/qt/tests/main/end_to_end_grab.h"
 #include "atlas/qt/tests/program_environment.h"
 #include "atlas/qt/util/qt_text.h"
 #include "engine/core/geometry/point_ll.h"
@@ -84,15 +85,6 @@ protected:
         engine::TPoint at;
         EXPECT_TRUE(Globe().Projector().PointLLToXY(engine::DegreesToPointLL(longitude, latitude), at));
         return {at.X, at.Y};
-    }
-
-    void SaveStepGrab(QWidget& widget, const QString& name)
-    {
-        const QString folder = QStringLiteral(ORVANE_E2E_GRAB_DIR);
-        QDir().mkpath(folder);
-        const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-        if (widget.grab().save(file))
-            std::cout << "grab: " << file.toStdString() << '\n';
     }
 
     testing_support::TestProgramEnvironment env{true, fs::path(ORVANE_PROGRAM_DIR) / std::string(kMapDataFileName)};

@@ -57,6 +57,7 @@
 #include "atlas/qt/main/map_item_list_frame.h"
 #include "atlas/qt/main/program_startup.h"
 #include "atlas/qt/map/map_frame.h"
+#include "atlas/qt/tests/main/end_to_end_grab.h"
 #include "atlas/qt/options/atlas_options_dialog.h"
 #include "atlas/qt/selection/selection_frames.h"
 #include "atlas/qt/tests/program_environment.h"
@@ -92,15 +93,6 @@ constexpr TPlaceOnMap kNullIsland{"", 0, 0};
 constexpr TPlaceOnMap kLondon{"London", 51.5, -0.12};
 constexpr TPlaceOnMap kMidAtlantic{"", 33.3, -41.7};
 const fs::path kPlacesFixture = fs::path(ORVANE_SOURCE_DIR) / "atlas/core/tests/data/places.csv";
-
-void SaveStepGrab(QWidget& widget, const QString& name)
-{
-    const QString folder = QStringLiteral(ORVANE_E2E_GRAB_DIR);
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (widget.grab().save(file))
-        std::cout << "grab: " << file.toStdString() << '\n';
-}
 
 // Runs orvtool and gives what it printed; a failure fails the test.
 std::string RunOrvtool(const QStringList& arguments)
