@@ -11,6 +11,34 @@ using namespace genealogy;
 
 namespace {
 
+// The rank of each group's folded text among the groups of `items`: equal texts share a rank, so
+// that ranks compare as the texts do. Each group's text is folded once, however many items it has.
+template <typename Group>
+struct TFoldedRanks {
+    std::unordered_map<const Group*, std::uint32_t> RankOf;
+    std::size_t Count = 0;  // the distinct texts
+};
+
+template <typename Group, typename Items, typename GroupOf, typename TextOf>
+TFoldedRanks<Group> RankFoldedTexts(const Items& items, GroupOf groupOf, TextOf textOf)
+{
+    std::unordered_map<const Group*, std::string> folded;
+    for (const auto* item : items)
+        if (const Group* group = groupOf(*item); !folded.contains(group))
+            folded.emplace(group, engine::ToUpperAscii(textOf(*item)));
+    std::vector<std::string> texts;
+    texts.reserve(folded.size());
+    for (const auto& entry : folded)
+        texts.push_back(entry.second);
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    TFoldedRanks<Group> ranks;
+    ranks.Count = texts.size();
+    for (const auto& [group, text] : folded)
+        ranks.RankOf.emplace(group, static_cast<std::uint32_t>(std::lower_bound(texts.begin(), texts.end(), text) - texts.begin()));
+    return ranks;
+}
+
 int compareTexts(const std::string& a, const std::string& b)
 {
     const int order = a.compare(b);
@@ -97,25 +125,15 @@ std::vector<TGenIndiv*> SortedIndivsByNameRange(const TGenList<TGenIndiv>& indiv
     if (first >= size)
         return {};
     const std::size_t last = first + std::min(count, size - first);
-    // The rank of each surname's folded text among them all (no surname folds to the empty text);
-    // equal texts share a rank, so that ranks compare as the texts do.
-    std::unordered_map<const TGenSurname*, std::string> folded;
-    for (const TGenIndiv* indiv : indivs)
-        if (!folded.contains(indiv->Surname))
-            folded.emplace(indiv->Surname, engine::ToUpperAscii(indiv->GetSurnameText()));
-    std::vector<std::string> texts;
-    texts.reserve(folded.size());
-    for (const auto& entry : folded)
-        texts.push_back(entry.second);
-    std::sort(texts.begin(), texts.end());
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-    std::unordered_map<const TGenSurname*, std::uint32_t> rankOf;
-    for (const auto& [surname, text] : folded)
-        rankOf.emplace(surname, static_cast<std::uint32_t>(std::lower_bound(texts.begin(), texts.end(), text) - texts.begin()));
+    // No surname folds to the empty text.
+    const TFoldedRanks<TGenSurname> surnames = RankFoldedTexts<TGenSurname>(
+        indivs, [](const TGenIndiv& indiv) { return indiv.Surname; },
+        [](const TGenIndiv& indiv) { return indiv.GetSurnameText(); });
+    const auto& rankOf = surnames.RankOf;
 
     std::vector<std::uint32_t> ranks;
     ranks.reserve(size);
-    std::vector<std::size_t> bearers(texts.size() + 1, 0);  // individuals of each rank, then positions
+    std::vector<std::size_t> bearers(surnames.Count + 1, 0);  // individuals of each rank, then positions
     for (const TGenIndiv* indiv : indivs) {
         ranks.push_back(rankOf.at(indiv->Surname));
         ++bearers[ranks.back() + 1];
@@ -164,21 +182,10 @@ std::vector<TGenEvent*> SortedEventsByDateRange(const TGenList<TGenEvent>& event
     if (first >= size)
         return {};
     const std::size_t last = first + std::min(count, size - first);
-    // The rank of each event type's folded name among them all; equal names share a rank, so
-    // that ranks compare as the names do.
-    std::unordered_map<const TGenEventType*, std::string> folded;
-    for (const TGenEvent* event : events)
-        if (!folded.contains(event->EventType))
-            folded.emplace(event->EventType, engine::ToUpperAscii(event->GetTypeName()));
-    std::vector<std::string> names;
-    names.reserve(folded.size());
-    for (const auto& entry : folded)
-        names.push_back(entry.second);
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    std::unordered_map<const TGenEventType*, std::uint32_t> rankOf;
-    for (const auto& [type, name] : folded)
-        rankOf.emplace(type, static_cast<std::uint32_t>(std::lower_bound(names.begin(), names.end(), name) - names.begin()));
+    const TFoldedRanks<TGenEventType> types = RankFoldedTexts<TGenEventType>(
+        events, [](const TGenEvent& event) { return event.EventType; },
+        [](const TGenEvent& event) { return event.GetTypeName(); });
+    const auto& rankOf = types.RankOf;
 
     struct Key {
         const TFlexDate* Date;
