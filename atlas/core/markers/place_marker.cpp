@@ -1,5 +1,7 @@
 #include "atlas/core/markers/place_marker.h"
 
+#include <optional>
+
 #include "atlas/core/util/app_xml.h"
 #include "atlas/core/util/locale_formats.h"
 #include "genealogy/gen_items.h"
@@ -11,15 +13,15 @@ namespace {
 // significant digits would move a marker by up to about 50 metres.
 constexpr int kCoordinateDecimals = 7;
 
-// A coordinate beyond the globe reads as 0 (not placed), as the place marker editor takes it,
-// and is noted as a value that could not be read.
-double WithinOrZero(const TAppXMLElement& element, double limit)
+// A coordinate in degrees; nothing, noted as a value that could not be read, when its text is no
+// number or lies beyond the globe.
+std::optional<double> CoordinateOf(const TAppXMLElement& element, double limit)
 {
-    const double degrees = element.TextAsFloat(0);
-    if (degrees >= -limit && degrees <= limit)
+    const std::optional<double> degrees = AppXMLParseFloat(element.Text());
+    if (degrees && *degrees >= -limit && *degrees <= limit)
         return degrees;
     element.NoteUnread();
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -46,6 +48,9 @@ void TPlaceMarker::SaveToXML(TAppXMLWriter& element) const
 
 void TPlaceMarker::LoadFromXML(const TAppXMLElement& element)
 {
+    // A missing coordinate is 0.
+    std::optional<double> latitude = 0.0;
+    std::optional<double> longitude = 0.0;
     for (const TAppXMLElement& child : element.Elements()) {
         const std::string_view name = child.Name();
         const std::string text = child.Text();
@@ -58,12 +63,18 @@ void TPlaceMarker::LoadFromXML(const TAppXMLElement& element)
         else if (name == "name")
             Name = text;
         else if (name == "latitude")
-            SetLatitude(WithinOrZero(child, 90));
+            latitude = CoordinateOf(child, 90);
         else if (name == "longitude")
-            SetLongitude(WithinOrZero(child, 180));
+            longitude = CoordinateOf(child, 180);
         else if (name == "drawline")
             DrawLine = child.TextAsBool(true);
     }
+    // Half a position would put the marker on the equator or the prime meridian, and the next
+    // save would keep it there: a marker either of whose coordinates cannot be read is not
+    // placed at all, as the editor leaves a place without coordinates.
+    const bool placed = latitude && longitude;
+    SetLatitude(placed ? *latitude : 0);
+    SetLongitude(placed ? *longitude : 0);
 }
 
 }  // namespace orvane::atlas

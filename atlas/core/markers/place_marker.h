@@ -40,7 +40,8 @@ public:
     void SaveToXML(TAppXMLWriter& out) const;
     // Reads the children of a "place" element by name; unknown children are ignored, a date
     // that cannot be read keeps what was understood of it. A value that cannot be converted, or
-    // a coordinate beyond the globe, reads as its default and is noted in the document.
+    // a coordinate beyond the globe, reads as its default and is noted in the document; a marker
+    // either of whose coordinates cannot be read is not placed (both are 0).
     void LoadFromXML(const TAppXMLElement& element);
 };
 

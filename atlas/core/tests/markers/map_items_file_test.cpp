@@ -187,7 +187,7 @@ TEST_F(MapItemsFile, PlaceCoordinatesReadWithEitherSeparatorAndBadNumbersFailThe
     EXPECT_TRUE(set.Places(1).DrawLine);
 
     // One value that is no number costs that value, not the file: it reads as its default, and the
-    // list says so. So does a coordinate beyond the globe.
+    // list says so. So does a coordinate beyond the globe. Either leaves the marker unplaced.
     TOVMapItemList list(&Database(), nullptr);
     const std::vector<std::string> warnings = list.LoadFromBytes(
         std::string(kHead) + "<root><mapitems><mapitem>P<itemtype>place</itemtype><places><place><label>A</label>"
@@ -198,10 +198,83 @@ TEST_F(MapItemsFile, PlaceCoordinatesReadWithEitherSeparatorAndBadNumbersFailThe
     ASSERT_EQ(read.PlaceCount(), 2);
     EXPECT_EQ(read.Places(0).Label, "A");
     EXPECT_EQ(read.Places(0).Latitude, 0);
-    EXPECT_EQ(read.Places(0).Longitude, 120'000'000);
+    EXPECT_EQ(read.Places(0).Longitude, 0);
     EXPECT_EQ(read.Places(1).Latitude, 0);
     EXPECT_EQ(warnings, (std::vector<std::string>{"MapItems.xml: 2 values could not be read and were read as their "
                                                   "defaults, the first: \"abc\" in <latitude>"}));
+}
+
+// A marker keeps a position only when both its coordinates are read: one coordinate that cannot
+// be read (no number, not finite, beyond the globe, empty) leaves the marker unplaced however good
+// the other is, the value is counted in the warning, and saving writes no half position back. A
+// coordinate that is missing is 0, which is a place (the prime meridian), not damage.
+TEST_F(MapItemsFile, AMarkerWithACoordinateThatCannotBeReadIsNotPlacedAndSavedSo)
+{
+    const std::string unreadable[] = {"abc", "", "NaN", "inf", "1e309", "51.5.3", "-", "12abc", "0x10"};
+    struct Pair {
+        std::string latitude, longitude;  // the elements' texts; "none" leaves the element out
+        int damaged;                      // values of the pair that cannot be read
+    };
+    std::vector<Pair> pairs;
+    for (const std::string& bad : unreadable) {
+        pairs.push_back({bad, "-1.55", 1});
+        pairs.push_back({"53,8", bad, 1});
+        pairs.push_back({bad, bad, 2});
+        pairs.push_back({bad, "none", 1});
+        pairs.push_back({"none", bad, 1});
+    }
+    // Beyond the globe, on each side of each coordinate.
+    for (const char* beyond : {"90.0000001", "-91", "1E300"})
+        pairs.push_back({beyond, "-1.55", 1});
+    for (const char* beyond : {"180.0000001", "-181", "-1E300"})
+        pairs.push_back({"53.8", beyond, 1});
+    const std::size_t damagedCount = pairs.size();
+    // Read as written.
+    const std::vector<Pair> placed = {{"53.8", "-1.55", 0}, {"51,5", "none", 0}, {"none", "-.1275", 0},
+                                      {"-90", "180", 0},    {"90", "-180", 0}};
+    pairs.insert(pairs.end(), placed.begin(), placed.end());
+
+    std::string places;
+    int damagedValues = 0;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const Pair& pair = pairs[i];
+        places += "<place><label>" + std::to_string(i) + "</label>";
+        if (pair.latitude != "none")
+            places += "<latitude>" + pair.latitude + "</latitude>";
+        if (pair.longitude != "none")
+            places += "<longitude>" + pair.longitude + "</longitude>";
+        places += "</place>";
+        damagedValues += pair.damaged;
+    }
+    TOVMapItemList read(&Database(), nullptr);
+    const std::vector<std::string> warnings =
+        read.LoadFromBytes(std::string(kHead) + "<root><mapitems><mapitem>P<itemtype>place</itemtype><places>" + places +
+                           "</places></mapitem></mapitems></root>\n");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("MapItems.xml: " + std::to_string(damagedValues) + " values could not be read", 0), 0u)
+        << warnings[0];
+
+    TOVMapItemList back(&Database(), nullptr);
+    EXPECT_TRUE(back.LoadFromBytes(read.SaveToBytes()).empty()) << "the saved file reads without a warning";
+    for (const TOVMapItemList* list : {&read, &back}) {
+        const auto& set = dynamic_cast<const TOVPlaceMarkers&>(list->Items(0));
+        ASSERT_EQ(set.PlaceCount(), static_cast<int>(pairs.size()));
+        for (std::size_t i = 0; i < damagedCount; ++i) {
+            SCOPED_TRACE("latitude \"" + pairs[i].latitude + "\", longitude \"" + pairs[i].longitude + "\"");
+            EXPECT_EQ(set.Places(static_cast<int>(i)).Label, std::to_string(i));
+            EXPECT_EQ(set.Places(static_cast<int>(i)).Latitude, 0);
+            EXPECT_EQ(set.Places(static_cast<int>(i)).Longitude, 0);
+        }
+    }
+    const auto& set = dynamic_cast<const TOVPlaceMarkers&>(back.Items(0));
+    const auto at = [&set, damagedCount](std::size_t i) -> const TPlaceMarker& {
+        return set.Places(static_cast<int>(damagedCount + i));
+    };
+    EXPECT_EQ(std::pair(at(0).Latitude, at(0).Longitude), std::pair(538'000'000, -15'500'000));
+    EXPECT_EQ(std::pair(at(1).Latitude, at(1).Longitude), std::pair(515'000'000, 0));
+    EXPECT_EQ(std::pair(at(2).Latitude, at(2).Longitude), std::pair(0, -1'275'000));
+    EXPECT_EQ(std::pair(at(3).Latitude, at(3).Longitude), std::pair(-900'000'000, 1'800'000'000));
+    EXPECT_EQ(std::pair(at(4).Latitude, at(4).Longitude), std::pair(900'000'000, -1'800'000'000));
 }
 
 // A file's sizes beyond what the editors offer would reach every drawing of the map (a
