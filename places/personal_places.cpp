@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -42,30 +43,69 @@ std::string formatDegrees(std::int32_t stored)
     return out;
 }
 
-// Reads "." or "," as the decimal separator; anything else reads as 0.
-double parseDegrees(std::string text)
+// Degrees with "." or "," as the decimal separator and blanks around them; nothing for a text
+// that is no number or lies beyond `limit` degrees.
+std::optional<double> parseDegrees(std::string text, double limit)
 {
     std::replace(text.begin(), text.end(), ',', '.');
     const auto first = text.find_first_not_of(" \t\r\n");
+    const auto last = text.find_last_not_of(" \t\r\n");
     if (first == std::string::npos)
-        return 0.0;
+        return std::nullopt;
     const char* begin = text.data() + first;
-    const char* end = text.data() + text.size();
+    const char* end = text.data() + last + 1;
     if (*begin == '+')
         ++begin;
     double value = 0.0;
     const auto [stop, error] = std::from_chars(begin, end, value);
-    return error == std::errc{} && std::isfinite(value) ? value : 0.0;
+    if (error != std::errc{} || stop != end || !std::isfinite(value) || std::abs(value) > limit)
+        return std::nullopt;
+    return value;
 }
 
-// Each "place" child of the root adds (or replaces) one entry; other elements are skipped.
-void readPlaces(const pugi::xml_document& document, TPersonalPlaceList& list)
+// The coordinates that could not be read, for one warning that names the first.
+class UnreadCoordinates {
+public:
+    // Reads the element's coordinate, noting it when it cannot be read.
+    std::optional<double> read(const pugi::xml_node element, double limit)
+    {
+        const std::optional<double> degrees = parseDegrees(element.text().get(), limit);
+        if (!degrees && count_++ == 0) {
+            constexpr std::size_t kShownLength = 40;
+            const std::string_view text = element.text().get();
+            first_ = "\"" + std::string(text.substr(0, kShownLength)) + (text.size() > kShownLength ? "...\"" : "\"") +
+                     " in <" + element.name() + ">";
+        }
+        return degrees;
+    }
+
+    std::string warning() const
+    {
+        if (count_ == 0)
+            return {};
+        if (count_ == 1)
+            return "PersonalPlaces.xml: a coordinate could not be read and its place was left without a position: " + first_;
+        return "PersonalPlaces.xml: " + std::to_string(count_) +
+               " coordinates could not be read and their places were left without a position, the first: " + first_;
+    }
+
+private:
+    std::size_t count_ = 0;
+    std::string first_;
+};
+
+// Each "place" child of the root adds (or replaces) one entry; other elements are skipped. A
+// place either of whose coordinates cannot be read is not placed at all (both 0): half a position
+// would put it on the equator or the prime meridian. Gives the warning for such coordinates.
+std::string readPlaces(const pugi::xml_document& document, TPersonalPlaceList& list)
 {
+    UnreadCoordinates unread;
     for (const pugi::xml_node place : document.document_element().children("place")) {
         std::string search;
         std::string match;
-        double latitude = 0.0;
-        double longitude = 0.0;
+        // A missing coordinate is 0.
+        std::optional<double> latitude = 0.0;
+        std::optional<double> longitude = 0.0;
         for (const pugi::xml_node child : place.children()) {
             const std::string_view name = child.name();
             if (name == "search")
@@ -73,12 +113,14 @@ void readPlaces(const pugi::xml_document& document, TPersonalPlaceList& list)
             else if (name == "match")
                 match = child.text().get();
             else if (name == "latitude")
-                latitude = parseDegrees(child.text().get());
+                latitude = unread.read(child, 90.0);
             else if (name == "longitude")
-                longitude = parseDegrees(child.text().get());
+                longitude = unread.read(child, 180.0);
         }
-        list.Add(search, match, latitude, longitude);
+        const bool placed = latitude && longitude;
+        list.Add(search, match, placed ? *latitude : 0.0, placed ? *longitude : 0.0);
     }
+    return unread.warning();
 }
 
 }  // namespace
@@ -174,6 +216,7 @@ void TPersonalPlaceList::LoadFromFile(const fs::path& fileName)
 void TPersonalPlaceList::Load()
 {
     Clear();
+    loadWarning_.clear();
     unreadableFile_ = false;
     std::error_code error;
     if (fileName_.empty() || !fs::exists(fileName_, error)) {
@@ -188,18 +231,19 @@ void TPersonalPlaceList::Load()
         throw EPersonalPlacesError("Cannot read " + fileName_.string() + ": " + parsed.description() +
                                    " at byte " + std::to_string(parsed.offset));
     }
-    readPlaces(document, *this);
+    loadWarning_ = readPlaces(document, *this);
     modified_ = false;
 }
 
 void TPersonalPlaceList::LoadFromXml(std::string_view xml)
 {
     Clear();
+    loadWarning_.clear();
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
     if (!parsed)
         throw EPersonalPlacesError(std::string("Cannot read the personal places: ") + parsed.description());
-    readPlaces(document, *this);
+    loadWarning_ = readPlaces(document, *this);
     modified_ = false;
 }
 

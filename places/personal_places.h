@@ -75,6 +75,10 @@ public:
     void Load();
     // Replaces the entries by those of an XML document held in memory; the file name stays.
     void LoadFromXml(std::string_view xml);
+    // After a load: empty, or one warning that counts the coordinates that could not be read (no
+    // number, or beyond the globe) and names the first. A place with such a coordinate is loaded
+    // without a position (both coordinates 0).
+    const std::string& LoadWarning() const { return loadWarning_; }
     // Writes the file (through a temporary file renamed over it); nothing without a file name.
     void Save();
 
@@ -85,6 +89,7 @@ private:
     std::filesystem::path fileName_;
     bool modified_ = false;
     bool unreadableFile_ = false;
+    std::string loadWarning_;
 };
 
 }  // namespace orvane::places

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -96,6 +98,79 @@ TEST_F(PersonalPlaces, ReadsChildrenInAnyOrderAndSkipsStrangers)
     EXPECT_EQ(nowhere->Latitude, 0);
     EXPECT_EQ(nowhere->Longitude, 0);
     EXPECT_FALSE(list.Modified());
+}
+
+// A place keeps a position only when both its coordinates are read: one that cannot be (no
+// number, not finite, beyond the globe, empty, trailing text) leaves the place without one however
+// good the other is, and one warning counts such coordinates. A missing coordinate is 0, a place.
+TEST_F(PersonalPlaces, APlaceWithACoordinateThatCannotBeReadHasNoPositionAndIsWarnedOf)
+{
+    const std::string unreadable[] = {"abc", "", "NaN", "inf", "1e999", "51.5.3", "-", "51.5 N", "0x10"};
+    struct Pair {
+        std::string latitude, longitude;  // "none" leaves the element out
+        int damaged;
+    };
+    std::vector<Pair> pairs;
+    for (const std::string& bad : unreadable) {
+        pairs.push_back({bad, "-1.55", 1});
+        pairs.push_back({"53,8", bad, 1});
+        pairs.push_back({bad, bad, 2});
+        pairs.push_back({bad, "none", 1});
+        pairs.push_back({"none", bad, 1});
+    }
+    for (const char* beyond : {"90.0000001", "-91"})
+        pairs.push_back({beyond, "-1.55", 1});
+    for (const char* beyond : {"180.0000001", "-181"})
+        pairs.push_back({"53.8", beyond, 1});
+    const std::size_t damagedCount = pairs.size();
+    pairs.push_back({" 53.8 ", "-1.55", 0});
+    pairs.push_back({"51,5", "none", 0});
+    pairs.push_back({"-90", "180", 0});
+
+    std::string places;
+    int damagedValues = 0;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        places += "<place><search>" + std::to_string(1000 + i) + "</search><match>m</match>";
+        if (pairs[i].latitude != "none")
+            places += "<latitude>" + pairs[i].latitude + "</latitude>";
+        if (pairs[i].longitude != "none")
+            places += "<longitude>" + pairs[i].longitude + "</longitude>";
+        places += "</place>";
+        damagedValues += pairs[i].damaged;
+    }
+    write("<places>" + places + "</places>");
+    TPersonalPlaceList list;
+    list.LoadFromFile(file());
+    ASSERT_EQ(list.Count(), pairs.size());
+    EXPECT_EQ(list.LoadWarning().rfind("PersonalPlaces.xml: " + std::to_string(damagedValues) +
+                                           " coordinates could not be read and their places were left without a position, "
+                                           "the first: \"abc\" in <latitude>",
+                                       0),
+              0u)
+        << list.LoadWarning();
+    for (std::size_t i = 0; i < damagedCount; ++i) {
+        SCOPED_TRACE("latitude \"" + pairs[i].latitude + "\", longitude \"" + pairs[i].longitude + "\"");
+        const TPersonalPlace& place = list.Items(i);
+        EXPECT_EQ(place.SearchText, std::to_string(1000 + i));
+        EXPECT_EQ(place.MatchText, "m");
+        EXPECT_EQ(place.Latitude, 0);
+        EXPECT_EQ(place.Longitude, 0);
+    }
+    EXPECT_EQ(list.Items(damagedCount).Latitude, 538000000);
+    EXPECT_EQ(list.Items(damagedCount).Longitude, -15500000);
+    EXPECT_EQ(list.Items(damagedCount + 1).Latitude, 515000000);
+    EXPECT_EQ(list.Items(damagedCount + 1).Longitude, 0);
+    EXPECT_EQ(list.Items(damagedCount + 2).Latitude, -900000000);
+    EXPECT_EQ(list.Items(damagedCount + 2).Longitude, 1800000000);
+
+    // One such coordinate is named alone; a clean file warns of nothing.
+    list.LoadFromXml("<places><place><search>A</search><latitude>51.5</latitude><longitude>x</longitude></place></places>");
+    EXPECT_EQ(list.LoadWarning(),
+              "PersonalPlaces.xml: a coordinate could not be read and its place was left without a position: \"x\" in "
+              "<longitude>");
+    EXPECT_EQ(list.Lookup("A")->Latitude, 0);
+    list.LoadFromXml("<places><place><search>A</search><latitude>51.5</latitude></place></places>");
+    EXPECT_EQ(list.LoadWarning(), "");
 }
 
 TEST_F(PersonalPlaces, SavesOnlyWhenChangedAndNamed)

@@ -71,6 +71,8 @@ int Geocode(const Invocation& call)
         gazetteer = std::make_unique<orvane::places::TPlaceDB>(placeDBFile);
         if (personalFile)
             personal.LoadFromFile(*personalFile);
+        if (!personal.LoadWarning().empty())
+            call.err << "geocode: " << personal.LoadWarning() << "\n";
     } catch (const std::exception& error) {
         call.err << "geocode: " << error.what() << "\n";
         return 1;

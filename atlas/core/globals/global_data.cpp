@@ -36,6 +36,8 @@ TGlobalData::TGlobalData(const TGlobalDataFolders& folders, const std::function<
     personalPlaces_ = std::make_unique<places::TPersonalPlaceList>();
     try {
         personalPlaces_->LoadFromFile(folders.PersonalPlacesFolder / "PersonalPlaces.xml");
+        if (!personalPlaces_->LoadWarning().empty())
+            report(personalPlaces_->LoadWarning());
     } catch (const std::exception& error) {
         report(error.what());
     }

@@ -66,7 +66,8 @@ public:
     // Throws EProgramStop as described above. Problems with the personal places, the base map
     // or the default options leave that object empty (the options at their defaults) and the
     // program goes on: `onError` (may be empty) is given the text of each one's error box as
-    // it happens, so that the caller shows it before the next step.
+    // it happens, and of the warning for values of the personal places or the options that could
+    // not be read, so that the caller shows it before the next step.
     explicit TGlobalData(const TGlobalDataFolders& folders,
                          const std::function<void(TGlobalDataStep)>& onStep = {},
                          const std::function<void(const std::string&)>& onError = {});
