@@ -3,6 +3,7 @@
 #include "engine/core/globe/globe.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/core/view/projector.h"
@@ -19,23 +20,42 @@ double LenientFloat(const TAppXMLElement& globe, std::string_view key, double de
     return globe.ReadFloat(key, defaultValue);
 }
 
-// A stored whole number; anything else reads as 0 (and is noted).
-std::int32_t LenientInteger(const TAppXMLElement& globe, std::string_view key) { return globe.ReadInteger(key, 0); }
+// A value that places the view (where the map looks): missing is its default; one that cannot be
+// read is noted, and makes `whole` false.
+template <class T>
+T PlacingValue(const TAppXMLElement& globe, std::string_view key, std::optional<T> (*parse)(std::string_view),
+               bool& whole)
+{
+    const TAppXMLElement element = globe.Element(key);
+    if (!element)
+        return T{};
+    if (const std::optional<T> value = parse(element.Text()))
+        return *value;
+    element.NoteUnread();
+    whole = false;
+    return T{};
+}
 
-TGlobeView ReadView(const TAppXMLElement& globe)
+// The view, or nothing when a value that places it cannot be read: half a place (a latitude
+// without its longitude, a pan on one axis) would show somewhere the atlas never looked, so the
+// map keeps the view a new atlas has.
+std::optional<TGlobeView> ReadView(const TAppXMLElement& globe)
 {
     TGlobeView view;
+    bool whole = true;
     view.ScaleFactor = LenientFloat(globe, "scalefactor", 0);
-    view.CentralMeridian = LenientFloat(globe, "centralmeridian", 0);
-    view.CentralParallel = LenientFloat(globe, "centralparallel", 0);
+    view.CentralMeridian = PlacingValue(globe, "centralmeridian", &AppXMLParseFloat, whole);
+    view.CentralParallel = PlacingValue(globe, "centralparallel", &AppXMLParseFloat, whole);
     view.FirstParallel = LenientFloat(globe, "firstparallel", 0);
     view.SecondParallel = LenientFloat(globe, "secondparallel", 0);
     view.FieldOfView = LenientFloat(globe, "fieldofview", 50);
-    view.XRotation = LenientFloat(globe, "xrotation", 0);
-    view.YRotation = LenientFloat(globe, "yrotation", 0);
-    view.ZRotation = LenientFloat(globe, "zrotation", 0);
-    view.XOrigin = LenientInteger(globe, "xorigin");
-    view.YOrigin = LenientInteger(globe, "yorigin");
+    view.XRotation = PlacingValue(globe, "xrotation", &AppXMLParseFloat, whole);
+    view.YRotation = PlacingValue(globe, "yrotation", &AppXMLParseFloat, whole);
+    view.ZRotation = PlacingValue(globe, "zrotation", &AppXMLParseFloat, whole);
+    view.XOrigin = PlacingValue(globe, "xorigin", &AppXMLParseInt, whole);
+    view.YOrigin = PlacingValue(globe, "yorigin", &AppXMLParseInt, whole);
+    if (!whole)
+        return std::nullopt;
     return view;
 }
 

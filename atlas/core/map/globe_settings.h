@@ -15,7 +15,9 @@
 // Reading is lenient: a missing value, or a text that is not a number (with "." or ","), or one
 // that is not finite, reads as the default; an origin that is not a whole number reads as 0. The
 // options read a value that cannot be converted as its default too. Such values are counted in
-// one warning. "globe" and "options" are each found as the first element of that name below the
+// one warning. A value that places the view (the central meridian and parallel, the rotations,
+// the origins) that cannot be read costs the whole view, as if "globe" were missing: half a place
+// would show somewhere the atlas never looked. "globe" and "options" are each found as the first element of that name below the
 // root, depth first; either may be missing.
 //
 // This is the headless half: the map frame applies a TGlobeView to its globe's projector, the

@@ -23,17 +23,24 @@ function(expect_lines text)
   endforeach()
 endfunction()
 
-# Globe.xml: "0,5" reads with its comma (written ".5"), "abc" and a fractional origin read 0, the missing field
-# of view 50; the options' words and flags read by presence, a missing label size 10.
+# Globe.xml: "0,5" reads with its comma (written ".5"), "abc" reads 0, the missing field of view 50; the
+# options' words and flags read by presence, a missing label size 10.
 list_values("${DATA}/globe_lenient.xml" globe --out "${WORK}/Globe.xml")
-expect_lines("\n${globe}" "kind globe" "globe/scalefactor .5" "globe/xrotation 0" "globe/yrotation 12.25"
-             "globe/fieldofview 50" "globe/xorigin 0" "globe/yorigin -40" "options/colors/water 255"
+expect_lines("\n${globe}" "kind globe" "globe/scalefactor .5" "globe/firstparallel 0" "globe/xrotation -12"
+             "globe/yrotation 12.25" "globe/fieldofview 50" "globe/xorigin 3" "globe/yorigin -40" "options/colors/water 255"
              "options/label-font-size 10" "options/label-font-bold True" "options/shape mercator"
              "options/scale-legend large" "options/counties-visible off")
 list_values("${WORK}/Globe.xml" copy)
 if(NOT copy STREQUAL globe)
   message(FATAL_ERROR "the written Globe.xml reads differently:\n${copy}\nwas\n${globe}")
 endif()
+
+# A view with a value that places it and cannot be read (a rotation, a fractional origin) is not taken.
+foreach(placing "<xrotation>abc</xrotation><yrotation>12.25</yrotation>" "<xorigin>3.5</xorigin><yorigin>-40</yorigin>")
+  file(WRITE "${WORK}/unplaced.xml" "<root><globe>${placing}</globe><options/></root>")
+  list_values("${WORK}/unplaced.xml" unplaced)
+  expect_lines("\n${unplaced}" "kind globe" "globe missing" "options/label-font-size 10")
+endforeach()
 
 # A Globe.xml without a view or options says so; written again, each part has its defaults.
 file(WRITE "${WORK}/empty.xml" "<root/>")

@@ -39,20 +39,46 @@ TEST(GlobeSettings, TheDefaultViewWritesNeitherFieldOfViewNorZeros)
 TEST(GlobeSettings, ViewValuesReadLeniently)
 {
     const TGlobeSettings settings =
-        Read("<globe><xrotation>abc</xrotation><yrotation>1,5</yrotation><zrotation>inf</zrotation>"
-             "<scalefactor>1e999</scalefactor><xorigin>12.5</xorigin><yorigin> -40 </yorigin>"
+        Read("<globe><xrotation>-12</xrotation><yrotation>1,5</yrotation><zrotation> 2 </zrotation>"
+             "<scalefactor>1e999</scalefactor><fieldofview>wide</fieldofview><xorigin>12</xorigin><yorigin> -40 </yorigin>"
              "<centralmeridian>-7.25</centralmeridian></globe>");
     ASSERT_TRUE(settings.View);
     EXPECT_FALSE(settings.Options);
     const TGlobeView& view = *settings.View;
-    EXPECT_EQ(view.XRotation, 0);
+    EXPECT_EQ(view.XRotation, -12);
     EXPECT_EQ(view.YRotation, 1.5);
-    EXPECT_EQ(view.ZRotation, 0);
-    EXPECT_EQ(view.ScaleFactor, 0);
+    EXPECT_EQ(view.ZRotation, 2);
+    EXPECT_EQ(view.ScaleFactor, 0);  // fits the world around the centre read
     EXPECT_EQ(view.FieldOfView, 50);
-    EXPECT_EQ(view.XOrigin, 0);
+    EXPECT_EQ(view.XOrigin, 12);
     EXPECT_EQ(view.YOrigin, -40);
     EXPECT_EQ(view.CentralMeridian, -7.25);
+    EXPECT_EQ(view.CentralParallel, 0);  // missing
+    EXPECT_EQ(settings.Warnings, (std::vector<std::string>{"Globe.xml: 2 values could not be read and were read as "
+                                                           "their defaults, the first: \"1e999\" in <scalefactor>"}));
+}
+
+// Each value that says where the map looks, when it cannot be read, costs the whole view (the
+// map keeps a new atlas's view) instead of showing half a place; it is counted in the warning.
+TEST(GlobeSettings, AViewWhosePlaceCannotBeReadIsNotTaken)
+{
+    const char* placing[] = {"centralmeridian", "centralparallel", "xrotation", "yrotation",
+                             "zrotation",       "xorigin",         "yorigin"};
+    for (const char* key : placing) {
+        for (const char* bad : {"abc", "", "inf", "1e999", "12.5.1"}) {
+            std::string body = "<globe><scalefactor>0.002</scalefactor>";
+            for (const char* other : placing)
+                body += std::string("<") + other + ">" + (other == key ? bad : "12") + "</" + other + ">";
+            const TGlobeSettings settings = Read(body + "</globe><options><shape>cartesian</shape></options>");
+            SCOPED_TRACE(std::string(key) + " \"" + bad + "\"");
+            EXPECT_FALSE(settings.View);
+            EXPECT_TRUE(settings.Options) << "the options are read all the same";
+            ASSERT_EQ(settings.Warnings.size(), 1u);
+            EXPECT_NE(settings.Warnings[0].find(std::string("in <") + key + ">"), std::string::npos) << settings.Warnings[0];
+        }
+    }
+    // An origin is a whole number of pixels.
+    EXPECT_FALSE(Read("<globe><xorigin>12.5</xorigin></globe>").View);
 }
 
 TEST(GlobeSettings, ElementsAreFoundDepthFirstAndEitherMayBeMissing)
