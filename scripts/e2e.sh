@@ -6,7 +6,7 @@
 # then idles: no render and no processor time over 2 s without input. Prints the folder of the
 # screenshots it takes.
 #   scripts/e2e.sh            offscreen, in the AddressSanitizer build (as in CI)
-#   scripts/e2e.sh --xvfb     the same on a virtual X display
+#   scripts/e2e.sh --xvfb     the same on a virtual X display with a window manager (openbox)
 #   scripts/e2e.sh --run-sh   not in CI: makes a release build, starts scripts/run.sh FIXTURE.ged on a
 #                             virtual X display, waits for the window "Orvane - FIXTURE.orvl", checks
 #                             that the program idles once its map is drawn (its processor time grows
@@ -27,7 +27,10 @@ case "$mode" in
     # help in the program's own window where no web browser is.
     for tests in build/asan/atlas/orvane_atlas_qt_tests build/asan/app/orvane_app_tests; do
       if [ "$mode" = --xvfb ]; then
-        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" "$tests" --gtest_filter='EndToEnd*'
+        # With a window manager, so that windows have frames and take the keyboard as on a desktop.
+        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" bash -c \
+          'openbox & wm=$!; sleep 1; status=0; "$@" || status=$?; kill "$wm"; exit "$status"' e2e \
+          "$tests" --gtest_filter='EndToEnd*'
       else
         QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='EndToEnd*'
       fi

@@ -14,7 +14,7 @@ packages=(
   gdal-bin libxml2-utils
   libgedcom-perl
   fonts-liberation2 fonts-dejavu-core fonts-symbola fonts-urw-base35
-  xvfb xauth x11-utils locales
+  xvfb xauth x11-utils openbox locales
 )
 
 missing=()

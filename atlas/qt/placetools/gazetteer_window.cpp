@@ -45,6 +45,9 @@ TfrmGazetteer::TfrmGazetteer(const TPlaceSources& sources, TfrmMap* map, const T
     layout->addWidget(search_, 1);
     layout->addLayout(buttons);
     resize(500, 400);
+    // Placed before the window has a frame, so that the stored corner is the frame's.
+    if (HasPreferences())
+        LoadForm(Preferences(), *this, false, 500, 400);
 
     connect(search_, &TfrmPlaceSearch::SelectedResultChanged, this,
             [this] { btnNearbyPlaces_->setEnabled(search_->SelectedResult() != nullptr); });
@@ -57,20 +60,16 @@ QPushButton& TfrmGazetteer::ViewOnMapButton() const { return *search_->OKButton(
 
 void TfrmGazetteer::Toggle()
 {
-    if (isVisible())
+    if (isVisible()) {
         close();
-    else
-        show();
-}
-
-void TfrmGazetteer::showEvent(QShowEvent* event)
-{
-    // The stored place is taken once; afterwards the hidden window keeps where it was.
-    if (!placed_ && HasPreferences()) {
-        LoadForm(Preferences(), *this, false, 500, 400);
-        placed_ = true;
+        return;
     }
-    QWidget::showEvent(event);
+    show();
+    // A tool window is not given the keyboard by the window system: what the user types next is
+    // meant for the search, not for the map.
+    raise();
+    activateWindow();
+    search_->SearchEdit()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmGazetteer::closeEvent(QCloseEvent* event)

@@ -7,8 +7,8 @@
 // - "&Nearby Places" (enabled while a row is focused) reports what lies near the selected match,
 //   modally.
 // - "&Close" or Esc closes it; closing takes the cross off the map and saves the window's place
-//   ("frmGazetteer", 500 x 400 at first). The window is made once and hidden between uses, so its
-//   search and selection stay.
+//   ("frmGazetteer", 500 x 400 at first), which the window takes when it is made. The window is
+//   made once and hidden between uses, so its search, selection and place stay.
 
 #include <QWidget>
 
@@ -37,7 +37,8 @@ public:
     // The atlas the nearby report reads (the main window sets it when an atlas opens or closes).
     void SetReportSources(const TNearbyReportSources& report) { report_ = report; }
 
-    // Shows the window where it was last, or hides it (the main window's "&Gazetteer..." command).
+    // Shows the window where it was last, with the keyboard in its search text, or hides it (the
+    // main window's "&Gazetteer..." command).
     void Toggle();
 
 public slots:
@@ -45,7 +46,6 @@ public slots:
     void btnNearbyPlacesClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -55,7 +55,6 @@ private:
     TNearbyReportSources report_;
     TfrmPlaceSearch* search_;
     QPushButton* btnNearbyPlaces_;
-    bool placed_ = false;
 };
 
 }  // namespace orvane::atlas

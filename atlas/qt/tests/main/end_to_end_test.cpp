@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QAbstractTextDocumentLayout>
@@ -56,9 +57,11 @@
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/main/map_item_list_frame.h"
 #include "atlas/qt/main/program_startup.h"
+#include "atlas/core/settings/preferences.h"
 #include "atlas/qt/map/map_frame.h"
 #include "atlas/qt/tests/main/end_to_end_grab.h"
 #include "atlas/qt/options/atlas_options_dialog.h"
+#include "atlas/qt/placetools/gazetteer_window.h"
 #include "atlas/qt/selection/selection_frames.h"
 #include "atlas/qt/tests/program_environment.h"
 #include "atlas/qt/tests/window_test_support.h"
@@ -372,6 +375,101 @@ TEST_F(EndToEnd, ALabelOpensItsPlaceAndTheSavedViewComesBack)
     EXPECT_LT(Map().Globe().Projector().ScaleFactor(), scale);
     EXPECT_EQ(Map().Globe().Projector().GetOrigin(), origin);
     ASSERT_TRUE(window.close());
+}
+
+// Saves what the screen shows, window frames and all, where there is a screen to take.
+void SaveScreenGrab(const QString& name)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap shot = screen != nullptr ? screen->grabWindow(0) : QPixmap();
+    if (!shot.isNull() && shot.width() > 1)
+        shot.save(QStringLiteral(ORVANE_E2E_GRAB_DIR) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The gazetteer as a person meets it after the runs that crept its title bar above the screen:
+// Ctrl+G opens it within the screen with the keyboard in its search, and it keeps its place over
+// three rounds of closing and opening in a run and over three runs of the program. The other
+// place tools the menus open take the keyboard too. The main window keeps its place over the runs
+// as well, also when a run ends with it maximized.
+TEST_F(EndToEnd, ToolWindowsOpenOnTheScreenWithTheKeyboardAndKeepTheirPlace)
+{
+    auto* hive = dynamic_cast<MemorySettingsHive*>(env.environment.Hive.get());
+    ASSERT_NE(hive, nullptr);
+    hive->SetValue(kProgramSettingsKey, "frmGazetteerLeft", "140");
+    hive->SetValue(kProgramSettingsKey, "frmGazetteerTop", "-20");
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    std::optional<QPoint> place;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TOrvaneProgram program(env.environment);
+        ASSERT_TRUE(program.Start({}));
+        TfrmMain& window = *program.MainWindow();
+        // The first run starts maximized, as does one after a run that ended so.
+        EXPECT_EQ(window.isMaximized(), run != 2);
+        window.showNormal();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (run == 1) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isMaximized(); }, 2000));
+            QTest::qWait(200);
+            window.move(60, 40);
+            window.resize(1100, 760);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos() == QPoint(60, 40); }, 2000))
+            << "main window at " << window.pos().x() << ", " << window.pos().y();
+        auto* gazetteer = window.findChild<TfrmGazetteer*>();
+        ASSERT_NE(gazetteer, nullptr);
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(gazetteer));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == gazetteer; }, 5000));
+            EXPECT_EQ(QApplication::focusWidget(), gazetteer->PlaceSearch().SearchEdit());
+            // What the person types goes to the search, not to the map behind.
+            gazetteer->PlaceSearch().SearchEdit()->clear();
+            if (QWindow* typedInto = QGuiApplication::focusWindow())
+                for (const Qt::Key key : {Qt::Key_L, Qt::Key_O, Qt::Key_N})
+                    QTest::keyClick(typedInto, key);
+            EXPECT_EQ(gazetteer->PlaceSearch().SearchEdit()->text(), QStringLiteral("lon"));
+            // Within the screen: the frame's top (its title bar) is not above it.
+            QTest::qWait(100);
+            const QRect frame = gazetteer->frameGeometry();
+            EXPECT_GE(frame.top(), desktop.top()) << "frame at " << frame.left() << ", " << frame.top();
+            EXPECT_EQ(frame.left(), 140);
+            if (!place)
+                place = gazetteer->pos();
+            EXPECT_EQ(gazetteer->pos(), *place);
+            if (run == 1 && round == 1)
+                SaveScreenGrab(QStringLiteral("30-gazetteer-on-the-screen"));
+            QTest::keyClick(gazetteer, Qt::Key_Escape);
+            EXPECT_FALSE(gazetteer->isVisible());
+            EXPECT_EQ(Preferences().LoadInteger("frmGazetteerTop", -1000), place->y());
+        }
+        if (run == 1) {
+            // The place tools of the menus, modal, each with the keyboard in it.
+            for (const char* command : {"actPersonalPlaceList", "actListsNearbyPlaces", "actToolsCoordinateConverter",
+                                        "actToolsDistanceCalculator"}) {
+                bool shown = false;
+                WhenShown<QWidget>(window, [&shown, command](QWidget& tool) {
+                    shown = true;
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &tool; }, 5000)) << command;
+                    const QWidget* focus = QApplication::focusWidget();
+                    EXPECT_TRUE(focus != nullptr && tool.isAncestorOf(focus)) << command;
+                    tool.close();
+                });
+                window.Action(QString::fromLatin1(command))->trigger();
+                EXPECT_TRUE(shown) << command;
+            }
+        }
+        if (run == 2) {
+            window.showMaximized();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.isMaximized() && window.pos() != QPoint(60, 40); }, 2000));
+        }
+        ASSERT_TRUE(window.close());
+        EXPECT_EQ(Preferences().LoadInteger("frmMainLeft", -1000), 60);
+        EXPECT_EQ(Preferences().LoadInteger("frmMainTop", -1000), 40);
+    }
 }
 
 TEST_F(EndToEnd, ImportingTheGenealogyFileIntoAClosedAtlas)

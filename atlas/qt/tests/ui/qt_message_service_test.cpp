@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 
@@ -115,6 +116,28 @@ TEST(FormSettings, WindowsComeBackWhereTheyWere)
     LoadForm(store, fresh, true, 500, 0);
     EXPECT_TRUE(fresh.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(fresh.width(), 500);
+
+    // A maximized window stores the place it goes back to: the one it was loaded with while it
+    // was never normal, else the last it had.
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    SaveForm(store, fresh);
+    EXPECT_EQ(hive->ValuesOf(kProgramSettingsKey).at("frmFreshLeft"), "50");
+    EXPECT_EQ(hive->ValuesOf(kProgramSettingsKey).at("frmFreshTop"), "50");
+    EXPECT_EQ(hive->ValuesOf(kProgramSettingsKey).at("frmFreshMax"), "true");
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    again.move(200, 150);
+    again.resize(420, 310);
+    ASSERT_TRUE(QTest::qWaitFor([&again] { return again.pos() == QPoint(200, 150) && again.width() == 420; }, 2000));
+    again.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&again] { return again.isMaximized() && again.pos() != QPoint(200, 150); }, 2000));
+    SaveForm(store, again);
+    const auto maximized = hive->ValuesOf(kProgramSettingsKey);
+    EXPECT_EQ(maximized.at("frmTestLeft"), "200");
+    EXPECT_EQ(maximized.at("frmTestTop"), "150");
+    EXPECT_EQ(maximized.at("frmTestWidth"), "420");
+    EXPECT_EQ(maximized.at("frmTestMax"), "true");
 }
 
 }  // namespace
