@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Exports the publisher sample with orvtool and checks the files with independent readers:
-# poppler for the PDF (page size, text position, embedded pictures, rendering) and ImageMagick
+# poppler for the PDF (page size, text position, each word once, embedded pictures, rendering) and ImageMagick
 # and file(1) for the images.
 # Usage: check-publisher-output.sh PATH/TO/orvtool
 set -euo pipefail
@@ -24,6 +24,10 @@ xmin=$(sed -E 's/.*xMin="([0-9.]+)".*/\1/' <<<"$line")
 ymin=$(sed -E 's/.*yMin="([0-9.]+)".*/\1/' <<<"$line")
 near "$xmin" 57 4 || fail "text starts at x=$xmin pt"
 { awk -v y="$ymin" 'BEGIN { exit !(y >= 366 && y <= 400) }'; } || fail "text top at y=$ymin pt"
+
+# The memo's shadow adds no text: its words are found once.
+count=$(pdftotext "$work/sample.pdf" - | grep -o 'wrap at its width' | wc -l)
+[ "$count" -eq 1 ] || fail "pdftotext finds the shadowed memo's words $count times"
 
 # Only the sample's opaque picture is embedded, at its own 64 x 48 pixels, without a mask.
 images=$(pdfimages -list "$work/sample.pdf" | tail -n +3)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the Publisher's real windows offscreen (the publisher flow test: Publish Map with a
-# title on Letter landscape, a speech bubble, Save As, reopening through Open Recent, PDF and PNG
-# export) and reads what they wrote with independent readers: poppler for the PDF (page size,
-# the title centred in its band, the legend's titles in their band and order, the one embedded
-# picture, the legend symbols' colours) and ImageMagick for the PNG.
+# title on Letter landscape, a speech bubble, shadows on every shape, Save As, reopening through
+# Open Recent, PDF and PNG export) and reads what they wrote with independent readers: poppler for
+# the PDF (page size, each word once in its text, the title centred in its band, the legend's
+# titles in their band and order, the one embedded picture, the legend symbols' colours) and
+# ImageMagick for the PNG.
 # With ORVTOOL set, `orvtool publish` publishes the same marker sets and its page is checked too.
 # Usage: [ORVTOOL=PATH/TO/orvtool] check-publisher.sh PATH/TO/orvane_publisher_qt_tests [FOLDER]
 # Prints the folder that holds the files and the grabs.
@@ -25,6 +26,13 @@ png="$folder/lee-family.png"
 # Letter landscape: 279.4 x 215.9 mm = 792 x 612 points.
 read -r width height < <(pdfinfo "$pdf" | awk '/^Page size:/ { print $3, $5 }')
 near "$width" 792 0.01 && near "$height" 612 0.01 || fail "PDF page is $width x $height pt"
+
+# The title's shadow adds no text: each word of the page is found once.
+doubled=$(pdftotext "$pdf" - | tr -s ' \t\f' '\n\n\n' | sed '/^$/d' | sort | uniq -d)
+[ -z "$doubled" ] || fail "the PDF's text holds these words more than once: $(tr '\n' ' ' <<<"$doubled")"
+for word in The Lee Family; do
+  pdftotext "$pdf" - | grep -qw "$word" || fail "pdftotext finds no word $word"
+done
 
 # The title is centred in its band, which spans the margins: 12.7 .. 266.7 mm.
 bbox=$(pdftotext -bbox "$pdf" -)

@@ -1,8 +1,10 @@
 #include "publisher/qt/page_painter.h"
 
 #include <QBuffer>
+#include <QGlyphRun>
 #include <QImageReader>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <cmath>
@@ -65,6 +67,40 @@ double Layout(QTextLayout& layout, const TdtpTextShape& shape, double wrapWidth)
     }
     layout.endLayout();
     return width;
+}
+
+// The laid-out text as one path: its glyphs' outlines with their underlines, overlines and
+// strike-outs. Drawn as a path, a copy of the text looks as the text does but adds no text to a
+// PDF's text layer, where a copy drawn as text would be found, copied and searched twice.
+QPainterPath GlyphOutlines(const QTextLayout& layout)
+{
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g)
+                outlines.addPath(font.pathForGlyph(glyphs[g]).translated(positions[g]));
+            if (!run.underline() && !run.overline() && !run.strikeOut())
+                continue;
+            // The decorations as the painter draws them: lines of the font's thickness across
+            // the run, below the baseline, at the ascent and at a third of the ascent.
+            const QRectF box = run.boundingRect();
+            const double baseline = positions.isEmpty() ? line.y() + line.ascent() : positions.front().y();
+            const double thickness = std::max(1.0, font.lineThickness());
+            const auto across = [&](double y) { outlines.addRect(QRectF(box.left(), y, box.width(), thickness)); };
+            if (run.underline())
+                across(baseline + font.underlinePosition() - thickness / 2);
+            if (run.overline())
+                across(baseline - font.ascent() - thickness / 2);
+            if (run.strikeOut())
+                across(baseline - font.ascent() / 3 - thickness / 2);
+        }
+    }
+    return outlines;
 }
 
 }  // namespace
@@ -205,7 +241,11 @@ void PagePainter::PaintText(QPainter& painter, const TdtpTextShape& shape, bool 
             line.setPosition({x, line.position().y()});
         }
     }
-    painter.setPen(shadow ? Color(kShadowColor) : Color(shape.FontColor()));
+    if (shadow) {
+        painter.fillPath(GlyphOutlines(layout), Color(kShadowColor));
+        return;
+    }
+    painter.setPen(Color(shape.FontColor()));
     layout.draw(&painter, {0, 0});
 }
 

@@ -7,7 +7,8 @@
 // sets the rest up). Inside, one painter unit is 0.01 mm: fonts take a pixel size of
 // points x 25.4 / 72 in that unit, without hinting, so text wraps at the same words on screen,
 // paper, PDF and images. Character spacing is in millimetres. Shadows are painted as a grey copy
-// of the shape behind it; handles and editing hints are never drawn here. Pictures are drawn at
+// of the shape behind it (a text's copy as the outlines of its glyphs, so that a PDF holds each
+// word once); handles and editing hints are never drawn here. Pictures are drawn at
 // their own pixels (a PDF embeds them as they are); everything else stays vector.
 
 #include <QFont>

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <ostream>
 
@@ -10,8 +12,10 @@
 #include <unistd.h>
 
 #include "publisher/core/dtp_file.h"
+#include "publisher/core/dtp_group_shape.h"
 #include "publisher/core/dtp_picture_shapes.h"
 #include "publisher/core/dtp_polygon_shape.h"
+#include "publisher/core/dtp_text_shape.h"
 #include "publisher/core/metafile_convert.h"
 #include "publisher/qt/image_filer.h"
 #include "publisher/qt/page_output.h"
@@ -187,6 +191,112 @@ TEST_F(PageOutputTest, PdfPageHasTheExactSize)
     QFile again(file);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.readAll().contains("/MediaBox [0 0.7244 841.8898 596.0000]"));
+}
+
+// Text of every kind a page holds, with shadows: a bold line, a centred wrapping memo with
+// letter spacing, a right-aligned underlined and struck-out line, accented letters, two lines of
+// one shape, a legend entry's label inside a group, and a line without a shadow. `greyCopies`
+// draws each shadow instead as a grey copy of the shape below it, as shadows were drawn before.
+struct ShadowedText {
+    TdtpRect Box;
+    std::string Text;
+    bool Memo = false;
+    std::uint8_t Style = 0;
+    int Alignment = taLeftJustify;
+    double CharSpacing = 0;
+    bool Shadow = true;
+    bool InGroup = false;
+};
+
+const ShadowedText kShadowedTexts[] = {
+    {{10, 10, 120, 14}, "Alpha Bravo", false, 1},
+    {{10, 30, 45, 40}, "Charlie delta echo foxtrot golf hotel india juliet", true, 0, taCenter, 0.1},
+    {{10, 75, 120, 12}, "Lima Mike", false, 4 | 8 | 2, taRightJustify},
+    {{140, 10, 100, 12}, "Zo\xC3\xAB \xC5\x81\xC3\xB3\x64\xC5\xBA", false},
+    {{140, 30, 100, 24}, "Papa\nQuebec", false},
+    {{140, 60, 100, 12}, "November", false, 0, taLeftJustify, 0, true, true},
+    {{140, 80, 100, 12}, "Oscar", false, 0, taLeftJustify, 0, false},
+};
+
+void AddShadowedTexts(TdtpDocument& document, bool greyCopies)
+{
+    document.CurrentPage().SetSize(250, 100);
+    for (const ShadowedText& text : kShadowedTexts) {
+        for (const bool copy : {true, false}) {
+            if (copy && !(greyCopies && text.Shadow))
+                continue;
+            TdtpGroupShape* group = nullptr;
+            if (text.InGroup)
+                group = &static_cast<TdtpGroupShape&>(document.AddShapeTo(nullptr, std::make_unique<TdtpGroupShape>()));
+            std::unique_ptr<TdtpTextShape> made =
+                text.Memo ? std::make_unique<TdtpMemoShape>() : std::make_unique<TdtpTextShape>();
+            auto& shape = static_cast<TdtpTextShape&>(document.AddShapeTo(group, std::move(made)));
+            shape.SetAutoSize(false);
+            shape.SetText(text.Text);
+            shape.SetFontSize(text.Memo ? 12 : 24);
+            shape.SetFontStyle(text.Style);
+            shape.SetAlignment(text.Alignment);
+            shape.SetCharSpacing(text.CharSpacing);
+            TdtpRect box = text.Box;
+            if (copy) {
+                box.Left += 1;
+                box.Top += 1;
+                shape.SetFontColor(kShadowColor);
+            }
+            shape.SetBounds(box);
+            shape.SetShadow(text.Shadow && !greyCopies);
+            if (group != nullptr)
+                group->FitToChildren();
+        }
+    }
+}
+
+// A shadow adds no text to a PDF: pdftotext (an independent reader) finds every word of the
+// page once, and nothing else.
+TEST(ShadowedTextOutput, APdfHoldsEachWordOnce)
+{
+    TdtpDocument document;
+    AddShadowedTexts(document, false);
+    QTemporaryDir directory;
+    const QString file = directory.filePath(QStringLiteral("shadows.pdf"));
+    ASSERT_EQ(ExportPagePdf(document, document.CurrentPage(), file), QString());
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed: scripts/install-deps.sh";
+    ASSERT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
+    const QStringList found = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QStringList expected;
+    for (const ShadowedText& text : kShadowedTexts)
+        expected += QString::fromStdString(text.Text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString& word : expected)
+        EXPECT_EQ(found.count(word), 1) << word.toStdString() << " in: " << found.join(' ').toStdString();
+    EXPECT_EQ(found.size(), expected.size()) << found.join(' ').toStdString();
+}
+
+// The page looks as it did when a shadow was a grey copy of the text: the same pixels, bar the
+// edges a different rasteriser smooths a little differently.
+TEST(ShadowedTextOutput, AShadowLooksAsAGreyCopyOfItsText)
+{
+    TdtpDocument shadowed;
+    AddShadowedTexts(shadowed, false);
+    TdtpDocument copied;
+    AddShadowedTexts(copied, true);
+    const QImage shadows = RenderPageImage(shadowed, shadowed.CurrentPage());
+    const QImage copies = RenderPageImage(copied, copied.CurrentPage());
+    ASSERT_EQ(shadows.size(), copies.size());
+    const auto inked = [](QRgb pixel) { return qGray(pixel) < 224; };
+    std::int64_t grey = 0;
+    std::int64_t different = 0;
+    for (int y = 0; y < shadows.height(); ++y) {
+        for (int x = 0; x < shadows.width(); ++x) {
+            const QRgb a = shadows.pixel(x, y);
+            const QRgb b = copies.pixel(x, y);
+            grey += inked(b) && qGray(b) > 64;
+            different += std::abs(qGray(a) - qGray(b)) > 96;
+        }
+    }
+    ASSERT_GT(grey, 10000) << "the shadows show";
+    EXPECT_LT(different, grey / 50) << different << " of " << grey << " pixels differ";
 }
 
 struct MetafileCase {

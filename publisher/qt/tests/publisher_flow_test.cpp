@@ -1,5 +1,5 @@
 // The whole way from the atlas's map to files: "&Publish Map" with a title on Letter landscape,
-// a speech bubble dragged onto the page, "Save &As...", closing, the Publisher opened again with
+// a speech bubble dragged onto the page, "Shado&w" on everything, "Save &As...", closing, the Publisher opened again with
 // the file from "Open &Recent", and "Acrobat &PDF..." and "&Graphic..." (PNG). The files, the
 // grabs and "legend.txt" (where each legend symbol lies, in millimetres, and its colour) go to
 // the folder ORVANE_PUBLISHER_CHECK_DIR names, which scripts/check-publisher.sh then reads with
@@ -28,6 +28,7 @@
 #include "publisher/core/dtp_picture_shapes.h"
 #include "publisher/core/dtp_polygon_shape.h"
 #include "publisher/core/dtp_speech_bubble.h"
+#include "publisher/core/dtp_text_shape.h"
 #include "publisher/qt/page_setup_dialog.h"
 #include "publisher/qt/publish_map_dialog.h"
 #include "publisher/qt/publisher_entry.h"
@@ -140,6 +141,14 @@ TEST(PublisherFlow, PublishSaveReopenAndExport)
             DragBubble(publisher, {150, 40}, {200, 62});
             auto* bubble = dynamic_cast<TdtpSpeechBubble*>(publisher.Document().FocusedShape());
             ASSERT_NE(bubble, nullptr);
+            // Every shape that takes one gets a shadow: the title's text is drawn twice.
+            publisher.Action("actSelectAll")->trigger();
+            publisher.Action("actShadow")->trigger();
+            int shadowedTexts = 0;
+            for (const auto& shape : publisher.Document().CurrentPage().Shapes())
+                shadowedTexts += dynamic_cast<const TdtpTextShape*>(shape.get()) != nullptr && shape->Shadow() != nullptr;
+            EXPECT_EQ(shadowedTexts, 1);
+            publisher.Document().ClearSelection();
             QApplication::processEvents();
             Grab(publisher, folder + QStringLiteral("/grab-publisher-with-bubble.png"));
             env.dialogs->AnswerFile(map);
