@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "places/personal_places.h"
+#include "testing/coordinate_pairs.h"
 
 namespace orvane::places {
 namespace {
@@ -105,38 +106,18 @@ TEST_F(PersonalPlaces, ReadsChildrenInAnyOrderAndSkipsStrangers)
 // good the other is, and one warning counts such coordinates. A missing coordinate is 0, a place.
 TEST_F(PersonalPlaces, APlaceWithACoordinateThatCannotBeReadHasNoPositionAndIsWarnedOf)
 {
-    const std::string unreadable[] = {"abc", "", "NaN", "inf", "1e999", "51.5.3", "-", "51.5 N", "0x10"};
-    struct Pair {
-        std::string latitude, longitude;  // "none" leaves the element out
-        int damaged;
-    };
-    std::vector<Pair> pairs;
-    for (const std::string& bad : unreadable) {
-        pairs.push_back({bad, "-1.55", 1});
-        pairs.push_back({"53,8", bad, 1});
-        pairs.push_back({bad, bad, 2});
-        pairs.push_back({bad, "none", 1});
-        pairs.push_back({"none", bad, 1});
-    }
-    for (const char* beyond : {"90.0000001", "-91"})
-        pairs.push_back({beyond, "-1.55", 1});
-    for (const char* beyond : {"180.0000001", "-181"})
-        pairs.push_back({"53.8", beyond, 1});
+    using namespace coordinate_pairs;
+    std::vector<TPairCase> pairs = DamagedPairs();
     const std::size_t damagedCount = pairs.size();
-    pairs.push_back({" 53.8 ", "-1.55", 0});
-    pairs.push_back({"51,5", "none", 0});
-    pairs.push_back({"-90", "180", 0});
+    pairs.push_back({" 53.8 ", "-1.55"});
+    pairs.push_back({"51,5", kMissing});
+    pairs.push_back({"-90", "180"});
 
     std::string places;
     int damagedValues = 0;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        places += "<place><search>" + std::to_string(1000 + i) + "</search><match>m</match>";
-        if (pairs[i].latitude != "none")
-            places += "<latitude>" + pairs[i].latitude + "</latitude>";
-        if (pairs[i].longitude != "none")
-            places += "<longitude>" + pairs[i].longitude + "</longitude>";
-        places += "</place>";
-        damagedValues += pairs[i].damaged;
+        places += "<place><search>" + std::to_string(1000 + i) + "</search><match>m</match>" + Elements(pairs[i]) + "</place>";
+        damagedValues += pairs[i].Unreadable;
     }
     write("<places>" + places + "</places>");
     TPersonalPlaceList list;
@@ -149,7 +130,7 @@ TEST_F(PersonalPlaces, APlaceWithACoordinateThatCannotBeReadHasNoPositionAndIsWa
               0u)
         << list.LoadWarning();
     for (std::size_t i = 0; i < damagedCount; ++i) {
-        SCOPED_TRACE("latitude \"" + pairs[i].latitude + "\", longitude \"" + pairs[i].longitude + "\"");
+        SCOPED_TRACE(Describe(pairs[i]));
         const TPersonalPlace& place = list.Items(i);
         EXPECT_EQ(place.SearchText, std::to_string(1000 + i));
         EXPECT_EQ(place.MatchText, "m");

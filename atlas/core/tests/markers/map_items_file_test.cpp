@@ -13,6 +13,7 @@
 #include "atlas/core/util/file_system.h"
 #include "atlas/core/tests/family_fixture.h"
 #include "atlas/core/tests/preferences_fixture.h"
+#include "testing/coordinate_pairs.h"
 
 namespace orvane::atlas {
 namespace {
@@ -210,41 +211,18 @@ TEST_F(MapItemsFile, PlaceCoordinatesReadWithEitherSeparatorAndBadNumbersFailThe
 // coordinate that is missing is 0, which is a place (the prime meridian), not damage.
 TEST_F(MapItemsFile, AMarkerWithACoordinateThatCannotBeReadIsNotPlacedAndSavedSo)
 {
-    const std::string unreadable[] = {"abc", "", "NaN", "inf", "1e309", "51.5.3", "-", "12abc", "0x10"};
-    struct Pair {
-        std::string latitude, longitude;  // the elements' texts; "none" leaves the element out
-        int damaged;                      // values of the pair that cannot be read
-    };
-    std::vector<Pair> pairs;
-    for (const std::string& bad : unreadable) {
-        pairs.push_back({bad, "-1.55", 1});
-        pairs.push_back({"53,8", bad, 1});
-        pairs.push_back({bad, bad, 2});
-        pairs.push_back({bad, "none", 1});
-        pairs.push_back({"none", bad, 1});
-    }
-    // Beyond the globe, on each side of each coordinate.
-    for (const char* beyond : {"90.0000001", "-91", "1E300"})
-        pairs.push_back({beyond, "-1.55", 1});
-    for (const char* beyond : {"180.0000001", "-181", "-1E300"})
-        pairs.push_back({"53.8", beyond, 1});
+    using namespace coordinate_pairs;
+    std::vector<TPairCase> pairs = DamagedPairs();
     const std::size_t damagedCount = pairs.size();
     // Read as written.
-    const std::vector<Pair> placed = {{"53.8", "-1.55", 0}, {"51,5", "none", 0}, {"none", "-.1275", 0},
-                                      {"-90", "180", 0},    {"90", "-180", 0}};
+    const std::vector<TPairCase> placed = {{"53.8", "-1.55"}, {"51,5", kMissing}, {kMissing, "-.1275"}, {"-90", "180"}, {"90", "-180"}};
     pairs.insert(pairs.end(), placed.begin(), placed.end());
 
     std::string places;
     int damagedValues = 0;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const Pair& pair = pairs[i];
-        places += "<place><label>" + std::to_string(i) + "</label>";
-        if (pair.latitude != "none")
-            places += "<latitude>" + pair.latitude + "</latitude>";
-        if (pair.longitude != "none")
-            places += "<longitude>" + pair.longitude + "</longitude>";
-        places += "</place>";
-        damagedValues += pair.damaged;
+        places += "<place><label>" + std::to_string(i) + "</label>" + Elements(pairs[i]) + "</place>";
+        damagedValues += pairs[i].Unreadable;
     }
     TOVMapItemList read(&Database(), nullptr);
     const std::vector<std::string> warnings =
@@ -260,7 +238,7 @@ TEST_F(MapItemsFile, AMarkerWithACoordinateThatCannotBeReadIsNotPlacedAndSavedSo
         const auto& set = dynamic_cast<const TOVPlaceMarkers&>(list->Items(0));
         ASSERT_EQ(set.PlaceCount(), static_cast<int>(pairs.size()));
         for (std::size_t i = 0; i < damagedCount; ++i) {
-            SCOPED_TRACE("latitude \"" + pairs[i].latitude + "\", longitude \"" + pairs[i].longitude + "\"");
+            SCOPED_TRACE(Describe(pairs[i]));
             EXPECT_EQ(set.Places(static_cast<int>(i)).Label, std::to_string(i));
             EXPECT_EQ(set.Places(static_cast<int>(i)).Latitude, 0);
             EXPECT_EQ(set.Places(static_cast<int>(i)).Longitude, 0);
