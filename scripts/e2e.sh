@@ -28,7 +28,7 @@ case "$mode" in
     for tests in build/asan/atlas/orvane_atlas_qt_tests build/asan/app/orvane_app_tests; do
       if [ "$mode" = --xvfb ]; then
         # With a window manager, so that windows have frames and take the keyboard as on a desktop.
-        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" bash -c \
+        LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-xcb.supp QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" bash -c \
           'openbox & wm=$!; sleep 1; status=0; "$@" || status=$?; kill "$wm"; exit "$status"' e2e \
           "$tests" --gtest_filter='EndToEnd*'
       else

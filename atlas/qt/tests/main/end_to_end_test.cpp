@@ -441,7 +441,7 @@ TEST_F(EndToEnd, ToolWindowsOpenOnTheScreenWithTheKeyboardAndKeepTheirPlace)
                 place = gazetteer->pos();
             EXPECT_EQ(gazetteer->pos(), *place);
             if (run == 1 && round == 1)
-                SaveScreenGrab(QStringLiteral("30-gazetteer-on-the-screen"));
+                SaveScreenGrab(QStringLiteral("40-gazetteer-on-the-screen"));
             QTest::keyClick(gazetteer, Qt::Key_Escape);
             EXPECT_FALSE(gazetteer->isVisible());
             EXPECT_EQ(Preferences().LoadInteger("frmGazetteerTop", -1000), place->y());
