@@ -125,11 +125,12 @@ void trimBlanksInPlace(std::string& text)
     text.erase(0, text.find_first_not_of(' '));
 }
 
-// "B C", "B C E" and "A D", what "B.C.", "B.C.E." and "A.D." become once their points are
-// blanks, as the one word of their era.
+// "B C", "B C E", "A D" and "C E", what "B.C.", "B.C.E.", "A.D." and "C.E." become once their
+// points are blanks, as the one word of their era.
 void joinSpelledEras(std::string& text)
 {
-    if (text.find("B C") == std::string::npos && text.find("A D") == std::string::npos)
+    if (text.find("B C") == std::string::npos && text.find("A D") == std::string::npos &&
+        text.find("C E") == std::string::npos)
         return;  // the common case, which needs no copy
     std::string out;
     out.reserve(text.size());
@@ -146,6 +147,8 @@ void joinSpelledEras(std::string& text)
             out += "BC ";
         } else if (takeWord("A D")) {
             out += "AD ";
+        } else if (takeWord("C E")) {
+            out += "CE ";
         } else {
             const auto blank = rest.find(' ');
             out.append(rest.substr(0, blank == std::string_view::npos ? rest.size() : blank + 1));
@@ -250,10 +253,38 @@ struct RangeSplit {
     bool error = false;
 };
 
+// The month's name in capitals, as the word pass reads it.
+void appendMonthWord(std::string& out, std::int64_t month)
+{
+    for (const char c : kShortMonths[static_cast<std::size_t>(month - 1)])
+        out.push_back(toUpperAscii(c));
+}
+
+// "1850-12", a year and a month as ISO 8601 writes them, is one date and not a range: it becomes
+// "DEC 1850". A year and a number beyond the months ("1850-55") stays a range, and a year and
+// month with a slash ("1711/12") stay the dual year they are.
+void spellYearMonths(std::string& text)
+{
+    for (std::size_t dash = text.find('-'); dash != std::string::npos; dash = text.find('-', dash + 1)) {
+        const bool wordStart = dash == 4 || (dash > 4 && text[dash - 5] == ' ');
+        const bool wordEnd = dash + 3 == text.size() || (dash + 3 < text.size() && text[dash + 3] == ' ');
+        if (!wordStart || !wordEnd)
+            continue;
+        const std::string year = text.substr(dash - 4, 4);
+        const auto month = readNumber(std::string_view(text).substr(dash + 1, 2));
+        if (!readNumber(year) || !month || *month < 1 || *month > 12)
+            continue;
+        std::string spelled;
+        appendMonthWord(spelled, *month);
+        text.replace(dash - 4, 7, spelled + ' ' + year);
+    }
+}
+
 RangeSplit splitDateRange(std::string_view text)
 {
     RangeSplit split;
     std::string s = cleanDateText(text);
+    spellYearMonths(s);
     if (std::count(s.begin(), s.end(), '-') == 1)
         replaceAll(s, "-", " TO ");
     trimBlanksInPlace(s);
@@ -288,9 +319,49 @@ RangeSplit splitDateRange(std::string_view text)
     return split;
 }
 
-// All-numeric dates ("5/1/1900", "1900/05/01", "5/1900") get their month written as a word, so
-// that the word pass below reads them like any other date. Returns false for a month outside
-// 1..12.
+// A year written with one or two digits in an all-numeric date ("5/3/50", "5.3.50") is read
+// through the window of years, whatever the reading of years: nobody writes the year 50 so.
+std::string windowedYearText(std::string_view year)
+{
+    const auto value = readNumber(year);
+    if (year.size() > 2 || !value || *value == 0)
+        return std::string(year);
+    return std::to_string(*value <= 10 ? *value + 2000 : *value + 1900);
+}
+
+// The three numbers of an all-numeric date ("5/3/1850", "1850-03-05", "28.10.1805") as
+// "D MON Y". A first number of four digits is a year, and the date is year, month, day in any
+// order of the user's. Otherwise day and month come in the order given, and a month that cannot
+// be one (above 12) beside a day that can be one is the day: "13/05/1850" is 13 May 1850 in
+// either order. Nothing when no month can be read.
+std::optional<std::string> spellThreeNumbers(std::string_view first, std::string_view second, std::string_view third,
+                                             bool monthFirst)
+{
+    const auto a = readNumber(first);
+    const auto b = readNumber(second);
+    if (!a || !b || !readNumber(third))
+        return std::nullopt;
+    std::string spelled;
+    if (first.size() == 4) {
+        if (*b < 1 || *b > 12)
+            return std::nullopt;
+        spelled = std::string(third) + ' ';
+        appendMonthWord(spelled, *b);
+        return spelled + ' ' + std::string(first);
+    }
+    std::int64_t day = monthFirst ? *b : *a;
+    std::int64_t month = monthFirst ? *a : *b;
+    if (month > 12 && day <= 12)
+        std::swap(day, month);
+    if (month < 1 || month > 12)
+        return std::nullopt;
+    spelled = std::to_string(day) + ' ';
+    appendMonthWord(spelled, month);
+    return spelled + ' ' + windowedYearText(third);
+}
+
+// All-numeric dates ("5/1/1900", "1900/05/01", "5/1900") get their month written as a word, so that the word pass below reads them like any other date. Returns false when no
+// month can be read.
 bool spellNumericMonth(std::string_view token, DateOrder order, std::string& out)
 {
     const auto slashes = std::count(token.begin(), token.end(), '/');
@@ -299,20 +370,23 @@ bool spellNumericMonth(std::string_view token, DateOrder order, std::string& out
         out.append(token);
         return true;
     }
-    if (slashes == 2 && order == DateOrder::DayMonth) {
-        const auto slash = token.find('/');
-        out.append(token.substr(0, slash));
-        out.push_back(' ');
-        token.remove_prefix(slash + 1);
-    }
     const auto slash = token.find('/');
-    const auto month = readNumber(token.substr(0, slash));
+    const std::string_view first = token.substr(0, slash);
+    const std::string_view rest = token.substr(slash + 1);
+    if (slashes == 2) {
+        const auto second = rest.find('/');
+        const auto spelled =
+            spellThreeNumbers(first, rest.substr(0, second), rest.substr(second + 1), order == DateOrder::MonthDay);
+        if (spelled)
+            out.append(*spelled);
+        return spelled.has_value();
+    }
+    const auto month = readNumber(first);
     if (!month || *month < 1 || *month > 12)
         return false;
-    for (const char c : kShortMonths[static_cast<std::size_t>(*month - 1)])
-        out.push_back(toUpperAscii(c));
+    appendMonthWord(out, *month);
     out.push_back(' ');
-    out.append(token.substr(slash + 1));
+    out.append(rest);
     return true;
 }
 
@@ -373,39 +447,34 @@ std::optional<Era> eraWord(std::string_view token)
 {
     if (token == "BC" || token == "BCE")
         return Era::BeforeCommonEra;
-    if (token == "AD")
+    if (token == "AD" || token == "CE")
         return Era::CommonEra;
     return std::nullopt;
 }
 
 // "28.10.1805": the countries that write a date with points write the day first, so it is read
 // day first whatever the user's order, and month first only when the second number cannot be a
-// month ("10.28.1805"). The word becomes "28 OCT 1805"; nothing for any other word.
+// month ("10.28.1805"); "1815.02.05." is year, month and day, as Hungarian files write it. The
+// word, also in brackets ("(28.10.1805)"), becomes "28 OCT 1805"; nothing for any other word.
 std::optional<std::string> spellDottedDate(std::string_view word)
 {
+    while (!word.empty() && (word.front() == '(' || word.front() == '['))
+        word.remove_prefix(1);
+    while (!word.empty() && (word.back() == ')' || word.back() == ']' || word.back() == ','))
+        word.remove_suffix(1);
     if (word.ends_with('.'))
         word.remove_suffix(1);
     const auto first = word.find('.');
-    if (first == std::string_view::npos || first == 0 || first > 2)
+    const bool yearFirst = first == 4;
+    if (first == std::string_view::npos || first == 0 || (first > 2 && !yearFirst))
         return std::nullopt;
     const auto second = word.find('.', first + 1);
     if (second == std::string_view::npos || second == first + 1 || second - first - 1 > 2)
         return std::nullopt;
-    const std::string_view yearText = word.substr(second + 1);
-    auto day = readNumber(word.substr(0, first));
-    auto month = readNumber(word.substr(first + 1, second - first - 1));
-    if (!day || !month || !readNumber(yearText) || yearText.size() > 4)
+    const std::string_view third = word.substr(second + 1);
+    if (third.empty() || third.size() > (yearFirst ? 2 : 4))
         return std::nullopt;
-    if (*month > 12 && *day <= 12)
-        std::swap(day, month);
-    if (*month < 1 || *month > 12)
-        return std::nullopt;
-    std::string spelled = std::to_string(*day) + ' ';
-    for (const char c : kShortMonths[static_cast<std::size_t>(*month - 1)])
-        spelled.push_back(toUpperAscii(c));
-    spelled += ' ';
-    spelled.append(yearText);
-    return spelled;
+    return spellThreeNumbers(word.substr(0, first), word.substr(first + 1, second - first - 1), third, false);
 }
 
 // The text with each dotted date spelled out; nothing when it holds none.
@@ -720,6 +789,7 @@ ParsedFlexDatePart StrToFlexDatePart(std::string_view text, DateOrder order, Yea
     if (dotted)
         text = *dotted;
     std::string s = cleanDateText(text);
+    spellYearMonths(s);
     std::replace(s.begin(), s.end(), '-', '/');
     return parseCleanDatePart(s, order, years);
 }

@@ -65,6 +65,7 @@ struct SpanDate {
     TDateQualifier qualifier = TDateQualifier::None;
     TDaySpan span;
     Precision precision = Precision::Year;
+    bool dayDropped = false;  // a day the month does not have ("30 ELL"): the month stands
 };
 
 int monthOf(TGedcomCalendar calendar, std::string_view word)
@@ -117,8 +118,15 @@ std::optional<SpanDate> readSpanDate(const Side& side)
     } else {
         return std::nullopt;
     }
-    const auto span = side.calendar == TGedcomCalendar::Hebrew ? HebrewDateSpan(year, month, day)
-                                                               : FrenchRepublicanDateSpan(year, month, day);
+    const auto spanOf = [&side, year, month](int dayOfMonth) {
+        return side.calendar == TGedcomCalendar::Hebrew ? HebrewDateSpan(year, month, dayOfMonth)
+                                                        : FrenchRepublicanDateSpan(year, month, dayOfMonth);
+    };
+    auto span = spanOf(day);
+    if (!span && day != 0 && (span = spanOf(0))) {
+        day = 0;
+        date.dayDropped = true;
+    }
     if (!span)
         return std::nullopt;
     date.span = *span;
@@ -218,7 +226,7 @@ std::optional<TGedcomCalendar> CalendarOfMark(std::string_view word)
     return std::nullopt;
 }
 
-std::optional<TFlexDate> ReadCalendarDate(const std::vector<std::string>& words, DateOrder order)
+std::optional<TGedcomDate> ReadCalendarDate(const std::vector<std::string>& words, DateOrder order)
 {
     // The sides of a range, split at its words as the flexible date parser splits them.
     // An escape stands before the date it is for ("BET @#DHEBREW@ 5700 AND @#DHEBREW@ 5710");
@@ -257,6 +265,7 @@ std::optional<TFlexDate> ReadCalendarDate(const std::vector<std::string>& words,
 
     TFlexDate date;
     date.Range = range;
+    bool fullyRead = true;
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const Side& side = sides[i];
         if (side.words.empty())
@@ -276,6 +285,7 @@ std::optional<TFlexDate> ReadCalendarDate(const std::vector<std::string>& words,
             const auto spanDate = readSpanDate(side);
             if (!spanDate)
                 return std::nullopt;
+            fullyRead = fullyRead && !spanDate->dayDropped;
             if (range == TDateRangeKind::Single) {
                 if (!setAlone(*spanDate, date))
                     return std::nullopt;
@@ -294,7 +304,7 @@ std::optional<TFlexDate> ReadCalendarDate(const std::vector<std::string>& words,
         }
     }
     TakeLoneDayAsYear(date);
-    return date;
+    return TGedcomDate{date, fullyRead};
 }
 
 }  // namespace orvane::genealogy

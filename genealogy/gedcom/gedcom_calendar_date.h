@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "genealogy/flex_date.h"
+#include "genealogy/gedcom/gedcom_date.h"
 
 namespace orvane::genealogy {
 
@@ -35,8 +36,9 @@ std::optional<TGedcomCalendar> CalendarOfMark(std::string_view word);
 
 // The date of words of which some are calendar marks; each mark holds for the words after it.
 // Gregorian and Julian sides are read as written; Hebrew and French Republican ones are turned
-// into Gregorian dates. Nothing when a side cannot be read, names a month or day its calendar
-// does not have, or falls outside the years a date holds.
-std::optional<TFlexDate> ReadCalendarDate(const std::vector<std::string>& words, DateOrder order);
+// into Gregorian dates. A day its month does not have ("30 ELL") is dropped and the month kept,
+// and the date is then not fully read. Nothing when a side cannot be read, names a month its
+// calendar does not have, or falls outside the years a date holds.
+std::optional<TGedcomDate> ReadCalendarDate(const std::vector<std::string>& words, DateOrder order);
 
 }  // namespace orvane::genealogy

@@ -11,6 +11,7 @@
 
 #include "genealogy/gedcom/french_republican_calendar.h"
 #include "genealogy/gedcom/gedcom_calendar_date.h"
+#include "genealogy/gedcom/hebrew_calendar.h"
 
 namespace orvane::genealogy {
 
@@ -100,7 +101,21 @@ bool isWeekday(std::string_view token)
                        [&word](std::string_view day) { return day.starts_with(word); });
 }
 
-// "10th" → "10", "1st," → "1,"; anything else unchanged.
+// The suffix English writes after a day: "st" after 1, 21 and 31, "nd" after 2 and 22, "rd"
+// after 3 and 23, "th" after every other day.
+std::string_view OrdinalSuffix(int day)
+{
+    if (day % 100 >= 11 && day % 100 <= 13)
+        return "TH";
+    switch (day % 10) {
+    case 1: return "ST";
+    case 2: return "ND";
+    case 3: return "RD";
+    default: return "TH";
+    }
+}
+
+// "10th" → "10", "1st," → "1,"; anything else, "11st" too, unchanged.
 std::string withoutOrdinal(const std::string& token)
 {
     const std::string_view word = withoutTrailing(token, ",.");
@@ -108,7 +123,7 @@ std::string withoutOrdinal(const std::string& token)
         return token;
     const std::string suffix = upper(word.substr(word.size() - 2));
     const std::string_view number = word.substr(0, word.size() - 2);
-    if (number.size() > 2 || !isDigits(number) || (suffix != "ST" && suffix != "ND" && suffix != "RD" && suffix != "TH"))
+    if (number.size() > 2 || !isDigits(number) || suffix != OrdinalSuffix(std::stoi(std::string(number))))
         return token;
     return std::string(number) + token.substr(word.size());
 }
@@ -117,6 +132,22 @@ bool isCirca(std::string_view token)
 {
     const std::string word = upper(withoutTrailing(token, "."));
     return word == "C" || word == "CA" || word == "CIRCA";
+}
+
+// The year glued to a circa ("c.1850", "C1850", "ca.1850", "circa1850"); empty for any other word.
+std::string_view yearAfterCirca(std::string_view token)
+{
+    const std::string word = upper(token);
+    for (const std::string_view circa : {"CIRCA", "CA", "C"}) {
+        if (!word.starts_with(circa))
+            continue;
+        std::string_view year = token.substr(circa.size());
+        if (year.starts_with('.'))
+            year.remove_prefix(1);
+        if (isDigits(year) && year.size() <= 4)
+            return year;
+    }
+    return {};
 }
 
 // The first year after `year` whose last digits are `digits` (one or two, or three for a year of
@@ -132,12 +163,22 @@ int LaterYearEndingIn(int year, std::string_view digits)
     return later;
 }
 
-// A word without the brackets, quotes and points around it: "(or" is "or", "'30)" is "30".
+// The year whose last digits `digits` replace: 1444 and "24" give 1424, 434 and "21" give 421.
+int YearInSameCentury(int year, std::string_view digits)
+{
+    int scale = 1;
+    for (std::size_t digit = 0; digit < digits.size(); ++digit)
+        scale *= 10;
+    return year - year % scale + std::stoi(std::string(digits));
+}
+
+// A word without the brackets, quotes, points and question marks around it: "(or" is "or",
+// "'30)" is "30", "'08?)" is "08".
 std::string_view bareWord(std::string_view word)
 {
-    while (!word.empty() && (word.front() == '(' || word.front() == '\'' || word.front() == '"'))
+    while (!word.empty() && (word.front() == '(' || word.front() == '\'' || word.front() == '"' || word.front() == '?'))
         word.remove_prefix(1);
-    return withoutTrailing(word, ",.;:)'\"");
+    return withoutTrailing(word, ",.;:)'\"?");
 }
 
 // The range kind a word of a date names ("BET", "and", "(or"), nothing for any other word.
@@ -417,7 +458,7 @@ bool isEraWord(std::string_view word)
 {
     std::string letters = upper(bareWord(word));
     std::erase(letters, '.');
-    return letters == "BC" || letters == "BCE" || letters == "AD";
+    return letters == "BC" || letters == "BCE" || letters == "AD" || letters == "CE";
 }
 
 // What makes a number inside a phrase a year: four digits, an era or a month name beside it.
@@ -548,10 +589,78 @@ void readNegativeYears(std::vector<std::string>& words)
     }
 }
 
-// A second year written with its last one or two digits only, after "or", "and" or "to"
-// ("1125 (or '30)", "978 or 83", "BET OCT 1671 AND 74", "1850-55"), is the first later year that
-// ends in those digits, as for a dual year.
-void expandShortSecondYears(std::vector<std::string>& words)
+// "&" is "and" ("between 1014 &1020"); a dash glued to one of two numbers is a dash of its own
+// ("1850 -55", "1850- 55"), so that the words of a range stand apart. A minus that begins a side
+// ("BET -025 AND 029") is left to readNegativeYears.
+void separateJoiningWords(std::vector<std::string>& words)
+{
+    std::vector<std::string> separated;
+    separated.reserve(words.size() + 2);
+    for (const std::string& word : words) {
+        std::string_view rest = word;
+        for (std::size_t amp = rest.find('&'); amp != std::string_view::npos; amp = rest.find('&')) {
+            if (amp > 0)
+                separated.emplace_back(rest.substr(0, amp));
+            separated.emplace_back("AND");
+            rest.remove_prefix(amp + 1);
+        }
+        if (rest.empty())
+            continue;
+        const bool afterNumber = !separated.empty() && !separated.back().empty() && std::isdigit(static_cast<unsigned char>(separated.back().back()));
+        const bool leadingDash = rest.size() > 1 && rest.front() == '-' && isDigits(rest.substr(1)) && afterNumber;
+        const bool trailingDash = rest.size() > 1 && rest.back() == '-' && isDigits(rest.substr(0, rest.size() - 1));
+        if (leadingDash) {
+            separated.emplace_back("-");
+            separated.emplace_back(rest.substr(1));
+        } else if (trailingDash) {
+            separated.emplace_back(rest.substr(0, rest.size() - 1));
+            separated.emplace_back("-");
+        } else {
+            separated.emplace_back(rest);
+        }
+    }
+    words = std::move(separated);
+}
+
+// The year of a word of three or four digits ("1850", "(1850?"), or 0.
+int fullYearOf(std::string_view word)
+{
+    const std::string_view bare = bareWord(word);
+    return isDigits(bare) && bare.size() >= 3 && bare.size() <= 4 ? std::stoi(std::string(bare)) : 0;
+}
+
+// A year written with its last one or two digits only, after the year before it. After "or" it
+// is an alternative in that year's century ("1444 (or '24)" is 1424, "1181 or 72" 1172); as the
+// end of a range, after a dash, "and" or "to" ("1850 - 55", "BET OCT 1671 AND 74"), it is the
+// first later year that ends in those digits. A number with an apostrophe ("'24") is such a year
+// wherever it stands; a bare one only as the last word. After a year before the common era the
+// second year has its own era, as GEDCOM writes each year with its own: "BET 100 B.C. AND 50"
+// ends in the year 50.
+void expandShortYears(std::vector<std::string>& words)
+{
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        const std::string_view digits = bareWord(words[i]);
+        const bool apostrophe = words[i].find('\'') != std::string::npos;
+        if (!isDigits(digits) || digits.size() > 2 || (!apostrophe && i + 1 != words.size()))
+            continue;
+        const auto kind = words[i - 1] == "-" ? std::optional(TDateRangeKind::To) : rangeWordOf(words[i - 1]);
+        if (!kind || !beginsSecondSide(*kind))
+            continue;
+        for (std::size_t before = i - 1; before-- > 0;) {
+            if (isEraWord(words[before]) || rangeWordOf(words[before]))
+                break;
+            if (const int year = fullYearOf(words[before])) {
+                words[i] = std::to_string(*kind == TDateRangeKind::Or ? YearInSameCentury(year, digits)
+                                                                      : LaterYearEndingIn(year, digits));
+                break;
+            }
+        }
+    }
+}
+
+// "1850-55", a range in one word, is read as "1850 - 1855"; "1850-12" is left as the year and
+// month it is.
+void expandShortRangeEnds(std::vector<std::string>& words)
 {
     for (std::string& word : words) {
         const std::string_view bare = bareWord(word);
@@ -560,46 +669,41 @@ void expandShortSecondYears(std::vector<std::string>& words)
             continue;
         const std::string_view first = bare.substr(0, dash);
         const std::string_view second = bare.substr(dash + 1);
-        if (isDigits(first) && first.size() >= 3 && first.size() <= 4 && isDigits(second) && second.size() <= 2)
+        const bool yearAndMonth = first.size() == 4 && second.size() == 2 && second >= "01" && second <= "12";
+        if (fullYearOf(first) && isDigits(second) && second.size() <= 2 && !yearAndMonth)
             word = std::string(first) + "-" + std::to_string(LaterYearEndingIn(std::stoi(std::string(first)), second));
-    }
-    if (words.size() < 3)
-        return;
-    const std::size_t i = words.size() - 2;
-    const auto kind = rangeWordOf(words[i]);
-    const std::string_view last = bareWord(words[i + 1]);
-    if (kind && beginsSecondSide(*kind) && isDigits(last) && last.size() <= 2) {
-        for (std::size_t before = i; before-- > 0;) {
-            const std::string_view year = bareWord(words[before]);
-            if (isDigits(year) && year.size() >= 3 && year.size() <= 4) {
-                words[i + 1] = std::to_string(LaterYearEndingIn(std::stoi(std::string(year)), last));
-                break;
-            }
-            if (rangeWordOf(words[before]))
-                break;
-        }
     }
 }
 
-// A French Republican month code without its calendar escape ("11 NIVO 0006"): the side that
-// holds one is read in that calendar, the others as Gregorian dates. False when no word is one.
-bool markFrenchRepublicanSides(std::vector<std::string>& words)
+// The calendar a month code names that only a French Republican ("NIVO") or a Hebrew ("TVT")
+// date writes; nothing for any other word.
+std::optional<TGedcomCalendar> calendarOfMonthCode(std::string_view word)
 {
-    const auto isCode = [](std::string_view word) {
-        const std::string letters = upper(bareWord(word));
-        return letters.size() == 4 && FrenchRepublicanMonthOfCode(letters) != 0;
-    };
-    if (std::none_of(words.begin(), words.end(), isCode))
+    const std::string letters = upper(bareWord(word));
+    if (letters.size() == 4 && FrenchRepublicanMonthOfCode(letters) != 0)
+        return TGedcomCalendar::FrenchRepublican;
+    if (letters.size() == 3 && HebrewMonthOfCode(letters) != 0)
+        return TGedcomCalendar::Hebrew;
+    return std::nullopt;
+}
+
+// A French Republican or Hebrew month code without its calendar escape ("11 NIVO 0006",
+// "2 TVT 5758"): the side that holds one is read in that calendar, the others as Gregorian
+// dates. False when no word is one.
+bool markCalendarSides(std::vector<std::string>& words)
+{
+    if (std::none_of(words.begin(), words.end(), [](const std::string& word) { return calendarOfMonthCode(word); }))
         return false;
     std::vector<std::size_t> starts = sideStarts(words);
     starts.push_back(words.size() + 1);
     for (std::size_t side = starts.size() - 1; side-- > 0;) {
         const std::size_t begin = starts[side];
         const std::size_t end = std::min(starts[side + 1] - 1, words.size());
-        const bool french = begin < end && std::any_of(words.begin() + static_cast<std::ptrdiff_t>(begin),
-                                                       words.begin() + static_cast<std::ptrdiff_t>(end), isCode);
-        words.insert(words.begin() + static_cast<std::ptrdiff_t>(begin),
-                     CalendarMark(french ? TGedcomCalendar::FrenchRepublican : TGedcomCalendar::Gregorian));
+        TGedcomCalendar calendar = TGedcomCalendar::Gregorian;
+        for (std::size_t i = begin; i < end; ++i)
+            if (const auto named = calendarOfMonthCode(words[i]))
+                calendar = *named;
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(begin), CalendarMark(calendar));
     }
     return true;
 }
@@ -621,25 +725,61 @@ void dropDaysGregorianLacks(TGedcomDate& date)
     NormalizeFlexDate(date.Date);
 }
 
+// The words of an interpreted date ("INT 1850 (from the census)"): the date before its phrase,
+// which is dropped, or the phrase itself when nothing stands before it ("INT (1850)").
+std::vector<std::string> interpretedDateWords(std::string_view value)
+{
+    const std::string_view afterInt = value.substr(value.find_first_not_of(" \t") + 3);
+    const std::size_t open = afterInt.find('(');
+    std::vector<std::string> words = splitAtBlanks(afterInt.substr(0, open));
+    if (words.empty() && open != std::string_view::npos) {
+        const std::string_view phrase = afterInt.substr(open + 1);
+        words = splitAtBlanks(phrase.substr(0, phrase.find(')')));
+    }
+    return words;
+}
+
+// The words that come before a date without being part of it: a weekday ("Friday, 10th June
+// 1921") and "on" or "in" ("on Bef. 969").
+void dropLeadingWords(std::vector<std::string>& words)
+{
+    if (!words.empty() && isWeekday(words.front()))
+        words.erase(words.begin());
+    if (words.size() > 1 && (upper(words.front()) == "ON" || upper(words.front()) == "IN"))
+        words.erase(words.begin());
+}
+
+// "c.1850" and "C1850" as "ABT 1850"; "c. 1850" and "circa 1850" likewise.
+void readCirca(std::vector<std::string>& words)
+{
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (const std::string_view year = yearAfterCirca(words[i]); !year.empty()) {
+            words[i] = std::string(year);
+            words.insert(words.begin() + static_cast<std::ptrdiff_t>(i), "ABT");
+            ++i;
+        } else if (isCirca(words[i]) && i + 1 < words.size() && std::isdigit(static_cast<unsigned char>(words[i + 1][0]))) {
+            words[i] = "ABT";
+        }
+    }
+}
+
 }  // namespace
 
 TGedcomDate ReadGedcomDate(std::string_view text, DateOrder order)
 {
     const std::string value = markCalendarEscapes(withDashesBetweenNumbers(text));
     std::vector<std::string> tokens = splitAtBlanks(value);
-    // An interpreted date: the date, then its phrase in parentheses, which is dropped.
-    if (!tokens.empty() && upper(tokens.front()) == "INT") {
-        const std::string_view afterInt = std::string_view(value).substr(value.find_first_not_of(" \t") + 3);
-        tokens = splitAtBlanks(afterInt.substr(0, afterInt.find('(')));
-    }
-    if (!tokens.empty() && isWeekday(tokens.front()))
-        tokens.erase(tokens.begin());
+    if (!tokens.empty() && upper(tokens.front()) == "INT")
+        tokens = interpretedDateWords(value);
+    dropLeadingWords(tokens);
+    readCirca(tokens);
+    // A day is written with its ordinal ("10th June") only beside a month: "11th" alone is no date.
+    const bool monthNamed = std::any_of(tokens.begin(), tokens.end(), [](const std::string& token) { return isMonthWord(token); });
     bool otherCalendar = false;
     bool escaped = false;
     bool gregorian = false;
     bool julian = false;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        std::string& token = tokens[i];
+    for (std::string& token : tokens) {
         if (const auto calendar = CalendarOfMark(token)) {
             if (*calendar == TGedcomCalendar::Roman || *calendar == TGedcomCalendar::Unknown)
                 return {{}, false};  // no arithmetic is known for it: no date
@@ -650,24 +790,23 @@ TGedcomDate ReadGedcomDate(std::string_view text, DateOrder order)
                             *calendar == TGedcomCalendar::FrenchRepublican;
             continue;
         }
-        token = withoutOrdinal(token);
-        if (isCirca(token) && i + 1 < tokens.size() && std::isdigit(static_cast<unsigned char>(tokens[i + 1][0])))
-            token = "ABT";
+        if (monthNamed)
+            token = withoutOrdinal(token);
     }
     if (!escaped) {
         std::vector<std::string> marked = tokens;
-        if (markFrenchRepublicanSides(marked))
+        if (markCalendarSides(marked))
             if (const auto date = ReadCalendarDate(marked, order))
-                return {*date, true};
+                return *date;
     }
-    if (otherCalendar) {
-        const auto date = ReadCalendarDate(tokens, order);
-        return date ? TGedcomDate{*date, true} : TGedcomDate{{}, false};
-    }
+    if (otherCalendar)
+        return ReadCalendarDate(tokens, order).value_or(TGedcomDate{{}, false});
     std::erase_if(tokens, [](const std::string& token) { return CalendarOfMark(token).has_value(); });
+    separateJoiningWords(tokens);
     readNegativeYears(tokens);
     resolveDualYears(tokens);
-    expandShortSecondYears(tokens);
+    expandShortRangeEnds(tokens);
+    expandShortYears(tokens);
     TGedcomDate date =
         findSlashPair(tokens) ? readSlashPair(tokens, *findSlashPair(tokens), order) : readWords(tokens, order);
     if (gregorian && !julian)

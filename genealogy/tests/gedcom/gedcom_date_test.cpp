@@ -55,8 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"BET @#DFRENCH R@ 1 VEND 8 AND 1 JAN 1800", "Bet. 23 Sep 1799 and 1 Jan 1800", true},
         DateCase{"@#DHEBREW@ BET 5700 AND 5710", "Bet. 1939 and 1950", true},
         DateCase{"@#DHEBREW@ 1 TSH 1", "7 Sep 3761 BC", true},
-        DateCase{"@#DHEBREW@ 30 KSL 5784", "", false}, DateCase{"@#DHEBREW@ 1 ADS 5783", "", false},
-        DateCase{"@#DFRENCH R@ 6 COMP 2", "", false}, DateCase{"@#DFRENCH R@ 1 JAN 8", "", false},
+        DateCase{"@#DHEBREW@ 30 KSL 5784", "Bet. Nov 2023 and Dec 2023", false},
+        DateCase{"@#DHEBREW@ 1 ADS 5783", "", false}, DateCase{"@#DFRENCH R@ 6 COMP 2", "Sep 1794", false},
+        DateCase{"@#DFRENCH R@ 1 JAN 8", "", false},
         DateCase{"@#DHEBREW@ TSH", "", false},
         DateCase{"@#DROMAN@ 5 AUG 753", "", false}, DateCase{"@#DUNKNOWN@ 1850", "", false},
         // Years as written, whatever their digits, and years before the common era.
@@ -101,8 +102,62 @@ INSTANTIATE_TEST_SUITE_P(
         // A second year of one or two digits is the first later year ending in them.
         DateCase{"1125 (or '30)", "1125 or 1130", true}, DateCase{"978 or 83", "978 or 983", true},
         DateCase{"BET OCT 1671 AND 74", "Bet. Oct 1671 and 1674", true},
-        DateCase{"1850-55", "1850 - 1855", true}, DateCase{"1699 or 00", "1699 or 1700", true},
-        DateCase{"BET 10 AND 20", "Bet. 10 AD and 20 AD", true},
+        DateCase{"1850-55", "1850 - 1855", true}, DateCase{"BET 10 AND 20", "Bet. 10 AD and 20 AD", true},
+        // ... also after a spaced dash, with any qualifier and with the dash glued to either year;
+        // a short number that is not the last word is a day.
+        DateCase{"1850 - 55", "1850 - 1855", true}, DateCase{"ABT 1850 - 5", "Abt. 1850 - 1855", true},
+        DateCase{"BEF 1850 - 5", "Bef. 1850 - 1855", true}, DateCase{"1850 -55", "1850 - 1855", true},
+        DateCase{"1850- 55", "1850 - 1855", true}, DateCase{"1850 \xE2\x80\x93 55", "1850 - 1855", true},
+        DateCase{"FROM 1850 TO 55", "From 1850 - 1855", true}, DateCase{"1850 TO 05", "1850 - 1905", true},
+        DateCase{"1 JAN 1850 - 5 FEB 1851", "1 Jan 1850 - 5 Feb 1851", true},
+        DateCase{"1850 - 1855", "1850 - 1855", true},
+        // A year after "or" shorter than the year before it lies in that year's century, with or
+        // without apostrophe, brackets and question mark.
+        DateCase{"1444 (or '24)", "1424 or 1444", true}, DateCase{"1317 (or '12)", "1312 or 1317", true},
+        DateCase{"abt. 1694 (or '86)", "1686 or Abt. 1694", true}, DateCase{"1181 or 72", "1172 or 1181", true},
+        DateCase{"1181  or 72", "1172 or 1181", true}, DateCase{"434 or 21", "421 or 434", true},
+        DateCase{"1402 (or '08?)", "1402 or 1408", true}, DateCase{"1402 (or 08?)", "1402 or 1408", true},
+        DateCase{"1402 or '08", "1402 or 1408", true}, DateCase{"1402 OR 8", "1402 or 1408", true},
+        DateCase{"abt. 770 (or '35?)", "735 or Abt. 770", true}, DateCase{"1699 or 00", "1600 or 1699", true},
+        DateCase{"BEF 1402 (or '08?)", "Bef. 1402 or 1408", true},
+        // After a year before the common era the second year has its own era, as written.
+        DateCase{"BET 100 B.C. AND 50", "Bet. 100 BC and 50 AD", true},
+        DateCase{"BET 500 BC AND 20", "Bet. 500 BC and 20 AD", true},
+        DateCase{"FROM 300 BC TO 10", "From 300 BC - 10 AD", true}, DateCase{"100 BC - 50", "100 BC - 50 AD", true},
+        DateCase{"BET 100 B.C. AND 50 B.C.", "Bet. 100 BC and 50 BC", true},
+        DateCase{"44 BC or 43", "44 BC or 43 AD", true},
+        // Year first: a year and a month, or year, month and day, with any separator.
+        DateCase{"1850-12", "Dec 1850", true}, DateCase{"ABT 1850-12", "Abt. Dec 1850", true},
+        DateCase{"1850-01", "Jan 1850", true}, DateCase{"1850-13", "1850 - 1913", true},
+        DateCase{"1850-03-05", "5 Mar 1850", true}, DateCase{"1850/03/05", "5 Mar 1850", true},
+        DateCase{"1905-05-10", "10 May 1905", true}, DateCase{"1850-3-5", "5 Mar 1850", true},
+        DateCase{"1815.02.05.", "5 Feb 1815", true}, DateCase{"1815.2.5", "5 Feb 1815", true},
+        DateCase{"BEF 1850-03-05", "Bef. 5 Mar 1850", true},
+        // Years lost to a glued circa, an era of the common era, brackets, a leading word or "&".
+        DateCase{"c.1850", "Abt. 1850", true}, DateCase{"C1850", "Abt. 1850", true},
+        DateCase{"c1850", "Abt. 1850", true}, DateCase{"ca.1850", "Abt. 1850", true},
+        DateCase{"circa1850", "Abt. 1850", true}, DateCase{"C.1850", "Abt. 1850", true},
+        DateCase{"c.5 MAR 1850", "Abt. 5 Mar 1850", true},
+        DateCase{"44 CE", "44 AD", true}, DateCase{"44 C.E.", "44 AD", true}, DateCase{"ABT 44 ce", "Abt. 44 AD", true},
+        DateCase{"BET 10 BCE AND 44 CE", "Bet. 10 BC and 44 AD", true},
+        DateCase{"(28.10.1805)", "28 Oct 1805", true}, DateCase{"[28.10.1805]", "28 Oct 1805", true},
+        DateCase{"(1850)", "1850", true}, DateCase{"(ABT 5 MAR 1850)", "Abt. 5 Mar 1850", true},
+        DateCase{"on Bef. 969", "Bef. 969", true}, DateCase{"on 5 MAR 1850", "5 Mar 1850", true},
+        DateCase{"in 1850", "1850", true},
+        DateCase{"between 1014 &1020", "Bet. 1014 and 1020", true},
+        DateCase{"BET 1014 & 1020", "Bet. 1014 and 1020", true}, DateCase{"BET 1014&1020", "Bet. 1014 and 1020", true},
+        DateCase{"between 1014 & 20", "Bet. 1014 and 1020", true},
+        // Nothing invented: an ordinal is a day only beside a month, and only with its own suffix.
+        DateCase{"11st", "", false}, DateCase{"11th", "", false}, DateCase{"21st", "", false},
+        DateCase{"11st March 1850", "Mar 1850", false}, DateCase{"11th March 1850", "11 Mar 1850", true},
+        DateCase{"22nd May 1850", "22 May 1850", true}, DateCase{"3rd May 1850", "3 May 1850", true},
+        // An interpreted date with nothing before its phrase is the phrase's date.
+        DateCase{"INT (1850)", "1850", true}, DateCase{"INT (ABT 5 MAR 1850)", "Abt. 5 Mar 1850", true},
+        DateCase{"int (1850?)", "1850", true}, DateCase{"INT (unknown)", "", false},
+        // Hebrew month codes without their escape, and a day the month lacks: the month stands.
+        DateCase{"2 TVT 5758", "31 Dec 1997", true}, DateCase{"INT 2 TVT 5758 (interpreted Hebrew date)", "31 Dec 1997", true},
+        DateCase{"FROM 25 SVN 5757 TO 26 IYR 5757", "From 2 Jun 1997 - 30 Jun 1997", true},
+        DateCase{"BET @#DHEBREW@ 1 NSN 5700 AND @#DHEBREW@ 30 ELL 5700", "Bet. 9 Apr 1940 and Oct 1940", false},
         // A month is its name or a start of it, never a word that merely begins like one.
         DateCase{"Deceased", "", false}, DateCase{"Married", "", false},
         DateCase{"Married 1850", "1850", false}, DateCase{"Sept. 5, 1850", "5 Sep 1850", true},
@@ -130,11 +185,41 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"Aft. Jan 19200", "", false}, DateCase{"12 MAR 3001", "", false}),
     case_names::Numbered([](const DateCase& c) { return c.text; }));
 
-TEST(GedcomDateOrder, AllNumericDatesFollowTheOrderGiven)
+struct OrderCase {
+    const char* text;
+    const char* dayFirst;    // as read with the day first
+    const char* monthFirst;  // as read with the month first
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
+class GedcomNumericDates : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(GedcomNumericDates, FollowTheOrderGivenWhereTheyCan)
 {
-    EXPECT_EQ(FlexDateToStr(ReadGedcomDate("5/1/1900", DateOrder::DayMonth).Date, false, false), "5 Jan 1900");
-    EXPECT_EQ(FlexDateToStr(ReadGedcomDate("5/1/1900", DateOrder::MonthDay).Date, false, false), "1 May 1900");
+    const OrderCase& c = GetParam();
+    EXPECT_EQ(FlexDateToStr(ReadGedcomDate(c.text, DateOrder::DayMonth).Date, false, false), c.dayFirst);
+    EXPECT_EQ(FlexDateToStr(ReadGedcomDate(c.text, DateOrder::MonthDay).Date, false, false), c.monthFirst);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GedcomNumericDates,
+    ::testing::Values(
+        OrderCase{"5/1/1900", "5 Jan 1900", "1 May 1900"}, OrderCase{"5-1-1900", "5 Jan 1900", "1 May 1900"},
+        // A month that cannot be one beside a day that can is the day, with slashes, dashes or points.
+        OrderCase{"05/13/1850", "13 May 1850", "13 May 1850"}, OrderCase{"13/05/1850", "13 May 1850", "13 May 1850"},
+        OrderCase{"05-13-1850", "13 May 1850", "13 May 1850"}, OrderCase{"13-05-1850", "13 May 1850", "13 May 1850"},
+        OrderCase{"ABT 13/5/1850", "Abt. 13 May 1850", "Abt. 13 May 1850"},
+        OrderCase{"13.05.1850", "13 May 1850", "13 May 1850"}, OrderCase{"13/13/1850", "", ""},
+        // A year of two digits in an all-numeric date goes through the window of years.
+        OrderCase{"5/3/50", "5 Mar 1950", "3 May 1950"}, OrderCase{"5-3-50", "5 Mar 1950", "3 May 1950"},
+        OrderCase{"5.3.50", "5 Mar 1950", "5 Mar 1950"}, OrderCase{"25/12/99", "25 Dec 1999", "25 Dec 1999"},
+        OrderCase{"1/2/05", "1 Feb 2005", "2 Jan 2005"},
+        // A first number of four digits is the year, whatever the order.
+        OrderCase{"1850-03-05", "5 Mar 1850", "5 Mar 1850"}, OrderCase{"1850/03/05", "5 Mar 1850", "5 Mar 1850"},
+        OrderCase{"1905-05-10", "10 May 1905", "10 May 1905"}, OrderCase{"1815.02.05.", "5 Feb 1815", "5 Feb 1815"},
+        OrderCase{"1850-12", "Dec 1850", "Dec 1850"}),
+    case_names::Numbered([](const OrderCase& c) { return c.text; }));
 
 // Every combination of words near the plain form: qualifiers, days and months as files write
 // them, right and wrong, and years on both sides of every limit the general reading has.
