@@ -319,8 +319,8 @@ RangeSplit splitDateRange(std::string_view text)
     return split;
 }
 
-// A year written with one or two digits in an all-numeric date ("5/3/50", "5.3.50") is read
-// through the window of years, whatever the reading of years: nobody writes the year 50 so.
+// A year written with one or two digits in an all-numeric date ("5/3/50", "5.3.50", "11/88") is
+// read through the window of years, whatever the reading of years: nobody writes the year 50 so.
 std::string windowedYearText(std::string_view year)
 {
     const auto value = readNumber(year);
@@ -386,7 +386,7 @@ bool spellNumericMonth(std::string_view token, DateOrder order, std::string& out
         return false;
     appendMonthWord(out, *month);
     out.push_back(' ');
-    out.append(rest);
+    out.append(windowedYearText(rest));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -499,7 +500,8 @@ std::optional<TFlexDate> dateInPhrase(const std::vector<std::string>& words, Dat
             if (!evidence.any || (!evidence.fourDigits && withoutFourDigits))
                 continue;
             const ParsedFlexDate parsed = StrToFlexDate(joined(words, first, length), order, YearReading::Literal);
-            if (parsed.error || !hasYear(parsed.date))
+            // A run that begins with "or" or "to" has lost the date before it.
+            if (parsed.error || !hasYear(parsed.date) || FlexDatePartIsEmpty(parsed.date.Date1))
                 continue;
             if (evidence.fourDigits)
                 return parsed.date;
@@ -514,6 +516,96 @@ std::optional<TFlexDate> dateInPhrase(const std::vector<std::string>& words, Dat
 bool readsBack(const TFlexDate& date, DateOrder order)
 {
     return !StrToFlexDate(FlexDateToStr(date, false, false), order, YearReading::Literal).error;
+}
+
+// A word that is plainly a year on its own: three or four digits ("1850", "1010?", "?522").
+bool isYearWord(std::string_view word)
+{
+    const std::string_view bare = bareWord(word);
+    return isDigits(bare) && bare.size() >= 3 && bare.size() <= 4;
+}
+
+// The words of a text cut where one of the dates it writes ends: at range words, dashes, a "?"
+// before a number ("abt. 1023 or ? - 1032", "aft. 499 ?522"), a dash inside a word
+// ("1195-1226") and a second year ("1307 Gloucester 1282"). Words in brackets are a phrase
+// and left out.
+std::vector<std::vector<std::string>> datePieces(const std::vector<std::string>& words)
+{
+    std::vector<std::vector<std::string>> pieces(1);
+    bool pieceHasYear = false;
+    bool inBrackets = false;
+    const auto cut = [&] {
+        if (!pieces.back().empty())
+            pieces.emplace_back();
+        pieceHasYear = false;
+    };
+    for (const std::string& word : words) {
+        const bool opens = word.starts_with('(');
+        const bool closes = word.find(')') != std::string::npos;
+        if (opens || inBrackets) {
+            inBrackets = !closes;
+            continue;
+        }
+        if (word == "-" || rangeWordOf(word) || word.starts_with('?'))
+            cut();
+        std::string_view rest = bareWord(word);
+        if (rest.empty() || rangeWordOf(word))
+            continue;
+        for (std::size_t dash = rest.find('-'); dash != std::string_view::npos; dash = rest.find('-')) {
+            if (!rest.substr(0, dash).empty())
+                pieces.back().emplace_back(rest.substr(0, dash));
+            cut();
+            rest.remove_prefix(dash + 1);
+        }
+        if (rest.empty())
+            continue;
+        if (isYearWord(rest) && pieceHasYear)
+            cut();
+        pieceHasYear = pieceHasYear || isYearWord(rest);
+        pieces.back().emplace_back(word.front() == '?' ? rest : std::string_view(word));
+    }
+    return pieces;
+}
+
+// A text that writes more dates than one date holds ("1195-1226 or 1233", "1067 or 1010? -
+// 1080?", "1210 - 31 March or 3 May 1295"): the span between the earliest and the latest of
+// them, each as its piece reads. Only a year that is plainly one counts (three digits or more,
+// or an era beside it). Nothing when fewer than two pieces hold one.
+std::optional<TFlexDate> spanOfDates(const std::vector<std::string>& words, DateOrder order)
+{
+    std::vector<TFlexDatePart> dates;
+    for (const std::vector<std::string>& piece : datePieces(words)) {
+        if (piece.empty())
+            continue;
+        ParsedFlexDate parsed = StrToFlexDate(joined(piece, 0, piece.size()), order, YearReading::Literal);
+        if (parsed.error)
+            parsed.date = dateInPhrase(piece, order).value_or(TFlexDate{});
+        const TFlexDatePart& date = parsed.date.Date1;
+        const bool plainYear = std::abs(date.Year) >= 100 || std::any_of(piece.begin(), piece.end(), isEraWord);
+        if (!FlexDatePartIsEmpty(date) && date.Year != 0 && plainYear && parsed.date.Range == TDateRangeKind::Single)
+            dates.push_back(date);
+    }
+    if (dates.size() < 2)
+        return std::nullopt;
+    const auto [earliest, latest] = std::minmax_element(
+        dates.begin(), dates.end(), [](const TFlexDatePart& a, const TFlexDatePart& b) { return CompareFlexDateParts(a, b) < 0; });
+    TFlexDate span{*earliest, *latest, TDateRangeKind::Between};
+    NormalizeFlexDate(span);
+    return span;
+}
+
+// Whether a date shows every year of another: as one of its own, or inside its range.
+bool showsYearsOf(const TFlexDate& date, const TFlexDate& other)
+{
+    const bool range = date.Range != TDateRangeKind::Single && date.Range != TDateRangeKind::Or;
+    const auto shows = [&](const TFlexDatePart& part) {
+        if (FlexDatePartIsEmpty(part) || part.Year == 0)
+            return true;
+        if (range)
+            return date.Date1.Year <= part.Year && part.Year <= date.Date2.Year;
+        return part.Year == date.Date1.Year || (!FlexDatePartIsEmpty(date.Date2) && part.Year == date.Date2.Year);
+    };
+    return shows(other.Date1) && shows(other.Date2);
 }
 
 // The words of a date without calendar escapes, as the flexible date parser reads them with
@@ -532,6 +624,8 @@ TGedcomDate readWords(const std::vector<std::string>& words, DateOrder order)
         result.Date = *found;
     else if (hasYear(parsed.date) && yearEvidence(words, 0, words.size()).any && readsBack(parsed.date, order))
         result.Date = parsed.date;
+    if (const auto span = spanOfDates(words, order); span && !showsYearsOf(result.Date, *span))
+        result.Date = *span;
     return result;
 }
 
@@ -650,8 +744,10 @@ void expandShortYears(std::vector<std::string>& words)
             if (isEraWord(words[before]) || rangeWordOf(words[before]))
                 break;
             if (const int year = fullYearOf(words[before])) {
+                const bool closesBracket = words[i].find(')') != std::string::npos;
                 words[i] = std::to_string(*kind == TDateRangeKind::Or ? YearInSameCentury(year, digits)
-                                                                      : LaterYearEndingIn(year, digits));
+                                                                      : LaterYearEndingIn(year, digits)) +
+                           (closesBracket ? ")" : "");
                 break;
             }
         }

@@ -151,6 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"11st", "", false}, DateCase{"11th", "", false}, DateCase{"21st", "", false},
         DateCase{"11st March 1850", "Mar 1850", false}, DateCase{"11th March 1850", "11 Mar 1850", true},
         DateCase{"22nd May 1850", "22 May 1850", true}, DateCase{"3rd May 1850", "3 May 1850", true},
+        // A text of more dates than one date holds: the span between the earliest and the
+        // latest, each as its piece reads; brackets are a phrase, and only plain years count.
+        DateCase{"1195\xE2\x80\x93" "1226 or 1233", "Bet. 1195 and 1233", false},
+        DateCase{"1067     or 1010? - 1080?", "Bet. 1010 and 1080", false},
+        DateCase{"abt. 1023     or ? - 1032", "Bet. Abt. 1023 and 1032", false},
+        DateCase{"by 1588     or ? - by 1567", "Bet. 1567 and 1588", false},
+        DateCase{"abt. 692 BC     or ? - 1543? BC", "Bet. 1543 BC and Abt. 692 BC", false},
+        DateCase{"aft. 499 ?522", "Bet. Aft. 499 and 522", false},
+        DateCase{"1210 \xE2\x80\x93 31 March or 3 May 1295", "Bet. 1210 and 3 May 1295", false},
+        DateCase{"1307 (or '50) Gloucester     Shrops. 1282 - by 1344", "Bet. 1282 and 1344", false},
+        DateCase{"Age 45 or 46", "", false}, DateCase{"Room 101 or 102", "", false},
+        DateCase{"About 14447 to 52", "", false},
         // An interpreted date with nothing before its phrase is the phrase's date.
         DateCase{"INT (1850)", "1850", true}, DateCase{"INT (ABT 5 MAR 1850)", "Abt. 5 Mar 1850", true},
         DateCase{"int (1850?)", "1850", true}, DateCase{"INT (unknown)", "", false},
@@ -214,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A year of two digits in an all-numeric date goes through the window of years.
         OrderCase{"5/3/50", "5 Mar 1950", "3 May 1950"}, OrderCase{"5-3-50", "5 Mar 1950", "3 May 1950"},
         OrderCase{"5.3.50", "5 Mar 1950", "5 Mar 1950"}, OrderCase{"25/12/99", "25 Dec 1999", "25 Dec 1999"},
-        OrderCase{"1/2/05", "1 Feb 2005", "2 Jan 2005"},
+        OrderCase{"1/2/05", "1 Feb 2005", "2 Jan 2005"}, OrderCase{"11/88", "Nov 1988", "Nov 1988"},
         // A first number of four digits is the year, whatever the order.
         OrderCase{"1850-03-05", "5 Mar 1850", "5 Mar 1850"}, OrderCase{"1850/03/05", "5 Mar 1850", "5 Mar 1850"},
         OrderCase{"1905-05-10", "10 May 1905", "10 May 1905"}, OrderCase{"1815.02.05.", "5 Feb 1815", "5 Feb 1815"},
