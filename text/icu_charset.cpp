@@ -85,6 +85,8 @@ std::optional<TCharsetConverter> TCharsetConverter::Open(std::string_view name)
     return TCharsetConverter(std::move(converter), terminated);
 }
 
+bool TCharsetConverter::SingleByte() const { return ucnv_getMaxCharSize(converter_.get()) == 1; }
+
 std::string TCharsetConverter::ToUtf8(std::string_view bytes)
 {
     std::string utf8;

@@ -28,6 +28,8 @@ public:
 
     // ICU's own name of the set ("windows-1251", "ibm-866_P100-1995").
     const std::string& Name() const { return name_; }
+    // Whether every character of the set is one byte.
+    bool SingleByte() const;
 
     // The bytes in UTF-8. Each byte or sequence the set does not map becomes U+FFFD and is
     // counted in Unreadable(). Each call converts a whole text: a multi-byte character cut at

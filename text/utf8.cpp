@@ -47,6 +47,23 @@ std::string encodeUtf8(std::u32string_view codePoints)
     return utf8;
 }
 
+TUtf8Shape Utf8ShapeOf(std::string_view text)
+{
+    TUtf8Shape shape;
+    for (std::size_t position = 0; position < text.size();) {
+        if (static_cast<unsigned char>(text[position]) < 0x80) {
+            ++position;
+            continue;
+        }
+        const std::size_t start = position;
+        if (nextCodePoint(text, position) == kReplacementCharacter && position - start == 1)
+            ++shape.invalid;
+        else
+            ++shape.sequences;
+    }
+    return shape;
+}
+
 bool IsValidUtf8(std::string_view text)
 {
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;

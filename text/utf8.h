@@ -21,6 +21,14 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // Whether every byte belongs to a well-formed UTF-8 sequence (a real U+FFFD counts as well formed).
 bool IsValidUtf8(std::string_view text);
 
+// How much of a text is UTF-8 beyond ASCII: its well-formed sequences of two to four bytes, and
+// its bytes that begin none.
+struct TUtf8Shape {
+    std::size_t sequences = 0;
+    std::size_t invalid = 0;
+};
+TUtf8Shape Utf8ShapeOf(std::string_view text);
+
 std::u32string decodeUtf8(std::string_view utf8);
 std::string encodeUtf8(std::u32string_view codePoints);
 

@@ -7,6 +7,7 @@
 #include "genealogy/gedcom/gedcom_line.h"
 #include "text/ansel.h"
 #include "text/code_page.h"
+#include "text/script_words.h"
 #include "text/utf8.h"
 
 namespace orvane::genealogy {
@@ -59,10 +60,10 @@ struct HeaderDeclarations {
     std::string language;
 };
 
-HeaderDeclarations ScanHeader(std::istream& input)
+HeaderDeclarations ScanHeader(std::istream& input, std::size_t markLength = 0)
 {
     HeaderDeclarations found;
-    TGedcomLineReader reader(input, GedcomCodeUnits::Bytes);
+    TGedcomLineReader reader(input, GedcomCodeUnits::Bytes, markLength);
     std::string_view line;
     std::size_t scanned = 0;
     bool inHeader = false;
@@ -118,20 +119,6 @@ std::optional<TGedcomEncoding> EncodingOfName(std::string_view name)
     return std::nullopt;
 }
 
-// Invalid UTF-8 counted as the readers of UTF-8 count it: each byte that begins no well-formed
-// sequence is one character lost.
-std::size_t InvalidUtf8Characters(std::string_view text)
-{
-    std::size_t invalid = 0;
-    for (std::size_t position = 0; position < text.size();) {
-        const std::size_t start = position;
-        if (text::nextCodePoint(text, position) == text::kReplacementCharacter &&
-            text.substr(start, position - start) != "\xEF\xBF\xBD")
-            ++invalid;
-    }
-    return invalid;
-}
-
 std::size_t ReplacementCharacters(std::string_view utf8)
 {
     std::size_t count = 0;
@@ -174,6 +161,63 @@ std::optional<GedcomCharset> CharsetFromDeclaration(std::string_view declared)
     return std::nullopt;
 }
 
+namespace {
+
+// The encoding of an 8-bit set that a code page number names.
+std::optional<TGedcomEncoding> EncodingOfCodePage(int page)
+{
+    auto name = text::CodePageCharsetName(page);
+    if (!name)
+        return std::nullopt;
+    TGedcomEncoding encoding;
+    encoding.charset = GedcomCharset::CodePage;
+    encoding.codePage = std::move(*name);
+    return encoding;
+}
+
+// The 8-bit set the header names: its CHAR when that names one ("ANSEL", "CP1251"); for a CHAR
+// that says "the Windows code page" without saying which ("ANSI"), the code page of the VERS
+// under it or of the header's LANG, else windows-1252; for UTF-8 or no CHAR, the code page of
+// the LANG.
+std::optional<TGedcomEncoding> HeaderEightBitSet(const HeaderDeclarations& header)
+{
+    const bool noCodePage = NamesNoCodePage(header.charset);
+    if (noCodePage && !header.charsetVersion.empty()) {
+        if (auto encoding = EncodingOfName(header.charsetVersion)) {
+            encoding->declared = header.charset + " with VERS " + header.charsetVersion;
+            return encoding;
+        }
+    }
+    auto named = EncodingOfName(header.charset);
+    if (named && !noCodePage) {
+        named->declared = header.charset;
+        return named;
+    }
+    if (const auto page = CodePageOfLanguage(header.language)) {
+        if (auto encoding = EncodingOfCodePage(*page)) {
+            encoding->declared = (header.charset.empty() ? "LANG " : header.charset + " with LANG ") + header.language;
+            return encoding;
+        }
+    }
+    if (named)
+        named->declared = header.charset;
+    return named;
+}
+
+TGedcomEncoding Utf8Encoding(std::size_t markLength, std::string declared, const HeaderDeclarations& header)
+{
+    TGedcomEncoding encoding;
+    encoding.byteOrderMarkLength = markLength;
+    encoding.declared = std::move(declared);
+    if (const auto eightBit = HeaderEightBitSet(header)) {
+        encoding.fallback = eightBit->charset;
+        encoding.fallbackCodePage = eightBit->codePage;
+    }
+    return encoding;
+}
+
+}  // namespace
+
 TGedcomEncoding DetectGedcomEncoding(std::istream& input)
 {
     std::array<char, 3> start{};
@@ -182,42 +226,31 @@ TGedcomEncoding DetectGedcomEncoding(std::istream& input)
     input.clear();
     input.seekg(0);
 
-    for (const auto& mark : ByteOrderMarks)
-        if (head.starts_with(mark.bytes))
-            return {mark.charset, mark.bytes.size(), mark.charset == GedcomCharset::Utf8, true, {}, {}};
+    for (const auto& mark : ByteOrderMarks) {
+        if (!head.starts_with(mark.bytes))
+            continue;
+        if (mark.charset != GedcomCharset::Utf8)
+            return {mark.charset, mark.bytes.size(), {}, {}, GedcomCharset::Windows1252, {}};
+        const HeaderDeclarations header = ScanHeader(input, mark.bytes.size());
+        return Utf8Encoding(mark.bytes.size(), {}, header);
+    }
 
     // A zero byte beside a non-zero one can only be UTF-16: no 8-bit GEDCOM text holds zeros.
     if (head.size() >= 2 && (head[0] == '\0') != (head[1] == '\0'))
-        return {head[0] == '\0' ? GedcomCharset::Utf16BigEndian : GedcomCharset::Utf16LittleEndian, 0, false, false, {}, {}};
+        return {head[0] == '\0' ? GedcomCharset::Utf16BigEndian : GedcomCharset::Utf16LittleEndian, 0, {}, {},
+                GedcomCharset::Windows1252, {}};
 
     const HeaderDeclarations header = ScanHeader(input);
-    TGedcomEncoding guessed{GedcomCharset::Utf8, 0, true, false, {}, header.charset};
     const auto declared = CharsetFromDeclaration(header.charset);
     // An 8-bit file that calls itself Unicode can only mean UTF-8.
     if (declared == GedcomCharset::Utf8 || declared == GedcomCharset::Utf16LittleEndian)
-        return {GedcomCharset::Utf8, 0, true, true, {}, header.charset};
-    if (declared && NamesNoCodePage(header.charset)) {
-        if (!header.charsetVersion.empty()) {
-            if (auto encoding = EncodingOfName(header.charsetVersion)) {
-                encoding->declared = header.charset + " with VERS " + header.charsetVersion;
-                return *encoding;
-            }
-        }
-        if (const auto page = CodePageOfLanguage(header.language)) {
-            if (auto name = text::CodePageCharsetName(*page)) {
-                TGedcomEncoding encoding{GedcomCharset::CodePage, 0, false, false, std::move(*name), {}};
-                encoding.declared = header.charset + " with LANG " + header.language;
-                return encoding;
-            }
-        }
+        return Utf8Encoding(0, header.charset, header);
+    if (EncodingOfName(header.charset)) {
+        if (auto encoding = HeaderEightBitSet(header))
+            return *encoding;
     }
-    if (header.charset.empty())
-        return guessed;
-    if (auto encoding = EncodingOfName(header.charset)) {
-        encoding->declared = header.charset;
-        return *encoding;
-    }
-    return guessed;  // a set no converter knows
+    // A file that names no set, or one no converter knows, is read as UTF-8.
+    return Utf8Encoding(0, {}, header);
 }
 
 std::optional<int> CodePageOfLanguage(std::string_view language)
@@ -296,6 +329,8 @@ GedcomCodeUnits CodeUnitsOf(GedcomCharset charset)
     }
 }
 
+TGedcomLineDecoder::TGedcomLineDecoder(GedcomCharset charset) : TGedcomLineDecoder(TGedcomEncoding{charset, 0, {}, {}, GedcomCharset::Windows1252, {}}) {}
+
 TGedcomLineDecoder::TGedcomLineDecoder(const TGedcomEncoding& encoding) : charset_(encoding.charset)
 {
     if (charset_ == GedcomCharset::CodePage) {
@@ -303,35 +338,76 @@ TGedcomLineDecoder::TGedcomLineDecoder(const TGedcomEncoding& encoding) : charse
         if (!converter_)
             throw std::invalid_argument("No converter for the character set " + encoding.codePage);
     }
+    if (charset_ == GedcomCharset::Utf8) {
+        const GedcomCharset fallback =
+            encoding.fallback == GedcomCharset::Utf8 || CodeUnitsOf(encoding.fallback) != GedcomCodeUnits::Bytes
+                ? GedcomCharset::Windows1252
+                : encoding.fallback;
+        fallback_ = std::make_unique<TGedcomLineDecoder>(
+            TGedcomEncoding{fallback, 0, encoding.fallbackCodePage, {}, GedcomCharset::Windows1252, {}});
+    }
 }
 
-std::size_t TGedcomLineDecoder::Unreadable() const
+TGedcomLineDecoder::TGedcomLineDecoder(TGedcomLineDecoder&&) noexcept = default;
+TGedcomLineDecoder& TGedcomLineDecoder::operator=(TGedcomLineDecoder&&) noexcept = default;
+TGedcomLineDecoder::~TGedcomLineDecoder() = default;
+
+TGedcomDecoding TGedcomLineDecoder::Decoding() const
 {
-    return unreadable_ + (converter_ ? converter_->Unreadable() : 0);
+    TGedcomDecoding decoding = decoding_;
+    decoding.unreadable += converter_ ? converter_->Unreadable() : 0;
+    return decoding;
 }
 
-std::optional<std::string_view> TGedcomLineDecoder::decode(std::string_view line)
+std::string_view TGedcomLineDecoder::decodeUtf8(std::string_view line)
+{
+    if (text::IsValidUtf8(line))
+        return line;
+    // Every UTF-8 character stays; each run of bytes that are not UTF-8 is read in the fallback set.
+    converted_.clear();
+    std::string stray;
+    const auto flushStray = [&] {
+        if (stray.empty())
+            return;
+        decoding_.strays += stray.size();
+        converted_.append(fallback_->decode(stray));
+        stray.clear();
+    };
+    for (std::size_t position = 0; position < line.size();) {
+        const std::size_t start = position;
+        if (text::nextCodePoint(line, position) == text::kReplacementCharacter && position - start == 1) {
+            stray += line[start];
+            continue;
+        }
+        flushStray();
+        converted_.append(line.substr(start, position - start));
+    }
+    flushStray();
+    return converted_;
+}
+
+std::string_view TGedcomLineDecoder::decode(std::string_view line)
 {
     if (IsAscii(line))
         return line;
+    if (charset_ == GedcomCharset::Utf8)
+        return decodeUtf8(line);
+    if (charset_ == GedcomCharset::Utf16LittleEndian || charset_ == GedcomCharset::Utf16BigEndian)
+        return line;  // already UTF-8: the line reader converted the code units
+    // Text in an 8-bit set that holds UTF-8 characters and nothing else is UTF-8 after all; the
+    // look ends at the first byte that is not UTF-8, which in a real 8-bit text comes at once.
+    if (!decoding_.notUtf8) {
+        const text::TUtf8Shape shape = text::Utf8ShapeOf(line);
+        decoding_.utf8Sequences += shape.sequences;
+        decoding_.notUtf8 = shape.invalid > 0;
+    }
     switch (charset_) {
-    case GedcomCharset::Utf8:
-        if (!text::IsValidUtf8(line)) {
-            unreadable_ += InvalidUtf8Characters(line);
-            return std::nullopt;
-        }
-        return line;
     case GedcomCharset::CodePage:
-        if (!converter_)
-            return line;  // made from a bare charset: never so for CodePage
         converted_ = converter_->ToUtf8(line);
         return converted_;
-    case GedcomCharset::Utf16LittleEndian:
-    case GedcomCharset::Utf16BigEndian:
-        return line;  // already UTF-8: the line reader converted the code units
     case GedcomCharset::Ansel:
         converted_ = text::anselToUtf8(line);
-        unreadable_ += ReplacementCharacters(converted_);
+        decoding_.unreadable += ReplacementCharacters(converted_);
         return converted_;
     case GedcomCharset::Ascii:  // files that say ASCII but hold upper bytes were written in ANSI
     case GedcomCharset::Windows1252:
@@ -343,72 +419,306 @@ std::optional<std::string_view> TGedcomLineDecoder::decode(std::string_view line
     case GedcomCharset::MacRoman:
         converted_ = text::codePageToUtf8(line, text::CodePage::MacRoman);
         return converted_;
+    case GedcomCharset::Utf8:
+    case GedcomCharset::Utf16LittleEndian:
+    case GedcomCharset::Utf16BigEndian:
+        break;
     }
     return line;
 }
 
-TGedcomTextSample SampleGedcomText(std::istream& input, const TGedcomEncoding& encoding)
+bool NeedsCharsetReview(const TGedcomEncoding& encoding, const TGedcomDecoding& first)
+{
+    switch (CodeUnitsOf(encoding.charset)) {
+    case GedcomCodeUnits::Utf16LittleEndian:
+    case GedcomCodeUnits::Utf16BigEndian:
+        return false;
+    case GedcomCodeUnits::Bytes:
+        break;
+    }
+    if (encoding.charset == GedcomCharset::Utf8)
+        return first.strays > 0;
+    return first.unreadable > 0 || (first.utf8Sequences > 0 && !first.notUtf8);
+}
+
+namespace {
+
+// The value of a "1 LANG" line, or nothing.
+std::optional<std::string_view> LanguageOfLine(std::string_view line)
+{
+    if (line.find("LANG") == std::string_view::npos)
+        return std::nullopt;
+    const auto fields = ParseGedcomLine(line);
+    if (!fields || fields->level != 1 || fields->tag != TagCode("LANG") || fields->value.empty())
+        return std::nullopt;
+    return fields->value;
+}
+
+void AppendWordsBeyondAscii(std::string_view line, std::string& words)
 {
     constexpr std::size_t LongestSample = 1 << 20;
+    for (std::size_t at = 0; at < line.size() && words.size() < LongestSample;) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        const std::string_view word = line.substr(at, end - at);
+        if (!IsAscii(word)) {
+            if (!words.empty())
+                words += ' ';
+            words.append(word);
+        }
+        at = end + 1;
+    }
+}
+
+}  // namespace
+
+TGedcomTextSample SampleGedcomText(std::istream& input, const TGedcomEncoding& encoding)
+{
     TGedcomTextSample sample;
     TGedcomLineReader reader(input, CodeUnitsOf(encoding.charset), encoding.byteOrderMarkLength);
     TGedcomLineDecoder decoder(encoding);
     std::string_view line;
     for (std::size_t lineNumber = 1; reader.next(line); ++lineNumber) {
-        if (reader.lastLineAscii())
+        if (reader.lastLineAscii()) {
+            if (const auto language = LanguageOfLine(line);
+                language && std::ranges::find(sample.languages, *language) == sample.languages.end())
+                sample.languages.emplace_back(*language);
             continue;
-        const std::size_t before = decoder.Unreadable();
-        decoder.decode(line);
-        if (decoder.Unreadable() > before && sample.firstUnreadableLine == 0)
-            sample.firstUnreadableLine = lineNumber;
-        for (std::size_t at = 0; at < line.size() && sample.words.size() < LongestSample;) {
-            const std::size_t end = std::min(line.find(' ', at), line.size());
-            const std::string_view word = line.substr(at, end - at);
-            if (!IsAscii(word)) {
-                if (!sample.words.empty())
-                    sample.words += ' ';
-                sample.words.append(word);
-            }
-            at = end + 1;
         }
+        const TGedcomDecoding before = decoder.Decoding();
+        decoder.decode(line);
+        const TGedcomDecoding after = decoder.Decoding();
+        if (after.unreadable + after.strays > before.unreadable + before.strays && sample.firstUnreadableLine == 0)
+            sample.firstUnreadableLine = lineNumber;
+        const text::TUtf8Shape shape = text::Utf8ShapeOf(line);
+        sample.utf8Sequences += shape.sequences;
+        sample.notUtf8 += shape.invalid;
+        if (shape.invalid > 0 && sample.firstNotUtf8Line == 0)
+            sample.firstNotUtf8Line = lineNumber;
+        AppendWordsBeyondAscii(line, sample.words);
     }
-    sample.unreadable = decoder.Unreadable();
+    const TGedcomDecoding decoding = decoder.Decoding();
+    sample.unreadable = decoding.unreadable + decoding.strays;
     return sample;
 }
 
-std::optional<TGedcomEncoding> BetterGedcomEncoding(const TGedcomTextSample& sample, const TGedcomEncoding& encoding)
+namespace {
+
+// What the file says its set is, or the set it was taken to be when it says nothing.
+std::string DeclaredSet(const TGedcomEncoding& encoding)
 {
-    // ICU's confidence in a Cyrillic or Greek code page rarely passes 30 even for a long text
-    // of names, while its guesses that follow stay near 5; a Latin text gives 60 and more to
-    // its set and half of that to its neighbours. Sure means a first guess that passes 20 and
-    // is at least twice the second.
-    constexpr int SureConfidence = 20;
-    constexpr int SureMargin = 2;
-    if (sample.words.empty())
-        return std::nullopt;
-    const std::vector<text::TCharsetGuess> guesses = text::GuessCharsets(sample.words);
-    if (guesses.empty())
-        return std::nullopt;
-    const int runnerUp = guesses.size() > 1 ? guesses[1].confidence : 0;
-    if (guesses[0].confidence < SureConfidence || guesses[0].confidence < SureMargin * runnerUp)
-        return std::nullopt;
-    const std::string& name = guesses[0].name;
-    TGedcomEncoding better;
-    better.declared = encoding.declared;
-    if (name == "UTF-8") {
-        better.charset = GedcomCharset::Utf8;
-    } else if (name == "ISO-8859-1" || name == "windows-1252") {
-        better.charset = GedcomCharset::Windows1252;  // windows-1252 holds all of ISO-8859-1
-    } else {
-        better.charset = GedcomCharset::CodePage;
-        better.codePage = name;
+    return encoding.declared.empty() ? CharsetName(encoding) : encoding.declared;
+}
+
+TGedcomEncoding EightBit(GedcomCharset charset, std::string codePage = {})
+{
+    return {charset, 0, std::move(codePage), {}, GedcomCharset::Windows1252, {}};
+}
+
+// The encoding of a set by its ICU name; windows-1252 holds all of ISO-8859-1.
+TGedcomEncoding EncodingOfIcuName(const std::string& name)
+{
+    if (name == "ISO-8859-1" || name == "windows-1252")
+        return EightBit(GedcomCharset::Windows1252);
+    return EightBit(GedcomCharset::CodePage, name);
+}
+
+// The Windows code page of the script an ISO 8859 part is for: Windows programs write it far
+// more often, and it differs from the ISO part in a few letters ("Ά", "ś").
+std::optional<std::string> WindowsSibling(std::string_view isoName)
+{
+    struct Sibling {
+        std::string_view iso;
+        std::string_view windows;
+    };
+    static constexpr std::array<Sibling, 8> Siblings{{{"ISO-8859-2", "windows-1250"},
+                                                      {"ISO-8859-5", "windows-1251"},
+                                                      {"ISO-8859-7", "windows-1253"},
+                                                      {"ISO-8859-9", "windows-1254"},
+                                                      {"ISO-8859-8", "windows-1255"},
+                                                      {"ISO-8859-8-I", "windows-1255"},
+                                                      {"ISO-8859-6", "windows-1256"},
+                                                      {"ISO-8859-13", "windows-1257"}}};
+    for (const Sibling& sibling : Siblings)
+        if (sibling.iso == isoName)
+            return std::string(sibling.windows);
+    return std::nullopt;
+}
+
+// The sets a text may be in, the likeliest first: the ones the file names (its 8-bit set beside
+// UTF-8, its LANG lines), the detector's guesses (each ISO 8859 part after the Windows code page
+// of its script), and windows-1252. A multi-byte set the detector guesses is taken only when it
+// is sure of it: such a set reads nearly any pair of upper bytes as some CJK character.
+std::vector<TGedcomEncoding> CandidateSets(const TGedcomTextSample& sample, const TGedcomEncoding& encoding)
+{
+    constexpr int SureOfMultiByte = 50;
+    std::vector<TGedcomEncoding> candidates;
+    const auto add = [&](TGedcomEncoding candidate) {
+        if (candidate.charset == GedcomCharset::CodePage && !text::TCharsetConverter::Open(candidate.codePage))
+            return;
+        const std::string name = CharsetName(candidate);
+        if (std::ranges::none_of(candidates, [&](const TGedcomEncoding& known) { return CharsetName(known) == name; }))
+            candidates.push_back(std::move(candidate));
+    };
+    if (encoding.charset == GedcomCharset::Utf8)
+        add(EightBit(encoding.fallback, encoding.fallbackCodePage));
+    for (const std::string& language : sample.languages)
+        if (const auto page = CodePageOfLanguage(language))
+            if (auto named = EncodingOfCodePage(*page))
+                add(std::move(*named));
+    for (const text::TCharsetGuess& guess : text::GuessCharsets(sample.words)) {
+        if (guess.name == "UTF-8")
+            continue;
+        const auto converter = text::TCharsetConverter::Open(guess.name);
+        if (!converter || (!converter->SingleByte() && guess.confidence < SureOfMultiByte))
+            continue;
+        if (const auto sibling = WindowsSibling(guess.name))
+            add(EncodingOfIcuName(*sibling));
+        add(EncodingOfIcuName(guess.name));
     }
-    if (CharsetName(better) == CharsetName(encoding))
-        return std::nullopt;
-    TGedcomLineDecoder decoder(better);
-    if (!decoder.decode(sample.words) || decoder.Unreadable() > 0)
-        return std::nullopt;
-    return better;
+    add(EightBit(GedcomCharset::Windows1252));
+    return candidates;
+}
+
+// The words of the sample that do not read as words of one script when read in a set.
+std::size_t UnreadableWords(const TGedcomTextSample& sample, const TGedcomEncoding& encoding)
+{
+    TGedcomLineDecoder decoder(encoding);
+    return text::ReadWordsOfOneScript(decoder.decode(sample.words)).unreadable;
+}
+
+struct Choice {
+    TGedcomEncoding encoding;
+    std::size_t unreadableWords = 0;
+};
+
+// The candidate under which the fewest words fail to read, the likeliest of equals.
+Choice BestOf(const std::vector<TGedcomEncoding>& candidates, const TGedcomTextSample& sample)
+{
+    Choice best{candidates.front(), UnreadableWords(sample, candidates.front())};
+    for (std::size_t i = 1; i < candidates.size() && best.unreadableWords > 0; ++i) {
+        const std::size_t unreadable = UnreadableWords(sample, candidates[i]);
+        if (unreadable < best.unreadableWords)
+            best = {candidates[i], unreadable};
+    }
+    return best;
+}
+
+// Whether a set reads the words clearly better than the one read first: half as many words or
+// fewer fail, and at least two fewer, so that a stray byte or two never turns a file over.
+bool ClearlyBetter(const Choice& other, std::size_t unreadableFirst)
+{
+    constexpr std::size_t FewestMore = 2;
+    return other.unreadableWords * 2 <= unreadableFirst && unreadableFirst - other.unreadableWords >= FewestMore;
+}
+
+std::string Plural(std::size_t count, std::string_view one, std::string_view many)
+{
+    return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
+// Where the first of several things is, or where the only one is.
+std::string WhereFirst(std::size_t count, std::size_t line)
+{
+    return (count == 1 ? "on line " : "the first on line ") + std::to_string(line);
+}
+
+// What the file says of its set, as a warning begins.
+std::string WhatTheFileSays(const TGedcomEncoding& encoding)
+{
+    if (encoding.byteOrderMarkLength > 0)
+        return "The file's byte-order mark says its text is UTF-8";
+    if (!encoding.declared.empty())
+        return "The file says its text is " + encoding.declared;
+    return "The file does not say which character set its text is in";
+}
+
+TGedcomEncoding WithMarkOf(TGedcomEncoding reread, const TGedcomEncoding& first)
+{
+    reread.byteOrderMarkLength = first.byteOrderMarkLength;
+    reread.declared = first.declared;
+    return reread;
+}
+
+// The file's text is read again in another set.
+TGedcomCharsetReview Reread(const TGedcomEncoding& first, const Choice& chosen, const TGedcomTextSample& sample,
+                            bool byScript)
+{
+    TGedcomCharsetReview review;
+    review.reread = WithMarkOf(chosen.encoding, first);
+    review.warning = WhatTheFileSays(first) + ", but " + Plural(sample.unreadable, "character does", "characters do") +
+                     " not read in " + CharsetName(first) + " (" + WhereFirst(sample.unreadable, sample.firstUnreadableLine) +
+                     "); its text was read as " + CharsetName(chosen.encoding) +
+                     (byScript ? ", under which its names read as words of one script." : ".");
+    return review;
+}
+
+// UTF-8 text that holds bytes that are not UTF-8.
+TGedcomCharsetReview ReviewUtf8(const TGedcomEncoding& encoding, const TGedcomTextSample& sample)
+{
+    const std::vector<TGedcomEncoding> candidates = CandidateSets(sample, encoding);
+    const Choice best = BestOf(candidates, sample);
+    if (sample.utf8Sequences == 0) {
+        // Nothing of it is UTF-8: an 8-bit text, in the set that reads it best, else the first.
+        const bool byScript = best.unreadableWords < UnreadableWords(sample, candidates.front());
+        if (encoding.declared.empty() && encoding.byteOrderMarkLength == 0 && !byScript &&
+            best.encoding.charset == GedcomCharset::Windows1252)
+            return {WithMarkOf(best.encoding, encoding), {}};  // nothing claimed, nothing to tell
+        return Reread(encoding, best, sample, byScript);
+    }
+    if (ClearlyBetter(best, UnreadableWords(sample, encoding)))
+        return Reread(encoding, best, sample, true);
+    // A UTF-8 text with a few stray bytes: every UTF-8 character stays as it was read.
+    const std::string fallback = CharsetName(candidates.front());
+    const std::string where = WhereFirst(sample.notUtf8, sample.firstNotUtf8Line);
+    const std::string strays = sample.notUtf8 == 1 ? "1 byte" : std::to_string(sample.notUtf8) + " bytes";
+    const std::string readAs = (sample.notUtf8 == 1 ? "it was read as " : "they were read as ") + fallback;
+    if (encoding.declared.empty() && encoding.byteOrderMarkLength == 0)
+        return {std::nullopt, WhatTheFileSays(encoding) + "; its text is UTF-8 but for " + strays + " (" + where +
+                                  "), " + (sample.notUtf8 == 1 ? "which was" : "which were") + " read as " + fallback + "."};
+    return {std::nullopt, WhatTheFileSays(encoding) + ", but " + strays + " of it " + (sample.notUtf8 == 1 ? "is" : "are") +
+                              " not UTF-8 (" + where + "): " + readAs + ", the rest of the text as UTF-8."};
+}
+
+// Text read in an 8-bit set that does not read in it, or that is UTF-8.
+TGedcomCharsetReview ReviewEightBit(const TGedcomEncoding& encoding, const TGedcomTextSample& sample)
+{
+    if (sample.utf8Sequences > 0 && sample.notUtf8 == 0) {
+        TGedcomEncoding utf8 = WithMarkOf(EightBit(GedcomCharset::Utf8), encoding);
+        utf8.fallback = encoding.charset;
+        utf8.fallbackCodePage = encoding.codePage;
+        return {utf8, "The file says its text is " + DeclaredSet(encoding) +
+                          ", but its text is UTF-8 (its bytes beyond ASCII form UTF-8 characters and nothing else); "
+                          "it was read as UTF-8."};
+    }
+    if (sample.unreadable == 0)
+        return {};
+    std::vector<TGedcomEncoding> candidates = CandidateSets(sample, encoding);
+    if (sample.utf8Sequences > 0) {
+        TGedcomEncoding mixed = EightBit(GedcomCharset::Utf8);
+        mixed.fallback = encoding.charset;
+        mixed.fallbackCodePage = encoding.codePage;
+        candidates.insert(candidates.begin(), mixed);
+    }
+    std::erase_if(candidates, [&](const TGedcomEncoding& candidate) { return CharsetName(candidate) == CharsetName(encoding); });
+    if (!candidates.empty()) {
+        const Choice best = BestOf(candidates, sample);
+        if (ClearlyBetter(best, UnreadableWords(sample, encoding)))
+            return Reread(encoding, best, sample, true);
+    }
+    return {std::nullopt, Plural(sample.unreadable, "character", "characters") + " of the file " +
+                              (sample.unreadable == 1 ? "does" : "do") + " not read in its character set (" +
+                              DeclaredSet(encoding) + ") and stand as \"\xEF\xBF\xBD\", " +
+                              WhereFirst(sample.unreadable, sample.firstUnreadableLine) + "."};
+}
+
+}  // namespace
+
+TGedcomCharsetReview ReviewGedcomCharset(std::istream& input, const TGedcomEncoding& encoding)
+{
+    const TGedcomTextSample sample = SampleGedcomText(input, encoding);
+    if (encoding.charset == GedcomCharset::Utf8)
+        return sample.notUtf8 > 0 ? ReviewUtf8(encoding, sample) : TGedcomCharsetReview{};
+    return ReviewEightBit(encoding, sample);
 }
 
 }  // namespace orvane::genealogy

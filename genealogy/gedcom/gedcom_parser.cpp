@@ -115,65 +115,32 @@ void TGedcomFile::LoadFromStream(std::istream& input, const TGedcomTagSet& tags,
     load(input, tags, &handler);
 }
 
-namespace {
-
-std::string CharacterCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " character" : " characters"); }
-
-// What the file says its set is, or the set it was taken to be when it says nothing.
-std::string DeclaredSet(const TGedcomEncoding& encoding)
-{
-    return encoding.declared.empty() ? CharsetName(encoding) : encoding.declared;
-}
-
-}  // namespace
-
 void TGedcomFile::load(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler* handler)
 {
     Clear();
     const TGedcomEncoding encoding = DetectGedcomEncoding(input);
     Rewind(input);
     charset_ = encoding.charset;
-    const LoadOutcome first = loadLines(input, encoding, tags, handler);
-    if (first.readAll && first.unreadable == 0)
+    const TGedcomDecoding first = loadLines(input, encoding, tags, handler);
+    if (!NeedsCharsetReview(encoding, first))
         return;  // a file whose text fits its set is never second-guessed
 
-    // The text does not fit the set it was read in: the whole file tells what it is in.
     Rewind(input);
-    const TGedcomTextSample sample = SampleGedcomText(input, encoding);
-    std::optional<TGedcomEncoding> better = BetterGedcomEncoding(sample, encoding);
-    const bool utf8Failed = !first.readAll;
-    if (utf8Failed && better && better->charset == GedcomCharset::Windows1252)
-        better.reset();  // the reading that follows anyway, with its own words
-    if (!utf8Failed && !better) {
-        warnings_.push_back(CharacterCount(sample.unreadable) + " of the file " +
-                            (sample.unreadable == 1 ? "does" : "do") + " not read in its character set (" +
-                            DeclaredSet(encoding) + ") and stand as \"\xEF\xBF\xBD\", the first on line " +
-                            std::to_string(sample.firstUnreadableLine) + ".");
+    const TGedcomCharsetReview review = ReviewGedcomCharset(input, encoding);
+    if (!review.reread) {
+        if (!review.warning.empty())
+            warnings_.push_back(review.warning);
         return;
     }
-
-    // Read again from the start, in the set found, or else (UTF-8 that is not) as windows-1252.
+    // Read again from the start, in the set found.
     Clear();
-    TGedcomEncoding again{GedcomCharset::Windows1252, encoding.byteOrderMarkLength, false, false, {}, encoding.declared};
-    if (better) {
-        again = *better;
-        again.byteOrderMarkLength = encoding.byteOrderMarkLength;
-        const std::string declared = encoding.declared.empty() ? "does not say which character set its text is in"
-                                                               : "says its text is " + encoding.declared;
-        warnings_.push_back("The file " + declared + ", but " + CharacterCount(sample.unreadable) +
-                            " do not read in " + CharsetName(encoding) + " (the first on line " +
-                            std::to_string(sample.firstUnreadableLine) + "); its text was read as " +
-                            CharsetName(again) + ", which reads all of it.");
-    } else if (encoding.utf8Claimed) {
-        warnings_.push_back("The file says it is UTF-8 but holds other bytes (" + CharacterCount(sample.unreadable) +
-                            ", the first on line " + std::to_string(sample.firstUnreadableLine) +
-                            "); its text was read as windows-1252.");
-    }
+    if (!review.warning.empty())
+        warnings_.push_back(review.warning);
     Rewind(input);
-    charset_ = again.charset;
+    charset_ = review.reread->charset;
     if (handler != nullptr)
         handler->Restart();
-    loadLines(input, again, tags, handler);
+    loadLines(input, *review.reread, tags, handler);
 }
 
 void TGedcomFile::addRecord(TGedcomItem& record)
@@ -214,7 +181,7 @@ bool IsRecordTag(GedcomTagCode tag)
 
 }  // namespace
 
-TGedcomFile::LoadOutcome TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding,
+TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding,
                                                 const TGedcomTagSet& tags, TGedcomRecordHandler* handler)
 {
     TGedcomLineReader reader(input, CodeUnitsOf(encoding.charset), encoding.byteOrderMarkLength);
@@ -308,14 +275,8 @@ TGedcomFile::LoadOutcome TGedcomFile::loadLines(std::istream& input, const TGedc
                 StoreText(pool, value, item.value_, item.valueSize_);
             } else {
                 // A decoded text lives in the decoder until the next decoding: each is stored first.
-                const auto xref = decoder.decode(fields.xref);
-                if (!xref)
-                    return {false, decoder.Unreadable()};
-                StoreText(pool, *xref, item.xref_, item.xrefSize_);
-                const auto decodedValue = decoder.decode(value);
-                if (!decodedValue)
-                    return {false, decoder.Unreadable()};
-                StoreText(pool, *decodedValue, item.value_, item.valueSize_);
+                StoreText(pool, decoder.decode(fields.xref), item.xref_, item.xrefSize_);
+                StoreText(pool, decoder.decode(value), item.value_, item.valueSize_);
             }
             if (isRecord) {
                 record = &item;
@@ -340,7 +301,7 @@ TGedcomFile::LoadOutcome TGedcomFile::loadLines(std::istream& input, const TGedc
         warnings_.push_back(cutOff ? "The file ends in the middle of a line and without its trailer: it may be cut off. "
                                      "Everything before the last line was read."
                                    : "The file ends without its trailer: it may be cut off. Everything in it was read.");
-    return {true, decoder.Unreadable()};
+    return decoder.Decoding();
 }
 
 }  // namespace orvane::genealogy

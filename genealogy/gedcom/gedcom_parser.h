@@ -147,13 +147,8 @@ public:
 private:
     static TGedcomItem& makeItem(TGedcomArena& arena);
     void load(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler* handler);
-    // How one reading went: whether it read to the end (only text that is not the UTF-8 it is
-    // read as stops it), and how many characters of the kept lines its set could not read.
-    struct LoadOutcome {
-        bool readAll = true;
-        std::size_t unreadable = 0;
-    };
-    LoadOutcome loadLines(std::istream& input, const TGedcomEncoding& encoding, const TGedcomTagSet& tags,
+    // Reads the lines in one set; what decoding the kept lines showed of it.
+    TGedcomDecoding loadLines(std::istream& input, const TGedcomEncoding& encoding, const TGedcomTagSet& tags,
                           TGedcomRecordHandler* handler);
     void addRecord(TGedcomItem& record);
 

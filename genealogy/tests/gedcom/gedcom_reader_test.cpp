@@ -375,8 +375,9 @@ TEST(GedcomReader, ImportsEveryIndividualOnceWhereverTheReadingTurns)
          "0 @I1@ INDI\n1 NAME Ann /Early/\n0 HEAD\n0 @I2@ INDI\n1 NAME Bo /Late/\n1 FAMS @F1@\n"
          "0 @F1@ FAM\n1 WIFE @I1@\n0 TRLR\n",
          {"Ann Early", "Bo Late"}, 0, false},
-        // A byte that is not UTF-8 in the third record: the first two were imported already and
-        // are imported again, once, from the text read as windows-1252.
+        // A byte that is not UTF-8 in the third record, and no UTF-8 character anywhere: the first
+        // two were imported already and are imported again, once, from the text read as
+        // windows-1252.
         {"TextThatIsNotTheUtf8ItClaims",
          "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Smith/\n1 BIRT\n2 PLAC York\n0 @I2@ INDI\n1 NAME Bo /Smith/\n"
          "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 PLAC Leeds\n"
@@ -399,9 +400,9 @@ TEST(GedcomReader, ImportsEveryIndividualOnceWhereverTheReadingTurns)
             EXPECT_EQ(database.Families.GetCount(), 1U);
             EXPECT_EQ(database.Events.GetCount(), c.events);
             testing_support::expectConsistent(database);
-            EXPECT_EQ(std::ranges::count(warnings, std::string("The file says it is UTF-8 but holds other bytes (3 "
-                                                               "characters, the first on line 15); its text was read "
-                                                               "as windows-1252.")),
+            EXPECT_EQ(std::ranges::count(warnings, std::string("The file says its text is UTF-8, but 3 characters do "
+                                                               "not read in UTF-8 (the first on line 15); its text was "
+                                                               "read as windows-1252.")),
                       c.warned ? 1 : 0);
             database.CleanUp();
             for (const TGenPlace* place : database.Places)
