@@ -2,6 +2,7 @@
 // input, and text decoded from a fixed code page must encode back to the same bytes.
 #include "text/code_page.h"
 #include "text/icu_charset.h"
+#include "text/script_words.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
 
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)utf8ToUtf16Bytes(bytes, order);
     }
     requireValidUtf8(encodeUtf8(decodeUtf8(bytes)));
+    // How much of the bytes is UTF-8, and how many of their words read, for any bytes.
+    require((Utf8ShapeOf(bytes).invalid == 0) == IsValidUtf8(bytes));
+    const TWordsReading words = ReadWordsOfOneScript(bytes);
+    require(words.unreadable <= words.words);
     // The sets ICU converts, single-byte and multi-byte: valid UTF-8, whatever the bytes; and the
     // detector's guesses, each a set that can be opened.
     static std::optional<TCharsetConverter> converters[] = {TCharsetConverter::Open("windows-1251"),
