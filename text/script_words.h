@@ -17,11 +17,13 @@ struct TWordsReading {
     std::size_t unreadable = 0;  // those of them that do not read as a word
 };
 
-// Reads the blank-separated words of a UTF-8 text. A word that holds a character beyond ASCII
-// reads when it holds no U+FFFD, control, unassigned or private character and no sign other
-// than a dash, a quotation mark or a blank; when all its letters are of one script (marks and
-// letters common to all scripts go with any); when no capital follows a small letter within a
-// run of letters; and when a run of three or more Latin letters holds at least one ASCII letter.
+// Reads the blank-separated words of a UTF-8 text, each composed (NFC). A word that holds a
+// character beyond ASCII reads when it holds no U+FFFD, control, unassigned or private
+// character and no sign other than a dash, a quotation mark or a blank; when all its letters are
+// of one script (marks and letters common to all scripts go with any); when no mark stands
+// apart on a Latin, Greek or Cyrillic letter, on which every mark a language writes composes;
+// when no capital follows a small letter within a run of letters; and when a run of three or
+// more Latin letters holds at least one ASCII letter.
 TWordsReading ReadWordsOfOneScript(std::string_view utf8);
 
 }  // namespace orvane::text

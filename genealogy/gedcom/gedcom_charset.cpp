@@ -579,11 +579,11 @@ std::vector<TGedcomEncoding> CandidateSets(const TGedcomTextSample& sample, cons
     return candidates;
 }
 
-// The words of the sample that do not read as words of one script when read in a set.
-std::size_t UnreadableWords(const TGedcomTextSample& sample, const TGedcomEncoding& encoding)
+// How the words of the sample read as words of one script when read in a set.
+text::TWordsReading ReadingOf(const TGedcomTextSample& sample, const TGedcomEncoding& encoding)
 {
     TGedcomLineDecoder decoder(encoding);
-    return text::ReadWordsOfOneScript(decoder.decode(sample.words)).unreadable;
+    return text::ReadWordsOfOneScript(decoder.decode(sample.words));
 }
 
 struct Choice {
@@ -594,21 +594,23 @@ struct Choice {
 // The candidate under which the fewest words fail to read, the likeliest of equals.
 Choice BestOf(const std::vector<TGedcomEncoding>& candidates, const TGedcomTextSample& sample)
 {
-    Choice best{candidates.front(), UnreadableWords(sample, candidates.front())};
+    Choice best{candidates.front(), ReadingOf(sample, candidates.front()).unreadable};
     for (std::size_t i = 1; i < candidates.size() && best.unreadableWords > 0; ++i) {
-        const std::size_t unreadable = UnreadableWords(sample, candidates[i]);
+        const std::size_t unreadable = ReadingOf(sample, candidates[i]).unreadable;
         if (unreadable < best.unreadableWords)
             best = {candidates[i], unreadable};
     }
     return best;
 }
 
-// Whether a set reads the words clearly better than the one read first: half as many words or
-// fewer fail, and at least two fewer, so that a stray byte or two never turns a file over.
-bool ClearlyBetter(const Choice& other, std::size_t unreadableFirst)
+// Whether a set reads the words clearly better than the one read first: that one plainly does
+// not fit (half its words or more do not read), and under the other half as many or fewer fail,
+// and at least two fewer. A file in its set with a few stray bytes keeps its set.
+bool ClearlyBetter(const Choice& other, const text::TWordsReading& first)
 {
     constexpr std::size_t FewestMore = 2;
-    return other.unreadableWords * 2 <= unreadableFirst && unreadableFirst - other.unreadableWords >= FewestMore;
+    return first.unreadable * 2 >= first.words && other.unreadableWords * 2 <= first.unreadable &&
+           first.unreadable - other.unreadableWords >= FewestMore;
 }
 
 std::string Plural(std::size_t count, std::string_view one, std::string_view many)
@@ -659,13 +661,13 @@ TGedcomCharsetReview ReviewUtf8(const TGedcomEncoding& encoding, const TGedcomTe
     const Choice best = BestOf(candidates, sample);
     if (sample.utf8Sequences == 0) {
         // Nothing of it is UTF-8: an 8-bit text, in the set that reads it best, else the first.
-        const bool byScript = best.unreadableWords < UnreadableWords(sample, candidates.front());
+        const bool byScript = best.unreadableWords < ReadingOf(sample, candidates.front()).unreadable;
         if (encoding.declared.empty() && encoding.byteOrderMarkLength == 0 && !byScript &&
             best.encoding.charset == GedcomCharset::Windows1252)
             return {WithMarkOf(best.encoding, encoding), {}};  // nothing claimed, nothing to tell
         return Reread(encoding, best, sample, byScript);
     }
-    if (ClearlyBetter(best, UnreadableWords(sample, encoding)))
+    if (ClearlyBetter(best, ReadingOf(sample, encoding)))
         return Reread(encoding, best, sample, true);
     // A UTF-8 text with a few stray bytes: every UTF-8 character stays as it was read.
     const std::string fallback = CharsetName(candidates.front());
@@ -702,7 +704,7 @@ TGedcomCharsetReview ReviewEightBit(const TGedcomEncoding& encoding, const TGedc
     std::erase_if(candidates, [&](const TGedcomEncoding& candidate) { return CharsetName(candidate) == CharsetName(encoding); });
     if (!candidates.empty()) {
         const Choice best = BestOf(candidates, sample);
-        if (ClearlyBetter(best, UnreadableWords(sample, encoding)))
+        if (ClearlyBetter(best, ReadingOf(sample, encoding)))
             return Reread(encoding, best, sample, true);
     }
     return {std::nullopt, Plural(sample.unreadable, "character", "characters") + " of the file " +

@@ -151,13 +151,20 @@ std::string_view yearAfterCirca(std::string_view token)
     return {};
 }
 
-// The first year after `year` whose last digits are `digits` (one or two, or three for a year of
-// four): 1763 and "65" give 1765, 1699 and "00" give 1700, 1125 and "5" give 1135.
-int LaterYearEndingIn(int year, std::string_view digits)
+// 10 to the power of the number of digits: what a year's last digits count up to.
+int ScaleOf(std::string_view digits)
 {
     int scale = 1;
     for (std::size_t digit = 0; digit < digits.size(); ++digit)
         scale *= 10;
+    return scale;
+}
+
+// The first year after `year` whose last digits are `digits` (one or two, or three for a year of
+// four): 1763 and "65" give 1765, 1699 and "00" give 1700, 1125 and "5" give 1135.
+int LaterYearEndingIn(int year, std::string_view digits)
+{
+    const int scale = ScaleOf(digits);
     int later = std::stoi(std::string(digits)) + year - year % scale;
     if (later <= year)
         later += scale;
@@ -167,10 +174,7 @@ int LaterYearEndingIn(int year, std::string_view digits)
 // The year whose last digits `digits` replace: 1444 and "24" give 1424, 434 and "21" give 421.
 int YearInSameCentury(int year, std::string_view digits)
 {
-    int scale = 1;
-    for (std::size_t digit = 0; digit < digits.size(); ++digit)
-        scale *= 10;
-    return year - year % scale + std::stoi(std::string(digits));
+    return year - year % ScaleOf(digits) + std::stoi(std::string(digits));
 }
 
 // A word without the brackets, quotes, points and question marks around it: "(or" is "or",

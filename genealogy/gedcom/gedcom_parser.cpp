@@ -182,7 +182,7 @@ bool IsRecordTag(GedcomTagCode tag)
 }  // namespace
 
 TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncoding& encoding,
-                                                const TGedcomTagSet& tags, TGedcomRecordHandler* handler)
+                                       const TGedcomTagSet& tags, TGedcomRecordHandler* handler)
 {
     TGedcomLineReader reader(input, CodeUnitsOf(encoding.charset), encoding.byteOrderMarkLength);
     TGedcomLineDecoder decoder(encoding);

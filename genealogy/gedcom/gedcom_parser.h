@@ -149,7 +149,7 @@ private:
     void load(std::istream& input, const TGedcomTagSet& tags, TGedcomRecordHandler* handler);
     // Reads the lines in one set; what decoding the kept lines showed of it.
     TGedcomDecoding loadLines(std::istream& input, const TGedcomEncoding& encoding, const TGedcomTagSet& tags,
-                          TGedcomRecordHandler* handler);
+                              TGedcomRecordHandler* handler);
     void addRecord(TGedcomItem& record);
 
     std::filesystem::path fileName_;

@@ -38,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"PolishAsWindows1252", "Stanis\u00B3aw \u00A3\u00F3d\u0178, Wi\u0153niewska", 3, 2},
         WordsCase{"GreekAsCyrillic", "\u041C\u0431\u0441\u042F\u0431 \u0410\u0438\u042E\u043D\u0431", 2, 2},
         WordsCase{"LettersOfTwoScripts", "Ива\u03B8 Ivа", 2, 2},
-        WordsCase{"ReplacementAndControls", "Ren\uFFFD M\u0081ller Gr\u00FCber", 3, 2}),
+        WordsCase{"ReplacementAndControls", "Ren\uFFFD M\u0081ller Gr\u00FCber", 3, 2},
+        // Marks: written apart they compose ("u" and a diaeresis); a mark that composes with
+        // nothing on a Latin letter was never written there.
+        WordsCase{"DecomposedLetters", "Mu\u0308ller Zo\u0065\u0301", 2, 0},
+        WordsCase{"MarksOnAnyLetter", "Wj\u0324cik Brzc\u030Azyszczykiewicz", 2, 2}),
     case_names::ByName());
 
 }  // namespace

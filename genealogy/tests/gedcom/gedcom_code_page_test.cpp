@@ -6,6 +6,7 @@
 #include "genealogy/gen_database.h"
 #include "genealogy/tests/import_test_support.h"
 #include "testing/case_names.h"
+#include "text/ansel.h"
 #include "text/code_page.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,10 @@ People French(std::size_t count)
     return people;
 }
 
+// Names the ANSEL writer of the fixtures can write.
+const People Swedes{{"Ölund /Über/", "Öland, Sverige"}};
+const People AnselPeople{{"Søren /Møller/", "Løkken, Danmark"}, {"Zoé /Lefébure/", "Rouen, France"}};
+
 People operator+(People first, const People& second)
 {
     first.insert(first.end(), second.begin(), second.end());
@@ -92,6 +97,18 @@ TEST_P(GedcomCodePages, AreReadAsTheFileNamesThemOrAsItsBytesShow)
         EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find(c.secondWarning), std::string::npos) << warnings[0];
     }
+}
+
+// What the ANSEL reading of names written in another set gives.
+People AsAnsel(const People& people, const char* writtenIn)
+{
+    const auto reread = [writtenIn](const std::string& text) {
+        return text::anselToUtf8(fixtures::CodePageText(text, writtenIn));
+    };
+    People garbled;
+    for (const auto& [name, place] : people)
+        garbled.emplace_back(reread(name), reread(place));
+    return garbled;
 }
 
 // What the windows-1252 reading of names written in another set gives: garbled, as a file that
@@ -180,6 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "The file says its text is ANSEL, but ", "its text was read as windows-1253"},
         // A file whose bytes fit its declaration is never second-guessed.
         CodePageCase{"AnselThatFits", {"ANSEL", "", "", "ANSEL", Germans}, Germans, "", ""},
+        // ... and one with a few bytes of another set keeps its set, and counts what it lost.
+        CodePageCase{"AnselWithStrayWindowsBytes",
+                     {"ANSEL", "", "", "ANSEL", Swedes + Germans + AnselPeople, false, 1},
+                     AsAnsel(Swedes, "windows-1252") + Germans + AnselPeople,
+                     "3 characters of the file do not read in its character set (ANSEL)", "the first on line 8."},
         CodePageCase{"AnsiHoldingCyrillic", {"ANSI", "", "", "windows-1251", Russians},
                      AsWindows1252(Russians, "windows-1251"), "", ""},
         // ... even when two of its bytes happen to form a UTF-8 character ("Пё" is U+03F8).
