@@ -99,29 +99,25 @@ TEST_P(GedcomCodePages, AreReadAsTheFileNamesThemOrAsItsBytesShow)
     }
 }
 
-// What the ANSEL reading of names written in another set gives.
-People AsAnsel(const People& people, const char* writtenIn)
+// What reading names written in one set as another gives: garbled.
+template <typename Reading>
+People Misread(const People& people, const char* writtenIn, Reading read)
 {
-    const auto reread = [writtenIn](const std::string& text) {
-        return text::anselToUtf8(fixtures::CodePageText(text, writtenIn));
-    };
     People garbled;
     for (const auto& [name, place] : people)
-        garbled.emplace_back(reread(name), reread(place));
+        garbled.emplace_back(read(fixtures::CodePageText(name, writtenIn)), read(fixtures::CodePageText(place, writtenIn)));
     return garbled;
 }
 
-// What the windows-1252 reading of names written in another set gives: garbled, as a file that
-// declares windows-1252 and holds other bytes is never second-guessed.
+People AsAnsel(const People& people, const char* writtenIn)
+{
+    return Misread(people, writtenIn, [](const std::string& bytes) { return text::anselToUtf8(bytes); });
+}
+
+// A file that declares windows-1252 and holds other bytes is never second-guessed.
 People AsWindows1252(const People& people, const char* writtenIn)
 {
-    const auto reread = [writtenIn](const std::string& text) {
-        return text::windows1252ToUtf8(fixtures::CodePageText(text, writtenIn));
-    };
-    People garbled;
-    for (const auto& [name, place] : people)
-        garbled.emplace_back(reread(name), reread(place));
-    return garbled;
+    return Misread(people, writtenIn, [](const std::string& bytes) { return text::windows1252ToUtf8(bytes); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
