@@ -38,6 +38,10 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucol.h>
 #include <unicode/ucsdet.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/uscript.h>
+#include <unicode/ustring.h>
 #include <unicode/uloc.h>
 #include <unicode/utypes.h>
 #include <zip.h>
@@ -283,6 +287,7 @@ ORVTOOL_ON_DEMAND(icuCommonLibrary, void, ucnv_cbToUWriteUChars,
 ORVTOOL_ON_DEMAND(icuCommonLibrary, void, ucnv_close, (UConverter * converter), (converter))
 ORVTOOL_ON_DEMAND(icuCommonLibrary, UConverterType, ucnv_getType, (const UConverter* converter), (converter))
 ORVTOOL_ON_DEMAND(icuCommonLibrary, UConverter*, ucnv_open, (const char* name, UErrorCode* error), (name, error))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, int8_t, ucnv_getMaxCharSize, (const UConverter* converter), (converter))
 ORVTOOL_ON_DEMAND(icuCommonLibrary, void, ucnv_resetToUnicode, (UConverter * converter), (converter))
 ORVTOOL_ON_DEMAND(icuCommonLibrary, void, ucnv_setToUCallBack,
                   (UConverter * converter, UConverterToUCallback callback, const void* context,
@@ -292,6 +297,20 @@ ORVTOOL_ON_DEMAND(icuCommonLibrary, int32_t, ucnv_toUChars,
                   (UConverter * converter, UChar* target, int32_t capacity, const char* source, int32_t length,
                    UErrorCode* error),
                   (converter, target, capacity, source, length, error))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, int8_t, u_charType, (UChar32 c), (c))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, UBool, u_isupper, (UChar32 c), (c))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, UBool, u_islower, (UChar32 c), (c))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, UBool, u_istitle, (UChar32 c), (c))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, UScriptCode, uscript_getScript, (UChar32 c, UErrorCode* error), (c, error))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, UChar*, u_strFromUTF8WithSub,
+                  (UChar * target, int32_t capacity, int32_t* length, const char* source, int32_t sourceLength,
+                   UChar32 substitute, int32_t* substitutions, UErrorCode* error),
+                  (target, capacity, length, source, sourceLength, substitute, substitutions, error))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, const UNormalizer2*, unorm2_getNFCInstance, (UErrorCode * error), (error))
+ORVTOOL_ON_DEMAND(icuCommonLibrary, int32_t, unorm2_normalize,
+                  (const UNormalizer2* normalizer, const UChar* source, int32_t length, UChar* target, int32_t capacity,
+                   UErrorCode* error),
+                  (normalizer, source, length, target, capacity, error))
 ORVTOOL_ON_DEMAND(icuCollationLibrary, void, ucsdet_close, (UCharsetDetector * detector), (detector))
 ORVTOOL_ON_DEMAND(icuCollationLibrary, const UCharsetMatch**, ucsdet_detectAll,
                   (UCharsetDetector * detector, int32_t* count, UErrorCode* error), (detector, count, error))
