@@ -1,5 +1,6 @@
 #include "genealogy/gedcom/gedcom_line_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <cstdint>
@@ -17,6 +18,7 @@ constexpr bool IsLeadSurrogate(unsigned unit) { return unit >= 0xD800 && unit <=
 
 using byte_words::EveryByte;
 using byte_words::HasByte;
+using byte_words::HasZeroByte;
 
 }  // namespace
 
@@ -70,7 +72,7 @@ void TGedcomLineReader::appendUtf16(std::string_view raw, bool atEnd)
 }
 
 // The next CR or LF at or after the read position, or the chunk's size; `ascii` tells whether
-// the bytes before it are all below 0x80. A line is read once, for its breaks and its character
+// the bytes before it are all below 0x80 and none is zero. A line is read once, for its breaks and its character
 // range together: sixteen bytes at a time where the processor has vector registers (every x86-64
 // has), then eight bytes at a time, then byte by byte at the end of the chunk.
 std::size_t TGedcomLineReader::nextBreak(bool& ascii) const
@@ -92,7 +94,7 @@ std::size_t TGedcomLineReader::nextBreak(bool& ascii) const
 }
 
 // nextBreak's search from `at` on, eight bytes at a time while they last; `bytesSeen` holds the
-// line's bytes seen before `at` (only their top bits matter).
+// line's bytes seen before `at` (only their top bits matter, set too for zero bytes).
 std::size_t TGedcomLineReader::breakFrom(std::size_t at, std::uint64_t bytesSeen, bool& ascii) const
 {
     const char* const data = chunk_.data();
@@ -102,19 +104,22 @@ std::size_t TGedcomLineReader::breakFrom(std::size_t at, std::uint64_t bytesSeen
             std::uint64_t word = 0;
             std::memcpy(&word, data + at, sizeof word);
             const std::uint64_t breaks = HasByte(word, '\n') | HasByte(word, '\r');
+            // Zero bytes set their top bits too; a byte flagged wrongly lies above a zero byte,
+            // which marks the line anyway.
+            const std::uint64_t marked = word | HasZeroByte(word);
             if (breaks != 0) {
                 // The lowest flagged byte is a break for certain (only bytes above a zero byte
                 // can be flagged wrongly); the bytes below it belong to the line.
                 const int breakBit = std::countr_zero(breaks);
-                bytesSeen |= word & ((std::uint64_t{1} << (breakBit - 7)) - 1);
+                bytesSeen |= marked & ((std::uint64_t{1} << (breakBit - 7)) - 1);
                 ascii = (bytesSeen & EveryByte(0x80)) == 0;
                 return at + static_cast<std::size_t>(byte_words::FirstFlaggedByte(breaks));
             }
-            bytesSeen |= word;
+            bytesSeen |= marked;
         }
     }
     for (; at < size && data[at] != '\n' && data[at] != '\r'; ++at)
-        bytesSeen |= static_cast<unsigned char>(data[at]);
+        bytesSeen |= data[at] == '\0' ? 0x80U : static_cast<unsigned char>(data[at]);
     ascii = (bytesSeen & EveryByte(0x80)) == 0;
     return at;
 }
@@ -134,7 +139,7 @@ bool TGedcomLineReader::nextAcrossChunks(std::string_view& line)
                 line = carried_;
                 carriedReturned_ = true;
                 lastTerminated_ = false;
-                lastAscii_ = carriedAscii_;
+                noteLine(line, carriedAscii_);
                 return true;
             }
             continue;
@@ -165,15 +170,23 @@ bool TGedcomLineReader::nextAcrossChunks(std::string_view& line)
         lastTerminated_ = true;
         if (carried_.empty()) {
             line = piece;
-            lastAscii_ = ascii;
+            noteLine(line, ascii);
         } else {
             carried_.append(piece);
             line = carried_;
-            lastAscii_ = carriedAscii_ && ascii;
+            noteLine(line, carriedAscii_ && ascii);
             carriedReturned_ = true;
         }
         return true;
     }
+}
+
+std::size_t TGedcomLineReader::zeroBytesOf(std::string_view line) const
+{
+    if (std::memchr(line.data(), 0, line.size()) == nullptr)
+        return 0;
+    const auto zeros = static_cast<std::size_t>(std::ranges::count(line, '\0'));
+    return units_ == GedcomCodeUnits::Bytes ? zeros : 2 * zeros;
 }
 
 }  // namespace orvane::genealogy

@@ -3,7 +3,9 @@
 // Streams the lines of a GEDCOM file without reading it whole. CR, LF, CR LF and LF CR each end
 // a line (one pair is one break), since files from different systems use all four. UTF-16 input
 // is turned into UTF-8 chunk by chunk before lines are split; other input is split as bytes and
-// decoded line by line by the caller.
+// decoded line by line by the caller. A zero byte ends no line: no text holds one, so a line
+// that does lies in a damaged region (a bad sector, a download padded with zeros) and is told
+// apart for the caller to leave out.
 
 #include <bit>
 #include <cstddef>
@@ -33,15 +35,26 @@ public:
 
     // Whether the line last returned ended with a line break (a cut-off file ends without one).
     bool lastLineTerminated() const { return lastTerminated_; }
-    // Whether the line last returned is plain ASCII, which every character set reads as it is.
+    // Whether the line last returned is plain ASCII (no byte above 0x7F and no zero byte), which
+    // every character set reads as it is.
     bool lastLineAscii() const { return lastAscii_; }
+    // The zero bytes of the file that the line last returned holds (two for each zero character
+    // of UTF-16): a line with any is damaged.
+    std::size_t lastLineZeroBytes() const { return lastZeroBytes_; }
 
 private:
     bool nextAcrossChunks(std::string_view& line);
+    // Sets what lastLineAscii and lastLineZeroBytes tell of the line about to be returned.
+    void noteLine(std::string_view line, bool plain)
+    {
+        lastAscii_ = plain;
+        lastZeroBytes_ = plain ? 0 : zeroBytesOf(line);
+    }
+    std::size_t zeroBytesOf(std::string_view line) const;
 #if defined(__SSE2__)
     // Searches sixteen bytes at a time from `at` while whole blocks remain: true with `at` at the
-    // first CR or LF, false with `at` at the first byte not searched. The top bits of the bytes
-    // searched before the break are gathered in `upperBytesSeen`.
+    // first CR or LF, false with `at` at the first byte not searched. The bytes searched before
+    // the break that are above 0x7F or zero set their bits in `upperBytesSeen`.
     static bool FindBreakInBlocks(const char* data, std::size_t size, std::size_t& at, unsigned& upperBytesSeen);
 #endif
     bool refill();
@@ -62,6 +75,7 @@ private:
     char breakPartner_ = 0;    // a break ended the last chunk: its partner, skipped if it begins this one
     bool lastTerminated_ = true;
     bool lastAscii_ = true;
+    std::size_t lastZeroBytes_ = 0;
     bool endOfInput_ = false;
 };
 
@@ -75,7 +89,9 @@ inline bool TGedcomLineReader::FindBreakInBlocks(const char* data, std::size_t s
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
         const auto breaks = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeeds), _mm_cmpeq_epi8(bytes, returns))));
-        const auto upperBytes = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        // A zero byte sets its top bit here, so that it marks the line as upper bytes do.
+        const auto upperBytes = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()))));
         if (breaks != 0) {
             const int breakAt = std::countr_zero(breaks);
             upperBytesSeen |= upperBytes & ((1U << breakAt) - 1);
@@ -108,7 +124,7 @@ inline bool TGedcomLineReader::next(std::string_view& line)
                 ++position_;
             line = std::string_view(data + start, found - start);
             lastTerminated_ = true;
-            lastAscii_ = upperBytesSeen == 0;
+            noteLine(line, upperBytesSeen == 0);
             return true;
         }
     }

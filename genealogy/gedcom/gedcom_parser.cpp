@@ -14,6 +14,7 @@
 
 #include "genealogy/gedcom/gedcom_line.h"
 #include "genealogy/gedcom/gedcom_line_reader.h"
+#include "genealogy/import_warnings.h"
 
 namespace orvane::genealogy {
 
@@ -97,6 +98,7 @@ void TGedcomFile::Clear()
         list->clear();
     charset_ = GedcomCharset::Utf8;
     warnings_.clear();
+    damagedLines_ = 0;
 }
 
 void TGedcomFile::LoadFromFile(const std::filesystem::path& fileName, const TGedcomTagSet& tags)
@@ -158,12 +160,15 @@ void TGedcomFile::addRecord(TGedcomItem& record)
         {TagCode("SOUR"), &TGedcomFile::sources_},
         {TagCode("SUBM"), &TGedcomFile::submitters_},
     }};
+    // A file that holds two exports keeps the first one's header and trailer.
     if (record.tag_ == HeadTag) {
-        header_ = &record;
+        if (header_ == nullptr)
+            header_ = &record;
         return;
     }
     if (record.tag_ == TrailerTag) {
-        trailer_ = &record;
+        if (trailer_ == nullptr)
+            trailer_ = &record;
         return;
     }
     for (const auto& entry : RecordLists)
@@ -178,6 +183,74 @@ bool IsRecordTag(GedcomTagCode tag)
     static constexpr TGedcomTagSet RecordTags{"HEAD", "TRLR", "INDI", "FAM", "OBJE", "NOTE", "REPO", "SOUR", "SUBM"};
     return RecordTags.contains(tag);
 }
+
+std::string LineCount(std::size_t count) { return CountText(count) + (count == 1 ? " line" : " lines"); }
+
+// Lines that lie in regions of zeros (a bad sector, a download padded with zeros): the text that
+// stood there is lost, and the lines after each such line up to the next record may belong to a
+// record whose start was lost, so they are left out too.
+class DamagedLineTally {
+public:
+    void addDamaged(std::size_t lineNumber, std::size_t zeroBytes)
+    {
+        if (damaged_++ == 0)
+            firstLine_ = lineNumber;
+        zeroBytes_ += zeroBytes;
+    }
+    void addLeftOut() { ++leftOut_; }
+    std::size_t count() const { return damaged_; }
+
+    // "Line 2,345 holds 24,380 zero bytes ...: it and the 12 lines after it, up to the next
+    // record, were left out."
+    std::string warning() const
+    {
+        const bool one = damaged_ == 1;
+        std::string text = one ? "Line " + CountText(firstLine_) + " holds " + CountText(zeroBytes_) +
+                                     " zero bytes where the file's text was lost (a damaged region)"
+                               : LineCount(damaged_) + " hold zero bytes where the file's text was lost (damaged regions of " +
+                                     CountText(zeroBytes_) + " bytes in all, the first on line " + CountText(firstLine_) +
+                                     ")";
+        if (leftOut_ == 0)
+            return text + ": " + (one ? "it was" : "they were") + " left out.";
+        return text + ": " + (one ? "it and the " : "they and the ") + LineCount(leftOut_) +
+               (one ? " after it, up to the next record," : " after them, each time up to the next record,") +
+               " were left out.";
+    }
+
+private:
+    std::size_t damaged_ = 0;
+    std::size_t firstLine_ = 0;
+    std::size_t zeroBytes_ = 0;
+    std::size_t leftOut_ = 0;
+};
+
+// The records after the first trailer: a file may hold two exports back to back.
+class RecordsAfterTrailer {
+public:
+    void add(GedcomTagCode tag)
+    {
+        ++records_;
+        people_ += tag == IndividualTag ? 1 : 0;
+        families_ += tag == FamilyTag ? 1 : 0;
+    }
+    std::size_t count() const { return records_; }
+
+    std::string warning(std::size_t trailerLine) const
+    {
+        return "After its trailer on line " + CountText(trailerLine) + " the file holds " + CountText(records_) +
+               (records_ == 1 ? " more record" : " more records") + " (" + CountText(people_) +
+               (people_ == 1 ? " person, " : " people, ") + CountText(families_) +
+               (families_ == 1 ? " family" : " families") +
+               "), as if a second export followed the first: they were read as well.";
+    }
+
+private:
+    static constexpr GedcomTagCode IndividualTag = TagCode("INDI");
+    static constexpr GedcomTagCode FamilyTag = TagCode("FAM");
+    std::size_t records_ = 0;
+    std::size_t people_ = 0;
+    std::size_t families_ = 0;
+};
 
 }  // namespace
 
@@ -196,7 +269,6 @@ TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncodin
     // Lines deeper than this belong to a dropped line; no line is deeper than MaxGedcomLevel.
     constexpr int NothingDropped = MaxGedcomLevel + 1;
     int droppedLevel = NothingDropped;
-    bool sawTrailer = false;
     bool cutOff = false;
     // The record being read and the pool its lines go to.
     const TGedcomItem* record = nullptr;
@@ -207,6 +279,14 @@ TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncodin
         record = nullptr;
         scratch_->rewind();
     };
+    // A damaged line was met, and no record has begun since.
+    bool afterDamage = false;
+    DamagedLineTally damaged;
+    // The file's trailers so far: the records after a trailer belong to the next export.
+    std::size_t trailers = 0;
+    std::size_t firstTrailerLine = 0;
+    bool lastRecordIsTrailer = false;
+    RecordsAfterTrailer afterTrailer;
 
     // The fields are split on the undecoded line (level, at signs, blanks and tags are ASCII in
     // every character set), so that only the texts of kept lines are ever decoded; a line of
@@ -227,13 +307,35 @@ TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncodin
     };
     while (reader.next(raw)) {
         ++lineNumber;
-        const int level = ParseGedcomLineLevel(raw, rest);
-        if (level == NoGedcomLevel) {
-            // A blank line is no fault; any other has no level to place it by.
-            if (std::ranges::any_of(raw, [](char c) { return static_cast<unsigned char>(c) > ' '; }))
-                countMalformed();
+        // What follows the trailer before any further record (an end-of-file mark, zeros a copy
+        // tool padded the file with) belongs to no record and loses nothing.
+        const bool trailerTail = lastRecordIsTrailer;
+        if (reader.lastLineZeroBytes() > 0) {
+            if (!trailerTail)
+                damaged.addDamaged(lineNumber, reader.lastLineZeroBytes());
+            afterDamage = true;
             continue;
         }
+        const int level = ParseGedcomLineLevel(raw, rest);
+        if (trailerTail && level != 0)
+            continue;
+        if (level == NoGedcomLevel) {
+            // A blank line is no fault; any other has no level to place it by.
+            if (std::ranges::any_of(raw, [](char c) { return static_cast<unsigned char>(c) > ' '; })) {
+                if (afterDamage)
+                    damaged.addLeftOut();
+                else
+                    countMalformed();
+            }
+            continue;
+        }
+        // Reading goes on at the next record: what comes before it may belong to a record whose
+        // start was lost.
+        if (afterDamage && level > 0) {
+            damaged.addLeftOut();
+            continue;
+        }
+        afterDamage = false;
         const bool terminated = reader.lastLineTerminated();
         if (level > droppedLevel && terminated)
             continue;
@@ -252,11 +354,13 @@ TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncodin
 
         while (!open.empty() && open.back().item->level_ >= fields.level)
             open.pop_back();
-        if (fields.level == 0)
-            completeRecord();
         const bool isRecord = fields.level == 0;
-        if (isRecord && fields.tag == TrailerTag)
-            sawTrailer = true;
+        if (isRecord) {
+            completeRecord();
+            if (trailers > 0 && fields.tag != TrailerTag && !fields.tagText.empty())
+                afterTrailer.add(fields.tag);
+            lastRecordIsTrailer = fields.tag == TrailerTag;
+        }
         const bool keep = tags.contains(fields.tag) && (isRecord ? IsRecordTag(fields.tag) : !open.empty());
         if (!keep) {
             droppedLevel = fields.level;
@@ -279,6 +383,7 @@ TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncodin
                 StoreText(pool, decoder.decode(value), item.value_, item.valueSize_);
             }
             if (isRecord) {
+                item.export_ = static_cast<std::uint16_t>(std::min<std::size_t>(trailers, UINT16_MAX));
                 record = &item;
                 if (recordPool == pool_.get())
                     addRecord(item);
@@ -289,15 +394,20 @@ TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncodin
             }
             open.push_back({&item, nullptr});
         }
-        if (sawTrailer)
-            break;  // nothing after the trailer belongs to the file
+        if (isRecord && fields.tag == TrailerTag && trailers++ == 0)
+            firstTrailerLine = lineNumber;
     }
     completeRecord();
     if (malformed > 0)
         warnings_.push_back(std::to_string(malformed) + (malformed == 1 ? " line has" : " lines have") +
                             " no level or no tag and " + (malformed == 1 ? "was" : "were") +
                             " left out, the first being line " + std::to_string(firstMalformed) + ".");
-    if (!sawTrailer)
+    if (damaged.count() > 0)
+        warnings_.push_back(damaged.warning());
+    damagedLines_ = damaged.count();
+    if (afterTrailer.count() > 0)
+        warnings_.push_back(afterTrailer.warning(firstTrailerLine));
+    if (cutOff || !lastRecordIsTrailer)
         warnings_.push_back(cutOff ? "The file ends in the middle of a line and without its trailer: it may be cut off. "
                                      "Everything before the last line was read."
                                    : "The file ends without its trailer: it may be cut off. Everything in it was read.");

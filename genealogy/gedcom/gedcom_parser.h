@@ -35,6 +35,9 @@ public:
     // A value that was enclosed in at signs, without them.
     std::string_view Pointer() const { return isPointer_ ? std::string_view{value_, valueSize_} : std::string_view{}; }
     const TGedcomItem* Parent() const { return parent_; }
+    // Which export of the file a record belongs to: 0, or, in a file that holds several exports
+    // back to back, the number of trailers before it. Each export names its own records.
+    std::size_t Export() const { return export_; }
 
     // The first direct sub-line with the tag, or null.
     const TGedcomItem* FindSub(GedcomTagCode tag) const;
@@ -88,6 +91,7 @@ private:
     GedcomTagCode tag_ = UnknownGedcomTag;
     std::uint8_t level_ = 0;
     bool isPointer_ = false;
+    std::uint16_t export_ = 0;
 };
 
 using TGedcomList = std::vector<const TGedcomItem*>;
@@ -140,9 +144,12 @@ public:
 
     // The character set the text was read in.
     GedcomCharset CharacterSet() const { return charset_; }
-    // What the user should know about the reading: text reread in another character set, a
-    // file that ends without its trailer.
+    // What the user should know about the reading: text reread in another character set, lines
+    // left out, records after the trailer, a file that ends without its trailer.
     const std::vector<std::string>& Warnings() const { return warnings_; }
+    // The lines that hold zero bytes (a damaged region), which were left out with the lines
+    // after them up to the next record.
+    std::size_t DamagedLines() const { return damagedLines_; }
 
 private:
     static TGedcomItem& makeItem(TGedcomArena& arena);
@@ -160,6 +167,7 @@ private:
     TGedcomList individuals_, families_, objects_, notes_, repositories_, sources_, submitters_;
     GedcomCharset charset_ = GedcomCharset::Utf8;
     std::vector<std::string> warnings_;
+    std::size_t damagedLines_ = 0;
 };
 
 inline TGedcomItem::SubRange TGedcomItem::Subs() const { return SubRange(firstSub_); }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "genealogy/flex_date.h"
@@ -19,6 +20,7 @@
 #include "genealogy/gedcom/gedcom_parser.h"
 #include "genealogy/gedcom/gedcom_text_table.h"
 #include "genealogy/gen_text.h"
+#include "genealogy/import_warnings.h"
 #include "genealogy/memory/gedcom_arena.h"
 #include "genealogy/reader_registry.h"
 
@@ -166,6 +168,15 @@ TGenSex SexOf(const TGedcomItem* sexLine)
 class TextStore {
 public:
     std::string_view store(std::string_view text) { return {arena_.store(text), text.size()}; }
+    // An identifier of a record, or a pointer to one, as the key the indexes know it by: each
+    // export of a file that holds several names its own records, so the keys of later exports
+    // are set apart by their number (after a zero byte, which no line that is read holds).
+    std::string_view storeKey(const TGedcomItem& record, std::string_view identifier)
+    {
+        if (record.Export() == 0)
+            return store(identifier);
+        return store(std::string(1, '\0') + std::to_string(record.Export()) + '\0' + std::string(identifier));
+    }
     TGedcomArena& arena() { return arena_; }
 
 private:
@@ -362,17 +373,17 @@ public:
     void keep(const TGedcomItem& record)
     {
         Family family;
-        family.set(Family::Xref, texts_.store(record.XRef()));
+        family.set(Family::Xref, texts_.storeKey(record, record.XRef()));
         const std::size_t firstChild = children_.size();
         const std::size_t firstEvent = events_.size();
         for (const TGedcomItem* sub : record.Subs()) {
             const GedcomTagCode code = sub->Tag();
             if (code == tag::Husb && !family.has_[Family::Husband]) {
-                family.set(Family::Husband, texts_.store(sub->Pointer()));
+                family.set(Family::Husband, texts_.storeKey(record, sub->Pointer()));
             } else if (code == tag::Wife && !family.has_[Family::Wife]) {
-                family.set(Family::Wife, texts_.store(sub->Pointer()));
+                family.set(Family::Wife, texts_.storeKey(record, sub->Pointer()));
             } else if (code == tag::Chil) {
-                children_.push_back(texts_.store(sub->Pointer()));
+                children_.push_back(texts_.storeKey(record, sub->Pointer()));
             } else if (EventTags.contains(code)) {
                 const EventLine line = EventLine::Read(*sub);
                 if (line.hasMap)
@@ -478,17 +489,13 @@ public:
         if (lines.name != nullptr)
             name = SplitName(*lines.name);
         TGenIndiv* indiv = reader_.AddIndividual(0, name.given, name.surname, SexOf(lines.sex));
-        const std::string_view key = keys_.store(record.XRef());
+        const std::string_view key = keys_.storeKey(record, record.XRef());
         individualKeys_.push_back({indiv, key.data(), KeptSize(key.size())});
-        for (const TGedcomItem* link : pendingLinks_)
-            addFamilyLink(indiv, link->Pointer(), link->Tag() == tag::Famc);
+        for (const TGedcomItem* link : pendingLinks_) {
+            const std::string_view family = keys_.storeKey(record, link->Pointer());
+            familyLinks_.push_back({indiv, family.data(), KeptSize(family.size()), link->Tag() == tag::Famc});
+        }
         addEvents(indiv);
-    }
-
-    void addFamilyLink(TGenIndiv* indiv, std::string_view family, bool asChild)
-    {
-        const std::string_view stored = keys_.store(family);
-        familyLinks_.push_back({indiv, stored.data(), KeptSize(stored.size()), asChild});
     }
 
     // Everything after the reading of the file.
@@ -508,6 +515,7 @@ public:
         reader_.Database.LinkDeferredEvents();
         reader_.Database.RenumberIDs();
         warnOfUnreadTexts();
+        warnOfLostRecords();
     }
 
 private:
@@ -610,8 +618,8 @@ private:
                 nextHashes = fetchMembers(*next, firstChild + kept.childCount());
             const std::optional<std::string_view> husbandKey = kept.husband();
             const std::optional<std::string_view> wifeKey = kept.wife();
-            TGenIndiv* husband = husbandKey ? individuals_.Find(*husbandKey, hashes.husband) : nullptr;
-            TGenIndiv* wife = wifeKey ? individuals_.Find(*wifeKey, hashes.wife) : nullptr;
+            TGenIndiv* husband = husbandKey ? person(*husbandKey, hashes.husband) : nullptr;
+            TGenIndiv* wife = wifeKey ? person(*wifeKey, hashes.wife) : nullptr;
             TGenFamily* family = reader_.AddFamily(0, husband, wife);
             families_.Add(kept.xref(), hashes.family, family);
             family->Children.Reserve(family->Children.GetCount() + kept.childCount());
@@ -619,7 +627,7 @@ private:
                 const std::string_view child = familyRecords_.child(firstChild + i);
                 const std::uint32_t hash =
                     i < hashes.children.size() ? hashes.children[i] : individuals_.HashOf(child);
-                reader_.AddChild(family, individuals_.Find(child, hash));
+                reader_.AddChild(family, person(child, hash));
             }
             family->Events.Reserve(family->Events.GetCount() + kept.eventCount());
             for (std::size_t i = 0; i < kept.eventCount(); ++i)
@@ -627,6 +635,15 @@ private:
             firstChild += kept.childCount();
             firstEvent += kept.eventCount();
         }
+    }
+
+    // The individual a family names, noting a name that no record has.
+    TGenIndiv* person(std::string_view key, std::uint32_t hash)
+    {
+        TGenIndiv* found = individuals_.Find(key, hash);
+        if (found == nullptr && !key.empty())
+            missing_.people.insert(key);
+        return found;
     }
 
     // The hashes of a family's identifier and of the first of its members' identifiers.
@@ -663,8 +680,11 @@ private:
     {
         VisitFetchingAhead(familyLinks_, families_, [&](const FamilyLink& link, std::uint32_t hash) {
             TGenFamily* family = families_.Find(link.key(), hash);
-            if (family == nullptr)
+            if (family == nullptr) {
+                if (!link.key().empty())
+                    missing_.families.insert(link.key());
                 return;
+            }
             if (link.asChild) {
                 if (!link.indiv->ParentFamilies.Contains(family))
                     reader_.AddChild(family, link.indiv);
@@ -865,6 +885,24 @@ private:
                          otherPositions_.examples());
     }
 
+    // Records that other records name but the file does not hold are ignored; in a file with a
+    // damaged region they were most likely lost there, which the user is told with their count.
+    void warnOfLostRecords() const
+    {
+        if (file_.DamagedLines() == 0 || (missing_.people.empty() && missing_.families.empty()))
+            return;
+        const std::size_t people = missing_.people.size();
+        const std::size_t families = missing_.families.size();
+        std::string what;
+        if (people > 0)
+            what = CountText(people) + (people == 1 ? " person" : " people");
+        if (families > 0)
+            what += (what.empty() ? "" : " and ") + CountText(families) + (families == 1 ? " family" : " families");
+        reader_.Warn(what + " that other records name " + (people + families == 1 ? "is" : "are") +
+                     " missing from the file: " + (people + families == 1 ? "its record was" : "their records were") +
+                     " lost in its damaged region.");
+    }
+
     // The texts of one kind of warning: how many, and the first few different ones to show.
     struct WarnedTexts {
         static constexpr std::size_t Shown = 3;
@@ -938,6 +976,12 @@ private:
         std::string_view key() const { return {family, familySize}; }
     };
     StoredList<FamilyLink> familyLinks_ = MakeStoredList<FamilyLink>(keys_);
+    // The identifiers that pointers name but no record has, each once.
+    struct MissingRecords {
+        std::unordered_set<std::string_view> people;
+        std::unordered_set<std::string_view> families;
+    };
+    MissingRecords missing_;
 };
 
 constexpr GedcomTagCode HeadTag = TagCode("HEAD");

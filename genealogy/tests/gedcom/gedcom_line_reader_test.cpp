@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"RepeatedCrAreSeparateBreaks", "a\r\rb", {"a", "", "b"}},
                       BreakCase{"MixedInOneFile", "a\rb\nc\r\nd\n\re", {"a", "b", "c", "d", "e"}},
                       BreakCase{"NoFinalBreak", "a\nb", {"a", "b"}},
+                      BreakCase{"ZerosEndNoLine", std::string("a\0\0b\n\0\nc", 8),
+                                {std::string("a\0\0b", 4), std::string(1, '\0'), "c"}},
                       BreakCase{"Empty", "", {}}),
     case_names::ByName());
 
@@ -79,28 +81,33 @@ TEST(GedcomLineReader, KeepsABreakPairAndALineWholeAcrossChunks)
     EXPECT_EQ(ReadLines(first + "\r\n" + second + "\nz"), (Lines{first, second, "z"}));
 }
 
-// Lines of every length from 0 to 40 with their one upper byte (or none) at every position, each
-// ended by one of the four breaks, make a text that puts breaks and upper bytes at every offset
-// within the words the reader tests at once. Repeated until it crosses a chunk boundary, the
-// lines and their ASCII flags must come out as a byte-by-byte split gives them.
-TEST(GedcomLineReader, FindsEveryBreakAndUpperByteWhereverTheyFallInAWordOrChunk)
+// Lines of every length from 0 to 40 with their one upper or zero byte (or none) at every
+// position, each ended by one of the four breaks, make a text that puts breaks, upper bytes and
+// zero bytes at every offset within the words the reader tests at once. Repeated until it crosses
+// a chunk boundary, the lines, their ASCII flags and their zero bytes must come out as a
+// byte-by-byte split gives them.
+TEST(GedcomLineReader, FindsEveryBreakUpperAndZeroByteWhereverTheyFallInAWordOrChunk)
 {
     const std::array<std::string_view, 4> breaks = {"\n", "\r\n", "\r", "\n\r"};
     std::string text;
     Lines expected;
     std::vector<bool> expectedAscii;
+    std::vector<std::size_t> expectedZeros;
     std::size_t breakIndex = 0;
+    std::size_t lineIndex = 0;
     while (text.size() < ReaderChunk + 5000) {
         for (std::size_t length = 0; length <= 40; ++length) {
-            for (std::size_t upper = 0; upper <= length; ++upper) {
+            for (std::size_t marked = 0; marked <= length; ++marked) {
                 std::string line(length, 'a');
-                if (upper < length)
-                    line[upper] = '\xE9';
+                const bool zero = lineIndex++ % 2 == 1;
+                if (marked < length)
+                    line[marked] = zero ? '\0' : '\xE9';
                 text += line;
                 // An empty line after a lone CR or LF would make one break with its own.
                 text += line.empty() ? std::string_view("\r\n") : breaks[breakIndex++ % breaks.size()];
                 expected.push_back(line);
-                expectedAscii.push_back(upper == length);
+                expectedAscii.push_back(marked == length);
+                expectedZeros.push_back(marked < length && zero ? 1 : 0);
             }
         }
     }
@@ -112,6 +119,7 @@ TEST(GedcomLineReader, FindsEveryBreakAndUpperByteWhereverTheyFallInAWordOrChunk
         ASSERT_LT(index, expected.size());
         ASSERT_EQ(line, expected[index]) << "line " << index;
         ASSERT_EQ(reader.lastLineAscii(), expectedAscii[index]) << "line " << index;
+        ASSERT_EQ(reader.lastLineZeroBytes(), expectedZeros[index]) << "line " << index;
         ++index;
     }
     EXPECT_EQ(index, expected.size());
@@ -150,6 +158,20 @@ TEST(GedcomLineReader, KeepsASurrogatePairWholeAcrossChunks)
     const auto lines = ReadLines(Utf16(text, true), GedcomCodeUnits::Utf16LittleEndian);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0], std::string(ReaderChunk / 2 - 1, 'a') + "\xF0\x9F\x8C\xB3");
+}
+
+// A region of zeros in a UTF-16 file is a run of zero characters, two bytes each.
+TEST(GedcomLineReader, CountsTheZeroBytesOfUtf16Lines)
+{
+    std::istringstream input(Utf16(std::u16string(u"0 HE") + std::u16string(3, u'\0') + u"AD\n1 SEX M\n", true));
+    TGedcomLineReader reader(input, GedcomCodeUnits::Utf16LittleEndian);
+    std::string_view line;
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, std::string("0 HE\0\0\0AD", 9));
+    EXPECT_EQ(reader.lastLineZeroBytes(), 6U);
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(reader.lastLineZeroBytes(), 0U);
+    EXPECT_TRUE(reader.lastLineAscii());
 }
 
 TEST(GedcomLineReader, DamagedUtf16BecomesReplacementCharacters)

@@ -188,11 +188,105 @@ TEST(GedcomFile, ReadsFilesWithCarriageReturnsAlone)
     EXPECT_EQ(file.Individuals()[1]->FindSub(TagCode("NAME"))->Value(), "B");
 }
 
-TEST(GedcomFile, StopsAtTheTrailer)
+// Records after the trailer (a file that holds two exports back to back) are read and counted,
+// each export's records numbered apart; what follows the trailer without being a record (an
+// end-of-file mark, zeros a copy tool padded the file with) loses nothing and is no fault.
+TEST(GedcomFile, ReadsTheRecordsAfterItsTrailerAndCountsThem)
 {
-    const auto file = Load("0 HEAD\n0 @I1@ INDI\n0 TRLR\n0 @I2@ INDI\n\x1A");
-    EXPECT_EQ(file.Individuals().size(), 1U);
-    EXPECT_TRUE(file.Warnings().empty());
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> people;  // each person's export and identifier
+        std::vector<std::string> warnings;
+    };
+    const std::string first = "0 HEAD\n0 @I1@ INDI\n1 NAME A\n0 TRLR\n";
+    const Case cases[] = {
+        {"an end-of-file mark after the trailer", first + "\x1A", {"0 I1"}, {}},
+        {"blank lines and a stray line after the trailer", first + "\n\nstray\n", {"0 I1"}, {}},
+        {"zeros after the trailer", first + std::string(3000, '\0'), {"0 I1"}, {}},
+        {"a stray sub-line after the trailer", first + "1 NOTE x\n2 CONT y", {"0 I1"}, {}},
+        {"two exports back to back",
+         first + "0 HEAD\n0 @I1@ INDI\n1 NAME B\n0 @F1@ FAM\n1 HUSB @I1@\n0 @N1@ NOTE x\n0 TRLR\n",
+         {"0 I1", "1 I1"},
+         {"After its trailer on line 4 the file holds 4 more records (1 person, 1 family), as if a second export "
+          "followed the first: they were read as well."}},
+        {"three exports", first + first + first, {"0 I1", "1 I1", "2 I1"},
+         {"After its trailer on line 4 the file holds 4 more records (2 people, 0 families), as if a second export "
+          "followed the first: they were read as well."}},
+        {"a record after the trailer and no trailer after it", first + "0 @I2@ INDI\n1 NAME B\n", {"0 I1", "1 I2"},
+         {"After its trailer on line 4 the file holds 1 more record (1 person, 0 families), as if a second export "
+          "followed the first: they were read as well.",
+          "The file ends without its trailer: it may be cut off. Everything in it was read."}},
+        {"a record after the trailer cut off", first + "0 @I2@ INDI\n1 NAME B\n1 SE", {"0 I1", "1 I2"},
+         {"After its trailer on line 4 the file holds 1 more record (1 person, 0 families), as if a second export "
+          "followed the first: they were read as well.",
+          "The file ends in the middle of a line and without its trailer: it may be cut off. Everything before the "
+          "last line was read."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = Load(c.text);
+        std::vector<std::string> people;
+        for (const TGedcomItem* person : file.Individuals())
+            people.push_back(std::to_string(person->Export()) + " " + std::string(person->XRef()));
+        EXPECT_EQ(people, c.people);
+        EXPECT_EQ(file.Warnings(), c.warnings);
+        ASSERT_NE(file.Header(), nullptr);
+        EXPECT_EQ(file.Header()->Export(), 0U);
+    }
+}
+
+// A line that holds zero bytes lay in a damaged region: it is left out, and so is every line
+// after it up to the next record, since the zeros may have taken the start of the record they
+// belong to. Everything else is read as if the zeros were not there.
+TEST(GedcomFile, LeavesOutLinesOfZerosAndTheLinesUpToTheNextRecord)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string people;  // the individuals as Describe gives them
+        std::vector<std::string> warnings;
+        std::size_t damagedLines = 1;
+    };
+    const auto zeros = [](std::size_t count) { return std::string(count, '\0'); };
+    const std::string intact = "0 @I9@ INDI\n1 NAME Z\n1 SEX F\n0 TRLR\n";
+    const std::string nine = "INDI @I9@\n  NAME Z\n  SEX F\n";
+    const Case cases[] = {
+        {"zeros inside a line", "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 BIRT\n2 DATE 1 JAN 19" + zeros(40) + "00\n2 PLAC X\n1 SEX M\n" + intact,
+         "INDI @I1@\n  NAME A\n  BIRT\n" + nine,
+         {"Line 5 holds 40 zero bytes where the file's text was lost (a damaged region): it and the 2 lines after "
+          "it, up to the next record, were left out."}},
+        {"zeros across records", "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 SE" + zeros(700) + "E\n2 DATE 1900\n" + intact,
+         "INDI @I1@\n  NAME A\n" + nine,
+         {"Line 4 holds 700 zero bytes where the file's text was lost (a damaged region): it and the 1 line after "
+          "it, up to the next record, were left out."}},
+        {"zeros taking whole lines", "0 HEAD\n0 @I1@ INDI\n1 NAME A\n" + zeros(64) + "\n" + zeros(64) +
+             "\n1 NAME lost\n" + intact,
+         "INDI @I1@\n  NAME A\n" + nine,
+         {"2 lines hold zero bytes where the file's text was lost (damaged regions of 128 bytes in all, the first on "
+          "line 4): they and the 1 line after them, each time up to the next record, were left out."},
+         2},
+        {"zeros in a record that is not kept", "0 HEAD\n0 @S1@ SOUR\n1 TITL a b" + zeros(9) + "\n1 NAME lost\n2 GIVN lost\n" + intact,
+         nine,
+         {"Line 3 holds 9 zero bytes where the file's text was lost (a damaged region): it and the 2 lines after it, "
+          "up to the next record, were left out."}},
+        {"a record's start taken", "0 HEAD\n0 @I1@ IN" + zeros(5) + "DI\n1 NAME A\nwrapped\n" + intact, nine,
+         {"Line 2 holds 5 zero bytes where the file's text was lost (a damaged region): it and the 2 lines after it, "
+          "up to the next record, were left out."}},
+        {"zeros to the end", "0 HEAD\n0 @I1@ INDI\n1 NAME A\n" + zeros(500), "INDI @I1@\n  NAME A\n",
+         {"Line 4 holds 500 zero bytes where the file's text was lost (a damaged region): it was left out.",
+          "The file ends without its trailer: it may be cut off. Everything in it was read."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = Load(c.text);
+        std::string people;
+        for (const TGedcomItem* person : file.Individuals())
+            people += Describe(person);
+        EXPECT_EQ(people, c.people);
+        EXPECT_EQ(file.Warnings(), c.warnings);
+        EXPECT_EQ(file.DamagedLines(), c.damagedLines);
+    }
 }
 
 TEST(GedcomFile, KeepsWhatIsCompleteInACutOffFile)

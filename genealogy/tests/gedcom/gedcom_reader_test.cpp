@@ -359,6 +359,62 @@ TEST(GedcomReader, PointersLeadToTheLaterOfTwoRecordsWithOneIdentifier)
     EXPECT_EQ(database.Families.GetItem(0)->Husband->GetFullName(), "Second");
 }
 
+// A file that holds two exports back to back: each export's pointers lead to its own records,
+// though both name theirs alike, wherever the reading turns (streamed into an empty database,
+// kept for one that is not).
+TEST(GedcomReader, EachExportOfAFileLinksItsOwnRecords)
+{
+    const std::string exportOf = "0 HEAD\n0 @I1@ INDI\n1 NAME {} /Husband/\n1 SEX M\n1 FAMS @F1@\n"
+                                 "0 @I2@ INDI\n1 NAME {} /Wife/\n1 SEX F\n0 @I3@ INDI\n1 NAME {} /Child/\n1 FAMC @F1@\n"
+                                 "0 @F1@ FAM\n1 WIFE @I2@\n0 TRLR\n";
+    const auto named = [&](const std::string& given) {
+        std::string text = exportOf;
+        for (std::size_t at; (at = text.find("{}")) != std::string::npos;)
+            text.replace(at, 2, given);
+        return text;
+    };
+    for (const bool intoEmpty : {true, false}) {
+        SCOPED_TRACE(intoEmpty ? "into an empty database" : "into one that is not");
+        TGenDatabase database;
+        if (!intoEmpty)
+            TGenReader(database).AddIndividual(7, "Kept", "Before", TGenSex::Female);
+        Strings warnings;
+        ASSERT_TRUE(ReadText(database, named("First") + named("Second"), &warnings));
+        Strings families;
+        for (const TGenFamily* family : database.Families) {
+            std::string line = (family->Husband ? family->Husband->GetFullName() : "-") + " + " +
+                               (family->Wife ? family->Wife->GetFullName() : "-") + ":";
+            for (const TGenIndiv* child : family->Children)
+                line += " " + child->GetFullName();
+            families.push_back(line);
+        }
+        EXPECT_EQ(families, (Strings{"First Husband + First Wife: First Child", "Second Husband + Second Wife: Second Child"}));
+        EXPECT_EQ(warnings, (Strings{"After its trailer on line 14 the file holds 5 more records (3 people, 1 family), as "
+                                     "if a second export followed the first: they were read as well."}));
+    }
+}
+
+// Records that pointers name and the file does not hold are ignored; in a file with a damaged
+// region they were most likely lost there, and the warning counts them.
+TEST(GedcomReader, CountsTheRecordsADamagedRegionTook)
+{
+    const std::string before = "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 FAMS @F1@\n1 FAMS @F2@\n";
+    const std::string after = "0 @I5@ INDI\n1 FAMC @F9@\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I2@\n"
+                              "0 TRLR\n";
+    const std::string lost = "0 @I2@ INDI\n1 NAME B\n0 @I3@ INDI\n0 @F2@ FAM\n0 @I4@ INDI\n";
+    TGenDatabase damaged;
+    Strings warnings;
+    ASSERT_TRUE(ReadText(damaged, before + std::string(lost.size(), '\0') + "\n" + after, &warnings));
+    EXPECT_EQ(damaged.Individuals.GetCount(), 2U);
+    ASSERT_EQ(warnings.size(), 2U);
+    EXPECT_EQ(warnings[1], "2 people and 2 families that other records name are missing from the file: their records "
+                           "were lost in its damaged region.");
+    // The same pointers in a file without damage are no loss to tell of.
+    TGenDatabase whole;
+    ASSERT_TRUE(ReadText(whole, before + after, &warnings));
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 // Individuals are imported while the file is read, once its header has come; these are the
 // turns that reading can take.
 TEST(GedcomReader, ImportsEveryIndividualOnceWhereverTheReadingTurns)
