@@ -53,6 +53,14 @@ std::string ShortfallWarning(std::string_view what, std::size_t read, std::size_
            (read == 1 ? " was" : " were") + " read";
 }
 
+std::string ZeroedRecordsWarning(std::string_view what, std::size_t zeroed, std::size_t declared,
+                                 std::string_view things)
+{
+    return std::string(what) + ": " + CountText(zeroed) + " of " + CountText(declared) + " " + std::string(things) +
+           (zeroed == 1 ? " holds" : " hold") + " nothing but zeros (a damaged region) and " +
+           (zeroed == 1 ? "was" : "were") + " not read";
+}
+
 std::string UnderstatedCountWarning(std::string_view what, std::size_t declared, std::size_t held,
                                     std::string_view things)
 {

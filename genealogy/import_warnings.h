@@ -26,6 +26,11 @@ std::string UnreadPagesWarning(std::string_view what, const std::vector<std::uin
 // could be read from it.
 std::string ShortfallWarning(std::string_view what, std::size_t read, std::size_t held, std::string_view things);
 
+// "IND.DB: 12 of 500 records hold nothing but zeros (a damaged region) and were not read": records
+// inside a stated count whose bytes were zeroed (a bad sector, a download padded with zeros).
+std::string ZeroedRecordsWarning(std::string_view what, std::size_t zeroed, std::size_t declared,
+                                 std::string_view things);
+
 // "The header of tree_I.dbf declares 250 records, but the file holds 500; all were read": a count
 // or size field damaged to a smaller value, when the reader read on past it. `what` names the
 // field ("The header of tree_I.dbf", "The directory entry of IND.DB").

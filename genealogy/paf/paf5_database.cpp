@@ -146,6 +146,20 @@ std::string TPaf5Database::ReadShortText(std::int64_t position) const
     return text::windows1252ToUtf8(textUpToZero(record.subspan(paf::kShortTextAt)));
 }
 
+bool TPaf5Database::IsZeroedText(std::int64_t position, bool isLong) const
+{
+    const std::size_t size = isLong ? paf::kLongTextSize : paf::kShortTextSize;
+    if (!std::ranges::all_of(textRecord(position, size), [](std::byte b) { return b == std::byte{0}; }))
+        return false;
+    auto begin = static_cast<std::size_t>(position);
+    std::size_t end = begin + size;
+    while (begin > 0 && end - begin < paf::kPageSize && file_[begin - 1] == std::byte{0})
+        --begin;
+    while (end < file_.size() && end - begin < paf::kPageSize && file_[end] == std::byte{0})
+        ++end;
+    return end - begin >= paf::kPageSize;
+}
+
 std::string TPaf5Database::ReadLongText(std::int64_t position) const
 {
     if (position < 1)

@@ -80,6 +80,11 @@ public:
     // when the record does not lie inside the file.
     std::string ReadShortText(std::int64_t position) const;
     std::string ReadLongText(std::int64_t position) const;
+    // Whether the short or long text record at a position (above 0) lay in a damaged region: it
+    // holds nothing but zeros, and so do the bytes around it for a page's length at least. (An
+    // empty text may be written as zeros, but the texts around it are not.) Throws EPaf5Error like
+    // the reads when the record does not lie inside the file.
+    bool IsZeroedText(std::int64_t position, bool isLong) const;
 
 private:
     struct Group {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -89,11 +90,14 @@ private:
     // and not all zero. Records that cannot be located read as zeros and add nothing, so only
     // the ranges that the page maps hold are walked: a count of 2^31 costs no more than the
     // pages the file has. Records the header counts that no map locates, or that lie past the
-    // file's end, are told in a warning naming `things`.
+    // file's end, are told in a warning naming `things`, and so are records inside the count
+    // that hold nothing but zeros: a record in use is never all zeros unless a damaged region
+    // took it.
     template <typename Visit>
     void forEachRecord(const RecordLayout& layout, std::int32_t count, std::string_view things, Visit visit)
     {
         std::int64_t readable = 0;
+        std::size_t zeroed = 0;
         bool pastTheEnd = file_.GroupsPastTheEnd() > 0;
         for (const TPafRecordRange range : file_.LocatableRecords(layout)) {
             for (std::int64_t number = range.First; number <= std::min<std::int64_t>(range.Last, count); ++number) {
@@ -104,14 +108,18 @@ private:
                 }
                 ++readable;
                 const auto record = file_.ReadRecord(number, layout);
-                if (!allZero(record))
+                if (allZero(record))
+                    ++zeroed;
+                else
                     visit(static_cast<std::int32_t>(number), record);
             }
         }
+        const auto declared = static_cast<std::size_t>(count);
+        if (zeroed > 0)
+            reader_.Warn(ZeroedRecordsWarning("The PAF file", zeroed, declared, things));
         if (readable >= count)
             return;
         const auto read = static_cast<std::size_t>(readable);
-        const auto declared = static_cast<std::size_t>(count);
         if (layout.type == paf::kIndividual.type && read == 0)
             throw EPaf5Error("None of the " + CountText(declared) +
                                      " individual records of the PAF file can be read: the file is damaged.");
@@ -142,26 +150,26 @@ private:
         return static_cast<std::int32_t>(held);
     }
 
-    // Texts (names, places, descriptions) past the file's end read as empty and are counted.
-    std::string shortText(std::int64_t position)
+    // What a text names, for the warning about texts lost.
+    enum class TextKind { Name, Place, Other };
+
+    // A text record's text. Texts past the file's end read as empty and are counted; texts
+    // whose records hold nothing but zeros are no text, and are counted by kind.
+    std::optional<std::string> text(std::int64_t position, TextKind kind, bool isLong)
     {
         try {
-            return file_.ReadShortText(position);
+            if (position > 0 && file_.IsZeroedText(position, isLong)) {
+                ++zeroedTexts_[static_cast<std::size_t>(kind)];
+                return std::nullopt;
+            }
+            return isLong ? file_.ReadLongText(position) : file_.ReadShortText(position);
         } catch (const EPaf5Error&) {
             ++unreadTexts_;
-            return {};
+            return std::string();
         }
     }
 
-    std::string longText(std::int64_t position)
-    {
-        try {
-            return file_.ReadLongText(position);
-        } catch (const EPaf5Error&) {
-            ++unreadTexts_;
-            return {};
-        }
-    }
+    std::string shortText(std::int64_t position) { return text(position, TextKind::Other, false).value_or(std::string()); }
 
     void warnOfUnreadTexts()
     {
@@ -170,6 +178,24 @@ private:
                          (unreadTexts_ == 1 ? " text (a name, place or description) lies"
                                             : " texts (names, places or descriptions) lie") +
                          " past its end and read as empty");
+        static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kKinds = {
+            {{"name", "names"}, {"place name", "place names"}, {"other text", "other texts"}}};
+        std::vector<std::string> lost;
+        std::size_t total = 0;
+        for (std::size_t kind = 0; kind < kKinds.size(); ++kind) {
+            const std::size_t count = zeroedTexts_[kind];
+            total += count;
+            if (count > 0)
+                lost.push_back(CountText(count) + " " + std::string(count == 1 ? kKinds[kind].first : kKinds[kind].second));
+        }
+        if (total == 0)
+            return;
+        std::string list = lost.front();
+        for (std::size_t i = 1; i < lost.size(); ++i)
+            list += (i + 1 == lost.size() ? " and " : ", ") + lost[i];
+        reader_.Warn("The PAF file: " + list + (total == 1 ? " holds" : " hold") +
+                     " nothing but zeros (a damaged region) and " + (total == 1 ? "was" : "were") +
+                     " read as none (people without a name, events without a place)");
     }
 
     // The last record number of a type that the import can meet.
@@ -213,7 +239,8 @@ private:
             const char sex = charAt(record, field::kSex);
             if (MarkedDeleted(sex, true))
                 return;
-            const std::string name = longText(int32At(record, field::kName));
+            const std::string name =
+                text(int32At(record, field::kName), TextKind::Name, true).value_or(std::string());
             const TSlashName split = SplitSlashName(name);
             TGenIndiv* indiv = reader_.AddIndividual(number, split.Given, split.Surname, SexFromLetter(sex));
             individuals_.Set(number, indiv);
@@ -284,8 +311,11 @@ private:
         if (position < 1)
             return nullptr;
         auto [found, added] = places_.try_emplace(position, nullptr);
-        if (added)
-            found->second = reader_.AddPlace(position, shortText(position), isTemple, false);
+        if (added) {
+            // A place text lost to zeros names no place.
+            if (const auto name = text(position, TextKind::Place, false))
+                found->second = reader_.AddPlace(position, *name, isTemple, false);
+        }
         return found->second;
     }
 
@@ -314,6 +344,7 @@ private:
     RecordTable<TGenFamily> families_;
     std::unordered_map<std::int32_t, TGenPlace*> places_;
     std::size_t unreadTexts_ = 0;
+    std::array<std::size_t, 3> zeroedTexts_{};  // by TextKind
 };
 
 }  // namespace

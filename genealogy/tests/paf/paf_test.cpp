@@ -333,6 +333,9 @@ TEST(PafReader, KeepsRecordNumbersAndSkipsDeletedAndEmptyRecords)
     for (const TGenIndiv* indiv : db.Individuals)
         people.push_back(std::to_string(indiv->ID) + " " + indiv->GetFullName() + " " + std::string(SexName(indiv->Sex)));
     EXPECT_EQ(people, (std::vector<std::string>{"1 John Smith Male", "4 Mary Jones Female", "5 Anne Smith Unknown"}));
+    // A record in use is never all zeros: the empty one is counted.
+    EXPECT_EQ(db.ImportWarnings(), std::vector<std::string>{"The PAF file: 1 of 5 individual records holds nothing but "
+                                                            "zeros (a damaged region) and was not read"});
 
     ASSERT_EQ(db.Families.GetCount(), 1u);
     const TGenFamily* family = db.Families.GetItem(0);
@@ -450,9 +453,13 @@ TEST(PafReader, DamagedFilesFailWithAMessage)
     ASSERT_TRUE(OpenBytes(pageLost, folder, "cut.paf", pageBeyondTheEnd.bytes, GenReaderClass<TPAFReader>()))
         << pageLost.LastError();
     EXPECT_EQ(pageLost.Individuals.GetCount(), 1u);
+    // The page it holds has one record in use: the others, zeros, are counted too.
     EXPECT_EQ(pageLost.ImportWarnings(),
-              std::vector<std::string>{"The PAF file ends early: " + std::to_string(paf::kIndividual.perPage) +
-                                       " of 40 individual records read"});
+              (std::vector<std::string>{"The PAF file: " + std::to_string(paf::kIndividual.perPage - 1) +
+                                            " of 40 individual records hold nothing but zeros (a damaged region) and "
+                                            "were not read",
+                                        "The PAF file ends early: " + std::to_string(paf::kIndividual.perPage) +
+                                            " of 40 individual records read"}));
     TGenDatabase textLost;
     ASSERT_TRUE(OpenBytes(textLost, folder, "text.paf", textBeyondTheEnd.bytes, GenReaderClass<TPAFReader>()))
         << textLost.LastError();
