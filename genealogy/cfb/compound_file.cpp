@@ -343,9 +343,53 @@ CompoundFileStreamData CompoundFile::readMiniChain(std::uint32_t start, std::uin
     return read;
 }
 
-CompoundFileStreamData CompoundFile::readEntry(const Entry& entry) const
+CompoundFileStreamData CompoundFile::readEntry(std::uint32_t id) const
 {
-    return entry.size < kMiniStreamCutoff ? readMiniChain(entry.start, entry.size) : readChain(entry.start, entry.size);
+    const Entry& entry = entries_[id];
+    if (entry.size >= kMiniStreamCutoff)
+        return readChain(entry.start, entry.size);
+    CompoundFileStreamData read = readMiniChain(entry.start, entry.size);
+    // A size damaged to a small value: the stream's own sectors still say how long it is.
+    if ((entry.size == 0 || !read.shortfall.empty()) && ownsRegularChain(id))
+        return readChain(entry.start, entry.size);
+    return read;
+}
+
+bool CompoundFile::ownsRegularChain(std::uint32_t id) const
+{
+    const std::uint32_t start = entries_[id].start;
+    if (start >= kFirstMarker)
+        return false;
+    const std::vector<bool> used = sectorsInUse(id);
+    std::vector<bool> seen(sectorCount_);
+    for (std::uint32_t number = start; number != kEndOfChain;) {
+        if (number >= sectorCount_ || number >= fat_.size() || used[number] || seen[number])
+            return false;
+        seen[number] = true;
+        number = fat_[number];
+        if (number >= kFirstMarker && number != kEndOfChain)
+            return false;  // a free sector or a table's: no chain of a stream
+    }
+    return true;
+}
+
+std::vector<bool> CompoundFile::sectorsInUse(std::uint32_t except) const
+{
+    std::vector<bool> used(sectorCount_);
+    // Each walk stops at a sector already marked, so the marking costs one step per sector.
+    const auto mark = [&](std::uint32_t start) {
+        for (std::uint32_t number = start; number < sectorCount_ && !used[number];
+             number = number < fat_.size() ? fat_[number] : kEndOfChain)
+            used[number] = true;
+    };
+    mark(firstDirectorySector_);
+    mark(firstMiniFatSector_);
+    for (const std::uint32_t number : miniStreamSectors_)
+        used[number] = true;
+    for (std::uint32_t other = 1; other < entries_.size(); ++other)
+        if (other != except && entries_[other].type == kStream && entries_[other].size >= kMiniStreamCutoff)
+            mark(entries_[other].start);
+    return used;
 }
 
 const CompoundFile::Entry& CompoundFile::entry(std::uint32_t id) const
@@ -433,7 +477,7 @@ std::optional<CompoundFileStreamData> CompoundFile::readStreamData(std::string_v
         if (match == below.end())
             return std::nullopt;
         if (last)
-            return readEntry(entries_[*match]);
+            return readEntry(*match);
         current = *match;
         path.remove_prefix(slash + 1);
     }

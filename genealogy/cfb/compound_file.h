@@ -51,7 +51,11 @@ struct CompoundFileStreamData {
     std::string shortfall;
     // What the stream's sector chain holds past its stated size when the chain goes on further
     // than the size needs (a size damaged to a smaller value): the rest of the last sector and
-    // every further sector of the chain. Empty for a whole stream and for a mini stream.
+    // every further sector of the chain. Empty for a whole stream and for a mini stream. A size
+    // damaged to a value below the mini-stream cutoff (0, say) is told by the stream's start:
+    // when the size is 0 or the mini stream cannot give that many bytes, and the start begins a
+    // chain of regular sectors that ends at its end mark and that no other part of the file
+    // uses, the stream is read from that chain.
     std::vector<std::byte> beyondSize;
 };
 
@@ -119,7 +123,14 @@ private:
     // The bytes of the sectors of a chain, at most `size` of them.
     CompoundFileStreamData readChain(std::uint32_t start, std::uint64_t size) const;
     CompoundFileStreamData readMiniChain(std::uint32_t start, std::uint64_t size) const;
-    CompoundFileStreamData readEntry(const Entry& entry) const;
+    CompoundFileStreamData readEntry(std::uint32_t id) const;
+    // Whether the regular sectors chained from the entry's start end at the end-of-chain mark
+    // and belong to nothing else: not to the file's tables, its directory, the mini stream or
+    // another stream.
+    bool ownsRegularChain(std::uint32_t id) const;
+    // The sectors that the directory, the mini FAT, the mini stream and every stream but
+    // `except` use.
+    std::vector<bool> sectorsInUse(std::uint32_t except) const;
     // The entries below a storage, in tree order; `seen` marks every entry reached so far.
     std::vector<std::uint32_t> children(std::uint32_t storage, std::vector<bool>& seen) const;
     const Entry& entry(std::uint32_t id) const;

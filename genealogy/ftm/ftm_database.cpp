@@ -126,6 +126,26 @@ std::span<const std::byte> TFtmDatabase::ReadAuxBlock(std::int32_t n) const
     return recordOf(auxiliary_, n, AuxBlockCount(), kBlockSize);
 }
 
+std::size_t TFtmDatabase::ZeroedAuxBlocks() const
+{
+    std::size_t zeroed = 0;
+    std::size_t run = 0;
+    const auto endRun = [&] {
+        if (run >= kBlocksPerSmallestSector)
+            zeroed += run;
+        run = 0;
+    };
+    for (std::int32_t block = 1; block < AuxBlockCount(); ++block) {
+        const auto bytes = ReadAuxBlock(block);
+        if (std::ranges::all_of(bytes, [](std::byte b) { return b == std::byte{0}; }))
+            ++run;
+        else
+            endRun();
+    }
+    endRun();
+    return zeroed;
+}
+
 std::vector<std::byte> TFtmDatabase::ReadChain(std::int32_t first) const
 {
     std::vector<std::byte> data;

@@ -42,6 +42,7 @@ public:
     static constexpr std::size_t kChainLengthAt = 4;
     static constexpr std::size_t kChainDataAt = 8;
     static constexpr std::size_t kChainDataSize = 50;
+    static constexpr std::size_t kBlocksPerSmallestSector = 512 / kBlockSize;
 
     // An empty stream stands for a missing one: it holds no records.
     TFtmDatabase(std::vector<std::byte> individuals, std::vector<std::byte> auxiliary);
@@ -54,6 +55,12 @@ public:
     // the count.
     std::span<const std::byte> ReadIndividual(std::int32_t n) const;
     std::span<const std::byte> ReadAuxBlock(std::int32_t n) const;
+
+    // The blocks 1..count-1 that lie in runs of blocks of zeros as long as the smallest sector of
+    // a compound file (512 bytes, 8 blocks): a block in use is never all zeros, and an unused
+    // one stands alone, so such a run is a damaged region (a bad sector, a download padded with
+    // zeros) whose families, facts and texts are lost.
+    std::size_t ZeroedAuxBlocks() const;
 
     // The data of the chain that begins at block `first`: the blocks' data bytes, up to the
     // chain's total length or until a block names no next one. Nothing when `first` is 0 or

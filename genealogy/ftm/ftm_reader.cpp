@@ -63,6 +63,7 @@ public:
                                  {"Loading Individuals", [&] { loadIndividuals(); }},
                                  {"Loading Families", [&] { loadFamilies(); }}});
         reader_.Database.Places.Renumber();
+        warnOfZeroedRegions();
     }
 
 private:
@@ -129,9 +130,12 @@ private:
         individuals_.assign(static_cast<std::size_t>(std::max(file_.IndividualCount(), 1)), nullptr);
         for (std::int32_t number = 1; number < file_.IndividualCount(); ++number) {
             const auto record = file_.ReadIndividual(number);
-            // A record of zeros is no one: records that are missing read that way, and add nothing.
-            if (std::ranges::all_of(record, [](std::byte b) { return b == std::byte{0}; }))
+            // A record of zeros is no one: a record in use never reads so, unless a damaged region
+            // took it, which is counted.
+            if (std::ranges::all_of(record, [](std::byte b) { return b == std::byte{0}; })) {
+                ++zeroedIndividuals_;
                 continue;
+            }
             const auto flags = readLittleEndian<std::uint16_t>(record.data() + field::kFlags);
             if ((flags & field::kNotAnIndividual) != 0)
                 continue;
@@ -205,6 +209,18 @@ private:
             for (std::size_t at = 0; at + 4 <= more.size(); at += 4)
                 addChild(family, int32At(more, at));
         }
+    }
+
+    void warnOfZeroedRegions()
+    {
+        const auto records = static_cast<std::size_t>(std::max(file_.IndividualCount() - 1, 0));
+        if (zeroedIndividuals_ > 0)
+            reader_.Warn(ZeroedRecordsWarning("IND.DB", zeroedIndividuals_, records, "records"));
+        if (const std::size_t blocks = file_.ZeroedAuxBlocks(); blocks > 0)
+            reader_.Warn("AUX.DB: " + CountText(blocks) + " of " +
+                         CountText(static_cast<std::size_t>(file_.AuxBlockCount() - 1)) +
+                         " blocks hold nothing but zeros (a damaged region): the families, facts and texts kept in " +
+                         (blocks == 1 ? "it are" : "them are") + " lost");
     }
 
     void addChild(TGenFamily* family, std::int32_t id)
@@ -299,6 +315,7 @@ private:
     std::vector<std::pair<std::int32_t, TGenFamily*>> families_;
     std::unordered_map<std::string, TGenPlace*> places_;
     std::unordered_map<std::string, TGenPlace*> templePlaces_;
+    std::size_t zeroedIndividuals_ = 0;
 };
 
 }  // namespace

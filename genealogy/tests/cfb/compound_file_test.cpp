@@ -247,6 +247,50 @@ TEST(CompoundFile, DamagedFilesEndInAClearErrorOrAShorterStream)
     }
 }
 
+// A size damaged to a value below the mini-stream cutoff would send the reading into the mini
+// stream: the stream's own chain of regular sectors, which nothing else uses, tells it apart and
+// is read instead, what lies past the size kept apart as for any size damaged to a smaller value.
+TEST(CompoundFile, ASizeDamagedBelowTheMiniStreamCutoffIsReadFromTheStreamsOwnChain)
+{
+    struct Case {
+        const char* what;
+        const char* stream;
+        std::uint32_t size;
+        std::uint32_t start;  // the entry's first sector
+        std::size_t read;     // the bytes read as the stream
+        std::size_t beyond;   // the bytes of its chain past them
+    };
+    constexpr std::uint32_t kAux = 2, kOther = 3, kAuxStart = 4;
+    const Case cases[] = {
+        {"the size 0", "AUX.DB", 0, kAuxStart, 0, 10 * 512},
+        {"a size below the cutoff", "AUX.DB", 100, kAuxStart, 100, 10 * 512 - 100},
+        {"an empty stream", "Other", 0, kEnd, 0, 0},
+        {"an empty stream whose start names another stream's sector", "Other", 0, kAuxStart, 0, 0},
+        {"an empty stream whose start names the FAT", "Other", 0, 0, 0, 0},
+        {"an empty stream whose start names the mini stream's sector", "Other", 0, 3, 0, 0},
+        {"a mini stream, whose start as a regular sector is the FAT's", "IND.DB", 100, 0, 100, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandMadeFile made;
+        const std::string_view stream = c.stream;
+        const std::uint32_t entry = stream == "AUX.DB" ? kAux : stream == "Other" ? kOther : 1;
+        Put32(made.bytes, HandMadeFile::EntryAt(entry) + 116, c.start);
+        Put32(made.bytes, HandMadeFile::EntryAt(entry) + 120, c.size);
+        const CompoundFile file(made.bytes);
+        const auto read = file.readStreamData(c.stream);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->bytes.size(), c.read);
+        EXPECT_EQ(read->beyondSize.size(), c.beyond);
+        EXPECT_TRUE(read->shortfall.empty()) << read->shortfall;
+        if (entry == kAux) {
+            std::vector<std::byte> chain = read->bytes;
+            chain.insert(chain.end(), read->beyondSize.begin(), read->beyondSize.end());
+            EXPECT_TRUE(std::equal(made.auxiliary.begin(), made.auxiliary.end(), chain.begin()));
+        }
+    }
+}
+
 TEST(CompoundFile, VersionThreeSizesUseTheirLowHalf)
 {
     HandMadeFile made;

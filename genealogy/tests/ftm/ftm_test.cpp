@@ -572,7 +572,14 @@ TEST(FtmReader, StreamSizesDamagedToSmallerValuesAreReadOnAndWarnedOf)
          {std::tuple{u"IND.DB", std::uint32_t{501 * 128 / 2},
                      std::string("The directory entry of IND.DB declares 249 records, but the file holds 500; all were read")},
           std::tuple{u"AUX.DB", std::uint32_t{auxBlocks * 64 / 2},
-                     std::string("The directory entry of AUX.DB declares 2,047 blocks, but the file holds ")}}) {
+                     std::string("The directory entry of AUX.DB declares 2,047 blocks, but the file holds ")},
+          // Sizes below the mini-stream cutoff, which the stream's own sectors tell apart.
+          std::tuple{u"IND.DB", std::uint32_t{0},
+                     std::string("The directory entry of IND.DB declares 0 records, but the file holds 500; all were read")},
+          std::tuple{u"AUX.DB", std::uint32_t{0},
+                     std::string("The directory entry of AUX.DB declares 0 blocks, but the file holds ")},
+          std::tuple{u"AUX.DB", std::uint32_t{1000},
+                     std::string("The directory entry of AUX.DB declares 14 blocks, but the file holds ")}}) {
         SCOPED_TRACE(std::string(warning));
         std::vector<std::byte> bytes = good;
         fixtures::SetCompoundStreamSize(bytes, stream, size);
