@@ -31,6 +31,11 @@ std::uint32_t readBigEndian32(const std::byte* bytes)
     return value;
 }
 
+bool allZero(std::span<const std::byte> bytes)
+{
+    return std::ranges::all_of(bytes, [](std::byte b) { return b == std::byte{0}; });
+}
+
 std::optional<std::int64_t> parseInteger(std::string_view text)
 {
     text = TrimBlanks(text);
@@ -130,9 +135,12 @@ void TFoxProDatabase::load(std::span<const std::byte> table, std::span<const std
     // same (the table's end-of-file mark after the records is no record).
     recordCount_ = static_cast<std::uint32_t>(std::min<std::size_t>(recordsHeld, UINT32_MAX));
 
-    if (memo.size() >= 8)
+    if (memo.size() >= 8) {
         memoBlockSize_ = static_cast<std::uint16_t>((std::to_integer<unsigned>(memo[6]) << 8) |
                                                     std::to_integer<unsigned>(memo[7]));
+        // A header of zeros gives no block size: its memos are lost with it.
+        memoHeaderZeroed_ = allZero(memo.first(8));
+    }
 }
 
 bool TFoxProDatabase::IsDeleted() const
@@ -140,6 +148,13 @@ bool TFoxProDatabase::IsDeleted() const
     if (!active_ || Eof())
         return false;
     return table_[std::size_t{headerSize_} + std::size_t{recNo_} * recordSize_] == std::byte{'*'};
+}
+
+bool TFoxProDatabase::IsZeroed() const
+{
+    if (!active_ || Eof())
+        return false;
+    return allZero(table_.subspan(std::size_t{headerSize_} + std::size_t{recNo_} * recordSize_, recordSize_));
 }
 
 int TFoxProDatabase::FieldIndex(std::string_view name) const
@@ -157,6 +172,20 @@ std::optional<std::string_view> TFoxProDatabase::fieldBytes(int index) const
     const TFoxProField& field = fields_[static_cast<std::size_t>(index)];
     const std::size_t start = std::size_t{headerSize_} + std::size_t{recNo_} * recordSize_ + field.Offset;
     return asText(table_.subspan(start, field.Length));
+}
+
+bool TFoxProDatabase::IsZeroedField(int index) const
+{
+    const auto bytes = fieldBytes(index);
+    return bytes && !bytes->empty() && bytes->find_first_not_of('\0') == std::string_view::npos;
+}
+
+std::size_t TFoxProDatabase::ZeroedFields() const
+{
+    std::size_t zeroed = 0;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        zeroed += IsZeroedField(static_cast<int>(i)) ? 1 : 0;
+    return zeroed;
 }
 
 std::string TFoxProDatabase::GetFieldString(int index) const
@@ -185,12 +214,23 @@ std::string TFoxProDatabase::ReadMemo(std::int64_t block) const
 {
     if (block <= 0)
         return {};
+    ++memosAskedFor_;
+    if (memoHeaderZeroed_) {
+        ++zeroedMemos_;
+        return {};
+    }
     const auto start = static_cast<std::uint64_t>(block) * memoBlockSize_;
     if (memoBlockSize_ == 0 || start > memo_.size() || memo_.size() - start < 8) {
         ++unreadMemos_;
         return {};
     }
     const std::uint32_t length = readBigEndian32(memo_.data() + start + 4);
+    // A memo's type and length, or its text, of nothing but zeros: no memo a program writes.
+    if (allZero(memo_.subspan(start, 8)) ||
+        (length > 0 && length <= memo_.size() - start - 8 && allZero(memo_.subspan(start + 8, length)))) {
+        ++zeroedMemos_;
+        return {};
+    }
     if (length > memo_.size() - start - 8) {
         ++unreadMemos_;
         return {};

@@ -12,6 +12,10 @@
 //   empty memo;
 // - nothing throws after construction: a missing or damaged part reads as empty.
 //
+// Zeros are told apart from values: dBASE pads every field with blanks, marks every record with a
+// blank or "*" and gives every memo a type and a length, so a record, a field or a memo of
+// nothing but zeros lies in a damaged region (a bad sector, a download padded with zeros).
+//
 // Texts are windows-1252 on disk and UTF-8 here.
 
 #include "places/mapped_file.h"
@@ -67,6 +71,10 @@ public:
     // The memos asked for so far (a block above 0) that the memo file does not hold whole: every
     // one when the memo file is missing, those past its end when it is cut short.
     std::size_t UnreadMemos() const { return unreadMemos_; }
+    // The memos asked for so far (a block above 0), and those of them that hold nothing but
+    // zeros (their type, length or text), which read as empty.
+    std::size_t MemosAskedFor() const { return memosAskedFor_; }
+    std::size_t ZeroedMemos() const { return zeroedMemos_; }
 
     // --- Cursor -------------------------------------------------------------------------------
     std::uint32_t RecNo() const { return recNo_; }
@@ -79,10 +87,18 @@ public:
     void SetRecNo(std::uint32_t recNo) { recNo_ = recNo; }
     // False past the last record and when inactive; otherwise whether the record begins with "*".
     bool IsDeleted() const;
+    // False past the last record and when inactive; otherwise whether the record holds nothing
+    // but zeros.
+    bool IsZeroed() const;
 
     // --- Fields of the current record -----------------------------------------------------------
     // The first field of this name ignoring ASCII case, or -1.
     int FieldIndex(std::string_view name) const;
+    // Whether the field of the current record holds nothing but zeros (false for a field index
+    // outside the fields, past the last record and when inactive).
+    bool IsZeroedField(int index) const;
+    // The fields of the current record that hold nothing but zeros.
+    std::size_t ZeroedFields() const;
     // The field's text up to its first zero byte, trimmed; empty for a field index outside the
     // fields, past the last record and when inactive.
     std::string GetFieldString(int index) const;
@@ -92,7 +108,8 @@ public:
     std::string GetFieldMemo(int index) const;
     // The memo text at a block: its bytes up to the first zero byte, each pair of end-of-file
     // marks (26, 26) removed and each byte 141 made a carriage return. Empty for a block of 0 or
-    // below and for a block that the memo file does not hold whole, which UnreadMemos counts.
+    // below, for a block that the memo file does not hold whole, which UnreadMemos counts, and for
+    // a memo of zeros, which ZeroedMemos counts.
     std::string ReadMemo(std::int64_t block) const;
 
 private:
@@ -115,7 +132,10 @@ private:
     std::vector<TFoxProField> fields_;
     std::uint16_t memoBlockSize_ = 0;
     std::uint32_t recNo_ = 0;
+    bool memoHeaderZeroed_ = false;
     mutable std::size_t unreadMemos_ = 0;
+    mutable std::size_t memosAskedFor_ = 0;
+    mutable std::size_t zeroedMemos_ = 0;
 };
 
 // The file in `folder` whose name equals `name` ignoring ASCII case (the exact name first), or

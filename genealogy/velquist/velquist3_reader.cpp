@@ -6,11 +6,13 @@
 #include "genealogy/import_text.h"
 #include "genealogy/import_warnings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
 
 namespace orvane::genealogy {
 namespace {
@@ -62,15 +64,15 @@ public:
                                  {"Loading Families", [this] { readFamilies(); }},
                                  {"Loading Children", [this] { readChildren(); }},
                                  {"Loading Events", [this] { readEvents(); }}});
-        warnOfShortTable(tables_.Places, "_P");
-        warnOfShortTable(tables_.FactTypes, "_T");
-        warnOfShortTable(tables_.Individuals, "_I");
-        warnOfShortTable(tables_.Families, "_F");
-        warnOfShortTable(tables_.Children, "_C");
-        warnOfShortTable(tables_.Events, "_E");
-        warnOfUnreadMemos(tables_.Places, "_P", "the places' notes, which hold their coordinates");
-        warnOfUnreadMemos(tables_.FactTypes, "_T", "the fact types' sentences");
-        warnOfUnreadMemos(tables_.Events, "_E", "the events' descriptions");
+        for (const auto& [table, suffix] : {std::pair{&tables_.Places, "_P"}, std::pair{&tables_.FactTypes, "_T"},
+                                            std::pair{&tables_.Individuals, "_I"}, std::pair{&tables_.Families, "_F"},
+                                            std::pair{&tables_.Children, "_C"}, std::pair{&tables_.Events, "_E"}}) {
+            warnOfShortTable(*table, suffix);
+            warnOfZeroedRecords(*table, suffix);
+        }
+        warnOfLostMemos(tables_.Places, "_P", "the places' notes, which hold their coordinates");
+        warnOfLostMemos(tables_.FactTypes, "_T", "the fact types' sentences");
+        warnOfLostMemos(tables_.Events, "_E", "the events' descriptions");
     }
 
     // Why the individuals table cannot be imported, or nothing: it must hold at least one
@@ -107,30 +109,72 @@ private:
             reader_.Warn(UnderstatedCountWarning("The header of " + name, table->DeclaredRecordCount(), table->RecordCount(), "records"));
     }
 
-    // Memos (coordinates, descriptions, sentences) that a missing or cut memo file loses.
-    void warnOfUnreadMemos(const std::optional<TFoxProDatabase>& table, std::string_view suffix, std::string_view what)
+    // Memos (coordinates, descriptions, sentences) that a missing or cut memo file loses, and
+    // those of zeros that a damaged region took.
+    void warnOfLostMemos(const std::optional<TFoxProDatabase>& table, std::string_view suffix, std::string_view what)
     {
-        if (!table || !table->GetActive() || table->UnreadMemos() == 0)
+        if (!table || !table->GetActive())
             return;
         std::filesystem::path memo = table->FileName().empty() ? std::string("the ") + std::string(suffix) + " memo file"
                                                                : table->FileName();
         if (!table->FileName().empty())
             memo.replace_extension(".fpt");
-        const std::size_t lost = table->UnreadMemos();
-        reader_.Warn(memo.string() + (table->HasMemoFile() ? " ends early" : " is missing") + ": " + CountText(lost) +
-                     (lost == 1 ? " memo" : " memos") + " of " + tableName(*table, suffix) + " (" + std::string(what) +
-                     ") could not be read and " + (lost == 1 ? "is" : "are") + " empty");
+        if (const std::size_t lost = table->UnreadMemos(); lost > 0)
+            reader_.Warn(memo.string() + (table->HasMemoFile() ? " ends early" : " is missing") + ": " + CountText(lost) +
+                         (lost == 1 ? " memo" : " memos") + " of " + tableName(*table, suffix) + " (" +
+                         std::string(what) + ") could not be read and " + (lost == 1 ? "is" : "are") + " empty");
+        if (const std::size_t zeroed = table->ZeroedMemos(); zeroed > 0)
+            reader_.Warn(memo.string() + ": " + CountText(zeroed) + " of " + CountText(table->MemosAskedFor()) +
+                         " memos of " + tableName(*table, suffix) + " (" + std::string(what) + ")" +
+                         (zeroed == 1 ? " holds" : " hold") + " nothing but zeros (a damaged region) and " +
+                         (zeroed == 1 ? "is" : "are") + " empty");
     }
 
-    // Calls `visit` with the table at each record that is not deleted.
+    // Records of a table that lay in a damaged region: those of nothing but zeros, or whose keys
+    // are zeros, were not read; those with other fields of zeros were read for the rest.
+    struct ZeroedRecords {
+        std::size_t skipped = 0;
+        std::size_t partly = 0;
+    };
+
+    void warnOfZeroedRecords(const std::optional<TFoxProDatabase>& table, std::string_view suffix)
+    {
+        if (!table)
+            return;
+        const auto found = zeroed_.find(&*table);
+        if (found == zeroed_.end())
+            return;
+        const auto [skipped, partly] = found->second;
+        const std::string name = tableName(*table, suffix);
+        const std::string others = CountText(partly) + (partly == 1 ? " record holds" : " records hold") +
+                                   " fields of zeros, read as empty, and " + (partly == 1 ? "was" : "were") +
+                                   " read for the rest";
+        if (skipped == 0)
+            reader_.Warn(name + ": " + others + " (a damaged region)");
+        else
+            reader_.Warn(ZeroedRecordsWarning(name, skipped, table->RecordCount(), "records") +
+                         (partly > 0 ? "; " + others : ""));
+    }
+
+    // Calls `visit` with the table at each record that is not deleted. A record that lay in a
+    // damaged region is counted, and read only when the fields that name it (`keys`) are not
+    // zeros.
     template <typename Visit>
-    static void forEachRecord(std::optional<TFoxProDatabase>& table, Visit visit)
+    void forEachRecord(std::optional<TFoxProDatabase>& table, std::initializer_list<int> keys, Visit visit)
     {
         if (!table || !table->GetActive())
             return;
-        for (table->SetRecNo(0); !table->Eof(); table->Next())
-            if (!table->IsDeleted())
-                visit(*table);
+        for (table->SetRecNo(0); !table->Eof(); table->Next()) {
+            if (table->IsDeleted())
+                continue;
+            if (table->IsZeroed() || std::ranges::any_of(keys, [&](int key) { return table->IsZeroedField(key); })) {
+                ++zeroed_[&*table].skipped;
+                continue;
+            }
+            if (table->ZeroedFields() > 0)
+                ++zeroed_[&*table].partly;
+            visit(*table);
+        }
     }
 
     void readPlaces()
@@ -139,7 +183,7 @@ private:
         if (tables_.Places) {
             const Fields field(*tables_.Places);
             const int id = field("PLACEID"), name = field("NAME"), note = field("NOTE");
-            forEachRecord(tables_.Places, [&](TFoxProDatabase& table) {
+            forEachRecord(tables_.Places, {id}, [&](TFoxProDatabase& table) {
                 const std::int32_t placeId = table.GetFieldInteger(id);
                 const auto coordinates = Velquist3NoteCoordinates(table.GetFieldMemo(note));
                 const auto [latitude, longitude] = coordinates.value_or(std::pair{0.0, 0.0});
@@ -161,7 +205,7 @@ private:
             return;
         const Fields field(*tables_.FactTypes);
         const int id = field("FACTTYPEID"), name = field("NAME"), details = field("DETAILS");
-        forEachRecord(tables_.FactTypes, [&](TFoxProDatabase& table) {
+        forEachRecord(tables_.FactTypes, {id}, [&](TFoxProDatabase& table) {
             const std::string typeName = table.GetFieldString(name);
             TGenEventType* type = reader_.AddEventType(table.GetFieldInteger(id), typeName,
                                                        ConvertVelquist3Sentence(table.GetFieldMemo(details)));
@@ -183,7 +227,7 @@ private:
     {
         const Fields field(*tables_.Individuals);
         const int id = field("PERSONID"), sexField = field("SEX"), given = field("GIVEN"), surname = field("SURNAME");
-        forEachRecord(tables_.Individuals, [&](TFoxProDatabase& table) {
+        forEachRecord(tables_.Individuals, {id}, [&](TFoxProDatabase& table) {
             const std::string sexText = table.GetFieldString(sexField);
             const char letter = sexText.empty() ? ' ' : sexText.front();
             const TGenSex sex = letter == 'F' || letter == 'f'   ? TGenSex::Female
@@ -203,7 +247,7 @@ private:
             return;
         const Fields field(*tables_.Families);
         const int id = field("FAMILYID"), father = field("FATHERID"), mother = field("MOTHERID");
-        forEachRecord(tables_.Families, [&](TFoxProDatabase& table) {
+        forEachRecord(tables_.Families, {id}, [&](TFoxProDatabase& table) {
             TGenFamily* family = reader_.AddFamily(table.GetFieldInteger(id), spouse(table.GetFieldInteger(father)),
                                                    spouse(table.GetFieldInteger(mother)));
             families_.insert_or_assign(family->ID, family);
@@ -216,7 +260,7 @@ private:
             return;
         const Fields field(*tables_.Children);
         const int child = field("CHILDID"), family = field("FAMILYID");
-        forEachRecord(tables_.Children, [&](TFoxProDatabase& table) {
+        forEachRecord(tables_.Children, {child, family}, [&](TFoxProDatabase& table) {
             reader_.AddChild(FindImported(families_, table.GetFieldInteger(family)),
                              FindImported(individuals_, table.GetFieldInteger(child)));
         });
@@ -231,7 +275,7 @@ private:
                   ownerType = field("OWNERTYPE"), placeType = field("PLACETYPE"), dateField = field("DATE"),
                   details = field("DETAILS");
         // The NOTE memo would be passed as the event's note, which the database does not keep.
-        forEachRecord(tables_.Events, [&](TFoxProDatabase& table) {
+        forEachRecord(tables_.Events, {typeField, ownerType, ownerId}, [&](TFoxProDatabase& table) {
             TGenEventType* type = FindImported(eventTypes_, table.GetFieldInteger(typeField));
             const TFlexDate date =
                 DecodeVelquist3Date(table.GetFieldString(dateField), reader_.Database.ImportDateOrder);
@@ -261,6 +305,7 @@ private:
     TImportIDMap<TGenEventType> eventTypes_;
     TImportIDMap<TGenIndiv> individuals_;
     TImportIDMap<TGenFamily> families_;
+    std::map<const TFoxProDatabase*, ZeroedRecords> zeroed_;
     TGenEventType* birth_ = nullptr;
     TGenEventType* christening_ = nullptr;
     TGenEventType* death_ = nullptr;

@@ -132,6 +132,56 @@ TEST(FoxProDatabase, MemoBlocksThatTheFileDoesNotHoldAreEmpty)
     EXPECT_EQ(TFoxProDatabase::FromBytes(table, shortHeader).ReadMemo(8), "");
 }
 
+// dBASE pads its fields with blanks, marks each record with a blank or "*" and gives each memo a
+// type and a length: records, fields and memos of nothing but zeros lay in a damaged region.
+TEST(FoxProDatabase, TellsZerosFromValues)
+{
+    HandTable zeroed;
+    zeroed.recordCount = 4;
+    using namespace std::string_literals;
+    zeroed.records = {" Ann           8", std::string(16, '\0'), " Bob\0"s + std::string(11, '\0'),
+                      " \0\0\0\0\0         9"s};
+    const Bytes table = zeroed.bytes();
+    Bytes memo = handMemo();
+    std::fill(memo.begin() + 512, memo.begin() + 512 + 8, std::byte{0});  // block 8's type and length
+    TFoxProDatabase database = TFoxProDatabase::FromBytes(table, memo);
+    const auto state = [&] {
+        return std::to_string(database.IsZeroed()) + " " + std::to_string(database.IsZeroedField(0)) +
+               std::to_string(database.IsZeroedField(1)) + " " + std::to_string(database.ZeroedFields());
+    };
+    // Whether the record is zeros; whether each field is; how many fields are.
+    EXPECT_EQ(state(), "0 00 0");
+    EXPECT_EQ(database.GetFieldMemo(1), "");  // its type and length zeros
+    database.Next();
+    EXPECT_EQ(state(), "1 11 2");
+    EXPECT_FALSE(database.IsDeleted());
+    database.Next();
+    EXPECT_EQ(state(), "0 01 1");  // a zero byte ends the name; the memo field is all zeros
+    EXPECT_EQ(database.GetFieldString(0), "Bob");
+    database.Next();
+    EXPECT_EQ(state(), "0 10 1");
+    EXPECT_EQ(database.GetFieldMemo(1), "xyz");
+    database.Next();
+    EXPECT_EQ(state(), "0 00 0");  // past the end
+    EXPECT_EQ(database.MemosAskedFor(), 2U);
+    EXPECT_EQ(database.ZeroedMemos(), 1U);
+    EXPECT_EQ(database.UnreadMemos(), 0U);
+
+    // A memo whose text is zeros, and a memo file whose header is zeros (no block size).
+    Bytes zeroText = handMemo();
+    std::fill(zeroText.begin() + 576 + 8, zeroText.begin() + 576 + 11, std::byte{0});
+    const TFoxProDatabase textLost = TFoxProDatabase::FromBytes(table, zeroText);
+    EXPECT_EQ(textLost.ReadMemo(9), "");
+    EXPECT_EQ(textLost.ReadMemo(8), "A\rB");
+    EXPECT_EQ(textLost.ZeroedMemos(), 1U);
+    Bytes headerLost = handMemo();
+    std::fill(headerLost.begin(), headerLost.begin() + 512, std::byte{0});
+    const TFoxProDatabase noHeader = TFoxProDatabase::FromBytes(table, headerLost);
+    EXPECT_EQ(noHeader.ReadMemo(9), "");
+    EXPECT_EQ(noHeader.ZeroedMemos(), 1U);
+    EXPECT_EQ(noHeader.UnreadMemos(), 0U);
+}
+
 TEST(FoxProDatabase, DamagedHeadersStayInsideTheBytes)
 {
     struct Case {
