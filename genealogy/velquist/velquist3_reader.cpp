@@ -195,7 +195,7 @@ private:
         templeOffset_ = templeOffset;
         for (std::size_t i = 0; i < kTempleCodes.size(); ++i) {
             const auto templeId = static_cast<std::int32_t>(templeOffset + 1 + static_cast<std::int32_t>(i));
-            places_.insert_or_assign(templeId, reader_.AddPlace(templeId, kTempleCodes[i], true, false));
+            temples_.insert_or_assign(templeId, reader_.AddPlace(templeId, kTempleCodes[i], true, false));
         }
     }
 
@@ -282,7 +282,10 @@ private:
             TGenPlace* place = nullptr;
             if (const std::int32_t id = table.GetFieldInteger(placeId); id >= 1) {
                 const bool temple = EqualsIgnoringCase(table.GetFieldString(placeType), "T");
-                place = FindImported(places_, temple ? static_cast<std::int32_t>(std::int64_t{id} + templeOffset_) : id);
+                // Temples are looked for among the temples only: a place the table lost (its ID
+                // above the largest one read) is no temple.
+                place = temple ? FindImported(temples_, static_cast<std::int32_t>(std::int64_t{id} + templeOffset_))
+                               : FindImported(places_, id);
             }
             const std::string owner = table.GetFieldString(ownerType);
             if (owner == "F") {
@@ -302,6 +305,7 @@ private:
     TVelquist3Tables& tables_;
     std::int32_t templeOffset_ = 0;
     TImportIDMap<TGenPlace> places_;
+    TImportIDMap<TGenPlace> temples_;
     TImportIDMap<TGenEventType> eventTypes_;
     TImportIDMap<TGenIndiv> individuals_;
     TImportIDMap<TGenFamily> families_;

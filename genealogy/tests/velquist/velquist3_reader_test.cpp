@@ -160,6 +160,7 @@ struct SmallFile {
         events.AddRecord({"2", "3", "3", "P", "t", "TAbt. 1860", "in the temple", ""});
         events.AddRecord({"3", "10", "0", "F", "", "D118480000000000000000", "", ""});
         events.AddRecord({"1", "1", "100", "X", "", "", "", ""});
+        events.AddRecord({"2", "2", "103", "P", "P", "TAbt. 1870", "", ""});
         write("_E", events);
     }
 };
@@ -205,6 +206,9 @@ TEST(Velquist3Reader, ImportsEveryTable)
     EXPECT_EQ(baptism->Description, "in the temple");
     EXPECT_EQ(baptism->Date, date("Abt. 1860"));
     EXPECT_EQ(john->Events.GetCount(), 0u);  // owner type "X" adds nothing
+    // An ordinary PLACEID that names no place is no temple, though the temples' IDs take it.
+    ASSERT_EQ(mary->Events.GetCount(), 1u);
+    EXPECT_EQ(mary->Events.GetItem(0)->Place, nullptr);
 }
 
 TEST(Velquist3Reader, MissingTables)
