@@ -28,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t texts = 0;
     for (; !database.Eof(); database.Next()) {
         (void)database.IsDeleted();
+        (void)database.IsZeroed();
+        (void)database.ZeroedFields();
         for (int field = -1; field <= static_cast<int>(database.Fields().size()); ++field) {
+            (void)database.IsZeroedField(field);
             texts += database.GetFieldString(field).size();
             texts += database.GetFieldMemo(field).size();
         }
