@@ -18,7 +18,6 @@ constexpr bool IsLeadSurrogate(unsigned unit) { return unit >= 0xD800 && unit <=
 
 using byte_words::EveryByte;
 using byte_words::HasByte;
-using byte_words::HasZeroByte;
 
 }  // namespace
 
@@ -104,9 +103,9 @@ std::size_t TGedcomLineReader::breakFrom(std::size_t at, std::uint64_t bytesSeen
             std::uint64_t word = 0;
             std::memcpy(&word, data + at, sizeof word);
             const std::uint64_t breaks = HasByte(word, '\n') | HasByte(word, '\r');
-            // Zero bytes set their top bits too; a byte flagged wrongly lies above a zero byte,
-            // which marks the line anyway.
-            const std::uint64_t marked = word | HasZeroByte(word);
+            // Zero bytes set their top bits too (less one, each is 0xFF); a byte flagged wrongly
+            // by the borrow lies above a zero byte, which marks the line anyway.
+            const std::uint64_t marked = word | (word - EveryByte(1));
             if (breaks != 0) {
                 // The lowest flagged byte is a break for certain (only bytes above a zero byte
                 // can be flagged wrongly); the bytes below it belong to the line.
@@ -139,7 +138,7 @@ bool TGedcomLineReader::nextAcrossChunks(std::string_view& line)
                 line = carried_;
                 carriedReturned_ = true;
                 lastTerminated_ = false;
-                noteLine(line, carriedAscii_);
+                lastAscii_ = carriedAscii_;
                 return true;
             }
             continue;
@@ -170,18 +169,18 @@ bool TGedcomLineReader::nextAcrossChunks(std::string_view& line)
         lastTerminated_ = true;
         if (carried_.empty()) {
             line = piece;
-            noteLine(line, ascii);
+            lastAscii_ = ascii;
         } else {
             carried_.append(piece);
             line = carried_;
-            noteLine(line, carriedAscii_ && ascii);
+            lastAscii_ = carriedAscii_ && ascii;
             carriedReturned_ = true;
         }
         return true;
     }
 }
 
-std::size_t TGedcomLineReader::zeroBytesOf(std::string_view line) const
+std::size_t TGedcomLineReader::zeroBytesIn(std::string_view line) const
 {
     if (std::memchr(line.data(), 0, line.size()) == nullptr)
         return 0;

@@ -38,19 +38,12 @@ public:
     // Whether the line last returned is plain ASCII (no byte above 0x7F and no zero byte), which
     // every character set reads as it is.
     bool lastLineAscii() const { return lastAscii_; }
-    // The zero bytes of the file that the line last returned holds (two for each zero character
-    // of UTF-16): a line with any is damaged.
-    std::size_t lastLineZeroBytes() const { return lastZeroBytes_; }
+    // The zero bytes of the file that a line it returned holds (two for each zero character of
+    // UTF-16): a line with any is damaged. Only a line that is not plain ASCII holds any.
+    std::size_t zeroBytesIn(std::string_view line) const;
 
 private:
     bool nextAcrossChunks(std::string_view& line);
-    // Sets what lastLineAscii and lastLineZeroBytes tell of the line about to be returned.
-    void noteLine(std::string_view line, bool plain)
-    {
-        lastAscii_ = plain;
-        lastZeroBytes_ = plain ? 0 : zeroBytesOf(line);
-    }
-    std::size_t zeroBytesOf(std::string_view line) const;
 #if defined(__SSE2__)
     // Searches sixteen bytes at a time from `at` while whole blocks remain: true with `at` at the
     // first CR or LF, false with `at` at the first byte not searched. The bytes searched before
@@ -75,7 +68,6 @@ private:
     char breakPartner_ = 0;    // a break ended the last chunk: its partner, skipped if it begins this one
     bool lastTerminated_ = true;
     bool lastAscii_ = true;
-    std::size_t lastZeroBytes_ = 0;
     bool endOfInput_ = false;
 };
 
@@ -85,13 +77,14 @@ inline bool TGedcomLineReader::FindBreakInBlocks(const char* data, std::size_t s
 {
     const __m128i lineFeeds = _mm_set1_epi8('\n');
     const __m128i returns = _mm_set1_epi8('\r');
+    const __m128i ones = _mm_set1_epi8(1);
     for (; at + sizeof(__m128i) <= size; at += sizeof(__m128i)) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
         const auto breaks = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeeds), _mm_cmpeq_epi8(bytes, returns))));
-        // A zero byte sets its top bit here, so that it marks the line as upper bytes do.
-        const auto upperBytes = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()))));
+        // Compared as signed, bytes above 0x7F are negative: below 1 like a zero byte, which marks
+        // the line as they do.
+        const auto upperBytes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, ones)));
         if (breaks != 0) {
             const int breakAt = std::countr_zero(breaks);
             upperBytesSeen |= upperBytes & ((1U << breakAt) - 1);
@@ -124,7 +117,7 @@ inline bool TGedcomLineReader::next(std::string_view& line)
                 ++position_;
             line = std::string_view(data + start, found - start);
             lastTerminated_ = true;
-            noteLine(line, upperBytesSeen == 0);
+            lastAscii_ = upperBytesSeen == 0;
             return true;
         }
     }

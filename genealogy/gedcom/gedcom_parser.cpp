@@ -186,19 +186,36 @@ bool IsRecordTag(GedcomTagCode tag)
 
 std::string LineCount(std::size_t count) { return CountText(count) + (count == 1 ? " line" : " lines"); }
 
-// Lines that lie in regions of zeros (a bad sector, a download padded with zeros): the text that
-// stood there is lost, and the lines after each such line up to the next record may belong to a
-// record whose start was lost, so they are left out too.
-class DamagedLineTally {
+// The lines a reading leaves out because they lie in a damaged region (a bad sector, a download
+// padded with zeros), and their count. A line that holds zero bytes lost its text there; the lines
+// after it up to the next record may belong to a record whose start was lost, so they are left
+// out too. Zeros after the trailer (a copy tool's padding) lose nothing and are not counted.
+class LinesLeftOut {
 public:
-    void addDamaged(std::size_t lineNumber, std::size_t zeroBytes)
+    // Leaves out the damaged line in `line` and the lines after it up to the next record's, which
+    // it then holds; false when the input ends first.
+    bool skipDamage(TGedcomLineReader& reader, std::string_view& line, std::size_t& lineNumber, bool afterTrailer)
     {
-        if (damaged_++ == 0)
-            firstLine_ = lineNumber;
-        zeroBytes_ += zeroBytes;
+        for (;;) {
+            const std::size_t zeroBytes = reader.lastLineAscii() ? 0 : reader.zeroBytesIn(line);
+            if (zeroBytes > 0) {
+                if (!afterTrailer && damaged_++ == 0)
+                    firstLine_ = lineNumber;
+                zeroBytes_ += afterTrailer ? 0 : zeroBytes;
+            } else {
+                std::string_view rest;
+                if (ParseGedcomLineLevel(line, rest) == 0)
+                    return true;
+                if (!afterTrailer && std::ranges::any_of(line, [](char c) { return static_cast<unsigned char>(c) > ' '; }))
+                    ++leftOut_;
+            }
+            if (!reader.next(line))
+                return false;
+            ++lineNumber;
+        }
     }
-    void addLeftOut() { ++leftOut_; }
-    std::size_t count() const { return damaged_; }
+
+    std::size_t damagedLines() const { return damaged_; }
 
     // "Line 2,345 holds 24,380 zero bytes ...: it and the 12 lines after it, up to the next
     // record, were left out."
@@ -279,9 +296,7 @@ TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncodin
         record = nullptr;
         scratch_->rewind();
     };
-    // A damaged line was met, and no record has begun since.
-    bool afterDamage = false;
-    DamagedLineTally damaged;
+    LinesLeftOut leftOut;
     // The file's trailers so far: the records after a trailer belong to the next export.
     std::size_t trailers = 0;
     std::size_t firstTrailerLine = 0;
@@ -307,41 +322,25 @@ TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncodin
     };
     while (reader.next(raw)) {
         ++lineNumber;
-        // What follows the trailer before any further record (an end-of-file mark, zeros a copy
-        // tool padded the file with) belongs to no record and loses nothing.
-        const bool trailerTail = lastRecordIsTrailer;
-        if (reader.lastLineZeroBytes() > 0) {
-            if (!trailerTail)
-                damaged.addDamaged(lineNumber, reader.lastLineZeroBytes());
-            afterDamage = true;
-            continue;
+        if (!reader.lastLineAscii() && reader.zeroBytesIn(raw) > 0) [[unlikely]] {
+            if (!leftOut.skipDamage(reader, raw, lineNumber, lastRecordIsTrailer))
+                break;
         }
         const int level = ParseGedcomLineLevel(raw, rest);
-        if (trailerTail && level != 0)
-            continue;
         if (level == NoGedcomLevel) {
-            // A blank line is no fault; any other has no level to place it by.
-            if (std::ranges::any_of(raw, [](char c) { return static_cast<unsigned char>(c) > ' '; })) {
-                if (afterDamage)
-                    damaged.addLeftOut();
-                else
-                    countMalformed();
-            }
+            // A blank line is no fault, nor is what follows the trailer (an end-of-file mark);
+            // any other has no level to place it by.
+            if (!lastRecordIsTrailer &&
+                std::ranges::any_of(raw, [](char c) { return static_cast<unsigned char>(c) > ' '; }))
+                countMalformed();
             continue;
         }
-        // Reading goes on at the next record: what comes before it may belong to a record whose
-        // start was lost.
-        if (afterDamage && level > 0) {
-            damaged.addLeftOut();
-            continue;
-        }
-        afterDamage = false;
         const bool terminated = reader.lastLineTerminated();
         if (level > droppedLevel && terminated)
             continue;
         fields.level = level;
         ParseGedcomLineTag(rest, fields);
-        if (!terminated && fields.tag != TrailerTag) {
+        if (!terminated && fields.tag != TrailerTag && !(lastRecordIsTrailer && level > 0)) {
             // The last line of a file without its trailer may have been cut off mid-line.
             cutOff = true;
             break;
@@ -402,9 +401,9 @@ TGedcomDecoding TGedcomFile::loadLines(std::istream& input, const TGedcomEncodin
         warnings_.push_back(std::to_string(malformed) + (malformed == 1 ? " line has" : " lines have") +
                             " no level or no tag and " + (malformed == 1 ? "was" : "were") +
                             " left out, the first being line " + std::to_string(firstMalformed) + ".");
-    if (damaged.count() > 0)
-        warnings_.push_back(damaged.warning());
-    damagedLines_ = damaged.count();
+    damagedLines_ = leftOut.damagedLines();
+    if (damagedLines_ > 0)
+        warnings_.push_back(leftOut.warning());
     if (afterTrailer.count() > 0)
         warnings_.push_back(afterTrailer.warning(firstTrailerLine));
     if (cutOff || !lastRecordIsTrailer)

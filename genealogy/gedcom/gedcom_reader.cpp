@@ -173,13 +173,17 @@ public:
     // are set apart by their number (after a zero byte, which no line that is read holds).
     std::string_view storeKey(const TGedcomItem& record, std::string_view identifier)
     {
-        if (record.Export() == 0)
-            return store(identifier);
-        return store(std::string(1, '\0') + std::to_string(record.Export()) + '\0' + std::string(identifier));
+        return record.Export() == 0 ? store(identifier) : storeLaterExportKey(record.Export(), identifier);
     }
     TGedcomArena& arena() { return arena_; }
 
 private:
+    // Out of line, so that the common key stays a plain copy where it is stored.
+    [[gnu::noinline]] std::string_view storeLaterExportKey(std::size_t exportNumber, std::string_view identifier)
+    {
+        return store(std::string(1, '\0') + std::to_string(exportNumber) + '\0' + std::string(identifier));
+    }
+
     // Offered for huge pages: the identifiers, family records and event texts of a large file
     // fill megabytes, and took about a quarter of an import's page faults on small pages.
     TGedcomArena arena_{TGedcomArena::Pages::Huge};

@@ -119,7 +119,7 @@ TEST(GedcomLineReader, FindsEveryBreakUpperAndZeroByteWhereverTheyFallInAWordOrC
         ASSERT_LT(index, expected.size());
         ASSERT_EQ(line, expected[index]) << "line " << index;
         ASSERT_EQ(reader.lastLineAscii(), expectedAscii[index]) << "line " << index;
-        ASSERT_EQ(reader.lastLineZeroBytes(), expectedZeros[index]) << "line " << index;
+        ASSERT_EQ(reader.zeroBytesIn(line), expectedZeros[index]) << "line " << index;
         ++index;
     }
     EXPECT_EQ(index, expected.size());
@@ -168,9 +168,9 @@ TEST(GedcomLineReader, CountsTheZeroBytesOfUtf16Lines)
     std::string_view line;
     ASSERT_TRUE(reader.next(line));
     EXPECT_EQ(line, std::string("0 HE\0\0\0AD", 9));
-    EXPECT_EQ(reader.lastLineZeroBytes(), 6U);
+    EXPECT_EQ(reader.zeroBytesIn(line), 6U);
     ASSERT_TRUE(reader.next(line));
-    EXPECT_EQ(reader.lastLineZeroBytes(), 0U);
+    EXPECT_EQ(reader.zeroBytesIn(line), 0U);
     EXPECT_TRUE(reader.lastLineAscii());
 }
 
