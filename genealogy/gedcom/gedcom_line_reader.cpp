@@ -71,9 +71,10 @@ void TGedcomLineReader::appendUtf16(std::string_view raw, bool atEnd)
 }
 
 // The next CR or LF at or after the read position, or the chunk's size; `ascii` tells whether
-// the bytes before it are all below 0x80 and none is zero. A line is read once, for its breaks and its character
-// range together: sixteen bytes at a time where the processor has vector registers (every x86-64
-// has), then eight bytes at a time, then byte by byte at the end of the chunk.
+// the bytes before it are all below 0x80 and none is zero. A line is read once, for its breaks
+// and its character range together: sixteen bytes at a time where the processor has vector
+// registers (every x86-64 has), then eight bytes at a time, then byte by byte at the end of the
+// chunk.
 std::size_t TGedcomLineReader::nextBreak(bool& ascii) const
 {
     const char* const data = chunk_.data();
