@@ -4,13 +4,15 @@
 // held and the pointer moved by 4 pixels every 8 ms for 3 s, back and forth, as a hand drags. What
 // a user sees meanwhile: the finished pictures shown a second ("pictures_per_s") and the longest
 // time without a new picture ("longest_gap_ms", counted from the press to the first picture,
-// between pictures and from the last picture to the release). Beside them the time of one frame of
-// the same view drawn at once ("frame_ms").
+// between pictures and from the last picture to the release). Beside them the time of a frame of
+// the same view drawn at once ("frame_ms", the median of three).
 //
 // Two atlases: the 100,000-person atlas (bench/hundred_thousand_tree.h, one marker set of
 // everyone's events; goal: a picture at least every 200 ms), and an atlas of 60,000 titled place
-// markers spread over the view (goal: a picture at least once in a frame's time plus 200 ms); each
-// on the sphere and on the Mercator map. The figures are the medians of the drags.
+// markers spread over the view (bench/map_atlases.h; goal: a picture at least once in a
+// frame's time plus 200 ms); each on the sphere, the flat map and the Mercator map. Goal for both:
+// at least 0.8 x 1000 / frame_ms pictures a second ("pictures_per_s_goal"), what renders that run
+// to their end, the newest view drawn next, allow. The figures are the medians of the drags.
 //
 // The base map is the shipped "MapData.sdb" of this build (scripts/build-mapdata.sh); without it
 // the benchmark says so and does not run.
@@ -21,18 +23,13 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <chrono>
-#include <memory>
-#include <random>
-#include <string>
 #include <vector>
 
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
-#include "atlas/core/markers/place_markers.h"
 #include "atlas/core/options/atlas_options.h"
 #include "atlas/qt/map/map_frame.h"
-#include "bench/all_people_markers.h"
-#include "bench/hundred_thousand_tree.h"
+#include "bench/map_atlases.h"
 #include "bench/map_view.h"
 #include "bench/shipped_base_map.h"
 #include "bench/shown_window.h"
@@ -52,9 +49,8 @@ using bench::Milliseconds;
 constexpr auto kDrag = std::chrono::seconds(3);
 constexpr auto kMoveEvery = std::chrono::milliseconds(8);
 constexpr int kStepPixels = 4;
-constexpr int kPlaceMarkers = 60'000;
 
-enum class Atlas { People, Places };
+using bench::MapAtlas;
 
 // Notes the moment of each picture the globe finishes: the window shows it at once.
 class PictureWatch : public engine::IGGlobeListener {
@@ -76,25 +72,6 @@ private:
     std::vector<Clock::time_point> shown_;
 };
 
-// 60,000 place markers, titled, uniformly over the benchmarks' spread of Europe.
-void AddPlaceMarkers(atlas::TOVMapItemList& list)
-{
-    auto& set = list.AddItem<atlas::TOVPlaceMarkers>();
-    set.SetTitle("Places");
-    std::mt19937 random(bench::kEurope.Seed);
-    std::uniform_real_distribution<double> latitude(bench::kEurope.South, bench::kEurope.North);
-    std::uniform_real_distribution<double> longitude(bench::kEurope.West, bench::kEurope.East);
-    for (int i = 0; i < kPlaceMarkers; ++i) {
-        auto marker = std::make_unique<atlas::TPlaceMarker>();
-        marker->Label = "Place " + std::to_string(i);
-        marker->Name = marker->Label;
-        marker->SetLatitude(latitude(random));
-        marker->SetLongitude(longitude(random));
-        set.Add(std::move(marker));
-    }
-    set.Rebuild();
-}
-
 void SendMouse(QWidget* viewport, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -111,7 +88,7 @@ void WaitUntilIdle(engine::TGGlobe& globe)
     QCoreApplication::processEvents();
 }
 
-void BM_DragPictures(benchmark::State& state, Atlas kind, atlas::TMapShape shape)
+void BM_DragPictures(benchmark::State& state, MapAtlas kind, atlas::TMapShape shape)
 {
     engine::TGSpatialDatabase baseMap;
     if (!bench::OpenShippedBaseMap(state, baseMap))
@@ -126,19 +103,20 @@ void BM_DragPictures(benchmark::State& state, Atlas kind, atlas::TMapShape shape
     engine::TGGlobe& globe = frame.Globe();
     bench::ShowEurope(globe);
 
-    atlas::TOVMapItemList list(kind == Atlas::People ? &bench::HundredThousandTree() : nullptr, &globe);
-    if (kind == Atlas::People)
-        bench::AddAllPeopleMarkers(list);
-    else
-        AddPlaceMarkers(list);
+    atlas::TOVMapItemList list(bench::MapAtlasGenealogy(kind), &globe);
+    bench::AddMapAtlasMarkers(list, kind);
     frame.SetMapItemList(&list);
     frame.Options().UpdateLayerFading(globe);
 
-    // One frame drawn at once, for scale.
-    const Clock::time_point began = Clock::now();
-    globe.Redraw();
-    globe.Paint();
-    const double frameTime = Milliseconds(began);
+    // A frame drawn at once, for scale: the median of three.
+    std::vector<double> frames;
+    for (int i = 0; i < 3; ++i) {
+        globe.Redraw();
+        const Clock::time_point began = Clock::now();
+        globe.Paint();
+        frames.push_back(Milliseconds(began));
+    }
+    const double frameTime = Median(frames);
     globe.Redraw();
     WaitUntilIdle(globe);
 
@@ -187,16 +165,21 @@ void BM_DragPictures(benchmark::State& state, Atlas kind, atlas::TMapShape shape
     state.counters["pictures"] = Median(counts);
     state.counters["pictures_per_s"] = Median(rates);
     state.counters["longest_gap_ms"] = Median(gaps);
-    state.counters["longest_gap_goal_ms"] = kind == Atlas::People ? 200 : frameTime + 200;
+    state.counters["longest_gap_goal_ms"] = kind == MapAtlas::People ? 200 : frameTime + 200;
+    state.counters["pictures_per_s_goal"] = 0.8 * 1000 / std::max(frameTime, 1e-9);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_DragPictures, people_sphere, Atlas::People, atlas::msSpherical)
+BENCHMARK_CAPTURE(BM_DragPictures, people_sphere, MapAtlas::People, atlas::msSpherical)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK_CAPTURE(BM_DragPictures, people_mercator, Atlas::People, atlas::msMercator)
+BENCHMARK_CAPTURE(BM_DragPictures, people_flat, MapAtlas::People, atlas::msCartesian)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK_CAPTURE(BM_DragPictures, places_sphere, Atlas::Places, atlas::msSpherical)
+BENCHMARK_CAPTURE(BM_DragPictures, people_mercator, MapAtlas::People, atlas::msMercator)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK_CAPTURE(BM_DragPictures, places_mercator, Atlas::Places, atlas::msMercator)
+BENCHMARK_CAPTURE(BM_DragPictures, places_sphere, MapAtlas::Places, atlas::msSpherical)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DragPictures, places_flat, MapAtlas::Places, atlas::msCartesian)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DragPictures, places_mercator, MapAtlas::Places, atlas::msMercator)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -1,10 +1,10 @@
-// A wheel step on the map of the 100,000-person atlas (the tree of bench/hundred_thousand_tree.h,
-// one marker set of everyone's events) in the program's map frame at 1600 x 1000, on the shipped
-// base map in the atlas's default options, on the sphere and on the Mercator map, the view over
-// Europe (bench/map_view.h) with every marker in it: the time from the wheel event to
-// the end of the first paint of the window that shows the new view ("first_image_ms"), the wheel
-// turned in and out by turns. Beside it, in the same run, the floor: a frame of the base map alone
-// drawn at once ("base_ms"). Goal: the first image within 30 ms.
+// A wheel step on the map of a heavy atlas in the program's map frame at 1600 x 1000, on the
+// shipped base map in the atlas's default options, on the sphere, the flat map and the Mercator
+// map, the view over Europe (bench/map_view.h) with every marker in it: the time from the wheel
+// event to the end of the first paint of the window that shows the new view ("first_image_ms"),
+// the wheel turned in and out by turns. Beside it, in the same run, the floor: a frame of the base
+// map alone drawn at once ("base_ms"). Two atlases (bench/map_atlases.h): the 100,000-person atlas
+// (goal: the first image within 30 ms) and the atlas of 60,000 titled place markers.
 //
 // The base map is the shipped "MapData.sdb" of this build (scripts/build-mapdata.sh); without it
 // the benchmark says so and does not run.
@@ -18,12 +18,10 @@
 #include <chrono>
 #include <vector>
 
-#include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/options/atlas_options.h"
 #include "atlas/qt/map/map_frame.h"
-#include "bench/all_people_markers.h"
-#include "bench/hundred_thousand_tree.h"
+#include "bench/map_atlases.h"
 #include "bench/map_view.h"
 #include "bench/shipped_base_map.h"
 #include "bench/shown_window.h"
@@ -37,6 +35,7 @@ namespace {
 
 using namespace orvane;
 using bench::Clock;
+using bench::MapAtlas;
 using bench::Median;
 using bench::Milliseconds;
 
@@ -72,7 +71,7 @@ private:
     bool finished_ = false;
 };
 
-void BM_WheelStepToFirstImage(benchmark::State& state, atlas::TMapShape shape)
+void BM_WheelStepToFirstImage(benchmark::State& state, MapAtlas kind, atlas::TMapShape shape)
 {
     engine::TGSpatialDatabase baseMap;
     if (!bench::OpenShippedBaseMap(state, baseMap))
@@ -87,9 +86,8 @@ void BM_WheelStepToFirstImage(benchmark::State& state, atlas::TMapShape shape)
     engine::TGGlobe& globe = frame.Globe();
     bench::ShowEurope(globe);
 
-    genealogy::TGenDatabase& tree = bench::HundredThousandTree();
-    atlas::TOVMapItemList list(&tree, &globe);
-    atlas::TOVGenealogyMarkers& set = bench::AddAllPeopleMarkers(list);
+    atlas::TOVMapItemList list(bench::MapAtlasGenealogy(kind), &globe);
+    atlas::TOVMapItem& set = bench::AddMapAtlasMarkers(list, kind);
     frame.SetMapItemList(&list);
 
     QWidget* viewport = frame.GlobeWidget().viewport();
@@ -128,12 +126,23 @@ void BM_WheelStepToFirstImage(benchmark::State& state, atlas::TMapShape shape)
     }
     viewport->removeEventFilter(&watch);
     state.counters["first_image_ms"] = Median(firstImages);
-    state.counters["first_image_goal_ms"] = 30;
+    if (kind == MapAtlas::People)
+        state.counters["first_image_goal_ms"] = 30;
     state.counters["base_ms"] = Median(bases);
     state.counters["first_image/base"] = Median(firstImages) / std::max(Median(bases), 1e-9);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_WheelStepToFirstImage, sphere, atlas::msSpherical)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_WheelStepToFirstImage, mercator, atlas::msMercator)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_WheelStepToFirstImage, people_sphere, MapAtlas::People, atlas::msSpherical)
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_WheelStepToFirstImage, people_flat, MapAtlas::People, atlas::msCartesian)
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_WheelStepToFirstImage, people_mercator, MapAtlas::People, atlas::msMercator)
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_WheelStepToFirstImage, places_sphere, MapAtlas::Places, atlas::msSpherical)
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_WheelStepToFirstImage, places_flat, MapAtlas::Places, atlas::msCartesian)
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_WheelStepToFirstImage, places_mercator, MapAtlas::Places, atlas::msMercator)
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
