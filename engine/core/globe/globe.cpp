@@ -436,7 +436,9 @@ std::unique_ptr<TGRenderer> TGGlobe::RenderToCanvas(int width, int height, int d
     projector = std::make_unique<TGProjector>(static_cast<TGProjectorHost&>(*this));
     canvas.Projector = projector.get();
     SetTarget(canvas);
-    projector->Assign(view_.OwnProjector());
+    // The whole view: with a constant scale nothing zooms the copy, which keeps the window's
+    // altitude.
+    projector->CopyView(view_.OwnProjector());
     renderer->SetViewScale(projector->ViewScale());
     renderer->ResetAttributes();
     drawing = std::make_unique<TGGlobeDrawing>(*projector, *renderer);

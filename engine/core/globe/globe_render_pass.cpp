@@ -138,7 +138,7 @@ void TGGlobe::BeginSlicedPass()
     passLabels_ = labelRenderer_->CreateEmpty();
     // The render draws the view as it is now, whatever the view does before it is finished.
     passProjector_ = std::make_unique<TGProjector>(static_cast<TGProjectorHost&>(*this));
-    passProjector_->Assign(view_.OwnProjector());
+    passProjector_->CopyView(view_.OwnProjector());
     passDrawing_ = std::make_unique<TGGlobeDrawing>(*passProjector_, *renderer_);
     slicedPass_ = std::make_unique<TGGlobeRenderPass>(*this, view_.OwnProjector().ViewKey());
 }

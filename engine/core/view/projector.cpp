@@ -58,6 +58,13 @@ void TGProjector::Assign(const TGProjector& source)
     ForgetProjection();
 }
 
+void TGProjector::CopyView(const TGProjector& source)
+{
+    Assign(source);
+    viewDistance_ = source.viewDistance_;
+    useMinMaxLimits_ = source.useMinMaxLimits_;
+}
+
 // --- conversions ------------------------------------------------------------------------
 
 bool TGProjector::XYToPointLL(std::int32_t x, std::int32_t y, TGPointLL& point) const

@@ -105,6 +105,10 @@ public:
 
     // Copies the view (not the limits switch nor the viewing distance) and a clone of the model.
     void Assign(const TGProjector& source);
+    // Copies the whole view: what Assign copies, the viewing distance and the limits switch too.
+    // A render drawing with the copy sees the altitude (zoom ranges, the scale legend) and the
+    // limits of the source's view.
+    void CopyView(const TGProjector& source);
 
     TGProjectorHost& Host() const { return host_; }
     const TGProjectionModel& Model() const { return *model_; }

@@ -1,18 +1,24 @@
 // The map frame driven through its window: the globe's zoom box, the pointer's coordinates,
 // hints and clicks on marker symbols and their labels, the located place's cross, the time slider
-// filtering the markers, and a view saved in Globe.xml coming back in a map that gets its size
-// later.
+// filtering the markers, a view saved in Globe.xml coming back in a map that gets its size
+// later, and the window's pictures drawn in pieces equal to the picture drawn at once.
 
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QTest>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <numbers>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "atlas/core/labels/ov_label_renderer.h"
@@ -26,6 +32,7 @@
 #include "atlas/qt/tests/window_test_support.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/geometry/point_ll.h"
+#include "engine/core/geometry/units.h"
 #include "engine/core/labels/label_renderer.h"
 #include "engine/core/layers/layer.h"
 #include "engine/core/objects/object_source.h"
@@ -46,6 +53,11 @@ TFlexDate YearOnly(int year)
     TFlexDate date;
     date.Date1 = {static_cast<std::int16_t>(year), 0, 0, TDateQualifier::None};
     return date;
+}
+
+const char* ShapeName(TMapShape shape)
+{
+    return shape == msSpherical ? "sphere" : shape == msCartesian ? "flat" : "mercator";
 }
 
 bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
@@ -443,11 +455,7 @@ TEST_P(MapFrameShapes, AViewSavedAwayFromMeridianZeroReopensAsSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MapFrameShapes, ::testing::Values(msSpherical, msCartesian, msMercator),
-                         [](const ::testing::TestParamInfo<TMapShape>& info) {
-                             return std::string(info.param == msSpherical   ? "sphere"
-                                                : info.param == msCartesian ? "flat"
-                                                                            : "mercator");
-                         });
+                         [](const ::testing::TestParamInfo<TMapShape>& info) { return std::string(ShapeName(info.param)); });
 
 // The base map built from the real data by scripts/build-mapdata.sh; the test skips without it.
 std::optional<std::filesystem::path> ShippedBaseMap() { return built_data::BuiltDataFile("MapData.sdb"); }
@@ -506,6 +514,191 @@ TEST(MapFrameOnTheBaseMap, DrawsTheLandAndSeaInTheAtlasColoursWithTheMarkers)
     EXPECT_TRUE(Near(picture.pixel(screen(0, -25)), 255, 255, 0)) << "the Atlantic is sea";
     EXPECT_TRUE(IsBlue(picture.pixel(screen(-15.6, -56.1)))) << "the marker";
 }
+
+// ---- the window draws what Paint draws --------------------------------------------------------
+
+// The program's window renders its map in pieces from the event loop, with a copy of the view
+// taken as the render begins; the picture it shows must be the one Paint draws of the same view
+// at once, pixel for pixel: the layers chosen by altitude, their fading, the marker sets and
+// their labels, and the scale legend with its altitude line. Each shape at four altitudes over
+// three views (meridian 0, the middle of North America with its counties, and the date line) and
+// the view of an atlas read from Globe.xml, on the shipped base map.
+
+enum class Altitude { World, Continent, County, CloseIn };
+
+const char* AltitudeName(Altitude altitude)
+{
+    switch (altitude) {
+    case Altitude::World: return "world";
+    case Altitude::Continent: return "continent";
+    case Altitude::County: return "county";
+    case Altitude::CloseIn: return "close_in";
+    }
+    return "unknown";
+}
+
+// Kilometres from which the map is seen; the world is fitted instead.
+double AltitudeKilometres(Altitude altitude)
+{
+    switch (altitude) {
+    case Altitude::Continent: return 3000;
+    case Altitude::County: return 250;
+    case Altitude::CloseIn: return 15;
+    case Altitude::World: break;
+    }
+    return 0;
+}
+
+struct TViewPlace {
+    const char* Name;
+    double Latitude;
+    double Longitude;
+};
+constexpr TViewPlace kViewPlaces[] = {{"meridian_0", 51.5, 0}, {"st_louis", 38.63, -90.2}, {"suva", -18.14, 178.44}};
+// The last view: St. Louis's saved as an atlas's Globe.xml and read into a map reset meanwhile.
+constexpr int kSavedView = 3;
+
+void SavePicture(const QImage& picture, const std::string& name)
+{
+    const QString folder = QStringLiteral(ORVANE_GRAB_DIR);
+    QDir().mkpath(folder);
+    const QString file = folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
+    if (picture.save(file))
+        std::cout << "picture: " << file.toStdString() << '\n';
+}
+
+int DifferentPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + b.width() * b.height();
+    int different = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            different += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return different;
+}
+
+using PiecesCase = std::tuple<TMapShape, Altitude, int>;
+
+class MapFrameDrawnInPieces : public ::testing::TestWithParam<PiecesCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        const auto file = built_data::BuiltDataFile("MapData.sdb");
+        if (!file)
+            return;
+        baseMap = new engine::TGSpatialDatabase;
+        baseMap->SetReadOnly(true);
+        baseMap->SetDataSourceName(file->string());
+        baseMap->SetActive(true);
+        // People at each view's place and beside it, whose labels the marker set draws.
+        database = new TGenDatabase;
+        TGenReader builder(*database);
+        const struct {
+            const char* name;
+            double latitude, longitude;
+        } places[] = {{"London", 51.5, -0.13},          {"Paris", 48.86, 2.35},     {"St. Louis", 38.63, -90.2},
+                      {"Springfield", 39.8, -89.65},    {"Chicago", 41.85, -87.65}, {"Suva", -18.14, 178.44},
+                      {"Nadi", -17.8, 177.42},          {"Levuka", -17.68, 178.84}};
+        TGenEventType* birth = builder.AddEventType(1, "Birth", "");
+        int id = 1;
+        for (const auto& place : places) {
+            TGenPlace* at = builder.AddPlaceWithCoords(id, place.name, place.latitude, place.longitude, false, false);
+            TGenIndiv* person = builder.AddIndividual(id, "Born in", place.name, TGenSex::Female);
+            builder.AddIndivEvent(birth, person, YearOnly(1800 + id), at, "", "", true, false, false, false);
+            ++id;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete database;
+        database = nullptr;
+        delete baseMap;
+        baseMap = nullptr;
+    }
+
+    // The view of the case on the frame's map: centred on the place, at the altitude.
+    static void ShowView(TfrmMap& frame, const TViewPlace& place, Altitude altitude)
+    {
+        frame.LocatePlace(place.Latitude, place.Longitude);
+        frame.ClearLocation();
+        engine::TGGlobe& globe = frame.Globe();
+        if (altitude == Altitude::World) {
+            globe.FitWorld();
+            return;
+        }
+        // The viewing distance is the width seen through the field of view.
+        engine::TGProjector& view = globe.Projector();
+        const double distance = engine::UnitsToGU(engine::guKilometer, AltitudeKilometres(altitude));
+        view.SetScaleFactor(globe.Renderer().Width() /
+                            (distance * std::tan(view.FieldOfViewAngle() * std::numbers::pi / 180.0)));
+    }
+
+    static engine::TGSpatialDatabase* baseMap;
+    static TGenDatabase* database;
+};
+
+engine::TGSpatialDatabase* MapFrameDrawnInPieces::baseMap = nullptr;
+TGenDatabase* MapFrameDrawnInPieces::database = nullptr;
+
+TEST_P(MapFrameDrawnInPieces, TheFinishedPictureIsThePictureDrawnAtOnce)
+{
+    if (!baseMap)
+        GTEST_SKIP() << "MapData.sdb not built; run scripts/build-data.sh BUILD";
+    const auto [shape, altitude, viewIndex] = GetParam();
+    TAtlasOptions options;
+    options.Shape = shape;
+    TfrmMap frame(baseMap, &options);
+    frame.resize(480, 360);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    TOVMapItemList list(database, &frame.Globe());
+    auto& set = list.AddItem<TOVGenealogyMarkers>();
+    set.AllPeople = true;
+    set.AllEventTypes = true;
+    set.Rebuild();
+    frame.SetMapItemList(&list);
+
+    engine::TGGlobe& globe = frame.Globe();
+    const auto idle = [&globe] { return !globe.NeedsRender() && !globe.RenderUnderWay(); };
+    if (viewIndex == kSavedView) {
+        ShowView(frame, kViewPlaces[1], altitude);
+        const std::string saved = frame.GlobeSettingsBytes();
+        frame.ResetView();
+        ASSERT_TRUE(QTest::qWaitFor(idle, 60000));
+        frame.ApplyGlobeSettings(GlobeSettingsFromBytes(saved));
+        ASSERT_EQ(frame.GlobeSettingsBytes(), saved);
+    } else {
+        ShowView(frame, kViewPlaces[viewIndex], altitude);
+    }
+    // The window draws it as the program runs it: a piece at a time from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor(idle, 60000)) << "the window never finished its picture";
+    ASSERT_EQ(globe.TitlesView(), globe.Projector().ViewKey()) << "the picture shown is of another view";
+    const QImage shown = frame.GlobeWidget().ShownImage();
+    globe.Redraw();
+    ASSERT_TRUE(globe.Paint());
+    const QImage atOnce = static_cast<engine::TGQtRenderer&>(globe.Renderer()).Image().copy();
+    const int different = DifferentPixels(shown, atOnce);
+    EXPECT_EQ(different, 0) << "of " << atOnce.width() * atOnce.height() << " pixels";
+    if (different != 0) {
+        const std::string name = std::string("map_frame_pieces_") + ShapeName(shape) + "_" + AltitudeName(altitude) +
+                                 "_" + std::to_string(viewIndex);
+        SavePicture(shown, name + "_window");
+        SavePicture(atOnce, name + "_at_once");
+    }
+    frame.SetMapItemList(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapFrameDrawnInPieces,
+    ::testing::Combine(::testing::Values(msSpherical, msCartesian, msMercator),
+                       ::testing::Values(Altitude::World, Altitude::Continent, Altitude::County, Altitude::CloseIn),
+                       ::testing::Values(0, 1, 2, kSavedView)),
+    [](const ::testing::TestParamInfo<PiecesCase>& info) {
+        const int view = std::get<2>(info.param);
+        return std::string(ShapeName(std::get<0>(info.param))) + "_" + AltitudeName(std::get<1>(info.param)) + "_" +
+               (view == kSavedView ? std::string("saved_view") : std::string(kViewPlaces[view].Name));
+    });
 
 }  // namespace
 }  // namespace orvane::atlas

@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe.h"
@@ -234,6 +236,41 @@ TEST_F(GlobeViewTest, PaintingAndRenderingToACanvasDoNotNest)
     // The control's own view is untouched.
     EXPECT_EQ(globe_.Renderer().Width(), 400);
     globe_.RemoveListener(listener);
+}
+
+// Every render sees the altitude of the view it draws, and its limits: the window's, drawn at
+// once or in pieces; a canvas twice as wide its own (the same scale over twice the ground); a
+// canvas at a constant scale the window's, which nothing zooms.
+TEST_F(GlobeViewTest, EveryRenderSeesTheAltitudeAndLimitsOfTheViewItDraws)
+{
+    TGProjector& view = globe_.Projector();
+    view.SetUseMinMaxLimits(true);
+    globe_.FitWorld();
+    view.ZoomAt({200, 150}, 3);
+    const std::int32_t own = view.ViewDistance();
+    ASSERT_GT(own, 0);
+    std::vector<std::int32_t> distances;
+    std::vector<bool> limits;
+    globe_.Events().OnRender = [&] {
+        distances.push_back(globe_.Projector().ViewDistance());
+        limits.push_back(globe_.Projector().UseMinMaxLimits());
+    };
+    globe_.Redraw();
+    ASSERT_TRUE(globe_.Paint());
+    globe_.Redraw();
+    while (globe_.RenderSlice(std::chrono::milliseconds(0)) != TGRenderSlice::Finished)
+        ASSERT_TRUE(globe_.RenderUnderWay());
+    ASSERT_NE(globe_.RenderToCanvas(800, 300, 96), nullptr);
+    globe_.SetGlobeOptions(goConstantScaleOnResize);
+    ASSERT_NE(globe_.RenderToCanvas(800, 300, 96), nullptr);
+    ASSERT_EQ(distances.size(), 4u);
+    EXPECT_EQ(distances[0], own);
+    EXPECT_EQ(distances[1], own) << "in pieces";
+    EXPECT_NEAR(distances[2], 2.0 * own, 2) << "a canvas twice as wide";
+    EXPECT_EQ(distances[3], own) << "a canvas at a constant scale";
+    EXPECT_EQ(limits, (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(view.ViewDistance(), own);
+    globe_.Events().OnRender = nullptr;
 }
 
 class GlobeImageTest : public GlobeViewTest {

@@ -204,5 +204,41 @@ TEST_F(ProjectorFixture, AssignCopiesTheViewAndAModelOfTheSameClass)
     EXPECT_EQ(a, b);
 }
 
+// Assign leaves out the viewing distance and the limits switch; a copy of the whole view, what a
+// render draws with, has them, on every model, fitted, zoomed or limited.
+TEST_F(ProjectorFixture, CopyViewAlsoCopiesTheViewingDistanceAndTheLimits)
+{
+    const auto sameView = [](const TGProjector& source, const TGProjector& copy) {
+        TGProjectorViewKey expected = source.ViewKey();
+        expected.Model = copy.ViewKey().Model;
+        return copy.ViewKey() == expected;
+    };
+    TGFixedSizeHost otherHost(800, 600);
+    for (const char* model : {TGSphericalPrj::kClassName, TGMercatorPrj::kClassName, TGCartesianPrj::kClassName}) {
+        SCOPED_TRACE(model);
+        projector.SetProjectionClass(model);
+        for (const double zoom : {1.0, 4.0, 300.0}) {
+            projector.SetScaleFactor(0);
+            projector.ZoomAt({300, 200}, zoom);
+            ASSERT_GT(projector.ViewDistance(), 0);
+            TGProjector assigned(otherHost);
+            assigned.Assign(projector);
+            EXPECT_EQ(assigned.ViewDistance(), 0);
+            TGProjector copy(otherHost);
+            copy.CopyView(projector);
+            EXPECT_TRUE(sameView(projector, copy)) << zoom;
+            EXPECT_EQ(copy.ViewScale(), projector.ViewScale());
+        }
+    }
+    projector.SetUseMinMaxLimits(true);
+    TGProjector assigned(otherHost);
+    assigned.Assign(projector);
+    EXPECT_FALSE(assigned.UseMinMaxLimits());
+    TGProjector copy(otherHost);
+    copy.CopyView(projector);
+    EXPECT_TRUE(copy.UseMinMaxLimits());
+    EXPECT_TRUE(sameView(projector, copy));
+}
+
 }  // namespace
 }  // namespace orvane::engine
