@@ -19,6 +19,7 @@
 #include "engine/core/sources/sdb_object_source.h"
 #include "engine/qt/bitmap_image.h"
 #include "engine/qt/default_renderer.h"
+#include "engine/qt/qt_color.h"
 #include "engine/qt/raster_tile_text.h"
 
 namespace orvane::engine {
@@ -230,7 +231,7 @@ bool TGGlobeWidget::CopyFinishedPicture()
     // (the renderer's image is then half drawn).
     if (globe_->RenderUnderWay() || globe_->FinishedPictures() == finishedPictures_)
         return false;
-    auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer());
+    auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->PictureRenderer());
     if (!renderer)
         return false;
     finished_ = renderer->Image().copy();
@@ -294,17 +295,22 @@ void TGGlobeWidget::MakeContentChange()
 {
     if (!contentChange_)
         return;
-    // A render about to begin anyway takes the change in; a hidden window has no picture to keep.
-    if (isVisible() && !globe_->NeedsRender()) {
-        // The render under way is finished first; its last piece looks here again.
+    if (isVisible()) {
+        // Never in the middle of a render: it is finished first, and its last piece looks here
+        // again.
         if (globe_->RenderUnderWay())
             return;
-        const auto wait = ContentRenderWait();
+        // A render about to begin anyway takes the change in; else the next one waits its turn.
+        const auto wait = globe_->NeedsRender() ? std::chrono::steady_clock::duration::zero() : ContentRenderWait();
         if (wait > std::chrono::steady_clock::duration::zero()) {
             if (!contentTimer_.isActive())
                 contentTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(wait));
             return;
         }
+    } else {
+        // A hidden window has no picture to keep: a render left under way would go on with the
+        // change half made.
+        globe_->DropRenderPass();
     }
     ApplyContentChange();
 }
@@ -331,16 +337,16 @@ void TGGlobeWidget::ApplyContentChange()
 void TGGlobeWidget::FinishRender()
 {
     SyncSize();
-    // The picture shows the content as it stands, a change waiting included.
-    if (contentChange_)
-        ApplyContentChange();
-    // No partial pictures on the way; a render that ends interrupted is drawn again, a few times
-    // at most.
+    // No partial pictures on the way. The render under way is finished first; then the picture
+    // of the newest state is drawn, a change of content waiting included. A render that ends
+    // interrupted is drawn again, a few times at most.
     const std::int32_t periodic = globe_->PeriodicUpdateTime();
     globe_->SetPeriodicUpdateTime(0);
     for (int round = 0; round < 8; ++round) {
+        if (contentChange_ && !globe_->RenderUnderWay())
+            ApplyContentChange();
         const TGRenderSlice piece = globe_->RenderSlice(std::chrono::hours(1));
-        if (piece == TGRenderSlice::Idle)
+        if (piece == TGRenderSlice::Idle && !contentChange_)
             break;
     }
     TakeFinishedPicture();
@@ -350,7 +356,7 @@ void TGGlobeWidget::FinishRender()
 QImage TGGlobeWidget::ShownImage() const
 {
     if (showingPartial_ && globe_->RenderUnderWay())
-        if (auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer()))
+        if (auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->PictureRenderer()))
             return renderer->ImageSoFar().copy();
     return finished_;
 }
@@ -371,17 +377,24 @@ void TGGlobeWidget::paintEvent(QPaintEvent*)
     // The globe may have drawn the current view itself (Paint) since the last piece.
     CopyFinishedPicture();
     const double ratio = PixelRatio();
-    auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->Renderer());
+    auto* renderer = dynamic_cast<TGQtRenderer*>(&globe_->PictureRenderer());
+    const bool opaque = viewport()->testAttribute(Qt::WA_OpaquePaintEvent);
+    QRectF picture;
     if (renderer && showingPartial_ && globe_->RenderUnderWay()) {
         // Drawn from the image as it stands, without a copy: it is let go before the next piece.
         const QImage& partial = renderer->ImageSoFar();
-        painter.drawImage(QRectF(0, 0, partial.width() / ratio, partial.height() / ratio), partial);
+        picture = QRectF(0, 0, partial.width() / ratio, partial.height() / ratio);
+        painter.drawImage(picture, partial);
     } else if (!finished_.isNull()) {
-        painter.drawImage(QRectF(0, 0, finished_.width() / ratio, finished_.height() / ratio), finished_);
-    } else if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) {
-        painter.fillRect(viewport()->rect(), Qt::black);
-        return;
+        picture = QRectF(0, 0, finished_.width() / ratio, finished_.height() / ratio);
+        painter.drawImage(picture, finished_);
     }
+    // While the window grows the picture of its old size shows; the rest is the map's background.
+    if (opaque)
+        for (const QRect& rest : QRegion(viewport()->rect()).subtracted(QRegion(picture.toAlignedRect())))
+            painter.fillRect(rest, ToQColor(globe_->Color()));
+    if (picture.isEmpty())
+        return;
     if (globe_->ZoomBoxActive()) {
         const TRect box = NormalizeRect(globe_->ZoomBox());
         const QRectF logical(box.Left / ratio, box.Top / ratio, (box.Right - box.Left) / ratio,

@@ -5,15 +5,14 @@
 // progress over the image. The map is rendered off the paint event, a short piece at a time from
 // the event loop, so that the window answers its user during a long render; the window shows the
 // last finished picture meanwhile, and with the globe's PeriodicUpdateTime above 0 the partial
-// picture every that many milliseconds. A render that a new view or a change of the map made stale
-// is dropped and the new one started, unless the window has shown no new picture for the globe's
-// LongestPictureGap: then it is finished and shown first, so that a drag or a run of wheel steps
-// over a heavy map shows where the map is going. Changes of what the map shows that leave the
-// view alone may instead go through ChangeContent, which lets the render under way finish. The
-// window draws nothing more once the program begins to quit. On high-density screens the globe
-// renders at device pixels
-// and mouse positions are scaled to match. With a transparent background the globe is drawn over
-// what its parent window shows behind it.
+// picture every that many milliseconds. A render runs to its end (see TGGlobe::RenderSlice): a new
+// view or size while it is under way is drawn by the render that follows, so that a drag, a run
+// of wheel steps or a resize over a heavy map shows a picture every frame time. Changes of what
+// the map shows that leave the view alone go through ChangeContent, which keeps them out of the
+// render under way. The window draws nothing more once the program begins to quit. On
+// high-density screens the globe renders at device pixels and mouse positions are scaled to
+// match. With a transparent background the globe is drawn over what its parent window shows
+// behind it.
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -47,15 +46,14 @@ public:
     QImage ShownImage() const;
 
     // A change of what the map shows that leaves its view alone, made by `change` (a filter that
-    // moves on while an animation plays): made at once and the map drawn again when no render is
-    // under way and the last picture is far enough behind; else it waits, the render under way is
-    // finished and shown, and the change is made when the next one is due. A change that waits
-    // is replaced by a newer one, so a burst of them costs one render. Such renders keep to the
+    // moves on while an animation plays). It is never made in the middle of a render, which would
+    // show both states in one picture: it waits until the render under way is finished and
+    // shown, and is made before the next one begins. A change that waits is replaced by a newer
+    // one, so a burst of them costs one render. Renders for such changes alone keep to the
     // screen's pace, and to half a core: one begins no sooner than the process has been busy for
     // at most half the time since the last one began, so that changes faster than the map can
-    // draw bring a new picture as often as the machine can spare. A new view, or anything
-    // else that asks for a redraw, still drops the render under way (within the globe's
-    // LongestPictureGap), and the change waiting is made before the render that follows.
+    // draw bring a new picture as often as the machine can spare; a render that begins anyway
+    // (for a new view) takes the change waiting at once. A hidden window makes it at once.
     void ChangeContent(std::function<void()> change);
     bool ContentChangeWaiting() const { return static_cast<bool>(contentChange_); }
 

@@ -112,6 +112,7 @@ void TGGlobe::SetRenderer(std::unique_ptr<TGRenderer> renderer)
     if (!renderer)
         return;
     DropRenderPass();
+    passRenderer_.reset();
     renderer_ = std::move(renderer);
     renderer_->SetViewScale(view_.OwnProjector().ViewScale());
     if (ClientWidth() > 0 && ClientHeight() > 0)
@@ -300,8 +301,10 @@ bool TGGlobe::Paint()
 {
     if (painting_ || ClientWidth() <= 0 || ClientHeight() <= 0)
         return false;
-    // Drawn here at once: a render in pieces under way is not needed any more.
+    // Drawn here at once, in the globe's own renderer: a render in pieces under way is not needed
+    // any more.
     DropRenderPass();
+    passRenderer_.reset();
     TGFlagScope painting(painting_);
     Fire(events_.OnBeforeRender);
     do {
@@ -311,7 +314,6 @@ bool TGGlobe::Paint()
     } while (renderInterrupted_);
     needsRender_ = false;
     ++finishedPictures_;
-    lastPictureShown_ = Now();
     Fire(events_.OnPaint);
     NotifyListeners(TGGlobeNotification::Painted);
     Fire(events_.OnAfterRender);
@@ -469,7 +471,12 @@ void TGGlobe::SetClientSize(int width, int height)
     height = std::max(height, 0);
     if (width == ClientWidth() && height == ClientHeight())
         return;
-    DropRenderPass();
+    // A render under way goes on at the size it began with, unless nothing of it can be shown
+    // (or a piece runs: its renderer is the one about to be resized).
+    if (width == 0 || height == 0 || slicing_)
+        DropRenderPass();
+    else
+        KeepRendererForRenderUnderWay();
     view_.SetClientSize(width, height);
     if (width == 0 || height == 0)
         return;
@@ -477,6 +484,17 @@ void TGGlobe::SetClientSize(int width, int height)
     Renderer().SetDPI(kScreenDPI);
     view_.FollowClientSize((options_ & goConstantScaleOnResize) != 0);
     Redraw();
+}
+
+void TGGlobe::KeepRendererForRenderUnderWay()
+{
+    if (!slicedPass_ || passRenderer_)
+        return;
+    // The render keeps the renderer it draws into, its picture so far and all; the globe goes on
+    // with a copy of its settings, which the new size is given.
+    passRenderer_ = std::move(renderer_);
+    renderer_ = passRenderer_->Clone();
+    drawing_ = std::make_unique<TGGlobeDrawing>(view_.OwnProjector(), *renderer_);
 }
 
 bool TGGlobe::ScaleView(int width, int height)

@@ -303,14 +303,15 @@ public:
     // `budget` and hands back. A render draws the view as it was when it began (a copy of the
     // projector), whatever the view does meanwhile.
     //
-    // A render that a Redraw made stale since the last piece (a new view, a change of what is
-    // shown) is dropped before its next piece and the current view rendered from the start, unless
-    // the window would then go longer than LongestPictureGap without a new picture (the time since
-    // the last picture was shown, and as long again as the last render took): then it is finished
-    // and shown first, and the newest view is drawn after it, so that a hand that keeps moving
-    // the map still sees it move. A render that can no longer go on (an interruption, a change of
-    // the layer tree, its sources or presenters, the renderer, the label renderer or the size) is
-    // always dropped.
+    // A render runs to its end: a Redraw while it is under way (a new view, a change of what is
+    // shown) only marks the map as changed, and the render that follows the finished one draws
+    // the newest state, so that a hand that keeps moving the map sees a picture every frame time.
+    // A new size does not stop it either: it goes on in the renderer it began in, at the size it
+    // began with (PictureRenderer), while the globe's renderer takes the new size. A render that
+    // cannot go on is dropped and the current state drawn from the start: an interruption (only
+    // with periodic updates), a change of the layer tree, its sources or presenters, the
+    // renderer, the label renderer or the graticule, an empty size, or a picture drawn otherwise
+    // (Paint, RenderToCanvas).
     //
     // OnBeforeRender fires when a render starts; OnPaint and OnAfterRender when it is finished
     // (OnAfterRender also when it is dropped). With a PeriodicUpdateTime above 0 a piece also ends
@@ -324,15 +325,13 @@ public:
     TGRenderSlice RenderSlice(std::chrono::milliseconds budget);
     // A render drawn in pieces is started and neither finished nor dropped.
     bool RenderUnderWay() const { return slicedPass_ != nullptr; }
-    // How long the window may go without a new picture while the map keeps changing (see
-    // RenderSlice); 150 ms unless set.
-    static constexpr std::chrono::milliseconds kLongestPictureGap{150};
-    std::chrono::milliseconds LongestPictureGap() const { return longestPictureGap_; }
-    void SetLongestPictureGap(std::chrono::milliseconds gap) { longestPictureGap_ = std::max(gap, gap.zero()); }
-    // The clock that times the renders: a piece's budget, the partial images due and the gap
-    // between pictures. The steady clock unless set (an empty one sets it back); a test sets a
-    // clock that moves with the work it makes believe to do, so that what it sees does not hang
-    // on how busy the machine is.
+    // The renderer that holds the picture of the render under way (partial images), or else the
+    // last finished one: the globe's own, unless the size changed while that render ran; then the
+    // one it began in, until the next render begins.
+    TGRenderer& PictureRenderer() { return passRenderer_ ? *passRenderer_ : *renderer_; }
+    // The clock that times the renders: a piece's budget and the partial images due. The steady
+    // clock unless set (an empty one sets it back); a test sets a clock that moves with the work
+    // it makes believe to do, so that what it sees does not hang on how busy the machine is.
     using RenderClock = std::function<std::chrono::steady_clock::time_point()>;
     void SetRenderClock(RenderClock clock) { renderClock_ = std::move(clock); }
     // Counts the renders begun in pieces (finished, dropped or under way).
@@ -468,12 +467,12 @@ private:
     void SetTarget(const TGRenderTarget& target);
 
     void Invalidate();
+    // Before the globe's renderer takes a new size: a render under way goes on in the renderer it
+    // began in.
+    void KeepRendererForRenderUnderWay();
     // RenderSlice's parts: begins a render of the current view, ends one that failed.
     void BeginSlicedPass();
     void AbandonFailedPass();
-    // Dropping the render under way would leave the window longer than LongestPictureGap without
-    // a new picture.
-    bool PictureOverdue() const;
     // The time by the render clock.
     std::chrono::steady_clock::time_point Now() const;
     void Fire(const std::function<void()>& handler) const
@@ -521,19 +520,15 @@ private:
     TGPen surfacePen_;
     TGBrush surfaceBrush_;
 
-    // The render drawn in pieces, the label renderer its titles go to, and the copy of the view it
-    // draws with the drawing over that copy.
+    // The render drawn in pieces, the label renderer its titles go to, the renderer it went on in
+    // when the size changed under it (null: the globe's own), and the copy of the view it draws
+    // with the drawing over that copy and that renderer.
     std::unique_ptr<TGGlobeRenderPass> slicedPass_;
     std::unique_ptr<TGLabelRenderer> passLabels_;
+    std::unique_ptr<TGRenderer> passRenderer_;
     std::unique_ptr<TGProjector> passProjector_;
     std::unique_ptr<TGGlobeDrawing> passDrawing_;
-    std::chrono::milliseconds longestPictureGap_ = kLongestPictureGap;
     RenderClock renderClock_;
-    // When the last picture was shown (finished or partial); long ago before the first. When the
-    // render under way began, and how long the last finished render took from its beginning.
-    std::chrono::steady_clock::time_point lastPictureShown_{};
-    std::chrono::steady_clock::time_point passBegan_{};
-    std::chrono::steady_clock::duration lastRenderTime_{};
     std::uint64_t rendersBegun_ = 0;
     bool renderFailed_ = false;
     bool slicing_ = false;

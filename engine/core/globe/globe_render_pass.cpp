@@ -119,16 +119,11 @@ std::chrono::steady_clock::time_point TGGlobe::Now() const
     return renderClock_ ? renderClock_() : std::chrono::steady_clock::now();
 }
 
-bool TGGlobe::PictureOverdue() const
-{
-    // A render begun afresh now would be shown about as long after now as the last one took.
-    return Now() - lastPictureShown_ + lastRenderTime_ >= longestPictureGap_;
-}
-
 void TGGlobe::BeginSlicedPass()
 {
     ++rendersBegun_;
-    passBegan_ = Now();
+    // The picture of the last render, if it was finished in a renderer of its own, has been shown.
+    passRenderer_.reset();
     Fire(events_.OnBeforeRender);
     // After the event: what its handler asks to redraw is in this render.
     needsRender_ = false;
@@ -149,6 +144,7 @@ void TGGlobe::AbandonFailedPass()
     passLabels_.reset();
     passDrawing_.reset();
     passProjector_.reset();
+    passRenderer_.reset();
     renderInterrupted_ = false;
     partialImageDue_ = false;
     passStale_ = false;
@@ -166,14 +162,10 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
 {
     if (slicing_ || painting_ || renderingToCanvas_)
         return TGRenderSlice::Idle;
-    // What changed since the last piece may make the picture under way stale. Freed or replaced
-    // parts, and an interruption, end it; a Redraw (a new view, or content) ends it only while the
-    // picture shown is recent enough.
-    if (slicedPass_) {
-        const bool cannotGoOn = renderInterrupted_ || passStale_ || !slicedPass_->PresentersCurrent();
-        if (cannotGoOn || (needsRender_ && !PictureOverdue()))
-            DropRenderPass();
-    }
+    // A render under way goes on whatever was asked since (the next render draws it), unless it
+    // cannot: parts it holds were freed or replaced, or it was interrupted.
+    if (slicedPass_ && (renderInterrupted_ || passStale_ || !slicedPass_->PresentersCurrent()))
+        DropRenderPass();
     if (!slicedPass_ && (!needsRender_ || updateCount_ > 0 || ClientWidth() <= 0 || ClientHeight() <= 0))
         return TGRenderSlice::Idle;
     const bool failedBefore = renderFailed_;
@@ -186,6 +178,7 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
         // go to a label renderer of its own: until it is finished, the titles of the picture
         // shown answer the pointer.
         TGRenderTarget piece;
+        piece.Renderer = passRenderer_.get();
         piece.Projector = passProjector_.get();
         piece.Drawing = passDrawing_.get();
         piece.Labels = passLabels_.get();
@@ -207,7 +200,6 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
         if (!partialImageDue_)
             return TGRenderSlice::Drawing;
         partialImageDue_ = false;
-        lastPictureShown_ = Now();
         Fire(events_.OnShowPartialImage);
         Fire(events_.OnPeriodicUpdate);
         return TGRenderSlice::PartialImage;
@@ -224,8 +216,6 @@ TGRenderSlice TGGlobe::RenderSlice(std::chrono::milliseconds budget)
     labelRenderer_ = std::move(passLabels_);
     titlesView_ = view;
     ++finishedPictures_;
-    lastPictureShown_ = Now();
-    lastRenderTime_ = lastPictureShown_ - passBegan_;
     renderFailed_ = false;
     Fire(events_.OnPaint);
     NotifyListeners(TGGlobeNotification::Painted);
@@ -246,6 +236,7 @@ void TGGlobe::DropRenderPass()
     passLabels_.reset();
     passDrawing_.reset();
     passProjector_.reset();
+    passRenderer_.reset();
     renderInterrupted_ = false;
     partialImageDue_ = false;
     passStale_ = false;

@@ -76,6 +76,10 @@ void TGLayer::forgetQueuedTitles() const
 
 void TGLayer::Clear()
 {
+    // A render under way may have drawn the layer's old content, or queued its titles: finished
+    // with the new one, its picture would show both. It is drawn again.
+    if (TGGlobeContext* context = Context())
+        context->DropRenderPass();
     flags_ = flagBit(lfSelectable) | flagBit(lfVisible) | flagBit(lfEnabled) | flagBit(lfShowTitles) |
              (flags_ & flagBit(lfNoInterrupt));
     zoomMin_ = 0;
@@ -85,7 +89,8 @@ void TGLayer::Clear()
     presenters_->Clear();
     // Ids restart when the objects are refilled: titles queued for the old ones must not answer.
     forgetQueuedTitles();
-    // A pass under way must not reach the presenters just freed.
+    // A pass whose piece runs goes on to the piece's end: it must not reach the presenters just
+    // freed.
     if (pass_)
         pass_->ForgetPresenters();
     GetObjectSource().Clear();

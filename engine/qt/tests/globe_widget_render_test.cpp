@@ -1,8 +1,9 @@
 // The globe window renders off its paint event, a piece at a time from the event loop: a paint
-// shows the last finished picture, input is handled while a long render runs, a render that a new
-// view made stale is dropped and the new view painted, a change of content waits for the render
-// under way and the newest one comes next, partial pictures show with periodic updates and only
-// finished ones without, and a picture of the window waits for the finished map.
+// shows the last finished picture, input is handled while a long render runs, a render under way
+// when the view changes is finished and shown and the new view painted next, a change of content
+// waits for the render under way (whatever else asked for a redraw meanwhile) and the newest one
+// comes next, partial pictures show with periodic updates and only finished ones without, and a
+// picture of the window waits for the finished map.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +11,9 @@
 #include <QTest>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "fixtures/engine/feature_layer.h"
 #include "engine/core/layers/layer.h"
@@ -120,10 +123,8 @@ TEST_F(GlobeWidgetRenderTest, InputIsHandledWhileALongRenderRuns)
     globe().Events().OnObjectRender = nullptr;
 }
 
-TEST_F(GlobeWidgetRenderTest, ARenderMadeStaleByANewViewIsDroppedAndTheNewViewPainted)
+TEST_F(GlobeWidgetRenderTest, ARenderUnderWayWhenTheViewChangesIsShownAndTheNewViewPaintedNext)
 {
-    // Within the longest gap between pictures (here, however long ago the last one was shown).
-    globe().SetLongestPictureGap(std::chrono::hours(1));
     AddSlowLayer(200);
     int started = 0;
     int finished = 0;
@@ -132,12 +133,14 @@ TEST_F(GlobeWidgetRenderTest, ARenderMadeStaleByANewViewIsDroppedAndTheNewViewPa
     globe().Redraw();
     OneTurn();
     ASSERT_TRUE(globe().RenderUnderWay());
-    // The view turns while the render is under way.
+    // The view turns while the render is under way, twice.
+    globe().Projector().SetYRotation(globe().Projector().YRotation() + 40);
+    OneTurn();
     globe().Projector().SetYRotation(globe().Projector().YRotation() + 40);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000));
-    // The stale render was never finished; the one of the new view was, and shows.
+    // The render under way was finished; one more drew the newest view, which shows.
     EXPECT_EQ(started, 2);
-    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(finished, 2);
     EXPECT_EQ(globe().TitlesView(), globe().Projector().ViewKey());
     const QImage shown = widget_->ShownImage();
     const QImage grabbed = widget_->viewport()->grab().toImage().convertToFormat(shown.format());
@@ -211,18 +214,53 @@ TEST_F(GlobeWidgetRenderTest, AChangeOfContentLetsTheRenderUnderWayFinishAndCome
     globe().Events().OnObjectRender = nullptr;
 }
 
+TEST_F(GlobeWidgetRenderTest, AChangeOfContentWaitsForTheRenderUnderWayWhenTheViewChangedToo)
+{
+    AddSlowLayer(200);
+    // The surface colour each render met as it drew the slow points.
+    std::vector<std::set<QRgb>> met;
+    globe().Events().OnBeforeRender = [&] { met.emplace_back(); };
+    globe().Events().OnObjectRender = [&](TGLayer& drawn, IGMapPoint&, TGRenderStateSet) {
+        if (drawn.GetName() == "Slow") {
+            met.back().insert(ToQColor(globe().SurfaceColor()).rgb());
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+    globe().Redraw();
+    OneTurn();
+    ASSERT_TRUE(globe().RenderUnderWay());
+    // A new view asks for the next render; the change that comes then must still wait.
+    globe().Projector().SetYRotation(globe().Projector().YRotation() + 20);
+    widget_->ChangeContent([this] { globe().SetSurfaceColor(clRed); });
+    OneTurn();
+    EXPECT_TRUE(widget_->ContentChangeWaiting());
+    EXPECT_EQ(globe().SurfaceColor(), clAqua);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Idle() && !widget_->ContentChangeWaiting(); }, 30000));
+    ASSERT_EQ(met.size(), 2u);
+    EXPECT_EQ(met[0], std::set<QRgb>{ToQColor(clAqua).rgb()});
+    EXPECT_EQ(met[1], std::set<QRgb>{ToQColor(clRed).rgb()});
+    EXPECT_EQ(globe().TitlesView(), globe().Projector().ViewKey());
+    globe().Events().OnObjectRender = nullptr;
+    globe().Events().OnBeforeRender = nullptr;
+}
+
 TEST_F(GlobeWidgetRenderTest, APictureOfTheWindowShowsAChangeOfContentThatWaits)
 {
     AddSlowLayer(200);
     globe().Redraw();
     OneTurn();
     ASSERT_TRUE(globe().RenderUnderWay());
+    int started = 0;
+    globe().Events().OnBeforeRender = [&] { ++started; };
     widget_->ChangeContent([this] { globe().SetSurfaceColor(clRed); });
     ASSERT_TRUE(widget_->ContentChangeWaiting());
     globe().Events().OnObjectRender = nullptr;
     const QImage grabbed = widget_->viewport()->grab().toImage();
     EXPECT_FALSE(widget_->ContentChangeWaiting());
     EXPECT_EQ(grabbed.pixelColor(Device(-35, -25)), ToQColor(clRed));
+    // The render under way was finished before the change, which the next one drew.
+    EXPECT_EQ(started, 1);
+    globe().Events().OnBeforeRender = nullptr;
 }
 
 TEST_F(GlobeWidgetRenderTest, APictureOfTheWindowWaitsForTheFinishedMap)

@@ -1,14 +1,21 @@
 // The globe window drawing in pieces on each map shape, away from meridian 0 as well: every view
 // gets a finished picture, and once it is shown nothing more is drawn while nothing changes (the
-// process idles). A hand dragging a heavy map or turning the wheel over it sees it move: pictures
-// keep coming while it moves.
+// process idles). A hand dragging a heavy map, turning the wheel over it or resizing its window
+// sees a picture every frame time, the last of where the hand stopped; a change of content that
+// comes meanwhile (a playing time slider) never shows in a picture beside the state before it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -144,115 +151,247 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(0.0, 10.0, -120.0, 179.0), ::testing::Values(0.0, 0.0217)),
     ShapeCaseName);
 
+// ---- a hand on a heavy map, on the map's own clock ----------------------------------------------
+
+// The window with its layer "Slow" of 40 points in view, on a clock the test moves: each point
+// takes its share of the frame time to draw and each turn of the event loop a quarter of a
+// millisecond, so that what the test sees is the same however busy the machine is.
+class HandOnAHeavyMap {
+public:
+    HandOnAHeavyMap(const char* projection, std::chrono::microseconds frame) : window_(QSize(320, 240))
+    {
+        TGGlobe& globe = window_.globe();
+        globe.SetRenderClock([this] { return now_; });
+        const std::chrono::microseconds perPoint = frame / kPoints;
+        globe.Events().OnObjectRender = [this, perPoint](TGLayer& drawn, IGMapPoint&, TGRenderStateSet) {
+            if (drawn.GetName() == "Slow") {
+                now_ += perPoint;
+                if (onSlowPoint_)
+                    onSlowPoint_();
+            }
+        };
+        window_.AddSlowLayer(0, 0, 8, 5, 6);
+        TGProjector& view = globe.Projector();
+        view.SetProjectionClass(projection);
+        view.SetXRotation(0);
+        view.SetYRotation(0);
+        globe.FitWorld();
+        view.SetScaleFactor(view.ScaleFactor() * 2);
+        globe.Events().OnPaint = [this] {
+            shown_.push_back(now_);
+            shownRenders_.push_back(window_.globe().RendersBegun());
+        };
+    }
+    ~HandOnAHeavyMap()
+    {
+        window_.globe().Events().OnPaint = nullptr;
+        window_.globe().SetRenderClock(nullptr);
+    }
+
+    static constexpr int kPoints = 40;
+    static constexpr std::chrono::microseconds kTurn{250};
+
+    SlowMapWindow& window() { return window_; }
+    TGGlobe& globe() { return window_.globe(); }
+    std::chrono::steady_clock::time_point Now() const { return now_; }
+    // Called for each point of "Slow" drawn.
+    void OnSlowPoint(std::function<void()> handler) { onSlowPoint_ = std::move(handler); }
+    // The count of renders begun at each picture shown: the number of the render that drew it.
+    const std::vector<std::uint64_t>& ShownRenders() const { return shownRenders_; }
+    bool WaitUntilIdle() { return QTest::qWaitFor([this] { return window_.Idle(); }, 30000); }
+
+    // For `length` of the map's time the hand acts (`act` with its count) every `every`, acts that
+    // came while the event loop was busy one after the other. What was shown meanwhile: the
+    // number of pictures, the longest time without one (from the start, between pictures and to
+    // the end) and the renders begun.
+    struct Seen {
+        int Pictures = 0;
+        std::chrono::microseconds LongestGap{};
+        std::uint64_t RendersBegun = 0;
+        std::string Gaps;
+    };
+    Seen Run(std::chrono::milliseconds length, std::chrono::microseconds every, const std::function<void(int)>& act)
+    {
+        shown_.clear();
+        const auto began = now_;
+        const std::uint64_t rendersBefore = globe().RendersBegun();
+        auto next = began;
+        int acts = 0;
+        while (now_ - began < length) {
+            while (now_ >= next) {
+                next += every;
+                act(acts++);
+            }
+            OneTurn();
+            now_ += kTurn;
+        }
+        Seen seen;
+        seen.RendersBegun = globe().RendersBegun() - rendersBefore;
+        std::vector<std::chrono::steady_clock::time_point> moments{began};
+        moments.insert(moments.end(), shown_.begin(), shown_.end());
+        moments.push_back(now_);
+        seen.Pictures = static_cast<int>(shown_.size());
+        for (std::size_t i = 1; i < moments.size(); ++i) {
+            const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(moments[i] - moments[i - 1]);
+            seen.LongestGap = std::max(seen.LongestGap, gap);
+            seen.Gaps += " " + std::to_string(gap.count() / 1000);
+        }
+        return seen;
+    }
+
+    // Mouse events on the window's viewport.
+    void Send(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+    {
+        QWidget* viewport = window_.widget().viewport();
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+    QPointF Centre()
+    {
+        QWidget* viewport = window_.widget().viewport();
+        return {viewport->width() / 2.0, viewport->height() / 2.0};
+    }
+
+private:
+    SlowMapWindow window_;
+    std::chrono::steady_clock::time_point now_ = std::chrono::steady_clock::now();
+    std::vector<std::chrono::steady_clock::time_point> shown_;
+    std::vector<std::uint64_t> shownRenders_;
+    std::function<void()> onSlowPoint_;
+};
+
+constexpr std::chrono::milliseconds kHandTime{2000};
+constexpr std::chrono::milliseconds kMoveEvery{8};
+
+// What the hand does every 8 ms: drag the map by 2 pixels, back and forth over 60, or turn the
+// wheel (the map frame zooms by 1.1 at the pointer each step), eight steps in and eight out by
+// turns.
 enum class Hand { Drags, TurnsTheWheel };
-using HandCase = std::tuple<const char*, Hand>;  // projection, what the hand does
+
+std::function<void(int)> HandMoves(HandOnAHeavyMap& map, Hand hand)
+{
+    if (hand == Hand::TurnsTheWheel)
+        return [&map](int step) {
+            const TPoint at{map.globe().ClientWidth() / 2 + 20, map.globe().ClientHeight() / 2};
+            map.globe().Projector().ZoomAt(at, step / 8 % 2 == 0 ? 1.1 : 1 / 1.1);
+        };
+    return [&map](int step) {
+        const QPointF centre = map.Centre();
+        const int leg = step % 60;
+        const double offset = 2.0 * (step / 60 % 2 == 0 ? leg : 60 - leg);
+        map.Send(QEvent::MouseMove, QPointF(centre.x() + offset, centre.y()), Qt::LeftButton);
+    };
+}
+
+using HandCase = std::tuple<const char*, Hand, int>;  // projection, what the hand does, frame ms
 
 std::string HandCaseName(const ::testing::TestParamInfo<HandCase>& info)
 {
-    return std::string(ShapeName(std::get<0>(info.param))) + (std::get<1>(info.param) == Hand::Drags ? "_drag" : "_wheel");
+    return std::string(ShapeName(std::get<0>(info.param))) +
+           (std::get<1>(info.param) == Hand::Drags ? "_drag_" : "_wheel_") + std::to_string(std::get<2>(info.param)) +
+           "ms";
 }
 
 class AHandOnAHeavyMap : public ::testing::TestWithParam<HandCase> {};
 
-// For two seconds the hand drags the map, a move every 8 ms, or turns the wheel, a step every
-// 8 ms (the map frame zooms by 1.1 at the pointer each step), eight steps in and eight out by
-// turns; the map's frame takes about 40 ms, so each move makes the picture under way stale long
-// before it is done. Pictures keep coming, no more than 250 ms apart, and the last one shows
-// where the hand stopped. The time is the map's own clock, which the test moves: a point of the
-// layer takes 1 ms to draw and each turn of the event loop 1 ms besides, so what the test sees is
-// the same however busy the machine is.
-TEST_P(AHandOnAHeavyMap, SeesAPictureAtLeastEveryQuarterSecond)
+// For two seconds the hand moves every 8 ms while a frame takes 6 to 96 ms: every render runs to
+// its end and the next draws the newest view, so the pictures come at least at 80 % of the pace
+// the frame allows (one a frame, and no more than one a move), no render is thrown away, and once
+// the hand stops the last picture shows where it stopped.
+TEST_P(AHandOnAHeavyMap, SeesAPictureEveryFrameTimeAndTheLastWhereItStopped)
 {
-    const char* const projection = std::get<0>(GetParam());
-    const Hand hand = std::get<1>(GetParam());
-    // A small window: the base map costs little beside the layer.
-    SlowMapWindow window(QSize(320, 240));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.widget()));
-    TGGlobe& globe = window.globe();
-    auto now = std::chrono::steady_clock::now();
-    globe.SetRenderClock([&now] { return now; });
-    globe.Events().OnObjectRender = [&now](TGLayer& drawn, IGMapPoint&, TGRenderStateSet) {
-        if (drawn.GetName() == "Slow")
-            now += 1ms;
-    };
-    // 40 points that stay in view while the hand moves: the layer's frame takes some 40 ms.
-    window.AddSlowLayer(0, 0, 8, 5, 6);
-    TGProjector& view = globe.Projector();
-    view.SetProjectionClass(projection);
-    view.SetXRotation(0);
-    view.SetYRotation(0);
-    globe.FitWorld();
-    view.SetScaleFactor(view.ScaleFactor() * 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Idle(); }, 30000));
-
-    std::vector<std::chrono::steady_clock::time_point> shown;
-    globe.Events().OnPaint = [&shown, &now] { shown.push_back(now); };
-    QWidget* viewport = window.widget().viewport();
-    const QPointF centre(viewport->width() / 2.0, viewport->height() / 2.0);
-    const auto send = [viewport](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-    };
-    double x = centre.x();
-    double step = 2;
-    int moves = 0;
-    const auto move = [&] {
-        if (hand == Hand::Drags) {
-            x += step;
-            if (std::abs(x - centre.x()) >= 60)
-                step = -step;
-            send(QEvent::MouseMove, QPointF(x, centre.y()), Qt::LeftButton);
-        } else {
-            const TPoint at{globe.ClientWidth() / 2 + 20, globe.ClientHeight() / 2};
-            view.ZoomAt(at, moves / 8 % 2 == 0 ? 1.1 : 1 / 1.1);
-        }
-        ++moves;
-    };
+    const auto [projection, hand, frameMs] = GetParam();
+    const std::chrono::milliseconds frame(frameMs);
+    HandOnAHeavyMap map(projection, frame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map.window().widget()));
+    ASSERT_TRUE(map.WaitUntilIdle());
     if (hand == Hand::Drags) {
-        send(QEvent::MouseButtonPress, centre, Qt::LeftButton);
-        ASSERT_TRUE(globe.Rotating());
+        map.Send(QEvent::MouseButtonPress, map.Centre(), Qt::LeftButton);
+        ASSERT_TRUE(map.globe().Rotating());
     }
-    const auto began = now;
-    const std::uint64_t rendersBefore = globe.RendersBegun();
-    auto nextMove = began;
-    while (now - began < 2s) {
-        // Moves that came while the loop was busy are handled one after the other.
-        while (now >= nextMove) {
-            nextMove += 8ms;
-            move();
-        }
-        OneTurn();
-        now += 1ms;
-    }
-    const auto ended = now;
-    const std::uint64_t rendersBegun = globe.RendersBegun() - rendersBefore;
+    const HandOnAHeavyMap::Seen seen = map.Run(kHandTime, kMoveEvery, HandMoves(map, hand));
+    const std::uint64_t rendersWhenStopped = map.globe().RendersBegun();
     if (hand == Hand::Drags)
-        send(QEvent::MouseButtonRelease, QPointF(x, centre.y()), Qt::NoButton);
-    globe.Events().OnPaint = nullptr;
+        map.Send(QEvent::MouseButtonRelease, map.Centre(), Qt::NoButton);
 
-    std::vector<std::chrono::steady_clock::time_point> moments{began};
-    moments.insert(moments.end(), shown.begin(), shown.end());
-    moments.push_back(ended);
-    std::chrono::steady_clock::duration longest{};
-    std::string gaps;
-    for (std::size_t i = 1; i < moments.size(); ++i) {
-        longest = std::max(longest, moments[i] - moments[i - 1]);
-        gaps += " " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(moments[i] - moments[i - 1]).count());
-    }
-    EXPECT_GE(moves, 240);
-    EXPECT_GE(shown.size(), 8u);
-    // Most renders begun were dropped for a newer view: the hand outran the map.
-    EXPECT_GT(rendersBegun, shown.size());
-    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 250)
-        << shown.size() << " pictures in " << moves << " moves, gaps (ms):" << gaps;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Idle(); }, 30000));
-    EXPECT_EQ(globe.TitlesView(), view.ViewKey()) << "the last picture shows where the hand stopped";
+    const double allowed = static_cast<double>(kHandTime.count()) / std::max(frame, kMoveEvery).count();
+    EXPECT_GE(seen.Pictures, 0.8 * allowed) << seen.Pictures << " pictures, gaps (ms):" << seen.Gaps;
+    // Every render begun was finished but the one under way when the hand stopped.
+    EXPECT_LE(seen.RendersBegun, static_cast<std::uint64_t>(seen.Pictures) + 1);
+    ASSERT_TRUE(map.WaitUntilIdle());
+    EXPECT_EQ(map.globe().TitlesView(), map.globe().Projector().ViewKey()) << "the last picture shows where the hand stopped";
+    EXPECT_LE(map.globe().RendersBegun(), rendersWhenStopped + 1) << "one render of the newest view after the hand stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AHandOnAHeavyMap,
-                         ::testing::Combine(::testing::Values(TGSphericalPrj::kClassName, TGMercatorPrj::kClassName),
-                                            ::testing::Values(Hand::Drags, Hand::TurnsTheWheel)),
+                         ::testing::Combine(::testing::Values(TGSphericalPrj::kClassName, TGCartesianPrj::kClassName,
+                                                              TGMercatorPrj::kClassName),
+                                            ::testing::Values(Hand::Drags, Hand::TurnsTheWheel),
+                                            ::testing::Values(6, 12, 24, 48, 96)),
                          HandCaseName);
+
+class AResizedHeavyMap : public ::testing::TestWithParam<int> {};
+
+// The window is resized every 16 ms for two seconds, a frame taking 24 or 48 ms: the render under
+// way goes on at the size it began with, so a picture shows at least every two frame times, and
+// the last is of the window's last size.
+TEST_P(AResizedHeavyMap, ShowsAPictureAtLeastEveryTwoFrameTimes)
+{
+    const std::chrono::milliseconds frame(GetParam());
+    HandOnAHeavyMap map(TGSphericalPrj::kClassName, frame);
+    TGGlobeWidget& widget = map.window().widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    ASSERT_TRUE(map.WaitUntilIdle());
+    const HandOnAHeavyMap::Seen seen = map.Run(kHandTime, std::chrono::milliseconds(16), [&widget](int step) {
+        const int grown = 4 * (step % 20 < 10 ? step % 20 : 20 - step % 20);
+        widget.resize(320 + grown, 240 + grown);
+    });
+    EXPECT_GE(seen.Pictures, 0.8 * kHandTime.count() / frame.count()) << "gaps (ms):" << seen.Gaps;
+    EXPECT_LE(seen.LongestGap, 2 * frame) << seen.Pictures << " pictures, gaps (ms):" << seen.Gaps;
+    ASSERT_TRUE(map.WaitUntilIdle());
+    EXPECT_EQ(map.globe().TitlesView(), map.globe().Projector().ViewKey());
+    const double ratio = widget.viewport()->devicePixelRatioF();
+    EXPECT_EQ(widget.ShownImage().width(), std::lrint(widget.viewport()->width() * ratio));
+    EXPECT_EQ(widget.ShownImage().height(), std::lrint(widget.viewport()->height() * ratio));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, AResizedHeavyMap, ::testing::Values(24, 48),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
+
+// A drag while a time slider plays: the slider's window moves on every 3 ms as a change of
+// content, which the presenters read while they draw. No picture shows two windows: each change
+// waits for the render under way, and the render after it shows the newest window.
+TEST(AHandOnAHeavyMapWhileTheSliderPlays, NoPictureShowsTwoWindows)
+{
+    HandOnAHeavyMap map(TGSphericalPrj::kClassName, std::chrono::milliseconds(24));
+    TGGlobeWidget& widget = map.window().widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    ASSERT_TRUE(map.WaitUntilIdle());
+    int window = 0;
+    // The windows each render met, by the count of renders begun.
+    std::map<std::uint64_t, std::set<int>> met;
+    map.OnSlowPoint([&] { met[map.globe().RendersBegun()].insert(window); });
+    map.Send(QEvent::MouseButtonPress, map.Centre(), Qt::LeftButton);
+    const std::function<void(int)> drag = HandMoves(map, Hand::Drags);
+    // Acts every millisecond: the slider's tick every third, the hand's move every eighth.
+    const HandOnAHeavyMap::Seen seen = map.Run(kHandTime, std::chrono::milliseconds(1), [&](int ms) {
+        if (ms % 3 == 0)
+            widget.ChangeContent([&window, ms] { window = ms / 3; });
+        if (ms % 8 == 0)
+            drag(ms / 8);
+    });
+    map.Send(QEvent::MouseButtonRelease, map.Centre(), Qt::NoButton);
+    ASSERT_TRUE(map.WaitUntilIdle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !widget.ContentChangeWaiting() && map.window().Idle(); }, 30000));
+    const std::vector<std::uint64_t>& finished = map.ShownRenders();
+    EXPECT_GE(seen.Pictures, 0.8 * kHandTime.count() / 24) << "gaps (ms):" << seen.Gaps;
+    int mixed = 0;
+    for (const std::uint64_t render : finished)
+        mixed += met[render].size() > 1 ? 1 : 0;
+    EXPECT_EQ(mixed, 0) << "of " << finished.size() << " pictures";
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(met[finished.back()], std::set<int>{window}) << "the last picture shows the newest window";
+}
 
 }  // namespace
 }  // namespace orvane::engine

@@ -819,10 +819,8 @@ TEST_F(PlayingOverASlowMapTest, TicksDuringARenderAllMoveTheWindowAndOneMoreRend
     EXPECT_EQ(last, FreshPicture());
 }
 
-TEST_F(PlayingOverASlowMapTest, AViewChangeStillDropsTheRenderUnderWayAndTheNewPictureHasTheNewestWindow)
+TEST_F(PlayingOverASlowMapTest, AViewChangeDuringARenderIsDrawnNextWithTheNewestWindow)
 {
-    // Within the longest gap between pictures (here, however long ago the last one was shown).
-    Globe().SetLongestPictureGap(std::chrono::hours(1));
     Globe().Redraw();
     while (!Globe().RenderUnderWay())
         QCoreApplication::processEvents();
@@ -832,10 +830,11 @@ TEST_F(PlayingOverASlowMapTest, AViewChangeStillDropsTheRenderUnderWayAndTheNewP
     Slider().MoveSlider(tsSliderBody, 1, true);
     Globe().Projector().SetYRotation(Globe().Projector().YRotation() + 10);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000));
-    // The stale picture was never finished; the one of the new view was, with the new window.
+    // The picture under way was finished with the window it began with; one more render drew the
+    // new view with the new window.
     EXPECT_EQ(drawnWindows.size(), renders + 1);
     EXPECT_EQ(drawnWindows.back(), std::make_pair(1851, 1851));
-    EXPECT_EQ(Globe().FinishedPictures(), pictures + 1);
+    EXPECT_EQ(Globe().FinishedPictures(), pictures + 2);
     EXPECT_EQ(Globe().TitlesView(), Globe().Projector().ViewKey());
     EXPECT_EQ(Widget().ShownImage(), FreshPicture());
 }

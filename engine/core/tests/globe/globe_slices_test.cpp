@@ -1,10 +1,11 @@
 // A render drawn in pieces from the event loop: it draws what one render at once draws, hands back
-// between the background, the surface, the layers and every few objects, is dropped when a new
-// view or a change of the layer tree, its presenters, the renderer or the size makes it stale
-// (unless no picture was shown for long: then it is finished with the view it began with), never
-// reaches what was freed between two pieces, shows partial images with periodic updates, gives
-// way to a paint or a canvas, is not tried again after it failed until something changes, and
-// stops when the program quits.
+// between the background, the surface, the layers and every few objects, runs to its end with the
+// view and size it began with while the view, the size or what is shown changes (the next render
+// draws the newest state), is dropped when a change of the layer tree, its presenters, the
+// renderer or an empty size leaves it nothing it can go on with, never reaches what was freed
+// between two pieces, shows partial images with periodic updates, gives way to a paint or a
+// canvas, is not tried again after it failed until something changes, and stops when the program
+// quits.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe.h"
 #include "engine/core/labels/label_renderer.h"
 #include "engine/core/layers/layer.h"
@@ -26,6 +28,8 @@
 #include "engine/core/tests/objects_test_support.h"
 #include "engine/core/presenters/poly_presenter.h"
 #include "engine/core/view/cartesian_prj.h"
+#include "engine/core/view/mercator_prj.h"
+#include "engine/core/view/spherical_prj.h"
 
 namespace orvane::engine {
 namespace {
@@ -72,9 +76,6 @@ protected:
             if (!layer.GetName().empty())
                 log_.push_back("Layer:" + layer.GetName());
         };
-        // A new view drops the render under way, however long ago the last picture was shown;
-        // the tests of the longest gap set their own.
-        globe_.SetLongestPictureGap(1h);
         Finish(1h);
         Forget();
     }
@@ -178,20 +179,71 @@ TEST_F(GlobeSlicesTest, TheTitlesOfThePictureShownAnswerUntilTheNextIsFinished)
     EXPECT_EQ(globe_.TitlesView(), globe_.Projector().ViewKey());
 }
 
-TEST_F(GlobeSlicesTest, AViewChangeDropsTheRenderUnderWayAndTheNewViewIsDrawn)
+TEST_F(GlobeSlicesTest, ARenderRunsToItsEndWithItsViewAndSizeAndTheNewestStateIsDrawnNext)
 {
-    StartPieces(5);
-    EXPECT_EQ(log_, (std::vector<std::string>{"BeforeRender", "Layer:A"}));
-    log_.clear();
+    // The picture of the view as it is, drawn at once.
+    globe_.Redraw();
+    ASSERT_TRUE(globe_.Paint());
+    const auto oldShapes = renderer().Shapes();
+    Forget();
+    // Each change comes twice while the render is under way, between two pieces.
     TGProjector& view = globe_.Projector();
-    view.SetScaleFactor(view.ScaleFactor() * 2);
-    EXPECT_NE(globe_.TitlesView(), view.ViewKey());
-    Finish();
-    // The old render drew nothing more; the new one drew every layer.
-    EXPECT_EQ(log_, (std::vector<std::string>{"AfterRender", "BeforeRender", "Layer:A", "Layer:B", "Layer:C", "Paint",
-                                              "AfterRender"}));
-    EXPECT_EQ(globe_.TitlesView(), view.ViewKey());
-    EXPECT_FALSE(globe_.NeedsRender());
+    struct Case {
+        const char* change;
+        std::function<void(int)> make;
+    };
+    const std::vector<Case> cases{
+        {"turned", [&view](int i) { view.SetYRotation(10.0 * (i + 1)); }},
+        {"zoomed", [&view](int) { view.ZoomAt({100, 60}, 1.5); }},
+        {"panned", [this](int i) { globe_.PanBy(10 * GUPerDegree * (i + 1), 0); }},
+        {"another projection",
+         [&view](int i) { view.SetProjectionClass(i == 0 ? TGMercatorPrj::kClassName : TGSphericalPrj::kClassName); }},
+        {"resized", [this](int i) { globe_.SetClientSize(300 + 40 * i, 150 + 20 * i); }},
+        {"recoloured", [this](int i) { globe_.SetSurfaceColor(i == 0 ? clRed : clNavy); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const TGProjectorViewKey oldView = view.ViewKey();
+        StartPieces(8);  // into "B"
+        ASSERT_EQ(log_, (std::vector<std::string>{"BeforeRender", "Layer:A", "Layer:B"}));
+        log_.clear();
+        TGRenderer& drawing = globe_.PictureRenderer();
+        const std::uint64_t begun = globe_.RendersBegun();
+        c.make(0);
+        ASSERT_EQ(globe_.RenderSlice(kNoTime), TGRenderSlice::Drawing);
+        c.make(1);
+        Finish();
+        // The render went on, drew the view it began with to the end, at its size, and was shown.
+        EXPECT_EQ(globe_.RendersBegun(), begun);
+        EXPECT_EQ(log_, (std::vector<std::string>{"Layer:C", "Paint", "AfterRender"}));
+        EXPECT_EQ(&globe_.PictureRenderer(), &drawing);
+        EXPECT_EQ(globe_.PictureRenderer().Width(), 360);
+        const auto& shapes = static_cast<TGRecordingRenderer&>(globe_.PictureRenderer()).Shapes();
+        ASSERT_EQ(shapes.size(), oldShapes.size());
+        for (std::size_t i = 0; i < oldShapes.size(); ++i)
+            EXPECT_EQ(shapes[i].Rect, oldShapes[i].Rect) << i;
+        EXPECT_EQ(globe_.TitlesView(), oldView);
+        // The newest state comes next, in one render.
+        EXPECT_TRUE(globe_.NeedsRender());
+        log_.clear();
+        Finish();
+        EXPECT_EQ(log_,
+                  (std::vector<std::string>{"BeforeRender", "Layer:A", "Layer:B", "Layer:C", "Paint", "AfterRender"}));
+        EXPECT_EQ(globe_.RendersBegun(), begun + 1);
+        EXPECT_EQ(globe_.TitlesView(), view.ViewKey());
+        EXPECT_EQ(&globe_.PictureRenderer(), &globe_.Renderer());
+        EXPECT_EQ(globe_.PictureRenderer().Width(), globe_.ClientWidth());
+        EXPECT_FALSE(globe_.NeedsRender());
+        // Back to the view of the first picture for the next case.
+        view.SetProjectionClass(TGCartesianPrj::kClassName);
+        view.SetXRotation(0);
+        view.SetYRotation(0);
+        globe_.SetClientSize(360, 180);
+        globe_.FitWorld();
+        globe_.SetSurfaceColor(clAqua);
+        Finish();
+        Forget();
+    }
 }
 
 TEST_F(GlobeSlicesTest, ARenderNeverReachesWhatWasFreedBetweenTwoPieces)
@@ -220,8 +272,13 @@ TEST_F(GlobeSlicesTest, ARenderNeverReachesWhatWasFreedBetweenTwoPieces)
         {"the source replaced", [this] { layers_[1]->SetObjectSource(layers_[2]->GetObjectSource().Clone()); },
          {"Layer:A", "Layer:B", "Layer:C"}},
         {"the label renderer replaced", [this] { globe_.SetLabelRenderer(nullptr); }, {"Layer:A", "Layer:B", "Layer:C"}},
-        {"the size", [this] { globe_.SetClientSize(200, 100); }, {"Layer:A", "Layer:B", "Layer:C"}},
-        {"the projection", [this] { globe_.Projector().SetProjectionClass("TGMercatorPrj"); },
+        {"the renderer replaced", [this] { globe_.SetRenderer(std::make_unique<TGRecordingRenderer>()); },
+         {"Layer:A", "Layer:B", "Layer:C"}},
+        {"the size emptied and given back",
+         [this] {
+             globe_.SetClientSize(0, 0);
+             globe_.SetClientSize(360, 180);
+         },
          {"Layer:A", "Layer:B", "Layer:C"}},
         // Last: the layer is gone for good.
         {"the layer deleted", [this] { globe_.RootLayer()->Layers().Delete(layers_[1]); }, {"Layer:A", "Layer:C"}},
@@ -311,73 +368,6 @@ TEST_F(GlobeSlicesTest, AnInterruptionBetweenPiecesDrawsTheViewAgain)
                                               "AfterRender"}));
 }
 
-TEST_F(GlobeSlicesTest, OnceNoPictureWasShownForLongTheRenderUnderWayIsFinishedWithItsOwnView)
-{
-    // The view as it is, drawn at once.
-    globe_.Redraw();
-    ASSERT_TRUE(globe_.Paint());
-    const auto oldShapes = renderer().Shapes();
-    const TGProjectorViewKey oldView = globe_.Projector().ViewKey();
-    Forget();
-
-    globe_.SetLongestPictureGap(0ms);
-    StartPieces(8);  // into "B"
-    ASSERT_EQ(log_, (std::vector<std::string>{"BeforeRender", "Layer:A", "Layer:B"}));
-    log_.clear();
-    // The hand moves the map on, and on.
-    TGProjector& view = globe_.Projector();
-    view.SetScaleFactor(view.ScaleFactor() * 2);
-    ASSERT_EQ(globe_.RenderSlice(kNoTime), TGRenderSlice::Drawing);
-    view.SetYRotation(30);
-    Finish();
-    // The render went on, drew the view it began with to the end and was shown.
-    EXPECT_EQ(log_, (std::vector<std::string>{"Layer:C", "Paint", "AfterRender"}));
-    ASSERT_EQ(renderer().Shapes().size(), oldShapes.size());
-    for (std::size_t i = 0; i < oldShapes.size(); ++i)
-        EXPECT_EQ(renderer().Shapes()[i].Rect, oldShapes[i].Rect) << i;
-    EXPECT_EQ(globe_.TitlesView(), oldView);
-    // The newest view comes next.
-    EXPECT_TRUE(globe_.NeedsRender());
-    log_.clear();
-    Finish();
-    EXPECT_EQ(log_, (std::vector<std::string>{"BeforeRender", "Layer:A", "Layer:B", "Layer:C", "Paint", "AfterRender"}));
-    EXPECT_EQ(globe_.TitlesView(), view.ViewKey());
-    EXPECT_FALSE(globe_.NeedsRender());
-}
-
-TEST_F(GlobeSlicesTest, ANewViewDropsTheRenderUnderWayUntilNoPictureWasShownForTheLongestGap)
-{
-    // The globe's clock stands still but where the test moves it: the renders take no time.
-    auto now = std::chrono::steady_clock::time_point{} + 1h;
-    globe_.SetRenderClock([&now] { return now; });
-    globe_.SetLongestPictureGap(150ms);
-    globe_.Redraw();
-    Finish();
-    TGProjector& view = globe_.Projector();
-    const std::uint64_t begun = globe_.RendersBegun();
-    now += 100ms;
-    StartPieces(2);
-    view.SetYRotation(10);
-    const TGProjectorViewKey turned = view.ViewKey();
-    ASSERT_EQ(globe_.RenderSlice(kNoTime), TGRenderSlice::Drawing);
-    EXPECT_EQ(globe_.RendersBegun(), begun + 2) << "dropped 100 ms after the last picture";
-    now += 49ms;
-    view.SetYRotation(20);
-    ASSERT_EQ(globe_.RenderSlice(kNoTime), TGRenderSlice::Drawing);
-    EXPECT_EQ(globe_.RendersBegun(), begun + 3) << "dropped 149 ms after the last picture";
-    const TGProjectorViewKey turnedOn = view.ViewKey();
-    EXPECT_NE(turnedOn, turned);
-    now += 1ms;
-    view.SetYRotation(30);
-    Finish();
-    EXPECT_EQ(globe_.RendersBegun(), begun + 3) << "finished 150 ms after the last picture";
-    EXPECT_EQ(globe_.TitlesView(), turnedOn);
-    // The newest view is drawn next, and the clock set back.
-    Finish();
-    EXPECT_EQ(globe_.TitlesView(), view.ViewKey());
-    globe_.SetRenderClock(nullptr);
-}
-
 TEST_F(GlobeSlicesTest, ARenderThatFailsIsNotTriedAgainUntilSomethingChangesAndItsErrorIsToldOnce)
 {
     globe_.Events().OnRender = [] { throw std::runtime_error("no room"); };
@@ -410,11 +400,12 @@ TEST_F(GlobeSlicesTest, ARenderThatFailsIsNotTriedAgainUntilSomethingChangesAndI
     globe_.Events().OnBeforeRender = nullptr;
 }
 
-TEST_F(GlobeSlicesTest, ALayerRefilledBetweenTwoPiecesIsDrawnWithItsNewPresenter)
+TEST_F(GlobeSlicesTest, ALayerRefilledBetweenTwoPiecesIsDrawnAgainWithItsNewPresenter)
 {
     // Short lines of one style: the layer draws them in batches through its presenter. Between
-    // two pieces the layer is cleared, which frees the presenter, and filled again; with no
-    // picture shown for long the render goes on, and must not reach the freed presenter.
+    // two pieces the layer is cleared, which frees the presenter, and filled again: the render
+    // under way, which drew some of the old lines, must not reach the freed presenter, nor show
+    // old lines beside new ones; the map is drawn again.
     auto lines = std::make_unique<TGLayer>(&globe_);
     lines->SetName("Lines");
     const auto fill = [this](TGLayer& layer) {
@@ -435,19 +426,18 @@ TEST_F(GlobeSlicesTest, ALayerRefilledBetweenTwoPiecesIsDrawnWithItsNewPresenter
     TGLayer& layer = *lines;
     globe_.RootLayer()->Layers().Add(std::move(lines));
     Finish(1h);
-    globe_.SetLongestPictureGap(0ms);
     globe_.Redraw();
     while (layer.RenderCount() == 0)
         ASSERT_EQ(globe_.RenderSlice(kNoTime), TGRenderSlice::Drawing);
     layer.Clear();
+    EXPECT_FALSE(globe_.RenderUnderWay());
     fill(layer);
     renderer().Forget();
+    log_.clear();
     Finish();
     EXPECT_FALSE(globe_.RenderUnderWay());
-    EXPECT_FALSE(renderer().Chains().empty());
-    // The next picture has every line.
-    renderer().Forget();
-    Finish();
+    EXPECT_EQ(log_, (std::vector<std::string>{"BeforeRender", "Layer:A", "Layer:B", "Layer:C", "Layer:Lines", "Paint",
+                                              "AfterRender"}));
     EXPECT_EQ(renderer().Chains().size(), withoutLines + 100);
 }
 
