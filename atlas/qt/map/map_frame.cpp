@@ -234,6 +234,14 @@ void TfrmMap::ResetView()
 
 void TfrmMap::Redraw()
 {
+    // A render under way was begun with what the map showed before: finished, its picture would
+    // show both.
+    Globe().DropRenderPass();
+    ShowNewView();
+}
+
+void TfrmMap::ShowNewView()
+{
     Globe().Redraw();
     globeWidget_->viewport()->update();
 }
@@ -242,14 +250,14 @@ void TfrmMap::ZoomIn()
 {
     TGProjector& projector = Globe().Projector();
     projector.SetScaleFactor(projector.ScaleFactor() * kZoomStep);
-    Redraw();
+    ShowNewView();
 }
 
 void TfrmMap::ZoomOut()
 {
     TGProjector& projector = Globe().Projector();
     projector.SetScaleFactor(projector.ScaleFactor() / kZoomStep);
-    Redraw();
+    ShowNewView();
 }
 
 void TfrmMap::ApplyOptions()
@@ -268,13 +276,13 @@ void TfrmMap::LocatePlace(double latitude, double longitude)
     // the place by its origin itself, which must stay where centring put it.
     if (globe.Projector().IsSpherical())
         globe.Projector().SetOrigin({globe.ClientWidth() / 2, globe.ClientHeight() / 2});
-    Redraw();
+    ShowNewView();
 }
 
 void TfrmMap::ClearLocation()
 {
     locatedPoint_ = {};
-    Redraw();
+    ShowNewView();
 }
 
 // --- rendering ---------------------------------------------------------------------------------
@@ -283,6 +291,13 @@ void TfrmMap::GlobeBeforeRender()
 {
     // Marker symbols are never shown as selected.
     Globe().RootLayer()->ClearSelection();
+    if (rendering_)
+        return;
+    // The picture is of the map as it is when its render begins, however long that render takes:
+    // the layers faded for the altitude of the view it draws (a zoom while a render ran left them
+    // as they were), and the located place's cross.
+    options_.UpdateLayerFading(Globe());
+    crossOfRender_ = locatedPoint_;
 }
 
 void TfrmMap::GlobeRender()
@@ -294,11 +309,11 @@ void TfrmMap::GlobeRender()
 
 void TfrmMap::DrawLocatedCross()
 {
-    if (locatedPoint_.Longitude == 0 && locatedPoint_.Latitude == 0)
+    if (crossOfRender_.Longitude == 0 && crossOfRender_.Latitude == 0)
         return;
     TGGlobe& globe = Globe();
     TPoint at;
-    if (!globe.Projector().PointLLToXY(locatedPoint_, at))
+    if (!globe.Projector().PointLLToXY(crossOfRender_, at))
         return;
     TGRenderer& renderer = globe.Renderer();
     TGPen pen;
@@ -317,7 +332,9 @@ void TfrmMap::DrawLocatedCross()
 
 void TfrmMap::GlobeZoomed()
 {
-    if (!rendering_)
+    // A render of the window under way draws the layers as they were when it began; the next
+    // one fades them for the new altitude as it begins.
+    if (!rendering_ && !Globe().RenderUnderWay())
         options_.UpdateLayerFading(Globe());
 }
 
@@ -399,7 +416,7 @@ void TfrmMap::GlobeResized()
     loadedViewUntouched_ = false;
     ApplyGlobeView(Globe().Projector(), *loadedView_);
     viewAfterLoad_ = Globe().Projector().ViewKey();
-    Redraw();
+    ShowNewView();
 }
 
 bool TfrmMap::LoadGlobeSettings(const std::filesystem::path& fileName)
@@ -474,7 +491,7 @@ void TfrmMap::GlobeObjectClick(QPoint device)
     if (std::holds_alternative<const genealogy::TGenPlace*>(place) || std::holds_alternative<const TPlaceMarker*>(place))
         emit PlaceClicked(place);
     Globe().RootLayer()->ClearSelection();
-    Redraw();
+    ShowNewView();
 }
 
 void TfrmMap::GlobeZoomBox(const TRect& dragged)
@@ -488,13 +505,13 @@ void TfrmMap::GlobeZoomBox(const TRect& dragged)
     if (MERIsEmpty(mer))
         return;
     ZoomGlobeToMER(Globe(), mer);
-    Redraw();
+    ShowNewView();
 }
 
 void TfrmMap::GlobeWheel(QPoint device, bool up)
 {
     Globe().Projector().ZoomAt({device.x(), device.y()}, up ? kZoomStep : 1 / kZoomStep);
-    Redraw();
+    ShowNewView();
 }
 
 // --- hints -------------------------------------------------------------------------------------

@@ -104,6 +104,8 @@ public:
     // The default options copied and applied, the world fitted at 90 %, centred and tilted by
     // 23.5 degrees.
     void ResetView();
+    // The map is drawn again with what it shows now (a change of its content): a render under
+    // way, begun with what it showed before, is not finished.
     void Redraw();
     void ZoomIn();
     void ZoomOut();
@@ -147,6 +149,8 @@ private:
     // since is set again at the new size, instead of being rescaled to it.
     void GlobeResizing();
     void GlobeResized();
+    // After a change of the view: the render under way is finished, and the next draws the view.
+    void ShowNewView();
     void GlobeBeforeRender();
     void GlobeRender();
     void GlobeZoomed();
@@ -165,6 +169,8 @@ private:
     bool rendering_ = false;
     bool panning_ = false;
     engine::TGPointLL locatedPoint_{};
+    // The located place as the render under way began.
+    engine::TGPointLL crossOfRender_{};
     // Globe.xml's view as read, and the view it gave, while nothing else changed the view: the
     // window may get its size (or a maximised one) only after an atlas opened.
     std::optional<TGlobeView> loadedView_;

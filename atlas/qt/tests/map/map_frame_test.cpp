@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -578,9 +580,9 @@ int DifferentPixels(const QImage& a, const QImage& b)
     return different;
 }
 
-using PiecesCase = std::tuple<TMapShape, Altitude, int>;
-
-class MapFrameDrawnInPieces : public ::testing::TestWithParam<PiecesCase> {
+// The map frame on the shipped base map with a marker set of people at the views' places and
+// beside them, whose labels it draws; the tests skip without the base map.
+class MapFrameOnTheShippedBaseMap : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -634,31 +636,50 @@ protected:
                             (distance * std::tan(view.FieldOfViewAngle() * std::numbers::pi / 180.0)));
     }
 
+    // A frame of that shape shown, with the marker set.
+    struct TShownFrame {
+        TAtlasOptions Options;
+        TfrmMap Frame;
+        TOVMapItemList List;
+        explicit TShownFrame(TMapShape shape)
+            : Options(WithShape(shape)), Frame(baseMap, &Options), List(database, &Frame.Globe())
+        {
+            Frame.resize(480, 360);
+            Frame.show();
+            auto& set = List.AddItem<TOVGenealogyMarkers>();
+            set.AllPeople = true;
+            set.AllEventTypes = true;
+            set.Rebuild();
+            Frame.SetMapItemList(&List);
+        }
+        ~TShownFrame() { Frame.SetMapItemList(nullptr); }
+        static TAtlasOptions WithShape(TMapShape shape)
+        {
+            TAtlasOptions options;
+            options.Shape = shape;
+            return options;
+        }
+    };
+
     static engine::TGSpatialDatabase* baseMap;
     static TGenDatabase* database;
 };
 
-engine::TGSpatialDatabase* MapFrameDrawnInPieces::baseMap = nullptr;
-TGenDatabase* MapFrameDrawnInPieces::database = nullptr;
+engine::TGSpatialDatabase* MapFrameOnTheShippedBaseMap::baseMap = nullptr;
+TGenDatabase* MapFrameOnTheShippedBaseMap::database = nullptr;
+
+using PiecesCase = std::tuple<TMapShape, Altitude, int>;
+
+class MapFrameDrawnInPieces : public MapFrameOnTheShippedBaseMap, public ::testing::WithParamInterface<PiecesCase> {};
 
 TEST_P(MapFrameDrawnInPieces, TheFinishedPictureIsThePictureDrawnAtOnce)
 {
     if (!baseMap)
         GTEST_SKIP() << "MapData.sdb not built; run scripts/build-data.sh BUILD";
     const auto [shape, altitude, viewIndex] = GetParam();
-    TAtlasOptions options;
-    options.Shape = shape;
-    TfrmMap frame(baseMap, &options);
-    frame.resize(480, 360);
-    frame.show();
+    TShownFrame shown(shape);
+    TfrmMap& frame = shown.Frame;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    TOVMapItemList list(database, &frame.Globe());
-    auto& set = list.AddItem<TOVGenealogyMarkers>();
-    set.AllPeople = true;
-    set.AllEventTypes = true;
-    set.Rebuild();
-    frame.SetMapItemList(&list);
-
     engine::TGGlobe& globe = frame.Globe();
     const auto idle = [&globe] { return !globe.NeedsRender() && !globe.RenderUnderWay(); };
     if (viewIndex == kSavedView) {
@@ -674,19 +695,18 @@ TEST_P(MapFrameDrawnInPieces, TheFinishedPictureIsThePictureDrawnAtOnce)
     // The window draws it as the program runs it: a piece at a time from the event loop.
     ASSERT_TRUE(QTest::qWaitFor(idle, 60000)) << "the window never finished its picture";
     ASSERT_EQ(globe.TitlesView(), globe.Projector().ViewKey()) << "the picture shown is of another view";
-    const QImage shown = frame.GlobeWidget().ShownImage();
+    const QImage inWindow = frame.GlobeWidget().ShownImage();
     globe.Redraw();
     ASSERT_TRUE(globe.Paint());
     const QImage atOnce = static_cast<engine::TGQtRenderer&>(globe.Renderer()).Image().copy();
-    const int different = DifferentPixels(shown, atOnce);
+    const int different = DifferentPixels(inWindow, atOnce);
     EXPECT_EQ(different, 0) << "of " << atOnce.width() * atOnce.height() << " pixels";
     if (different != 0) {
         const std::string name = std::string("map_frame_pieces_") + ShapeName(shape) + "_" + AltitudeName(altitude) +
                                  "_" + std::to_string(viewIndex);
-        SavePicture(shown, name + "_window");
+        SavePicture(inWindow, name + "_window");
         SavePicture(atOnce, name + "_at_once");
     }
-    frame.SetMapItemList(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -699,6 +719,60 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(ShapeName(std::get<0>(info.param))) + "_" + AltitudeName(std::get<1>(info.param)) + "_" +
                (view == kSavedView ? std::string("saved_view") : std::string(kViewPlaces[view].Name));
     });
+
+// A wheel step while the window's render is under way, over St. Louis from 3,000 km, where the
+// states fade with the altitude: the render is finished with the view it began with and the
+// layers as they were faded for it, the picture of that view drawn at once; the next render draws
+// the new view with the layers faded for it.
+TEST_F(MapFrameOnTheShippedBaseMap, ARenderUnderWayWhenTheWheelTurnsIsThePictureOfTheViewItBeganWith)
+{
+    if (!baseMap)
+        GTEST_SKIP() << "MapData.sdb not built; run scripts/build-data.sh BUILD";
+    for (const TMapShape shape : {msSpherical, msCartesian, msMercator}) {
+        SCOPED_TRACE(ShapeName(shape));
+        TShownFrame shown(shape);
+        TfrmMap& frame = shown.Frame;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        engine::TGGlobe& globe = frame.Globe();
+        const auto idle = [&globe] { return !globe.NeedsRender() && !globe.RenderUnderWay(); };
+        frame.LocatePlace(kViewPlaces[1].Latitude, kViewPlaces[1].Longitude);
+        frame.ClearLocation();
+        engine::TGProjector& view = globe.Projector();
+        view.SetScaleFactor(globe.Renderer().Width() /
+                            (engine::UnitsToGU(engine::guKilometer, 3000) *
+                             std::tan(view.FieldOfViewAngle() * std::numbers::pi / 180.0)));
+        ASSERT_TRUE(QTest::qWaitFor(idle, 60000));
+        const TGlobeView began = GlobeViewOf(view);
+
+        globe.Redraw();
+        ASSERT_EQ(globe.RenderSlice(std::chrono::milliseconds(0)), engine::TGRenderSlice::Drawing);
+        QWidget* viewport = frame.GlobeWidget().viewport();
+        const QPointF centre(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent wheel(centre, viewport->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        ASSERT_EQ(globe.RenderSlice(std::chrono::hours(1)), engine::TGRenderSlice::Finished);
+        const QImage finished = static_cast<engine::TGQtRenderer&>(globe.PictureRenderer()).Image().copy();
+        ASSERT_TRUE(QTest::qWaitFor(idle, 60000));
+        const QImage next = frame.GlobeWidget().ShownImage();
+        globe.Redraw();
+        ASSERT_TRUE(globe.Paint());
+        EXPECT_EQ(DifferentPixels(next, static_cast<engine::TGQtRenderer&>(globe.Renderer()).Image()), 0)
+            << "the next picture is the new view's";
+
+        ApplyGlobeView(view, began);
+        globe.Redraw();
+        ASSERT_TRUE(globe.Paint());
+        const QImage atOnce = static_cast<engine::TGQtRenderer&>(globe.Renderer()).Image().copy();
+        const int different = DifferentPixels(finished, atOnce);
+        EXPECT_EQ(different, 0) << "of " << atOnce.width() * atOnce.height() << " pixels";
+        if (different != 0) {
+            SavePicture(finished, std::string("map_frame_wheel_") + ShapeName(shape) + "_window");
+            SavePicture(atOnce, std::string("map_frame_wheel_") + ShapeName(shape) + "_at_once");
+        }
+        EXPECT_NE(DifferentPixels(next, atOnce), 0) << "the wheel step shows";
+    }
+}
 
 }  // namespace
 }  // namespace orvane::atlas
