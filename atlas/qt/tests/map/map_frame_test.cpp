@@ -774,5 +774,26 @@ TEST_F(MapFrameOnTheShippedBaseMap, ARenderUnderWayWhenTheWheelTurnsIsThePicture
     }
 }
 
+// A change of what the map shows while the window's render is under way (here the atlas options
+// applied, new colours): the render is started again rather than finished half with the old
+// colours, and the one picture shown is the picture of the new options drawn at once.
+TEST_F(MapFrame, AChangeOfWhatTheMapShowsStartsTheRenderUnderWayAgain)
+{
+    AddMarkers();
+    engine::TGGlobe& globe = frame.Globe();
+    const auto idle = [&globe] { return !globe.NeedsRender() && !globe.RenderUnderWay(); };
+    ASSERT_TRUE(QTest::qWaitFor(idle, 30000));
+    globe.Redraw();
+    ASSERT_EQ(globe.RenderSlice(std::chrono::milliseconds(0)), engine::TGRenderSlice::Drawing);
+    const std::uint64_t pictures = globe.FinishedPictures();
+    frame.Options().Colors.Set(TAtlasColors::kBackground, 0x0000FF);
+    frame.Options().Colors.Set(TAtlasColors::kWater, 0x00FFFF);
+    frame.ApplyOptions();
+    EXPECT_FALSE(globe.RenderUnderWay());
+    ASSERT_TRUE(QTest::qWaitFor(idle, 30000));
+    EXPECT_EQ(globe.FinishedPictures(), pictures + 1);
+    EXPECT_EQ(DifferentPixels(frame.GlobeWidget().ShownImage(), Picture()), 0);
+}
+
 }  // namespace
 }  // namespace orvane::atlas
