@@ -3,8 +3,9 @@
 # with a small genealogy and the test gazetteer and drives the real window (see the EndToEnd tests
 # in atlas/qt/tests and app/tests). Among them, the atlas opens in each map shape (sphere, flat,
 # Mercator) away from meridian 0, shows its finished picture with its markers, and the program
-# then idles: no render and no processor time over 2 s without input. Prints the folder of the
-# screenshots it takes.
+# then idles: no render and no processor time over 2 s without input; its map pane then equals
+# what `orvtool render --atlas` draws at the pane's size but for the scale legend (the "e2e:"
+# lines give the pixels that differ). Prints the folder of the screenshots it takes.
 #   scripts/e2e.sh            offscreen, in the AddressSanitizer build (as in CI)
 #   scripts/e2e.sh --xvfb     the same on a virtual X display with a window manager (openbox)
 #   scripts/e2e.sh --run-sh   not in CI: makes a release build, starts scripts/run.sh FIXTURE.ged on a

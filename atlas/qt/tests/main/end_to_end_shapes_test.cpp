@@ -2,7 +2,9 @@
 // through its options and moved away from meridian 0, saved, closed and opened again in the
 // program's real window. Each shape opens where it was saved, its picture is finished with the
 // people on it, and then the program idles: nothing more is drawn and no processor time is spent
-// while nobody touches it. Screenshots go to <build>/grabs/e2e.
+// while nobody touches it. The map pane then shows what `orvtool render --atlas` draws of the
+// saved atlas at the pane's size, pixel for pixel but for the scale legend, which orvtool leaves
+// out. Screenshots go to <build>/grabs/e2e.
 
 #include <gtest/gtest.h>
 
@@ -18,11 +20,13 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker.h"
 #include "atlas/core/options/atlas_options.h"
+#include "atlas/core/options/scale_legend.h"
 #include "atlas/qt/main/main_window.h"
 #include "atlas/qt/main/program_startup.h"
 #include "atlas/qt/map/map_frame.h"
@@ -61,18 +65,36 @@ class EndToEndShapes : public ::testing::TestWithParam<TMapShape> {
 protected:
     EndToEndShapes() : program(env.environment) {}
 
+    // Runs orvtool; a failure fails the test.
+    static void RunOrvtool(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(ORVANE_ORVTOOL), arguments);
+        EXPECT_TRUE(tool.waitForFinished(120000)) << "orvtool " << arguments.join(' ').toStdString();
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    }
+
     // The atlas scripts/run.sh makes of the fixture.
     fs::path MakeAtlas()
     {
         const fs::path atlas = env.scratch.path() / "e2e_family.orvl";
-        QProcess tool;
-        tool.start(QStringLiteral(ORVANE_ORVTOOL),
-                   {QStringLiteral("atlas-new"), QStringLiteral("--genealogy"), ToQString(kFamilyFile.string()),
+        RunOrvtool({QStringLiteral("atlas-new"), QStringLiteral("--genealogy"), ToQString(kFamilyFile.string()),
                     QStringLiteral("--placedb"), ToQString(env.PlaceDB().string()), QStringLiteral("--out"),
                     ToQString(atlas.string())});
-        EXPECT_TRUE(tool.waitForFinished(120000));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         return atlas;
+    }
+
+    // What `orvtool render --atlas` draws of the atlas on the program's base map at a size, the
+    // base map's labels shown as in the program.
+    QImage RenderedByOrvtool(const fs::path& atlas, QSize size, const std::string& name)
+    {
+        const fs::path picture = env.scratch.path() / (name + ".png");
+        RunOrvtool({QStringLiteral("render"), QStringLiteral("--sdb"),
+                    ToQString((env.folders.ProgramFolder / std::string(kMapDataFileName)).string()),
+                    QStringLiteral("--atlas"), ToQString(atlas.string()), QStringLiteral("--size"),
+                    QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), QStringLiteral("--labels"),
+                    QStringLiteral("--out"), ToQString(picture.string())});
+        return QImage(ToQString(picture.string()));
     }
 
     TfrmMap& Map() { return program.MainWindow()->Map(); }
@@ -145,6 +167,34 @@ TEST_P(EndToEndShapes, TheAtlasOpensInItsShapeWhereItWasSavedAndTheProgramThenId
     EXPECT_EQ(Globe().RendersBegun(), renders);
     EXPECT_TRUE(Idle());
     EXPECT_LT(ProcessorSeconds() - busy, 0.2) << "the program is busy with nothing to do";
+
+    // The pane against the program's own picture of the saved atlas, drawn at once at the pane's
+    // size: the same view at the same altitude, the same layers, markers and labels. Only the
+    // scale legend's box may differ.
+    const QSize paneSize(Globe().ClientWidth(), Globe().ClientHeight());
+    const QImage rendered = RenderedByOrvtool(atlas, paneSize, std::string("render-atlas-") + ShapeName(shape));
+    ASSERT_EQ(rendered.size(), shown.size());
+    const std::optional<TScaleLegendLayout> legend = ComputeScaleLegend(Map().Options(), ScaleLegendViewOf(Globe()));
+    ASSERT_TRUE(legend.has_value());
+    // The box and its one-pixel outline.
+    const QRect legendBox(QPoint(legend->x0 - legend->l - 1, legend->y0 - legend->o - 1),
+                          QPoint(legend->x0 + legend->e + legend->l + 1, legend->y0 + legend->th + legend->o + 1));
+    int inLegend = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != rendered.pixel(x, y))
+                ++(legendBox.contains(x, y) ? inLegend : elsewhere);
+    std::cout << "e2e: " << ShapeName(shape) << ": the pane differs from orvtool render --atlas in " << elsewhere + inLegend
+              << " of " << shown.width() * shown.height() << " pixels, " << inLegend << " of them in the scale legend's box"
+              << '\n';
+    EXPECT_EQ(elsewhere, 0) << "pixels outside the scale legend differ";
+    if (elsewhere != 0) {
+        const QString folder = QStringLiteral(ORVANE_E2E_GRAB_DIR) + QStringLiteral("/31-pane-against-render-");
+        shown.save(folder + QString::fromLatin1(ShapeName(shape)) + QStringLiteral("-pane.png"));
+        rendered.save(folder + QString::fromLatin1(ShapeName(shape)) + QStringLiteral("-orvtool.png"));
+    }
+    EXPECT_LT(inLegend, legendBox.width() * legendBox.height());
     ASSERT_TRUE(window.close());
 }
 
