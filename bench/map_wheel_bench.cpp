@@ -3,7 +3,8 @@
 // map, the view over Europe (bench/map_view.h) with every marker in it: the time from the wheel
 // event to the end of the first paint of the window that shows the new view ("first_image_ms"),
 // the wheel turned in and out by turns. Beside it, in the same run, the floor: a frame of the base
-// map alone drawn at once ("base_ms"). Two atlases (bench/map_atlases.h): the 100,000-person atlas
+// map alone drawn at once ("base_ms"), and a frame of the whole map drawn at once ("frame_ms"),
+// which the window's first image costs besides its pieces and paints. Two atlases (bench/map_atlases.h): the 100,000-person atlas
 // (goal: the first image within 30 ms) and the atlas of 60,000 titled place markers.
 //
 // The base map is the shipped "MapData.sdb" of this build (scripts/build-mapdata.sh); without it
@@ -102,7 +103,7 @@ void BM_WheelStepToFirstImage(benchmark::State& state, MapAtlas kind, atlas::TMa
     showNow();
 
     const QPointF centre(viewport->width() / 2.0, viewport->height() / 2.0);
-    std::vector<double> firstImages, bases;
+    std::vector<double> firstImages, bases, frames;
     bool in = true;
     for (auto _ : state) {
         // The floor: the base map alone, drawn at once.
@@ -112,6 +113,10 @@ void BM_WheelStepToFirstImage(benchmark::State& state, MapAtlas kind, atlas::TMa
         globe.Paint();
         bases.push_back(Milliseconds(started));
         set.SetVisible(true);
+        globe.Redraw();
+        started = Clock::now();
+        globe.Paint();
+        frames.push_back(Milliseconds(started));
         showNow();
 
         QWheelEvent wheel(centre, viewport->mapToGlobal(centre), {}, {0, in ? 120 : -120}, Qt::NoButton,
@@ -130,6 +135,8 @@ void BM_WheelStepToFirstImage(benchmark::State& state, MapAtlas kind, atlas::TMa
         state.counters["first_image_goal_ms"] = 30;
     state.counters["base_ms"] = Median(bases);
     state.counters["first_image/base"] = Median(firstImages) / std::max(Median(bases), 1e-9);
+    state.counters["frame_ms"] = Median(frames);
+    state.counters["first_image/frame"] = Median(firstImages) / std::max(Median(frames), 1e-9);
 }
 
 }  // namespace
