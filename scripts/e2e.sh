@@ -24,13 +24,6 @@ case "$mode" in
     cmake --preset asan >/dev/null
     cmake --build --preset asan --target orvane_atlas_qt_tests orvane_app_tests
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-    if [ "$mode" = --xvfb ]; then
-      # Qt's X11 platform loads the system's D-Bus library, which leaves a buffer behind at exit.
-      suppressions=$(mktemp)
-      trap 'rm -f "$suppressions"' EXIT
-      echo 'leak:libdbus-1.so' >"$suppressions"
-      export LSAN_OPTIONS=suppressions=$suppressions
-    fi
     # The atlas's window, then the whole program: the Publisher's search, open and PDF export, and
     # help in the program's own window where no web browser is.
     for tests in build/asan/atlas/orvane_atlas_qt_tests build/asan/app/orvane_app_tests; do
