@@ -105,25 +105,26 @@ void BM_WheelStepToFirstImage(benchmark::State& state, MapAtlas kind, atlas::TMa
     const QPointF centre(viewport->width() / 2.0, viewport->height() / 2.0);
     std::vector<double> firstImages, bases, frames;
     bool in = true;
+    // Milliseconds of a frame drawn at once.
+    const auto drawnAtOnce = [&globe] {
+        globe.Redraw();
+        const Clock::time_point started = Clock::now();
+        globe.Paint();
+        return Milliseconds(started);
+    };
     for (auto _ : state) {
-        // The floor: the base map alone, drawn at once.
+        // The floor: the base map alone, drawn at once; then the whole map.
         set.SetVisible(false);
-        globe.Redraw();
-        Clock::time_point started = Clock::now();
-        globe.Paint();
-        bases.push_back(Milliseconds(started));
+        bases.push_back(drawnAtOnce());
         set.SetVisible(true);
-        globe.Redraw();
-        started = Clock::now();
-        globe.Paint();
-        frames.push_back(Milliseconds(started));
+        frames.push_back(drawnAtOnce());
         showNow();
 
         QWheelEvent wheel(centre, viewport->mapToGlobal(centre), {}, {0, in ? 120 : -120}, Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         in = !in;
         watch.Start();
-        started = Clock::now();
+        const Clock::time_point started = Clock::now();
         QCoreApplication::sendEvent(viewport, &wheel);
         while (!watch.Shown())
             QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -82,6 +82,16 @@ private:
 // Handles the events waiting, as the window system's loop does once.
 void OneTurn() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+// The whole world on that projection, unturned.
+void FitTheWorld(TGGlobe& globe, const char* projection)
+{
+    TGProjector& view = globe.Projector();
+    view.SetProjectionClass(projection);
+    view.SetXRotation(0);
+    view.SetYRotation(0);
+    globe.FitWorld();
+}
+
 const char* ShapeName(const char* projection)
 {
     const std::string_view name(projection);
@@ -109,11 +119,8 @@ TEST_P(MapShapes, EveryViewGetsAFinishedPictureAndThenNothingMoreIsDrawn)
     // Points at latitude 40 all round the world: at least half of them show in any view, and
     // a frame takes far longer than one piece.
     window.AddSlowLayer(0, 40, 72, 1, 5);
+    FitTheWorld(globe, projection);
     TGProjector& view = globe.Projector();
-    view.SetProjectionClass(projection);
-    view.SetXRotation(0);
-    view.SetYRotation(0);
-    globe.FitWorld();
     view.SetCentralMeridian(meridian);
     // On a flat map a turn pans it: the central meridian moves on by the turn.
     view.SetYRotation(yRotation);
@@ -171,12 +178,8 @@ public:
             }
         };
         window_.AddSlowLayer(0, 0, 8, 5, 6);
-        TGProjector& view = globe.Projector();
-        view.SetProjectionClass(projection);
-        view.SetXRotation(0);
-        view.SetYRotation(0);
-        globe.FitWorld();
-        view.SetScaleFactor(view.ScaleFactor() * 2);
+        FitTheWorld(globe, projection);
+        globe.Projector().SetScaleFactor(globe.Projector().ScaleFactor() * 2);
         globe.Events().OnPaint = [this] {
             shown_.push_back(now_);
             shownRenders_.push_back(window_.globe().RendersBegun());

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "atlas/core/labels/ov_label_renderer.h"
@@ -62,6 +63,42 @@ const char* ShapeName(TMapShape shape)
     return shape == msSpherical ? "sphere" : shape == msCartesian ? "flat" : "mercator";
 }
 
+int DifferentPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + b.width() * b.height();
+    int different = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            different += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return different;
+}
+
+// The picture of the globe's view and content drawn at once.
+QImage DrawnAtOnce(engine::TGGlobe& globe)
+{
+    globe.Redraw();
+    EXPECT_TRUE(globe.Paint());
+    return static_cast<engine::TGQtRenderer&>(globe.Renderer()).Image().copy();
+}
+
+// Expects the window's picture to be the one drawn at once, pixel for pixel; when it is not,
+// both are saved as <build>/grabs/atlas/NAME_window.png and NAME_at_once.png for a look.
+void ExpectTheSamePicture(const QImage& window, const QImage& atOnce, const std::string& name)
+{
+    const int different = DifferentPixels(window, atOnce);
+    EXPECT_EQ(different, 0) << "of " << atOnce.width() * atOnce.height() << " pixels";
+    if (different == 0)
+        return;
+    const QString folder = QStringLiteral(ORVANE_GRAB_DIR);
+    QDir().mkpath(folder);
+    for (const auto& [picture, kind] : {std::pair{&window, "_window"}, std::pair{&atOnce, "_at_once"}}) {
+        const QString file = folder + QLatin1Char('/') + QString::fromStdString(name + kind) + QStringLiteral(".png");
+        if (picture->save(file))
+            std::cout << "picture: " << file.toStdString() << '\n';
+    }
+}
+
 bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
 bool IsBlue(QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 80 && qGreen(pixel) < 80; }
 
@@ -82,12 +119,7 @@ protected:
         return {at.X, at.Y};
     }
 
-    QImage Picture()
-    {
-        frame.Globe().Redraw();
-        frame.Globe().Paint();
-        return static_cast<engine::TGQtRenderer&>(frame.Globe().Renderer()).Image().copy();
-    }
+    QImage Picture() { return DrawnAtOnce(frame.Globe()); }
 
     // A person born in London in 1850 who died in Berlin in 1900, as blue squares.
     void AddMarkers()
@@ -507,9 +539,7 @@ TEST(MapFrameOnTheBaseMap, DrawsTheLandAndSeaInTheAtlasColoursWithTheMarkers)
         EXPECT_TRUE(frame.Globe().Projector().PointLLToXY(engine::DegreesToPointLL(longitude, latitude), at));
         return QPoint(at.X, at.Y);
     };
-    frame.Globe().Redraw();
-    frame.Globe().Paint();
-    const QImage picture = static_cast<engine::TGQtRenderer&>(frame.Globe().Renderer()).Image().copy();
+    const QImage picture = DrawnAtOnce(frame.Globe());
     window_tests::SaveGrab(frame, "map_frame_base_map_atlas_colours");
     EXPECT_TRUE(Near(picture.pixel(screen(-5, -45)), 0, 0xC0, 0)) << "north-eastern Brazil is land";
     EXPECT_TRUE(Near(picture.pixel(screen(20, 10)), 0, 0xC0, 0)) << "the Sahara is land";
@@ -559,26 +589,6 @@ struct TViewPlace {
 constexpr TViewPlace kViewPlaces[] = {{"meridian_0", 51.5, 0}, {"st_louis", 38.63, -90.2}, {"suva", -18.14, 178.44}};
 // The last view: St. Louis's saved as an atlas's Globe.xml and read into a map reset meanwhile.
 constexpr int kSavedView = 3;
-
-void SavePicture(const QImage& picture, const std::string& name)
-{
-    const QString folder = QStringLiteral(ORVANE_GRAB_DIR);
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
-    if (picture.save(file))
-        std::cout << "picture: " << file.toStdString() << '\n';
-}
-
-int DifferentPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height() + b.width() * b.height();
-    int different = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            different += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return different;
-}
 
 // The map frame on the shipped base map with a marker set of people at the views' places and
 // beside them, whose labels it draws; the tests skip without the base map.
@@ -695,18 +705,9 @@ TEST_P(MapFrameDrawnInPieces, TheFinishedPictureIsThePictureDrawnAtOnce)
     // The window draws it as the program runs it: a piece at a time from the event loop.
     ASSERT_TRUE(QTest::qWaitFor(idle, 60000)) << "the window never finished its picture";
     ASSERT_EQ(globe.TitlesView(), globe.Projector().ViewKey()) << "the picture shown is of another view";
-    const QImage inWindow = frame.GlobeWidget().ShownImage();
-    globe.Redraw();
-    ASSERT_TRUE(globe.Paint());
-    const QImage atOnce = static_cast<engine::TGQtRenderer&>(globe.Renderer()).Image().copy();
-    const int different = DifferentPixels(inWindow, atOnce);
-    EXPECT_EQ(different, 0) << "of " << atOnce.width() * atOnce.height() << " pixels";
-    if (different != 0) {
-        const std::string name = std::string("map_frame_pieces_") + ShapeName(shape) + "_" + AltitudeName(altitude) +
-                                 "_" + std::to_string(viewIndex);
-        SavePicture(inWindow, name + "_window");
-        SavePicture(atOnce, name + "_at_once");
-    }
+    ExpectTheSamePicture(frame.GlobeWidget().ShownImage(), DrawnAtOnce(globe),
+                         std::string("map_frame_pieces_") + ShapeName(shape) + "_" + AltitudeName(altitude) + "_" +
+                             std::to_string(viewIndex));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -755,21 +756,11 @@ TEST_F(MapFrameOnTheShippedBaseMap, ARenderUnderWayWhenTheWheelTurnsIsThePicture
         const QImage finished = static_cast<engine::TGQtRenderer&>(globe.PictureRenderer()).Image().copy();
         ASSERT_TRUE(QTest::qWaitFor(idle, 60000));
         const QImage next = frame.GlobeWidget().ShownImage();
-        globe.Redraw();
-        ASSERT_TRUE(globe.Paint());
-        EXPECT_EQ(DifferentPixels(next, static_cast<engine::TGQtRenderer&>(globe.Renderer()).Image()), 0)
-            << "the next picture is the new view's";
+        ExpectTheSamePicture(next, DrawnAtOnce(globe), std::string("map_frame_wheel_next_") + ShapeName(shape));
 
         ApplyGlobeView(view, began);
-        globe.Redraw();
-        ASSERT_TRUE(globe.Paint());
-        const QImage atOnce = static_cast<engine::TGQtRenderer&>(globe.Renderer()).Image().copy();
-        const int different = DifferentPixels(finished, atOnce);
-        EXPECT_EQ(different, 0) << "of " << atOnce.width() * atOnce.height() << " pixels";
-        if (different != 0) {
-            SavePicture(finished, std::string("map_frame_wheel_") + ShapeName(shape) + "_window");
-            SavePicture(atOnce, std::string("map_frame_wheel_") + ShapeName(shape) + "_at_once");
-        }
+        const QImage atOnce = DrawnAtOnce(globe);
+        ExpectTheSamePicture(finished, atOnce, std::string("map_frame_wheel_") + ShapeName(shape));
         EXPECT_NE(DifferentPixels(next, atOnce), 0) << "the wheel step shows";
     }
 }
