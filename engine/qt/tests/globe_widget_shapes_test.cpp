@@ -333,24 +333,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, AHandOnAHeavyMap,
                                             ::testing::Values(6, 12, 24, 48, 96)),
                          HandCaseName);
 
-class AResizedHeavyMap : public ::testing::TestWithParam<int> {};
+using ResizeCase = std::tuple<const char*, int>;  // projection, frame ms
 
-// The window is resized every 16 ms for two seconds, a frame taking 24 or 48 ms: the render under
-// way goes on at the size it began with, so a picture shows at least every two frame times, and
-// the last is of the window's last size.
+class AResizedHeavyMap : public ::testing::TestWithParam<ResizeCase> {};
+
+// The window is resized every 16 ms for two seconds, a frame taking 12 to 96 ms: the render under
+// way goes on at the size it began with, so a picture shows at least every two frame times (every
+// two resizes when a frame is shorter than the time between them), and the last is of the
+// window's last size.
 TEST_P(AResizedHeavyMap, ShowsAPictureAtLeastEveryTwoFrameTimes)
 {
-    const std::chrono::milliseconds frame(GetParam());
-    HandOnAHeavyMap map(TGSphericalPrj::kClassName, frame);
+    const auto [projection, frameMs] = GetParam();
+    const std::chrono::milliseconds frame(frameMs);
+    constexpr std::chrono::milliseconds kResizeEvery{16};
+    HandOnAHeavyMap map(projection, frame);
     TGGlobeWidget& widget = map.window().widget();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     ASSERT_TRUE(map.WaitUntilIdle());
-    const HandOnAHeavyMap::Seen seen = map.Run(kHandTime, std::chrono::milliseconds(16), [&widget](int step) {
+    const HandOnAHeavyMap::Seen seen = map.Run(kHandTime, kResizeEvery, [&widget](int step) {
         const int grown = 4 * (step % 20 < 10 ? step % 20 : 20 - step % 20);
         widget.resize(320 + grown, 240 + grown);
     });
-    EXPECT_GE(seen.Pictures, 0.8 * kHandTime.count() / frame.count()) << "gaps (ms):" << seen.Gaps;
-    EXPECT_LE(seen.LongestGap, 2 * frame) << seen.Pictures << " pictures, gaps (ms):" << seen.Gaps;
+    const std::chrono::milliseconds pace = std::max(frame, kResizeEvery);
+    EXPECT_GE(seen.Pictures, 0.8 * kHandTime.count() / pace.count()) << "gaps (ms):" << seen.Gaps;
+    EXPECT_LE(seen.LongestGap, 2 * pace) << seen.Pictures << " pictures, gaps (ms):" << seen.Gaps;
     ASSERT_TRUE(map.WaitUntilIdle());
     EXPECT_EQ(map.globe().TitlesView(), map.globe().Projector().ViewKey());
     const double ratio = widget.viewport()->devicePixelRatioF();
@@ -358,8 +364,14 @@ TEST_P(AResizedHeavyMap, ShowsAPictureAtLeastEveryTwoFrameTimes)
     EXPECT_EQ(widget.ShownImage().height(), std::lrint(widget.viewport()->height() * ratio));
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, AResizedHeavyMap, ::testing::Values(24, 48),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
+INSTANTIATE_TEST_SUITE_P(Cases, AResizedHeavyMap,
+                         ::testing::Combine(::testing::Values(TGSphericalPrj::kClassName, TGCartesianPrj::kClassName,
+                                                              TGMercatorPrj::kClassName),
+                                            ::testing::Values(12, 24, 48, 96)),
+                         [](const ::testing::TestParamInfo<ResizeCase>& info) {
+                             return std::string(ShapeName(std::get<0>(info.param))) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "ms";
+                         });
 
 // A drag while a time slider plays: the slider's window moves on every 3 ms as a change of
 // content, which the presenters read while they draw. No picture shows two windows: each change
