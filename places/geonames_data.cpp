@@ -52,6 +52,54 @@ constexpr CountryLanguage kCountryLanguages[] = {
     {"VN", "vi"}, {"TM", "tk"},
 };
 
+// The first-level divisions of the countries whose genealogies name them in their own language,
+// which the data gives in English ("Silesia", "Lesser Poland", "Bavaria"): each name as people
+// write it, with the word their country puts to a division where it puts one ("Skåne län",
+// "województwo śląskie"); the builder keys it with and without that word.
+struct NativeDivisionName {
+    const char* division;  // "CC.A1"
+    const char* name;
+};
+constexpr NativeDivisionName kNativeDivisionNames[] = {
+    // Poland: voivodeships
+    {"PL.72", "województwo dolnośląskie"}, {"PL.73", "województwo kujawsko-pomorskie"},
+    {"PL.74", "województwo łódzkie"}, {"PL.75", "województwo lubelskie"}, {"PL.76", "województwo lubuskie"},
+    {"PL.77", "województwo małopolskie"}, {"PL.78", "województwo mazowieckie"}, {"PL.79", "województwo opolskie"},
+    {"PL.80", "województwo podkarpackie"}, {"PL.81", "województwo podlaskie"}, {"PL.82", "województwo pomorskie"},
+    {"PL.83", "województwo śląskie"}, {"PL.84", "województwo świętokrzyskie"},
+    {"PL.85", "województwo warmińsko-mazurskie"}, {"PL.86", "województwo wielkopolskie"},
+    {"PL.87", "województwo zachodniopomorskie"},
+    // Sweden: counties, named in the genitive before "län"
+    {"SE.02", "Blekinge län"}, {"SE.03", "Gävleborgs län"}, {"SE.05", "Gotlands län"}, {"SE.06", "Hallands län"},
+    {"SE.07", "Jämtlands län"}, {"SE.08", "Jönköpings län"}, {"SE.09", "Kalmar län"}, {"SE.10", "Dalarnas län"},
+    {"SE.12", "Kronobergs län"}, {"SE.14", "Norrbottens län"}, {"SE.15", "Örebro län"},
+    {"SE.16", "Östergötlands län"}, {"SE.18", "Södermanlands län"}, {"SE.21", "Uppsala län"},
+    {"SE.22", "Värmlands län"}, {"SE.23", "Västerbottens län"}, {"SE.24", "Västernorrlands län"},
+    {"SE.25", "Västmanlands län"}, {"SE.26", "Stockholms län"}, {"SE.27", "Skåne län"},
+    {"SE.28", "Västra Götalands län"},
+    // Germany, Austria and Switzerland
+    {"DE.01", "Baden-Württemberg"}, {"DE.02", "Bayern"}, {"DE.05", "Hessen"}, {"DE.06", "Niedersachsen"},
+    {"DE.07", "Nordrhein-Westfalen"}, {"DE.13", "Sachsen"}, {"DE.14", "Sachsen-Anhalt"}, {"DE.15", "Thüringen"},
+    {"DE.16", "Berlin"}, {"AT.02", "Kärnten"}, {"AT.03", "Niederösterreich"}, {"AT.04", "Oberösterreich"},
+    {"AT.06", "Steiermark"}, {"AT.07", "Tirol"}, {"AT.09", "Wien"}, {"CH.BS", "Basel-Stadt"}, {"CH.GE", "Genève"},
+    {"CH.GE", "Genf"}, {"CH.GR", "Graubünden"}, {"CH.LU", "Luzern"}, {"CH.SG", "St. Gallen"},
+    {"CH.TI", "Tessin"}, {"CH.VS", "Wallis"}, {"CH.ZH", "Zürich"},
+    // The Low Countries
+    {"NL.02", "Fryslân"}, {"NL.06", "Noord-Brabant"}, {"NL.07", "Noord-Holland"}, {"NL.11", "Zuid-Holland"},
+    {"BE.VLG", "Vlaanderen"}, {"BE.WAL", "Wallonie"},
+    // Italy and Spain
+    {"IT.02", "Basilicata"}, {"IT.09", "Lombardia"}, {"IT.10", "Marche"}, {"IT.12", "Piemonte"},
+    {"IT.13", "Puglia"}, {"IT.14", "Sardegna"}, {"IT.15", "Sicilia"}, {"IT.16", "Toscana"},
+    {"IT.19", "Valle d'Aosta"}, {"ES.07", "Illes Balears"}, {"ES.32", "Navarra"}, {"ES.51", "Andalucía"},
+    {"ES.52", "Aragón"}, {"ES.53", "Canarias"}, {"ES.54", "Castilla-La Mancha"}, {"ES.55", "Castilla y León"},
+    {"ES.56", "Cataluña"}, {"ES.56", "Catalunya"}, {"ES.59", "País Vasco"}, {"ES.60", "Comunidad Valenciana"},
+    // Czechia: regions, named by an adjective before "kraj"
+    {"CZ.52", "Praha"}, {"CZ.78", "Jihomoravský kraj"}, {"CZ.79", "Jihočeský kraj"}, {"CZ.80", "Kraj Vysočina"},
+    {"CZ.81", "Karlovarský kraj"}, {"CZ.82", "Královéhradecký kraj"}, {"CZ.83", "Liberecký kraj"},
+    {"CZ.84", "Olomoucký kraj"}, {"CZ.85", "Moravskoslezský kraj"}, {"CZ.86", "Pardubický kraj"},
+    {"CZ.87", "Plzeňský kraj"}, {"CZ.88", "Středočeský kraj"}, {"CZ.89", "Ústecký kraj"}, {"CZ.90", "Zlínský kraj"},
+};
+
 struct OlderPlace {
     std::string name;
     std::string asciiName;
@@ -416,6 +464,15 @@ std::vector<std::string> TGeoNamesData::NativeCountryNames(const std::string& co
 {
     const auto known = nativeCountryNames_.find(code);
     return known != nativeCountryNames_.end() ? known->second : std::vector<std::string>();
+}
+
+std::vector<std::string> TGeoNamesData::NativeDivisionNames(const std::string& admin1) const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : kNativeDivisionNames)
+        if (admin1 == entry.division)
+            names.emplace_back(entry.name);
+    return names;
 }
 
 }  // namespace orvane::places

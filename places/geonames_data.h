@@ -61,6 +61,10 @@ public:
     std::string NativeCountryName(const std::string& code) const;
     // All of them, the shortest first.
     std::vector<std::string> NativeCountryNames(const std::string& code) const;
+    // The names of a first-level division ("PL.83") in its country's own language, where the
+    // data gives another ("Silesia"): as people write them, with the word their country puts to
+    // a division ("województwo śląskie", "Skåne län"), the usual one first; empty otherwise.
+    std::vector<std::string> NativeDivisionNames(const std::string& admin1) const;
 
     std::size_t AttachedHigher() const { return attachedHigher_; }  // places whose code had no name
     std::size_t MatchedOlderExtract() const { return matchedOlder_; }  // places given population and alternates

@@ -146,6 +146,10 @@ public:
             Emit(place, "Town, Second Co., First", {town, co, first});
         if (const std::string land = data_.NativeCountryName(place.Country); !land.empty() && !first.empty())
             Emit(place, "Town, First, Land", {town, first, land});
+        if (const auto native = data_.NativeDivisionNames(place.Admin1); !native.empty()) {
+            const std::string land = data_.NativeCountryName(place.Country);
+            Emit(place, "Town, First in its language, Land", {town, native.front(), land.empty() ? country : land});
+        }
         if (const std::string other = otherName(place, random); !other.empty())
             Emit(place, "Other, First, Country", {other, first, country});
         if (place.Country == "US")
@@ -246,7 +250,21 @@ const std::vector<TPlaceDBEvalText>& PlaceDBIndependentTexts()
              {"Hamburg", "", 53.5511, 9.9937},     {"Naples", "", 40.8518, 14.2681},
              {"Florence", "", 43.7696, 11.2558},   {"Toronto", "", 43.6532, -79.3832},
              {"Melbourne", "", -37.8136, 144.9631}, {"Sydney", "", -33.8688, 151.2093},
-             {"Kent", "", 51.2787, 0.5217, 80.0}});
+             {"Kent", "", 51.2787, 0.5217, 80.0},  {"Offenbach", "", 50.0956, 8.7761}});
+        // A reader takes the country or the state; towns named after it lie elsewhere (Mexico in
+        // Missouri, England in Arkansas, Cañada in Spain).
+        add("bare name of a country or first-level division",
+            {{"Canada", "", 56.1, -96.0, 2000.0}, {"Mexico", "", 23.6, -102.5, 1000.0},
+             {"England", "", 52.36, -1.17, 300.0}, {"Scotland", "", 56.49, -4.20, 250.0},
+             {"Wales", "", 52.13, -3.78, 150.0},   {"Ireland", "", 53.14, -7.69, 250.0},
+             {"Germany", "", 51.17, 10.45, 450.0}, {"Poland", "", 51.92, 19.15, 350.0},
+             {"Sweden", "", 60.13, 18.64, 700.0},  {"Norway", "", 60.47, 8.47, 700.0}});
+        // A town, and what the text names above it, where one name stands for several levels.
+        add("town, county or province of one name",
+            {{"Ross, Ohio, USA", "", 39.33, -83.0, 40.0},
+             {"Buenos Aires, Argentina", "", -34.6037, -58.3816},
+             {"Québec, Canada", "", 46.8139, -71.2080},
+             {"Salzburg, Austria", "", 47.8095, 13.0550}});
         // The later parts name a country, colony or province of their time, which the
         // gazetteer does not hold; the first part is the town's old name or a name it shares
         // with towns elsewhere.
@@ -283,7 +301,37 @@ const std::vector<TPlaceDBEvalText>& PlaceDBIndependentTexts()
              {"Richmond, Surrey, England", "", 51.4613, -0.3037},
              {"Halifax, Yorkshire, England", "", 53.7248, -1.8658},
              {"Perth, Perthshire, Scotland", "", 56.3950, -3.4308},
-             {"Wheeling, Ohio Co., Virginia", "", 40.0640, -80.7209}});
+             {"Wheeling, Ohio Co., Virginia", "", 40.0640, -80.7209},
+             {"Sheffield, Yorkshire, England", "", 53.3811, -1.4701},
+             {"Bradford, Yorkshire, England", "", 53.7960, -1.7594},
+             {"Huddersfield, Yorkshire, England", "", 53.6458, -1.7850},
+             {"Manchester, Lancashire, England", "", 53.4808, -2.2426},
+             {"Bolton, Lancashire, England", "", 53.5769, -2.4282},
+             {"Blackburn, Lancashire, England (United Kingdom)", "", 53.7486, -2.4875},
+             {"Westminster, London, England", "", 51.4975, -0.1357},
+             {"Coventry, Warwickshire, England", "", 52.4068, -1.5197},
+             {"Glasgow, Lanarkshire, Scotland", "", 55.8642, -4.2518},
+             {"Edinburgh, Midlothian, Scotland", "", 55.9533, -3.1883},
+             {"Paisley, Renfrewshire, Scotland", "", 55.8456, -4.4239},
+             {"Dundee, Forfarshire, Scotland", "", 56.4620, -2.9707},
+             {"Swansea, Glamorgan, Wales", "", 51.6214, -3.9436},
+             {"Belfast, Antrim, Ireland", "", 54.5973, -5.9301}});
+        // The division written as its country writes it: with the country's word for one and in
+        // its own language, which the gazetteer's data gives in English ("Silesia").
+        add("division in its country's language",
+            {{"Stockholm, Stockholms län, Sweden", "", 59.3293, 18.0686},
+             {"Uppsala, Uppsala län, Sweden", "", 59.8586, 17.6389},
+             {"Malmö, Skåne län, Sweden", "", 55.6050, 13.0038},
+             {"Göteborg, Västra Götalands län, Sweden", "", 57.7089, 11.9746},
+             {"Linköping, Östergötlands län, Sverige", "", 58.4108, 15.6214},
+             {"Rybnik, rybnicki, woj. śląskie, Polska", "", 50.0971, 18.5418},
+             {"Strzelce Opolskie, woj. opolskie, Polska", "", 50.5107, 18.3006},
+             {"Kraków, woj. małopolskie, Polska", "", 50.0647, 19.9450},
+             {"Poznań, województwo wielkopolskie, Polska", "", 52.4064, 16.9252},
+             {"Tarnów, powiat tarnowski, woj. małopolskie, Polska", "", 50.0121, 20.9858},
+             {"Brno, Jihomoravský kraj, Česko", "", 49.1951, 16.6068},
+             {"Graz, Steiermark, Österreich", "", 47.0707, 15.4395},
+             {"Palermo, Sicilia, Italia", "", 38.1157, 13.3615}});
         // Shortened or misspelt: only the sound or a namesake can find them.
         add("short or misspelt name",
             {{"NYC, NY", "", 40.7128, -74.0060},

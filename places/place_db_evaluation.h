@@ -9,6 +9,8 @@
 //   "Town, Second County, ST, USA"   (United States, with the state's postal code)
 //   "Town, Second Co., First"        (divisions whose name ends in "County")
 //   "Town, First, Land"              (the country in its own language)
+//   "Town, First in its language, Land" (the division too, with its country's word for one:
+//                                     "Malmö, Skåne län, Sverige")
 //   "Other, First, Country"          (another name of the town from the alternate names)
 //   "Town, County, ST"               (United States: the county without its word, or
 //   "Town, County Co., ST"            with it, as people write it, the state's postal code

@@ -234,6 +234,9 @@ TEST_F(GeoNamesFixture, EvaluationTextsTakeEveryFormFromTheData)
     EXPECT_TRUE(has("Town, Second County, ST, USA", "Gainesville, Cooke County, TX, USA"));
     EXPECT_TRUE(has("Town, Second Co., First", "Gainesville, Cooke Co., Texas"));
     EXPECT_TRUE(has("Town, First, Land", "Munich, Bavaria, Deutschland"));
+    // The division in its own language, with its country's word for one where it has one.
+    EXPECT_TRUE(has("Town, First in its language, Land", "Munich, Bayern, Deutschland"));
+    EXPECT_TRUE(has("Town, First in its language, Land", "Łódź, województwo łódzkie, Poland"));
     EXPECT_TRUE(has("Town, Country", "Chisinau, Republic of Moldova"));
     EXPECT_TRUE(has("Town, County, ST", "Gainesville, Cooke, TX"));
     EXPECT_TRUE(has("Town, County Co., ST", "Gainesville, Cooke Co., TX"));
@@ -317,9 +320,12 @@ TEST(PlaceDBIndependentTexts, HoldEveryFormWithPlausibleTruths)
         EXPECT_FALSE(text.Latitude == 0.0 && text.Longitude == 0.0) << text.Text;
         EXPECT_GE(text.Kilometres, kPlaceDBEvalKilometres) << text.Text;
     }
-    EXPECT_EQ(forms, (std::set<std::string>{"bare name of a capital or large town", "later parts not in the gazetteer",
-                                            "historic county under its country", "short or misspelt name",
-                                            "area across the 180th meridian", "letters beyond Latin-1"}));
+    EXPECT_EQ(forms, (std::set<std::string>{"bare name of a capital or large town",
+                                            "bare name of a country or first-level division",
+                                            "town, county or province of one name", "later parts not in the gazetteer",
+                                            "historic county under its country", "division in its country's language",
+                                            "short or misspelt name", "area across the 180th meridian",
+                                            "letters beyond Latin-1"}));
 }
 
 TEST_F(GeoNamesFixture, ReportsMissingSources)
