@@ -16,13 +16,13 @@ constexpr std::string_view kWordsBefore[] = {
     "Powiat ", "Gemeente ", "Obshtina ", "Gorodskoy Okrug ", "Oraş ", "Okres ", "Partido de ", "Muang ",
     "Markaz ", "Municipiul ", "Grad ", "Distrito de ", "Politischer Bezirk ", "Općina ", "Daïra de ",
     "Thành Phố ", "Srŏk ", "Bashkia ", "Landkreis ", "Kreis ", "Regierungsbezirk ", "Département du ",
-    "Département de la ", "Département de l’", "Département des ", "Département de ",
+    "Département de la ", "Département de l’", "Département des ", "Département de ", "województwo ", "Kraj ",
 };
 constexpr std::string_view kWordsAfter[] = {
     " City and Borough", " Borough", " Census Area", " Municipality", " County", " Parish", " District",
     " Rayon", " Raion", " Shi", " İlçesi", " pagasts", " Kommun", " Kommune", " Okrug", " Tumani", " Járás",
     " Aūdany", " vald", " Department", " Zone", " Gun", " Province", " Region", " Oblast", " Governorate",
-    " Krai", " Division", " Voivodeship", " Prefecture", "-shi", "-ku",
+    " Krai", " Division", " Voivodeship", " Prefecture", "-shi", "-ku", " län", " kraj",
 };
 
 constexpr std::string_view kWrittenWords[] = {"COUNTY", "CO", "PARISH", "BOROUGH"};

@@ -19,8 +19,9 @@ namespace {
 
 using placedb::PlaceKind;
 
-// First-level abbreviations and names in the country's own language that genealogy texts use
-// and the data lacks. (US first-level codes are the postal codes already.)
+// First-level abbreviations and other names that genealogy texts use and the data lacks. (US
+// first-level codes are the postal codes already; the names in the country's own language come
+// with the data.)
 struct Abbreviation {
     const char* division;  // "CC.A1"
     const char* abbreviation;
@@ -31,9 +32,9 @@ constexpr Abbreviation kDivisionAbbreviations[] = {
     {"CA.11", "SK"}, {"CA.12", "YT"}, {"CA.13", "NT"}, {"CA.14", "NU"},
     {"AU.01", "ACT"}, {"AU.02", "NSW"}, {"AU.03", "NT"}, {"AU.04", "QLD"}, {"AU.05", "SA"}, {"AU.06", "TAS"},
     {"AU.07", "VIC"}, {"AU.08", "WA"},
-    {"DE.01", "Baden-Württemberg"}, {"DE.02", "Bayern"}, {"DE.07", "Nordrhein-Westfalen"},
-    {"DE.06", "Niedersachsen"}, {"DE.05", "Hessen"}, {"DE.13", "Sachsen"}, {"DE.14", "Sachsen-Anhalt"},
-    {"DE.15", "Thüringen"}, {"DE.16", "Berlin"}, {"DE.08", "Rhineland-Palatinate"},
+    {"DE.08", "Rhineland-Palatinate"},
+    // The kingdom and the Palatinate of the 19th century, wholly inside the states of today.
+    {"DE.01", "Württemberg"}, {"DE.08", "Pfalz"},
 };
 
 // Country names that genealogy texts use and the country lists lack.
@@ -275,6 +276,12 @@ private:
             for (const auto& extra : kDivisionAbbreviations)
                 if (code == extra.division)
                     writer_.AddName(*area.id, extra.abbreviation);
+            // "Skåne län" and "Skåne", "województwo śląskie" and "śląskie".
+            for (const std::string& native : data_.NativeDivisionNames(code)) {
+                writer_.AddName(*area.id, native);
+                if (const std::string shortName = WithoutDivisionWord(native); !shortName.empty())
+                    writer_.AddName(*area.id, shortName);
+            }
             break;
         case PlaceKind::SecondLevelDivision:
         case PlaceKind::PopulatedPlace:
@@ -300,7 +307,7 @@ private:
             else if (!place->Admin1.empty())
                 parent = *firstLevel_.at(place->Admin1).id;
             const auto id = writer_.AddPlace(place->Name, place->Latitude, place->Longitude,
-                                             static_cast<std::uint8_t>(PlaceKind::PopulatedPlace), parent);
+                                             placedb::PopulatedPlaceKind(place->Population), parent);
             const std::string mainKey = NormalizePlaceText(place->Name);
             // Normalising drops digits, so the districts "Lyon 01" to "Lyon 09" would all tie
             // with Lyon itself: a numbered district is found under its other names only.

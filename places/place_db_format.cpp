@@ -1,11 +1,25 @@
 #include "places/place_db_format.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "text/code_page.h"
 #include "text/utf8.h"
 
 namespace orvane::places::placedb {
+
+std::uint8_t PopulatedPlaceKind(long long population)
+{
+    constexpr int kUnknown = 255;
+    constexpr int kSmallest = 254;
+    constexpr double kLargestDecade = 8.0;  // 100 million
+    if (population <= 0)
+        return kUnknown;
+    const double steps = std::floor((kLargestDecade - std::log10(static_cast<double>(population))) * kKindStepsPerTenfold);
+    const int kind = static_cast<int>(PlaceKind::PopulatedPlace) + static_cast<int>(std::clamp(steps, 0.0, 104.0));
+    return static_cast<std::uint8_t>(std::min(kind, kSmallest));
+}
 
 void appendPackedInteger(std::vector<std::byte>& out, std::uint32_t value)
 {

@@ -44,14 +44,20 @@ inline constexpr double kCoordinateScale = 10'000'000.0;
 // Kind byte values the builder writes. The file format gives them one meaning only: the name
 // search favours a place of kind 150 or more over a parent of the same name that the text
 // names in its first part ("Paris, France" is the city, not the department of Paris). So
-// populated places take 150 and the areas stay below it; within each band a larger value is a
-// smaller, more local place.
+// populated places take 150 and up and the areas stay below it; within each band a larger value
+// is a smaller, more local place.
 enum class PlaceKind : std::uint8_t {
     Country = 1,
     FirstLevelDivision = 2,
     SecondLevelDivision = 3,
     PopulatedPlace = 150,
 };
+
+// A populated place's kind tells its size: 150 for 100 million people, one more for each
+// fifteenth of a tenfold fall (so 15 more is a tenth of the people), 254 at the least, and 255
+// when the data does not know how many live there.
+inline constexpr std::uint8_t kKindStepsPerTenfold = 15;
+std::uint8_t PopulatedPlaceKind(long long population);
 
 // Appends the packed form of `value` (at most kLargestPackedInteger) to `out`.
 void appendPackedInteger(std::vector<std::byte>& out, std::uint32_t value);

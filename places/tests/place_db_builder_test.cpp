@@ -14,6 +14,7 @@
 #include "places/place_db_builder.h"
 #include "places/place_db_check.h"
 #include "places/place_db_evaluation.h"
+#include "places/place_db_format.h"
 #include "places/place_db_search.h"
 #include "places/great_circle.h"
 
@@ -169,10 +170,38 @@ TEST_F(GeoNamesFixture, BuildsTheChainsFromCodesAndNames)
     ASSERT_NE(salzburg, nullptr);
     EXPECT_EQ(salzburg->GetFullName(), "Salzburg, Austria");
     EXPECT_NEAR(salzburg->Latitude, 47.79941, 1e-6);
+    // A populated place's kind tells its size, as far as the older extract knows it.
+    const auto* phoenix = db.Search("Phoenix, Arizona", results, false);
+    ASSERT_NE(phoenix, nullptr);
+    EXPECT_EQ(phoenix->Kind, placedb::PopulatedPlaceKind(1'600'000));
+    const auto* valleyView = db.Search("Valley View, Texas", results, false);
+    ASSERT_NE(valleyView, nullptr);
+    EXPECT_EQ(valleyView->Kind, placedb::PopulatedPlaceKind(0));
+    // The first-level divisions in their own language, with and without their country's word.
+    for (const char* text : {"Munich, Bayern", "Łódź, województwo łódzkie, Poland", "Łódź, łódzkie, Poland"}) {
+        const auto* best = db.Search(text, results, false);
+        ASSERT_NE(best, nullptr) << text;
+        ASSERT_GE(best->Matched.size(), 3u) << best->GetFullName();
+        EXPECT_TRUE(best->Matched[best->Matched.size() - 2]) << best->GetFullName();  // the first level
+    }
     // A county takes the mean position of its places.
     const auto* county = db.Search("Cooke County, Texas", results, false);
     ASSERT_NE(county, nullptr);
     EXPECT_NEAR(county->Latitude, (33.62594 + 33.49) / 2, 1e-6);
+}
+
+// Ten times the people, fifteen steps down; the largest places first, the unknown last.
+TEST(PopulatedPlaceKind, TellsAPlacesSize)
+{
+    EXPECT_EQ(placedb::PopulatedPlaceKind(100'000'000), 150);
+    EXPECT_EQ(placedb::PopulatedPlaceKind(2'000'000'000), 150);
+    EXPECT_EQ(placedb::PopulatedPlaceKind(10'000'000), 165);
+    EXPECT_EQ(placedb::PopulatedPlaceKind(1'000), 225);
+    EXPECT_EQ(placedb::PopulatedPlaceKind(130'000) + placedb::kKindStepsPerTenfold, placedb::PopulatedPlaceKind(13'000));
+    EXPECT_LT(placedb::PopulatedPlaceKind(130'000), placedb::PopulatedPlaceKind(6'000));
+    EXPECT_EQ(placedb::PopulatedPlaceKind(1), 254);
+    EXPECT_EQ(placedb::PopulatedPlaceKind(0), 255);
+    EXPECT_EQ(placedb::PopulatedPlaceKind(-3), 255);
 }
 
 TEST_F(GeoNamesFixture, APlaceLendsItsNameOverNamesakesOfUnknownPopulation)
