@@ -1,6 +1,10 @@
 #include "places/division_words.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
+
+#include "places/letter_fold.h"
 
 namespace orvane::places {
 
@@ -26,6 +30,32 @@ constexpr std::string_view kWordsAfter[] = {
 };
 
 constexpr std::string_view kWrittenWords[] = {"COUNTY", "CO", "PARISH", "BOROUGH"};
+
+// The words other countries put to a division's name, as WrittenWords gives them (lower case,
+// accents kept, "woj." without its full stop): before it in Poland, Germany, Switzerland, the
+// Netherlands, Czechia and the Russian Empire, after it in Scandinavia, Czechia and Hungary.
+constexpr std::u32string_view kOwnWordsBefore[] = {
+    U"woj", U"województwo", U"powiat", U"gmina", U"landkreis", U"kreis", U"kanton", U"provincie", U"provinz",
+    U"kraj", U"gubernia", U"guberniya",
+};
+constexpr std::u32string_view kOwnWordsAfter[] = {
+    U"län", U"kommun", U"socken", U"fylke", U"kommune", U"amt", U"sogn", U"kraj", U"megye",
+};
+
+bool isOwnDivisionWord(std::string_view token, std::span<const std::u32string_view> words)
+{
+    const std::vector<std::u32string> written = WrittenWords(token);
+    return written.size() == 1 && std::find(words.begin(), words.end(), written.front()) != words.end();
+}
+
+std::string_view trimmedBlanks(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
 
 // In their normalised form: upper case, accents and digits gone, so "Hôpital" is HOPITAL and
 // "Straße" STRABE. Words that are often a place's own name (BURG, HOF, PLACE, GATE) or another
@@ -74,6 +104,20 @@ std::string WithoutDivisionWord(std::string_view name)
     for (const std::string_view word : kWordsAfter)
         if (name.size() > word.size() && name.ends_with(word))
             return std::string(name.substr(0, name.size() - word.size()));
+    return {};
+}
+
+std::string WithoutOwnDivisionWord(std::string_view part)
+{
+    part = trimmedBlanks(part);
+    const std::size_t firstBlank = part.find(' ');
+    if (firstBlank == std::string_view::npos)
+        return {};  // a word alone is a name
+    if (isOwnDivisionWord(part.substr(0, firstBlank), kOwnWordsBefore))
+        return std::string(trimmedBlanks(part.substr(firstBlank)));
+    const std::size_t lastBlank = part.rfind(' ');
+    if (isOwnDivisionWord(part.substr(lastBlank + 1), kOwnWordsAfter))
+        return std::string(trimmedBlanks(part.substr(0, lastBlank)));
     return {};
 }
 

@@ -22,6 +22,13 @@ std::string WithoutDivisionWord(std::string_view name);
 // mean: County, Co., Parish or Borough, in any case ("Story Co.", "ORLEANS PARISH").
 bool EndsWithDivisionWord(std::string_view text);
 
+// The part of a place text without the word its country puts before or after the name of a
+// division, as people write it there ("Skåne län", "woj. śląskie", "powiat rybnicki",
+// "Landkreis Offenbach", "Kanton Bern", "Jihomoravský kraj"); empty when it has none. The name
+// left names the division, in its own language ("Skåne", "śląskie"). "County" and its kin are
+// not among these words: normalising drops them already.
+std::string WithoutOwnDivisionWord(std::string_view part);
+
 // Whether a word of a normalised part (NormalizePlaceText) names a kind of building or site:
 // hospital, church, chapel, palace, castle, house, hall, square, street, suite, room, cemetery,
 // farm and their kin, written out or abbreviated ("HOSP", "SQ"), in English and the languages

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <utility>
+
+#include "places/place_text.h"
+#include "text/utf8.h"
 
 namespace orvane::places {
 
@@ -64,7 +69,96 @@ void appendFolded(std::u32string& out, char32_t c)
         appendPlain(out, static_cast<char32_t>(decomposed[static_cast<std::size_t>(i)]));
 }
 
+bool isWordCharacter(char32_t c)
+{
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+    case UTF8PROC_CATEGORY_ND:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Lower case and composed, so that "Å" and "A" with a combining ring are one letter.
+std::u32string caseFolded(std::string_view text)
+{
+    const std::string wellFormed = text::encodeUtf8(text::decodeUtf8(text));
+    utf8proc_uint8_t* mapped = nullptr;
+    const auto options = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
+    const utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(wellFormed.data()),
+                                                 static_cast<utf8proc_ssize_t>(wellFormed.size()), &mapped, options);
+    const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(mapped, &std::free);
+    if (length < 0)
+        return {};
+    return text::decodeUtf8(std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length)));
+}
+
+std::string withoutParentheses(std::string_view text)
+{
+    std::string out;
+    int depth = 0;
+    for (const char c : text) {
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            depth = std::max(depth - 1, 0);
+        else if (depth == 0)
+            out += c;
+    }
+    return out;
+}
+
+bool allIn(const std::vector<std::u32string>& words, const std::vector<std::u32string>& among)
+{
+    return std::all_of(words.begin(), words.end(), [&among](const std::u32string& word) {
+        return std::find(among.begin(), among.end(), word) != among.end();
+    });
+}
+
+std::vector<std::u32string> foldedWords(const std::vector<std::u32string>& words)
+{
+    std::vector<std::u32string> folded;
+    folded.reserve(words.size());
+    for (const std::u32string& word : words)
+        folded.push_back(text::decodeUtf8(PlainLetters(text::encodeUtf8(word))));
+    return folded;
+}
+
 }  // namespace
+
+std::vector<std::u32string> WrittenWords(std::string_view text)
+{
+    std::vector<std::u32string> words;
+    std::u32string word;
+    for (const char32_t c : caseFolded(text)) {
+        if (isWordCharacter(c)) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty())
+        words.push_back(std::move(word));
+    return words;
+}
+
+bool MeetsOnlyFolded(std::string_view written, std::string_view name)
+{
+    const std::vector<std::u32string> writtenWords = WrittenWords(withoutParentheses(written));
+    const std::vector<std::u32string> nameWords = WrittenWords(name);
+    if (writtenWords.empty() || allIn(writtenWords, nameWords))
+        return false;
+    return allIn(foldedWords(writtenWords), foldedWords(nameWords));
+}
 
 std::u32string FoldBeyondLatin1(std::u32string_view text)
 {

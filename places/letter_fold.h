@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::places {
 
@@ -16,5 +17,16 @@ namespace orvane::places {
 // or a hyphen. Letters of other scripts and every other character beyond Latin-1 are dropped;
 // characters up to U+00FF are kept as they are.
 std::u32string FoldBeyondLatin1(std::u32string_view text);
+
+// The words of a text as written, in lower case with their accents kept ("Skåne LÄN" gives
+// "skåne" and "län"): letters, marks and digits make words, anything else separates them.
+std::vector<std::u32string> WrittenWords(std::string_view text);
+
+// Whether `written` meets `name` only once their letters are folded: each of its words is a word
+// of the name with the accents or strokes taken off or put on ("Canada" and "Cañada", "Quebec"
+// and "Québec"), and not each is written letter for letter as in the name. Text in parentheses
+// in `written` does not count. A text that names the place otherwise (another of its names, a
+// word left out) is not meant.
+bool MeetsOnlyFolded(std::string_view written, std::string_view name);
 
 }  // namespace orvane::places

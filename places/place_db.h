@@ -94,9 +94,11 @@ enum class TPlaceDBDoubt : std::uint8_t {
     NamesakesAbroad,  // a place in another country scores within the margin the best match needed
     SoundAlike,       // the best match's own name was found through its phonetic key alone
     UnconfirmedArea,  // a later part names an area that the best match's chain does not hold
+    TownOfItsName,    // a division chosen by a narrow lead over a town of its name in its country
 };
 
-// "sure", "no best match", "namesakes in other countries", "sound-alike", "later part not matched".
+// "sure", "no best match", "namesakes in other countries", "sound-alike", "later part not matched",
+// "a town of its name nearly as good".
 const char* PlaceDBDoubtText(TPlaceDBDoubt doubt);
 
 // The outcome of a name search: the best match, if any, owned by the results it was chosen
@@ -104,6 +106,9 @@ const char* PlaceDBDoubtText(TPlaceDBDoubt doubt);
 struct TPlaceDBBestMatch {
     TPlaceDBSearchResult* Result = nullptr;
     TPlaceDBDoubt Doubt = TPlaceDBDoubt::NoBestMatch;
+    // The text is one part naming a town, not a country or a first-level division ("Holyrood"):
+    // geocoding takes it only where the file's other places lie.
+    bool BareTownName = false;
 
     // The best match when nothing is doubted, else null.
     TPlaceDBSearchResult* Sure() const { return Doubt == TPlaceDBDoubt::None ? Result : nullptr; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "places/place_db_format.h"
+
 namespace orvane::places {
 
 std::string TPlaceDBSearchResult::GetFullName() const
@@ -14,6 +16,11 @@ std::string TPlaceDBSearchResult::GetFullName() const
         full += Names[i];
     }
     return full;
+}
+
+bool TPlaceDBSearchResult::IsArea() const
+{
+    return Kind < static_cast<std::uint8_t>(placedb::PlaceKind::PopulatedPlace);
 }
 
 void TPlaceDBSearchResults::Add(std::unique_ptr<TPlaceDBSearchResult> result)
@@ -113,6 +120,8 @@ void TPlaceDBSearchResults::SortByScore()
     sortItems(items_, [](const SortEntry& a, const SortEntry& b) {
         if (a.result->Score != b.result->Score)
             return a.result->Score > b.result->Score;
+        if (a.result->Folded != b.result->Folded)
+            return b.result->Folded;
         if (a.result->Quality != b.result->Quality)
             return a.result->Quality > b.result->Quality;
         if (a.fullName != b.fullName)

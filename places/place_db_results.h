@@ -24,9 +24,18 @@ struct TPlaceDBSearchResult {
     float Score = 0.0f;              // name search: 0..1; nearby search: distance
     float Quality = 0.0f;            // name search: 0..1; nearby search: bearing in degrees
     std::vector<bool> Matched;       // name search: one flag per entry of Names
+    // Name search: the text names the place only once letters are folded ("Canada" for the town
+    // of Cañada), which ranks it after the places of its score that the text names letter for
+    // letter.
+    bool Folded = false;
 
     // "Springfield, Sangamon, Illinois": the names from the place up to its top level.
     std::string GetFullName() const;
+    // The place offset of its country: the top of its chain, or its own at the top.
+    std::uint32_t CountryOffset() const { return Parents.empty() ? Offset : Parents.back(); }
+    // A country or a division, not a populated place.
+    bool IsArea() const;
+    bool IsCountryOrFirstLevel() const { return IsArea() && Parents.size() <= 1; }
 };
 
 class TPlaceDBSearchResults {

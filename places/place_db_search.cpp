@@ -6,7 +6,10 @@
 
 #include "places/division_words.h"
 #include "places/great_circle.h"
+#include "places/letter_fold.h"
 #include "places/metaphone.h"
+#include "places/place_db_best_match.h"
+#include "places/place_db_format.h"
 #include "places/place_db.h"
 #include "places/place_text.h"
 
@@ -20,8 +23,6 @@ constexpr float kPrefixWeightFactor = 0.6f;
 constexpr float kPhoneticFactor = 0.9f;
 // A prefix entry whose key is four or more times as long as the query says too little.
 constexpr double kLeastPrefixRatio = 0.25;
-// Two full matches must differ by this share of quality for one to be the clear best match.
-constexpr long double kLeastQualityGap = 0.1L;
 // Two namesake towns this close are one town listed twice.
 constexpr double kSameTownKilometres = 10.0;
 // Kinds from this value up are populated places; the divisions that hold them stay below.
@@ -34,11 +35,10 @@ void appendPlaces(const TPlaceDBKeyIndex& index, std::uint32_t entry, float weig
         list.push_back({offset, weight, quality, false, phonetic});
 }
 
-// The top of a result's chain: its country, or the result itself when it has no parent.
-std::uint32_t countryOf(const TPlaceDBSearchResult& result)
-{
-    return result.Parents.empty() ? result.Offset : result.Parents.back();
-}
+// Towns named after a state abroad, of fewer people than this, leave the state the one meant
+// ("England" in Arkansas); a larger one is a place of its own that a text may mean ("Victoria"
+// in British Columbia).
+const std::uint8_t kLeastNotableTownKind = placedb::PopulatedPlaceKind(50'000);
 
 // The hits of one part for the parent matching: for each place, the first of its hits with the
 // greatest weight, sorted by offset for binary search. A place counts as found by its sound
@@ -86,20 +86,33 @@ public:
             std::string part = NormalizePlaceText(piece);
             if (part.empty())
                 continue;
-            partNamesDivision_.push_back(EndsWithDivisionWord(piece));
+            // "Skåne län", "woj. śląskie": the division's own name, written with its country's word.
+            const std::string ownName = WithoutOwnDivisionWord(piece);
+            partNamesDivision_.push_back(EndsWithDivisionWord(piece) || !ownName.empty());
             partBuildings_.push_back(ClassifyPlacePart(piece, part));
+            divisionParts_.push_back(ownName.empty() ? std::string() : NormalizePlaceText(ownName));
+            writtenNames_.push_back(ownName.empty() ? piece : ownName);
             pieces_.push_back(piece);
             parts_.push_back(std::move(part));
         }
-        for (const std::string& part : parts_)
-            wordLists_.push_back(LookupPart(part));
+        for (std::size_t part = 0; part < parts_.size(); ++part) {
+            TPlaceDBWordList hits = LookupPart(parts_[part]);
+            if (const std::string& name = divisionParts_[part]; !name.empty() && name != parts_[part])
+                hits = MergeWordLists(hits, LookupPart(name));
+            wordLists_.push_back(std::move(hits));
+        }
         for (const auto& list : wordLists_)
             partHits_.emplace_back(list);
         CollectResults(results);
         RemoveDuplicateNames(results);
         results.SortByScore();
-        if (TPlaceDBSearchResult* best = ChooseBestMatch(results))
-            return {best, DoubtAbout(*best, results)};
+        if (const TMatchChoice choice = ChooseBestMatch(MatchCandidates(results), MatchText()); choice.Result) {
+            const TPlaceDBSearchResult& best = *choice.Result;
+            const bool bareTown = parts_.size() == 1 && !best.IsCountryOrFirstLevel();
+            const TPlaceDBDoubt doubt = DoubtAbout(best, results);
+            return {choice.Result, doubt == TPlaceDBDoubt::None && choice.OverTown ? TPlaceDBDoubt::TownOfItsName : doubt,
+                    bareTown};
+        }
         return TownOfTheBuilding(results);
     }
 
@@ -147,6 +160,7 @@ private:
                 auto result = db_.ReadPlace(hit.Offset);
                 result->Score = hit.Weight;
                 result->Quality = hit.Quality;
+                result->Folded = MeetsOnlyFolded(writtenNames_[part], result->Names[0]);
                 ScoreResult(*result, part);
                 if (NamedLikeABuilding(hit, part) && !NamedBelowItsTopLevels(*result))
                     buildingNamesakes_.push_back(hit.Offset);
@@ -333,12 +347,13 @@ private:
     // Whether a result in another country scores within the margin the best match had to clear
     // over the second: another full match beside a full match, whatever the qualities that the
     // rules weigh them by (the levels the text left out say nothing of which country is meant),
-    // or less than 1 / (P + 2) below a partial match.
+    // or less than 1 / (P + 2) below a partial match. A country or first-level division that the
+    // text names letter for letter does not yield to every town of its name abroad.
     bool HasNamesakeAbroad(const TPlaceDBSearchResult& best, const std::vector<TPlaceDBSearchResult*>& candidates) const
     {
         const long double margin = 1.0L / static_cast<long double>(parts_.size() + 2);
         for (const TPlaceDBSearchResult* other : candidates) {
-            if (other == &best || countryOf(*other) == countryOf(best))
+            if (other == &best || other->CountryOffset() == best.CountryOffset() || OutranksNamesakeAbroad(best, *other))
                 continue;
             const bool within = best.Score >= 1.0f ? other->Score >= 1.0f
                                                    : static_cast<long double>(best.Score) - other->Score < margin;
@@ -346,6 +361,25 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // Whether a country or first-level division named by the text letter for letter is what the
+    // text means beside a namesake abroad: a county named after it, whose word the text leaves
+    // out ("Scotland County" in Missouri), or a town; any town for a country ("Mexico" beside the
+    // towns named after it in Missouri and the Philippines), for a state or province a town that
+    // the text names only once letters are folded ("Canada" and "Cañada") or a small one
+    // ("England" in Arkansas).
+    bool OutranksNamesakeAbroad(const TPlaceDBSearchResult& area, const TPlaceDBSearchResult& other) const
+    {
+        if (!area.IsCountryOrFirstLevel() || area.Folded)
+            return false;
+        const std::size_t part = PartThatFound(area);
+        const TPlaceDBWord* hit = partHits_[part].Find(area.Offset);
+        if (hit == nullptr || !hit->WholePart || hit->Phonetic || hit->Quality < 1.0f)
+            return false;
+        if (other.IsArea())
+            return other.Parents.size() >= 2 && !partNamesDivision_[part] && !WithoutDivisionWord(other.Names[0]).empty();
+        return area.Parents.empty() || other.Folded || other.Kind > kLeastNotableTownKind;
     }
 
     // Whether a part after the place's own, which names what holds the place, went unmatched
@@ -388,20 +422,27 @@ private:
     }
 
     // Of results with the same full name only the best stays: highest score, then quality,
-    // then the lowest offset.
-    static void RemoveDuplicateNames(TPlaceDBSearchResults& results)
+    // then the lowest offset. One whose namesake so dropped lay elsewhere stands for two places
+    // (two villages of one name in one province), which counting people cannot choose between.
+    void RemoveDuplicateNames(TPlaceDBSearchResults& results)
     {
         results.SortByName();
         std::optional<std::string> lastName;
         for (std::size_t i = 0; i < results.Count();) {
             std::string name = results.Items(i).GetFullName();
             if (lastName && name == *lastName) {
+                const TPlaceDBSearchResult& kept = results.Items(i - 1);
+                const TPlaceDBSearchResult& twin = results.Items(i);
+                if (GreatCircleDistance(DistanceUnits::Kilometres, kept.Latitude, kept.Longitude, twin.Latitude,
+                                        twin.Longitude) > kSameTownKilometres)
+                    standingForTwo_.push_back(kept.Offset);
                 results.Delete(i);
                 continue;
             }
             lastName = std::move(name);
             ++i;
         }
+        std::sort(standingForTwo_.begin(), standingForTwo_.end());
     }
 
     // The results that may be the best match, in score order: all but the places named only like
@@ -420,75 +461,52 @@ private:
         return candidates;
     }
 
-    TPlaceDBSearchResult* ChooseBestMatch(TPlaceDBSearchResults& results)
+    // The results that may be the best match, in score order, with what the choice asks of them.
+    std::vector<TMatchCandidate> MatchCandidates(TPlaceDBSearchResults& results)
     {
-        const std::vector<TPlaceDBSearchResult*> candidates = Candidates(results);
-        if (candidates.empty())
-            return nullptr;
-        TPlaceDBSearchResult& first = *candidates[0];
-        const long double firstScore = first.Score;
-        if (firstScore >= 1.0L) {
-            if (candidates.size() < 2 || candidates[1]->Score < 1.0f)
-                return &first;
-            if (ClearlyBetter(first, *candidates[1]))
-                return &first;
-            return PlaceOverItsNamesakes(candidates);
+        std::vector<TMatchCandidate> candidates;
+        for (TPlaceDBSearchResult* result : Candidates(results)) {
+            const std::size_t part = PartThatFound(*result);
+            const std::string& said = NameOfPart(part);
+            const std::string own = OwnNameKey(result->Names[0]);
+            const bool divisionName = result->IsArea() && OwnNameKey(WithoutDivisionWord(result->Names[0])) == said;
+            candidates.push_back({result, part, own == said || divisionName, own.starts_with(said + ' '),
+                                  std::binary_search(standingForTwo_.begin(), standingForTwo_.end(), result->Offset)});
         }
-        if (candidates.size() < 2)
-            return nullptr;
-        const long double gap = firstScore - static_cast<long double>(candidates[1]->Score);
-        return gap >= 1.0L / static_cast<long double>(parts_.size() + 2) ? &first : nullptr;
+        return candidates;
     }
 
-    // Whether a full match stands a tenth of its quality above another full match.
-    static bool ClearlyBetter(const TPlaceDBSearchResult& better, const TPlaceDBSearchResult& other)
+    TMatchText MatchText() const { return {parts_.size(), partNamesDivision_}; }
+
+    // What a part says a place is named: the division's own name where it is written with its
+    // country's word, else the part.
+    const std::string& NameOfPart(std::size_t part) const
     {
-        const long double betterQuality = better.Quality;
-        const long double otherQuality = other.Quality;
-        // Without any quality two full matches cannot be told apart.
-        return betterQuality > 0.0L && (betterQuality - otherQuality) / betterQuality >= kLeastQualityGap;
+        return divisionParts_[part].empty() ? parts_[part] : divisionParts_[part];
     }
 
-    // The first results are full matches that quality cannot tell apart. When only one of them
-    // is a populated place and the others are divisions ("Recife, Pernambuco" finds the city
-    // and the municipality of Recife; "Bandung, West Java" the city, Kota Bandung and Kabupaten
-    // Bandung), the text names the place: the divisions are named after it, and the doubled
-    // quality that would say so is lost where both reach the highest quality or where the
-    // division is no parent of the place. A first part written as a division ("Story County")
-    // names the division, so there is no such choice.
-    TPlaceDBSearchResult* PlaceOverItsNamesakes(const std::vector<TPlaceDBSearchResult*>& candidates) const
+    // A name as the index holds it, but with the words in parentheses: "Frankfurt (Oder)" is
+    // not named "Frankfurt".
+    static std::string OwnNameKey(std::string_view name)
     {
-        if (partNamesDivision_[0])
-            return nullptr;
-        const TPlaceDBSearchResult& first = *candidates[0];
-        TPlaceDBSearchResult* place = nullptr;
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            TPlaceDBSearchResult& result = *candidates[i];
-            if (result.Score < 1.0f || (i > 0 && ClearlyBetter(first, result)))
-                break;
-            // Divisions named after a town lie in the town's country; a namesake in another
-            // country is another place, which nothing here tells apart ("Kent" the English
-            // county and the town in Sierra Leone).
-            if (countryOf(result) != countryOf(first))
-                return nullptr;
-            if (result.Kind < kLeastPlaceKind)
-                continue;
-            if (place != nullptr)
-                return nullptr;
-            place = &result;
-        }
-        return place;
+        std::string withWords(name);
+        std::replace(withWords.begin(), withWords.end(), '(', ' ');
+        std::replace(withWords.begin(), withWords.end(), ')', ' ');
+        return NormalizePlaceText(withWords);
     }
 
     const TPlaceDB& db_;
     const bool allowPrefix_;
     std::vector<std::string> parts_;
     std::vector<std::string> pieces_;  // per part: as written
+    std::vector<std::string> writtenNames_;  // per part: as written, without its country's division word
+    std::vector<std::string> divisionParts_;  // per part: the division's name normalised, where written with its word
     std::vector<TPlaceDBWordList> wordLists_;
     std::vector<PartHits> partHits_;
     std::vector<bool> partNamesDivision_;  // per part: written with a division word
     std::vector<TPlacePartBuilding> partBuildings_;  // per part: what it says of a building
     std::vector<std::uint32_t> buildingNamesakes_;   // offsets of places named only like a building
+    std::vector<std::uint32_t> standingForTwo_;      // offsets of places that hide a namesake elsewhere, sorted
 };
 
 }  // namespace
@@ -563,6 +581,8 @@ const char* PlaceDBDoubtText(TPlaceDBDoubt doubt)
         return "sound-alike";
     case TPlaceDBDoubt::UnconfirmedArea:
         return "later part not matched";
+    case TPlaceDBDoubt::TownOfItsName:
+        return "a town of its name nearly as good";
     case TPlaceDBDoubt::NoBestMatch:
         break;
     }

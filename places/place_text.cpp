@@ -136,6 +136,14 @@ std::vector<std::string> SplitText(std::string_view text, char separator)
     return pieces;
 }
 
+std::string PlainLetters(std::string_view text)
+{
+    std::string plain;
+    for (const char32_t c : FoldBeyondLatin1(text::decodeUtf8(text)))
+        plain += pieceOf(c);
+    return plain;
+}
+
 std::string NormalizePlaceText(std::string_view text)
 {
     // Letters beyond Latin-1 become plain letters first; those of Latin-1 follow the table above.

@@ -20,4 +20,9 @@ std::vector<std::string> SplitText(std::string_view text, char separator);
 // writer and its searches both call this, so they always agree.
 std::string NormalizePlaceText(std::string_view text);
 
+// The letters of a text in upper case without their accents, each as NormalizePlaceText writes
+// it ("Łódź" is "LODZ", "Straße" is "STRABE"), with nothing made of words: no abbreviation is
+// written out and no word dropped.
+std::string PlainLetters(std::string_view text);
+
 }  // namespace orvane::places

@@ -16,12 +16,51 @@ TEST(DivisionWords, ComeOffEitherEndOfADivisionsName)
         {"County Tipperary", "Tipperary"},          {"Taiyuan Shi", "Taiyuan"},
         {"Kawasaki-shi", "Kawasaki"},               {"Powiat krakowski", "krakowski"},
         {"Département de la Somme", "Somme"},       {"Politischer Bezirk Zell am See", "Zell am See"},
+        {"Stockholms län", "Stockholms"},           {"województwo śląskie", "śląskie"},
+        {"Jihomoravský kraj", "Jihomoravský"},      {"Kraj Vysočina", "Vysočina"},
         // Nothing to take off, or nothing left after it.
         {"Cook", ""},                               {"County", ""},
         {"Borough", ""},                            {"Countyline", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WithoutDivisionWord(c.name), c.without) << c.name;
+}
+
+// Other countries put their own word to a division's name, before or after it; the name left
+// is the division's in its own language.
+TEST(DivisionWords, ComeOffAPartWrittenWithItsCountrysWord)
+{
+    struct Case {
+        const char* part;
+        const char* name;  // empty when the part has no such word
+    };
+    const Case cases[] = {
+        {"Skåne län", "Skåne"},
+        {"Stockholms LÄN", "Stockholms"},
+        {" Västra Götalands län ", "Västra Götalands"},
+        {"woj. śląskie", "śląskie"},
+        {"Woj śląskie", "śląskie"},
+        {"województwo małopolskie", "małopolskie"},
+        {"powiat rybnicki", "rybnicki"},
+        {"Landkreis Offenbach", "Offenbach"},
+        {"Kanton Bern", "Bern"},
+        {"Jihomoravský kraj", "Jihomoravský"},
+        {"Akershus fylke", "Akershus"},
+        {"Ribe Amt", "Ribe"},
+        {"Pest megye", "Pest"},
+        {"Uppsala kommun", "Uppsala"},
+        // A word alone is a name; so is one written otherwise, or where its country does not put it.
+        {"län", ""},
+        {"Powiat", ""},
+        {"Skåne lan", ""},
+        {"Amt Neuhaus", ""},
+        {"Kreisfreie Stadt", ""},
+        {"Story County", ""},
+        {"Rybnik", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutOwnDivisionWord(c.part), c.name) << c.part;
 }
 
 TEST(DivisionWords, TellAPartWrittenAsADivision)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "places/place_db.h"
+#include "places/place_db_format.h"
 #include "places/place_db_writer.h"
 
 namespace orvane::places {
@@ -163,8 +167,9 @@ TEST_F(NamesakeRules, DivisionWordsAndKindsChooseBetweenATownAndItsDivision)
         // A town and its namesake division both fully named: the town.
         {"Recife, Pernambuco, Brazil", "Recife, Recife, Pernambuco, Brazil"},
         {"Bandung, West Java, Indonesia", "Bandung, Kota Bandung, West Java, Indonesia"},
-        // Alone, the name finds the division by its fewer levels, as ever.
-        {"Recife", "Recife, Pernambuco, Brazil"},
+        // Alone, the name finds the division first by its fewer levels; it holds the town, and
+        // the two are one answer: the town.
+        {"Recife", "Recife, Recife, Pernambuco, Brazil"},
         // Two towns of one name stay a choice for the user.
         {"Nevada, Iowa", ""},
     };
@@ -285,6 +290,189 @@ TEST_F(BuildingRules, ScoresStayThoseOfTheNameSearch)
     ASSERT_GT(results.Count(), 0u);
     // Two of three words of the first part, and England: (2/3 + 1) / 3.
     EXPECT_FLOAT_EQ(results.Items(0).Score, (2.0f / 3.0f + 1.0f) / 3.0f);
+}
+
+}  // namespace
+}  // namespace orvane::places
+
+namespace orvane::places {
+namespace {
+
+// Towns with their own districts, counties of other times, namesakes of one country and of
+// others, and divisions written in their own language, as the built gazetteer writes them:
+// populated places carry their size in their kind.
+class OneAnswerRules : public ::testing::Test {
+protected:
+    static std::vector<std::byte> build()
+    {
+        const auto town = [](long long people) { return placedb::PopulatedPlaceKind(people); };
+        TPlaceDBWriter w;
+        const auto uk = w.AddPlace("United Kingdom", 54, -2, 1);
+        const auto england = w.AddPlace("England", 52.4, -1.3, 2, uk);
+        // A town and its own district at one point; the county of the text's time is elsewhere.
+        const auto leedsDistrict = w.AddPlace("City and Borough of Leeds", 53.7965, -1.5479, 3, england);
+        w.AddName(leedsDistrict, "Leeds");
+        w.AddPlace("Leeds", 53.7965, -1.5479, town(455'000), leedsDistrict);
+        w.AddPlace("Manchester", 53.481, -2.237, town(395'000), w.AddPlace("Manchester", 53.481, -2.237, 3, england));
+        w.AddPlace("Preston", 53.76, -2.70, town(114'000), w.AddPlace("Lancashire", 53.81, -2.61, 3, england));
+        // A division that the first part names, a mile from a town that a later part names.
+        const auto greaterLondon = w.AddPlace("Greater London", 51.5, -0.1, 3, england);
+        w.AddPlace("London", 51.5085, -0.1257, town(8'000'000), greaterLondon);
+        w.AddName(w.AddPlace("City of Westminster", 51.4975, -0.1357, 3, greaterLondon), "Westminster");
+        const auto scotland = w.AddPlace("Scotland", 56.26, -3.70, 2, uk);
+        w.AddPlace("Edinburgh", 55.952, -3.196, town(464'000), w.AddPlace("City of Edinburgh", 55.95, -3.22, 3, scotland));
+        w.AddPlace("Dalkeith", 55.89, -3.07, town(12'000), w.AddPlace("Midlothian", 55.87, -3.12, 3, scotland));
+
+        const auto usa = w.AddPlace("United States", 39, -98, 1);
+        w.AddName(usa, "USA");
+        const auto ohio = w.AddPlace("Ohio", 40.4, -82.8, 2, usa);
+        w.AddPlace("Ross County", 39.39, -83.03, 3, ohio);
+        w.AddPlace("Ross", 39.31, -84.65, town(3'000), w.AddPlace("Butler County", 39.44, -84.58, 3, ohio));
+        const auto texas = w.AddPlace("Texas", 31, -99, 2, usa);
+        w.AddPlace("Austin County", 29.89, -96.28, 3, texas);
+        w.AddPlace("Austin", 30.27, -97.74, town(950'000), w.AddPlace("Travis County", 30.33, -97.78, 3, texas));
+        const auto missouri = w.AddPlace("Missouri", 38.5, -92.5, 2, usa);
+        w.AddPlace("Mexico", 39.17, -91.88, town(11'000), w.AddPlace("Audrain County", 39.22, -91.84, 3, missouri));
+        const auto arkansas = w.AddPlace("Arkansas", 34.9, -92.4, 2, usa);
+        w.AddPlace("England", 34.54, -91.97, town(2'800), w.AddPlace("Lonoke County", 34.76, -91.89, 3, arkansas));
+        const auto california = w.AddPlace("California", 37, -120, 2, usa);
+        w.AddPlace("Ontario", 34.06, -117.65, town(175'000), w.AddPlace("San Bernardino County", 34.84, -116.18, 3, california));
+
+        const auto mexico = w.AddPlace("Mexico", 20.19, -99.25, 1);
+        w.AddPlace("México", 19.45, -99.50, 2, mexico);
+        const auto canada = w.AddPlace("Canada", 48.24, -91.32, 1);
+        w.AddPlace("Ontario", 44.43, -80.02, 2, canada);
+        const auto spain = w.AddPlace("Spain", 40.2, -3.6, 1);
+        w.AddPlace("Cañada", 38.67, -0.81, town(1'400), w.AddPlace("Valencia", 39.4, -0.6, 2, spain));
+        const auto australia = w.AddPlace("Australia", -25, 134, 1);
+        w.AddPlace("Victoria", -37.69, 144.95, 2, australia);
+        const auto brazil = w.AddPlace("Brazil", -10, -53, 1);
+        w.AddPlace("Victória", -20.32, -40.34, town(320'000), brazil);
+
+        // Namesakes of one country: one of its own name beside one whose name goes on, and
+        // namesakes of known and unknown sizes.
+        const auto germany = w.AddPlace("Germany", 51.2, 10.4, 1);
+        const auto hesse = w.AddPlace("Hesse", 50.6, 9.0, 2, germany);
+        const auto darmstadt = w.AddPlace("Regierungsbezirk Darmstadt", 49.9, 8.7, 3, hesse);
+        w.AddPlace("Offenbach", 50.10, 8.77, town(130'000), darmstadt);
+        w.AddPlace("Neustadt", 50.85, 9.12, town(9'000), darmstadt);
+        w.AddPlace("Lindau", 49.6, 8.9, town(0), darmstadt);
+        const auto palatinate = w.AddPlace("Rheinland-Pfalz", 49.9, 7.4, 2, germany);
+        w.AddName(w.AddPlace("Offenbach an der Queich", 49.20, 8.20, town(6'000), palatinate), "Offenbach");
+        const auto durkheim = w.AddPlace("Landkreis Bad Dürkheim", 49.45, 8.10, 3, palatinate);
+        w.AddPlace("Neustadt", 49.35, 8.14, town(53'000), durkheim);
+        w.AddPlace("Lindau", 49.50, 8.20, town(25'000), durkheim);
+
+        // A city beside the province of its name, which does not hold it.
+        const auto argentina = w.AddPlace("Argentina", -32, -63, 1);
+        w.AddPlace("Buenos Aires", -35.81, -59.62, 2, argentina);
+        w.AddPlace("Buenos Aires", -34.61, -58.38, town(3'000'000), w.AddPlace("Buenos Aires F.D.", -34.61, -58.45, 2, argentina));
+
+        // Divisions in the language of their country.
+        const auto sweden = w.AddPlace("Sweden", 59, 15, 1);
+        const auto uppsalaCounty = w.AddPlace("Uppsala", 60.0, 17.7, 2, sweden);
+        w.AddName(uppsalaCounty, "Uppsala län");
+        const auto uppsalaKommun = w.AddPlace("Uppsala Kommun", 59.86, 17.64, 3, uppsalaCounty);
+        w.AddName(uppsalaKommun, "Uppsala");
+        w.AddPlace("Uppsala", 59.86, 17.64, town(150'000), uppsalaKommun);
+        const auto poland = w.AddPlace("Poland", 52, 19, 1);
+        w.AddName(poland, "Polska");
+        const auto silesia = w.AddPlace("Silesia", 50.3, 19.0, 2, poland);
+        w.AddName(silesia, "województwo śląskie");
+        w.AddName(silesia, "śląskie");
+        w.AddName(w.AddPlace("Powiat rybnicki", 50.10, 18.52, 3, silesia), "rybnicki");
+        w.AddPlace("Rybnik", 50.097, 18.542, town(138'000), w.AddPlace("Rybnik", 50.097, 18.542, 3, silesia));
+        return w.Build(20260101);
+    }
+
+    const TPlaceDB db{build()};
+    TPlaceDBSearchResults results;
+};
+
+TEST_F(OneAnswerRules, ChooseThePlaceAReaderTakes)
+{
+    struct Case {
+        const char* text;
+        const char* best;  // full name; empty for no best match
+        TPlaceDBDoubt doubt;
+    };
+    const auto sure = TPlaceDBDoubt::None;
+    const Case cases[] = {
+        // A town and the district at its point, or the county the text says holds it: the town.
+        {"Leeds, Yorkshire, England", "Leeds, City and Borough of Leeds, England, United Kingdom", sure},
+        {"Leeds, England", "Leeds, City and Borough of Leeds, England, United Kingdom", sure},
+        {"Leeds", "Leeds, City and Borough of Leeds, England, United Kingdom", sure},
+        {"Manchester, Lancashire, England", "Manchester, Manchester, England, United Kingdom", sure},
+        {"Edinburgh, Midlothian, Scotland", "Edinburgh, City of Edinburgh, Scotland, United Kingdom", sure},
+        {"Westminster, London, England", "City of Westminster, Greater London, England, United Kingdom", sure},
+        // A county of another first-level division holds none of its towns.
+        {"Preston, Lancashire, United Kingdom", "Preston, Lancashire, England, United Kingdom", sure},
+        {"Dalkeith, Midlothian, United Kingdom", "Dalkeith, Midlothian, Scotland, United Kingdom", sure},
+        {"Preston, Midlothian, United Kingdom", "", TPlaceDBDoubt::NoBestMatch},
+        // Written as a division, the part names the division.
+        {"City and Borough of Leeds, England", "City and Borough of Leeds, England, United Kingdom", sure},
+        // The division's own name, with or without its country's word.
+        {"Uppsala, Uppsala län, Sweden", "Uppsala, Uppsala Kommun, Uppsala, Sweden", sure},
+        {"Uppsala län, Sweden", "Uppsala, Sweden", sure},
+        {"Rybnik, rybnicki, woj. śląskie, Polska", "Rybnik, Rybnik, Silesia, Poland", sure},
+        {"Rybnik, województwo śląskie, Poland", "Rybnik, Rybnik, Silesia, Poland", sure},
+        // Its own name beats a longer one, unless that one has more people.
+        {"Offenbach", "Offenbach, Regierungsbezirk Darmstadt, Hesse, Germany", sure},
+        {"Offenbach, Germany", "Offenbach, Regierungsbezirk Darmstadt, Hesse, Germany", sure},
+        {"Offenbach an der Queich", "Offenbach an der Queich, Rheinland-Pfalz, Germany", sure},
+        // Of namesakes of one country, one with ten times the people; none of unknown size.
+        {"Neustadt, Germany", "", TPlaceDBDoubt::NoBestMatch},
+        {"Lindau, Germany", "", TPlaceDBDoubt::NoBestMatch},
+        // The best-scoring place stays the best: a county over a village of its name, which the
+        // text may mean as well; a city over a county of its name.
+        {"Ross, Ohio, USA", "Ross County, Ohio, United States", TPlaceDBDoubt::TownOfItsName},
+        {"Austin, Texas, USA", "Austin, Travis County, Texas, United States", sure},
+        // The city, not the province of its name that does not hold it.
+        {"Buenos Aires, Argentina", "Buenos Aires, Buenos Aires F.D., Argentina", sure},
+        // A country never yields to a town of its name abroad; a first-level division to a
+        // small one or one met only once letters are folded, not to a city.
+        {"Mexico", "Mexico", sure},
+        {"Canada", "Canada", sure},
+        {"England", "England, United Kingdom", sure},
+        {"Victoria", "Victoria, Australia", sure},
+        {"Ontario", "Ontario, Canada", TPlaceDBDoubt::NamesakesAbroad},
+    };
+    for (const auto& c : cases) {
+        const TPlaceDBBestMatch match = db.FindBestMatch(c.text, results, false);
+        EXPECT_EQ(match.Result != nullptr ? match.Result->GetFullName() : std::string(), c.best) << c.text;
+        EXPECT_EQ(PlaceDBDoubtText(match.Doubt), std::string(PlaceDBDoubtText(c.doubt))) << c.text;
+    }
+}
+
+// Only a text of one part that names a town waits for the places of its file.
+TEST_F(OneAnswerRules, TellABareTownsName)
+{
+    for (const char* text : {"Offenbach", "Leeds", "Manchester"})
+        EXPECT_TRUE(db.FindBestMatch(text, results, false).BareTownName) << text;
+    for (const char* text : {"Mexico", "England", "Uppsala län", "Offenbach, Germany", "Leeds, England"})
+        EXPECT_FALSE(db.FindBestMatch(text, results, false).BareTownName) << text;
+}
+
+// Places met letter for letter rank before those of their score met only once letters are
+// folded; the scores stay.
+TEST_F(OneAnswerRules, LetterForLetterRanksBeforeFolded)
+{
+    db.Search("Canada", results, false);
+    ASSERT_EQ(results.Count(), 2u);
+    EXPECT_EQ(results.Items(0).GetFullName(), "Canada");
+    EXPECT_FALSE(results.Items(0).Folded);
+    EXPECT_EQ(results.Items(1).Names[0], "Cañada");
+    EXPECT_TRUE(results.Items(1).Folded);
+    EXPECT_FLOAT_EQ(results.Items(1).Score, 1.0f);
+
+    // The state of Victoria and the Brazilian city of its name, of one score and quality.
+    db.Search("Victoria", results, false);
+    ASSERT_EQ(results.Count(), 2u);
+    EXPECT_FLOAT_EQ(results.Items(0).Quality, 0.5f);
+    EXPECT_EQ(results.Items(0).Names[0], "Victoria");
+    EXPECT_EQ(results.Items(1).Names[0], "Victória");
+    db.Search("Victória", results, false);
+    EXPECT_EQ(results.Items(0).Names[0], "Victória");
 }
 
 }  // namespace

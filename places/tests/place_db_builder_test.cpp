@@ -165,11 +165,13 @@ TEST_F(GeoNamesFixture, BuildsTheChainsFromCodesAndNames)
     for (std::size_t i = 0; i < results.Count(); ++i)
         EXPECT_NE(results.Items(i).Names[0], "Lyon 01");
     EXPECT_EQ(FindWord(db, "UMRANIYE", 1.0f, false).size(), 2u);
-    // The first-level division named like its city stands at the city.
+    // The first-level division named like its city stands at the city, and the two are one
+    // answer: the city, though the division ranks first.
     const auto* salzburg = db.Search("Salzburg, Austria", results, false);
     ASSERT_NE(salzburg, nullptr);
-    EXPECT_EQ(salzburg->GetFullName(), "Salzburg, Austria");
-    EXPECT_NEAR(salzburg->Latitude, 47.79941, 1e-6);
+    EXPECT_EQ(salzburg->GetFullName(), "Salzburg, Salzburg Stadt, Salzburg, Austria");
+    EXPECT_EQ(results.Items(0).GetFullName(), "Salzburg, Austria");
+    EXPECT_NEAR(results.Items(0).Latitude, 47.79941, 1e-6);
     // A populated place's kind tells its size, as far as the older extract knows it.
     const auto* phoenix = db.Search("Phoenix, Arizona", results, false);
     ASSERT_NE(phoenix, nullptr);

@@ -1,3 +1,4 @@
+#include "places/letter_fold.h"
 #include "places/place_text.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,42 @@ INSTANTIATE_TEST_SUITE_P(
         NormalizeCase{"Ab\xFF" "c", "ABC"}, NormalizeCase{"3 \xC3\x97 4", ""},
         NormalizeCase{"\xE2\x84\x96 5", "NO"}, NormalizeCase{"a\xCC\x81" "b", "AB"}),
     case_names::Numbered([](const NormalizeCase& c) { return c.text; }));
+
+// A text names a place letter for letter, only once letters are folded, or otherwise (by another
+// of its names, or with words left out), whatever the case and the signs between the words.
+TEST(LetterForLetter, TellsANameMetOnlyOnceLettersAreFolded)
+{
+    struct Case {
+        const char* written;
+        const char* name;
+        bool onlyFolded;
+    };
+    const Case cases[] = {
+        {"Canada", "Cañada", true},
+        {"Canada", "La Cañada", true},  // a word of the name left out, as the index holds its words
+        {"Canada", "Cañada de Calatrava", true},
+        {"Canada", "Canada", false},
+        {"CANADA", "Canada", false},
+        {"Quebec", "Québec", true},
+        {"Québec", "Quebec", true},
+        {"Lodz", "Łódź", true},
+        {"Malmo", "Malmö", true},
+        {"MALMÖ", "Malmö", false},
+        {"Zu\xCC\x88rich", "Zürich", false},  // the same letter, its mark apart
+        {"Mexico", "Mexico City", false},
+        {"Deutschland", "Germany", false},
+        {"Saint Louis", "St. Louis", false},  // another word, not other letters
+        {"Straße", "Strasse", false},  // folding the case already makes them one
+        {"England (United Kingdom)", "England", false},
+        {"Cañada (Spain)", "Canada", true},
+        {"", "Canada", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MeetsOnlyFolded(c.written, c.name), c.onlyFolded) << c.written << " / " << c.name;
+    EXPECT_EQ(WrittenWords("Skåne LÄN"), (std::vector<std::u32string>{U"skåne", U"län"}));
+    EXPECT_EQ(WrittenWords("woj. śląskie"), (std::vector<std::u32string>{U"woj", U"śląskie"}));
+    EXPECT_EQ(WrittenWords(" - ? - "), std::vector<std::u32string>{});
+}
 
 }  // namespace
 }  // namespace orvane::places

@@ -91,10 +91,11 @@ TEST_F(ShippedGazetteer, GeocodesGenealogyTexts)
         {"Story City, Iowa", "Story City", 42.19, -93.60},
         {"Recife, Pernambuco, Brazil", "Recife", -8.05, -34.88},
         {"Phoenix, USA", "Phoenix", 33.45, -112.07},
-        // A first-level division named like its capital: the division, placed at the capital.
+        // A first-level division named like its capital stands at the capital, and the two are
+        // one answer: the capital.
         {"Salzburg, Austria", "Salzburg", 47.80, 13.04},
-        {"Québec, Canada", "Quebec", 46.81, -71.21},
-        {"Lodz, Poland", "Łódź Voivodeship", 51.77, 19.47},
+        {"Québec, Canada", "Québec", 46.81, -71.21},
+        {"Lodz, Poland", "Łódź", 51.77, 19.47},
     };
     for (const auto& c : cases) {
         const auto* best = db_->Search(c.text, results_, false);
