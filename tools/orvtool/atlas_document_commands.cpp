@@ -101,8 +101,9 @@ int AtlasNew(const Invocation& call)
     TPlaceSearch search;
     search.SetPlaceDB(gazetteer.get());
     TGeocodingLoopSteps steps;
-    steps.AddPlace = [&search](const TGeocodeTarget& target) { return GeocodePlace(search, target); };
-    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(data.Database()), steps);
+    TGeocodingRun run;
+    steps.AddPlace = [&search, &run](const TGeocodeTarget& target) { return GeocodePlace(search, target, run); };
+    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(data.Database()), steps, run);
     call.out << "geocoded " << counts.Gazetteer << " places, " << counts.Unmatched << " not found\n";
 
     auto& set = data.MapItems().AddItem<TOVGenealogyMarkers>();

@@ -104,8 +104,11 @@ int Geocode(const Invocation& call)
     const auto writeHit = [&](const orvane::places::TPlaceDBSearchResult& hit) {
         call.out << "\t" << hit.GetFullName() << "\t" << Degrees(hit.Latitude) << ", " << Degrees(hit.Longitude);
     };
+    TGeocodingRun run;
     steps.AddPlace = [&](const TGeocodeTarget& target) {
-        const TGeocodeOutcome outcome = GeocodePlace(search, target);
+        const TGeocodeOutcome outcome = GeocodePlace(search, target, run);
+        if (outcome == TGeocodeOutcome::Held)
+            return outcome;  // printed once settled
         call.out << GeocodeOutcomeName(outcome) << "\t" << target.SearchText();
         if (outcome == TGeocodeOutcome::Dictionary || outcome == TGeocodeOutcome::Gazetteer) {
             writeHit(*search.SureResult());
@@ -117,7 +120,17 @@ int Geocode(const Invocation& call)
         call.out << "\n";
         return outcome;
     };
-    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(database), steps);
+    // A bare town's name, held back: taken where the file's other places lie, else left with why.
+    steps.Settled = [&](const THeldPlace& place, TGeocodeOutcome outcome) {
+        call.out << GeocodeOutcomeName(outcome) << "\t" << place.Target.SearchText();
+        if (outcome == TGeocodeOutcome::Unmatched) {
+            ++notSure;
+            call.out << "\t" << kNoOtherPlaceInItsCountry;
+        }
+        writeHit(place.Hit);
+        call.out << "\n";
+    };
+    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(database), steps, run);
     call.out << "places " << counts.Places << "\n"
              << "dictionary " << counts.Dictionary << "\n"
              << "gazetteer " << counts.Gazetteer << "\n"
@@ -155,9 +168,10 @@ int FindFiles(const Invocation& call)
 const CommandRegistration geocode{
     {"geocode", "FILE [--placedb FILE] [--personal FILE]",
      "imports a genealogy file and geocodes its places by the program's rule (personal dictionary, then the "
-     "gazetteer's clear best match when it is sure of it); prints each place's outcome ('file' for a place whose "
-     "position the file gave, which is kept; for a place left unmatched although the gazetteer had a best match, "
-     "why it was not sure and that match), then the counts",
+     "gazetteer's clear best match when it is sure of it, a bare town's name only in a country of the file's other "
+     "places); prints each place's outcome ('file' for a place whose position the file gave, which is kept; "
+     "'skipped' for a text that says there is no place; for a place left unmatched although the gazetteer had a "
+     "best match, why it was not sure and that match), then the counts",
      Geocode}};
 
 const CommandRegistration findFiles{

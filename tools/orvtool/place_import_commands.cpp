@@ -215,8 +215,9 @@ int ImportPlaces(const Invocation& call)
     TPlaceSearch search;
     search.SetPlaceDB(gazetteer.get());
     TGeocodingLoopSteps steps;
-    steps.AddPlace = [&search](const TGeocodeTarget& target) { return GeocodePlace(search, target); };
-    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(set), steps);
+    TGeocodingRun run;
+    steps.AddPlace = [&search, &run](const TGeocodeTarget& target) { return GeocodePlace(search, target, run); };
+    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(set), steps, run);
     if (set.Title().empty())
         set.SetTitle(TitleForImportedFile(file));
     set.Rebuild();

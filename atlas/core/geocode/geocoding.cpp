@@ -3,6 +3,7 @@
 #include "atlas/core/markers/place_markers.h"
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_text.h"
+#include "places/no_place_text.h"
 #include "places/personal_places.h"
 #include "places/place_db_results.h"
 
@@ -17,28 +18,52 @@ const char* GeocodeOutcomeName(TGeocodeOutcome outcome)
         return "gazetteer";
     case TGeocodeOutcome::Unmatched:
         return "unmatched";
+    case TGeocodeOutcome::Held:
+        return "held";
     case TGeocodeOutcome::Skipped:
         break;
     }
     return "skipped";
 }
 
-TGeocodeOutcome ApplySearch(const TPlaceSearch& search, const TGeocodeTarget& target)
+TGeocodeOutcome TGeocodingRun::Apply(const TPlaceSearch& search, const TGeocodeTarget& target)
 {
-    if (genealogy::TrimBlanks(search.Text()).empty())
+    if (genealogy::TrimBlanks(search.Text()).empty() || places::SaysNoPlace(search.Text()))
         return TGeocodeOutcome::Skipped;
     const places::TPlaceDBSearchResult* hit = search.SureResult();
     if (hit == nullptr)
         return TGeocodeOutcome::Unmatched;
+    if (search.Source() == TPlaceSearchSource::Dictionary) {
+        target.Apply(*hit);
+        return TGeocodeOutcome::Dictionary;
+    }
+    if (search.BareTownName()) {
+        held_.push_back({target, *hit});
+        return TGeocodeOutcome::Held;
+    }
     target.Apply(*hit);
-    return search.Source() == TPlaceSearchSource::Dictionary ? TGeocodeOutcome::Dictionary
-                                                              : TGeocodeOutcome::Gazetteer;
+    countries_.insert(hit->CountryOffset());
+    return TGeocodeOutcome::Gazetteer;
 }
 
-TGeocodeOutcome GeocodePlace(TPlaceSearch& search, const TGeocodeTarget& target)
+std::vector<std::pair<THeldPlace, TGeocodeOutcome>> TGeocodingRun::Settle()
+{
+    std::vector<std::pair<THeldPlace, TGeocodeOutcome>> settled;
+    settled.reserve(held_.size());
+    for (THeldPlace& place : held_) {
+        const bool amongTheFile = countries_.contains(place.Hit.CountryOffset());
+        if (amongTheFile)
+            place.Target.Apply(place.Hit);
+        settled.emplace_back(std::move(place), amongTheFile ? TGeocodeOutcome::Gazetteer : TGeocodeOutcome::Unmatched);
+    }
+    held_.clear();
+    return settled;
+}
+
+TGeocodeOutcome GeocodePlace(TPlaceSearch& search, const TGeocodeTarget& target, TGeocodingRun& run)
 {
     search.SetText(target.SearchText(), false);
-    return ApplySearch(search, target);
+    return run.Apply(search, target);
 }
 
 std::vector<TGeocodeTarget> GeocodeTargets(genealogy::TGenDatabase& database)
@@ -59,7 +84,28 @@ std::vector<TGeocodeTarget> GeocodeTargets(TOVPlaceMarkers& markers)
     return targets;
 }
 
-TGeocodeCounts RunGeocodingLoop(std::span<const TGeocodeTarget> targets, const TGeocodingLoopSteps& steps)
+void TGeocodeCounts::Count(TGeocodeOutcome outcome)
+{
+    switch (outcome) {
+    case TGeocodeOutcome::Dictionary:
+        ++Dictionary;
+        break;
+    case TGeocodeOutcome::Gazetteer:
+        ++Gazetteer;
+        break;
+    case TGeocodeOutcome::Unmatched:
+        ++Unmatched;
+        break;
+    case TGeocodeOutcome::Skipped:
+        ++Skipped;
+        break;
+    case TGeocodeOutcome::Held:
+        break;  // counted once settled
+    }
+}
+
+TGeocodeCounts RunGeocodingLoop(std::span<const TGeocodeTarget> targets, const TGeocodingLoopSteps& steps,
+                                TGeocodingRun& run)
 {
     TGeocodeCounts counts;
     for (const TGeocodeTarget& target : targets) {
@@ -72,22 +118,14 @@ TGeocodeCounts RunGeocodingLoop(std::span<const TGeocodeTarget> targets, const T
         }
         if (steps.Geocoding)
             steps.Geocoding(target.SearchText());
-        switch (steps.AddPlace(target)) {
-        case TGeocodeOutcome::Dictionary:
-            ++counts.Dictionary;
-            break;
-        case TGeocodeOutcome::Gazetteer:
-            ++counts.Gazetteer;
-            break;
-        case TGeocodeOutcome::Unmatched:
-            ++counts.Unmatched;
-            break;
-        case TGeocodeOutcome::Skipped:
-            ++counts.Skipped;
-            break;
-        }
+        counts.Count(steps.AddPlace(target));
         if (steps.AfterPlace)
             steps.AfterPlace();
+    }
+    for (const auto& [place, outcome] : run.Settle()) {
+        counts.Count(outcome);
+        if (steps.Settled)
+            steps.Settled(place, outcome);
     }
     return counts;
 }

@@ -38,6 +38,7 @@ TPlaceSearchSource TPlaceSearch::Search(bool allowPrefix)
     selected_.reset();
     sure_.reset();
     doubt_ = places::TPlaceDBDoubt::NoBestMatch;
+    bareTownName_ = false;
     source_ = TPlaceSearchSource::None;
     if (placeDB_ == nullptr || text_.empty())
         return source_;
@@ -56,6 +57,7 @@ TPlaceSearchSource TPlaceSearch::Search(bool allowPrefix)
     ++gazetteerSearches_;
     const places::TPlaceDBBestMatch best = placeDB_->FindBestMatch(text_, results_, allowPrefix);
     doubt_ = best.Doubt;
+    bareTownName_ = best.BareTownName;
     if (best.Result != nullptr) {
         for (std::size_t i = 0; i < results_.Count(); ++i) {
             if (&results_.Items(i) == best.Result) {

@@ -71,6 +71,8 @@ public:
     // The hit geocoding may apply without asking: the dictionary's entry, or the gazetteer's best
     // match when the gazetteer is sure of it; null otherwise. Whatever row is selected since.
     const places::TPlaceDBSearchResult* SureResult() const;
+    // Of the last gazetteer search: the text is the bare name of a town (TPlaceDBBestMatch).
+    bool BareTownName() const { return bareTownName_; }
     // How often the gazetteer has been asked, for statistics and tests.
     std::size_t GazetteerSearches() const { return gazetteerSearches_; }
 
@@ -82,6 +84,7 @@ private:
     std::optional<std::size_t> selected_;
     std::optional<std::size_t> sure_;
     places::TPlaceDBDoubt doubt_ = places::TPlaceDBDoubt::NoBestMatch;
+    bool bareTownName_ = false;
     TPlaceSearchSource source_ = TPlaceSearchSource::None;
     std::size_t gazetteerSearches_ = 0;
 };

@@ -97,15 +97,24 @@ QPushButton* TfrmGeocodeMatch::AcceptButton() const
 
 TGeocodeOutcome TfrmGeocodeMatch::AddPlace(const TGeocodeTarget& target)
 {
-    const std::string text = target.SearchText();
-    placeSearch_->SetSearchText(ToQString(text));
-    const TGeocodeOutcome outcome = ApplySearch(placeSearch_->Searcher(), target);
-    if (outcome == TGeocodeOutcome::Unmatched) {
-        TUnmatchedPlace entry{std::string(genealogy::TrimBlanks(text)), target};
-        lstPlaces_->addItem(ToQString(entry.Text));
-        entries_.push_back(std::move(entry));
-    }
+    placeSearch_->SetSearchText(ToQString(target.SearchText()));
+    const TGeocodeOutcome outcome = run_.Apply(placeSearch_->Searcher(), target);
+    if (outcome == TGeocodeOutcome::Unmatched)
+        List(target);
     return outcome;
+}
+
+void TfrmGeocodeMatch::Settled(const THeldPlace& place, TGeocodeOutcome outcome)
+{
+    if (outcome == TGeocodeOutcome::Unmatched)
+        List(place.Target);
+}
+
+void TfrmGeocodeMatch::List(const TGeocodeTarget& target)
+{
+    TUnmatchedPlace entry{std::string(genealogy::TrimBlanks(target.SearchText())), target};
+    lstPlaces_->addItem(ToQString(entry.Text));
+    entries_.push_back(std::move(entry));
 }
 
 void TfrmGeocodeMatch::FitListToPlaces()

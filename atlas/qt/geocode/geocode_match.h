@@ -2,8 +2,9 @@
 
 // TfrmGeocodeMatch, "Match Places": the window of one geocoding run. During the run (the window
 // hidden) AddPlace applies the geocoding rule (atlas/core/geocode/geocoding.h) to each place and
-// lists those it leaves; afterwards the caller shows the window when any are listed, and the user
-// settles them one by one:
+// lists those it leaves; the bare town names it holds back are taken or listed when the loop
+// settles them (Settled). Afterwards the caller shows the window when any are listed, and the
+// user settles them one by one:
 // - "&Accept Match" gives the selected place the hit selected in the search frame;
 // - "&Ignore Place" puts it back to not geocoded;
 // - with "&Remember this choice (add to the Personal Place List)" checked, the choice goes into
@@ -45,10 +46,14 @@ public:
 
     TfrmPlaceSearch* PlaceSearch() const { return placeSearch_; }
 
-    // The rule for one place: applied, or listed for the user.
+    // The rule for one place: applied, listed for the user, or held back by the run.
     TGeocodeOutcome AddPlace(const TGeocodeTarget& target);
     TGeocodeOutcome AddGenealogyPlace(genealogy::TGenPlace& place) { return AddPlace(TGeocodeTarget(place)); }
     TGeocodeOutcome AddPlaceMarker(TPlaceMarker& marker) { return AddPlace(TGeocodeTarget(marker)); }
+    // The run AddPlace applies the rule through; the loop settles what it held back.
+    TGeocodingRun& GeocodingRun() { return run_; }
+    // A held place once settled: listed when left for the user.
+    void Settled(const THeldPlace& place, TGeocodeOutcome outcome);
 
     int GetUnmatchedCount() const { return static_cast<int>(entries_.size()); }
     // The listed places, in the list's order.
@@ -65,6 +70,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void List(const TGeocodeTarget& target);
     // Accept (with a hit) or Ignore (without) for the selected entry.
     void SettleSelected(bool accept);
     void SearchForSelected();
@@ -79,6 +85,7 @@ private:
     QCheckBox* chkRemember_;
     QPushButton* btnClose_;
     QSplitter* splitter_ = nullptr;
+    TGeocodingRun run_;
     std::vector<TUnmatchedPlace> entries_;
     bool sorted_ = false;
     bool changedDictionary_ = false;

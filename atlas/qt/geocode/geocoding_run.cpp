@@ -29,7 +29,8 @@ TGeocodeCounts RunWizardGeocoding(std::span<const TGeocodeTarget> targets, TvkWi
     steps.Geocoding = [&](const std::string& text) { page.SetStatus(QStringLiteral("Geocoding ") + ToQString(text)); };
     steps.AddPlace = [&](const TGeocodeTarget& target) { return match.AddPlace(target); };
     steps.AfterPlace = [&] { pump.Pump(); };
-    const TGeocodeCounts counts = RunGeocodingLoop(targets, steps);
+    steps.Settled = [&](const THeldPlace& place, TGeocodeOutcome outcome) { match.Settled(place, outcome); };
+    const TGeocodeCounts counts = RunGeocodingLoop(targets, steps, match.GeocodingRun());
     pump.Pump(true);
     return counts;
 }
@@ -50,7 +51,8 @@ TGeocodeCounts RunProgressGeocoding(std::span<const TGeocodeTarget> targets, Tfr
     };
     steps.AddPlace = [&match](const TGeocodeTarget& target) { return match.AddPlace(target); };
     steps.AfterPlace = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    return RunGeocodingLoop(targets, steps);
+    steps.Settled = [&match](const THeldPlace& place, TGeocodeOutcome outcome) { match.Settled(place, outcome); };
+    return RunGeocodingLoop(targets, steps, match.GeocodingRun());
 }
 
 }  // namespace orvane::atlas

@@ -2,12 +2,18 @@
 #include "atlas/core/markers/place_marker.h"
 #include "atlas/core/tests/family_fixture.h"
 #include "genealogy/gen_text.h"
+#include "places/great_circle.h"
 #include "places/personal_places.h"
 #include "places/place_db.h"
 #include "places/tests/synthetic_gazetteer.h"
+#include "testing/built_data.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,14 +38,23 @@ protected:
 
     TGeocodeCounts RunOver(const std::vector<TGeocodeTarget>& targets, std::vector<TUnmatchedPlace>* unmatched = nullptr)
     {
-        TGeocodingLoopSteps steps;
-        steps.AddPlace = [&](const TGeocodeTarget& target) {
-            const TGeocodeOutcome outcome = GeocodePlace(search, target);
-            if (outcome == TGeocodeOutcome::Unmatched && unmatched != nullptr)
+        const auto list = [unmatched](const TGeocodeTarget& target) {
+            if (unmatched != nullptr)
                 unmatched->push_back({std::string(genealogy::TrimBlanks(target.SearchText())), target});
+        };
+        TGeocodingLoopSteps steps;
+        TGeocodingRun run;
+        steps.AddPlace = [&](const TGeocodeTarget& target) {
+            const TGeocodeOutcome outcome = GeocodePlace(search, target, run);
+            if (outcome == TGeocodeOutcome::Unmatched)
+                list(target);
             return outcome;
         };
-        return RunGeocodingLoop(targets, steps);
+        steps.Settled = [&](const THeldPlace& place, TGeocodeOutcome outcome) {
+            if (outcome == TGeocodeOutcome::Unmatched)
+                list(place.Target);
+        };
+        return RunGeocodingLoop(targets, steps, run);
     }
 
     const TPlaceDB gazetteer{places::testing::syntheticGazetteer()};
@@ -131,13 +146,14 @@ TEST_F(Geocoding, TheLoopGeocodesOnlyNamedPlacesWithoutCoordinates)
     int advanced = 0;
     steps.Advance = [&](const TGeocodeTarget&) { ++advanced; };
     steps.Geocoding = [&](const std::string& text) { shown.push_back(text); };
+    TGeocodingRun run;
     steps.AddPlace = [&](const TGeocodeTarget& target) {
-        const TGeocodeOutcome outcome = GeocodePlace(search, target);
+        const TGeocodeOutcome outcome = GeocodePlace(search, target, run);
         if (outcome == TGeocodeOutcome::Unmatched)
             unmatched.push_back({target.SearchText(), target});
         return outcome;
     };
-    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(family.Database()), steps);
+    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(family.Database()), steps, run);
 
     EXPECT_EQ(advanced, 7);
     EXPECT_EQ((std::vector<std::string>{"Springfield, Illinois", "Chicago, IL", "Grandpa's farm", "Old Mill",
@@ -186,9 +202,10 @@ TEST_F(Geocoding, LeavesForTheUserWhatTheGazetteerIsNotSureOf)
          "Enmore, Inner West, New South Wales, Australia"},
     };
     testing_support::FamilyFixture family;
+    TGeocodingRun run;
     for (const Case& c : cases) {
         TGenPlace* place = family.Place(c.text);
-        EXPECT_EQ(GeocodePlace(search, TGeocodeTarget(*place)), TGeocodeOutcome::Unmatched) << c.text;
+        EXPECT_EQ(GeocodePlace(search, TGeocodeTarget(*place), run), TGeocodeOutcome::Unmatched) << c.text;
         EXPECT_FALSE(place->IsGeocoded()) << c.text;
         EXPECT_EQ(place->Standardized, "") << c.text;
         EXPECT_EQ(search.Doubt(), c.doubt) << c.text;
@@ -199,13 +216,13 @@ TEST_F(Geocoding, LeavesForTheUserWhatTheGazetteerIsNotSureOf)
     }
 
     TGenPlace* sure = family.Place("Edinburgh, Scotland");
-    EXPECT_EQ(GeocodePlace(search, TGeocodeTarget(*sure)), TGeocodeOutcome::Gazetteer);
+    EXPECT_EQ(GeocodePlace(search, TGeocodeTarget(*sure), run), TGeocodeOutcome::Gazetteer);
     EXPECT_EQ(search.SureResult(), search.SelectedResult());
     EXPECT_NEAR(sure->GetLatitude(), 55.95206, 1e-6);
 
     personal.Add("Edinburgh", "Edinburgh, Scotland", 55.95, -3.19);
     TGenPlace* known = family.Place("Edinburgh");
-    EXPECT_EQ(GeocodePlace(search, TGeocodeTarget(*known)), TGeocodeOutcome::Dictionary);
+    EXPECT_EQ(GeocodePlace(search, TGeocodeTarget(*known), run), TGeocodeOutcome::Dictionary);
     EXPECT_NEAR(known->GetLatitude(), 55.95, 1e-9);
 }
 
@@ -293,6 +310,181 @@ TEST_F(Geocoding, MatchPlacesAcceptsIgnoresAndRemembers)
     MatchPlace({"Nowhere", TGeocodeTarget(marker)}, nullptr, nullptr);
     EXPECT_FALSE(marker.IsGeocoded());
     EXPECT_EQ(personal.Count(), entries);
+}
+
+// Families of real place texts, each a file geocoded over the gazetteer the program ships as the
+// import does it, and what becomes of every place: placed within 30 km of the place a reader
+// takes (an area within its extent), left for the user in Match Places, or not geocoded at all
+// (a text that says there is no place). Skipped where the gazetteer has not been built.
+class GeocodingFamilies : public ::testing::Test {
+protected:
+    enum class Then : std::uint8_t { Placed, Left, NoPlace };
+    struct FamilyPlace {
+        const char* text;
+        Then then;
+        double latitude = 0;
+        double longitude = 0;
+        double kilometres = 30;
+    };
+    static FamilyPlace Placed(const char* text, double latitude, double longitude, double kilometres = 30)
+    {
+        return {text, Then::Placed, latitude, longitude, kilometres};
+    }
+    static FamilyPlace Left(const char* text) { return {text, Then::Left}; }
+    static FamilyPlace NoPlace(const char* text) { return {text, Then::NoPlace}; }
+
+    void SetUp() override
+    {
+        const auto file = built_data::BuiltDataFile("PlaceDB.dat");
+        if (!file)
+            GTEST_SKIP() << "PlaceDB.dat not built; run scripts/build-data.sh BUILD";
+        gazetteer_.emplace(*file);
+    }
+
+    void Geocode(const std::vector<FamilyPlace>& places)
+    {
+        testing_support::FamilyFixture family;
+        std::map<const TGenPlace*, const FamilyPlace*> expected;
+        for (const FamilyPlace& place : places)
+            expected.emplace(family.Place(place.text), &place);
+        TPlaceSearch search;
+        search.SetPlaceDB(&*gazetteer_);
+        TGeocodingRun run;
+        std::vector<const TGenPlace*> listed;
+        TGeocodingLoopSteps steps;
+        steps.AddPlace = [&](const TGeocodeTarget& target) {
+            const TGeocodeOutcome outcome = GeocodePlace(search, target, run);
+            if (outcome == TGeocodeOutcome::Unmatched)
+                listed.push_back(target.GenealogyPlace());
+            return outcome;
+        };
+        steps.Settled = [&](const THeldPlace& place, TGeocodeOutcome outcome) {
+            if (outcome == TGeocodeOutcome::Unmatched)
+                listed.push_back(place.Target.GenealogyPlace());
+        };
+        RunGeocodingLoop(GeocodeTargets(family.Database()), steps, run);
+
+        for (const auto& [place, want] : expected) {
+            const bool isListed = std::find(listed.begin(), listed.end(), place) != listed.end();
+            switch (want->then) {
+            case Then::Placed: {
+                ASSERT_TRUE(place->IsGeocoded()) << want->text << (isListed ? " was left for the user" : "");
+                const double off = places::GreatCircleDistance(places::DistanceUnits::Kilometres, place->GetLatitude(),
+                                                               place->GetLongitude(), want->latitude, want->longitude);
+                EXPECT_LT(off, want->kilometres) << want->text << " placed at " << place->Standardized;
+                break;
+            }
+            case Then::Left:
+                EXPECT_FALSE(place->IsGeocoded()) << want->text << " placed at " << place->Standardized;
+                EXPECT_TRUE(isListed) << want->text;
+                break;
+            case Then::NoPlace:
+                EXPECT_FALSE(place->IsGeocoded()) << want->text << " placed at " << place->Standardized;
+                EXPECT_FALSE(isListed) << want->text;
+                break;
+            }
+        }
+    }
+
+    std::optional<places::TPlaceDB> gazetteer_;
+};
+
+TEST_F(GeocodingFamilies, ABritishFamily)
+{
+    Geocode({
+        // Town, historic county, country: the town, not its district or the county.
+        Placed("Leeds, Yorkshire, England", 53.8008, -1.5491),
+        Placed("Sheffield, Yorkshire, England", 53.3811, -1.4701),
+        Placed("Bradford, Yorkshire, England", 53.7960, -1.7594),
+        Placed("Huddersfield, Yorkshire, England", 53.6458, -1.7850),
+        Placed("Halifax, Yorkshire, England", 53.7248, -1.8658),
+        Placed("Manchester, Lancashire, England", 53.4808, -2.2426),
+        Placed("Liverpool, Lancashire, England", 53.4084, -2.9916),
+        Placed("Bolton, Lancashire, England", 53.5769, -2.4282),
+        Placed("Blackburn, Lancashire, England (United Kingdom)", 53.7486, -2.4875),
+        Placed("Westminster, London, England", 51.4975, -0.1357),
+        Placed("London, England", 51.5074, -0.1278),
+        Placed("Kent, England", 51.2787, 0.5217),
+        Placed("Glasgow, Lanarkshire, Scotland", 55.8642, -4.2518),
+        Placed("Edinburgh, Midlothian, Scotland", 55.9533, -3.1883),
+        Placed("Paisley, Renfrewshire, Scotland", 55.8456, -4.4239),
+        Placed("Greenock, Renfrewshire, Scotland", 55.9486, -4.7643),
+        Placed("Dundee, Forfarshire, Scotland", 56.4620, -2.9707),
+        Placed("Cardiff, Glamorgan, Wales", 51.4816, -3.1791),
+        // The countries of the kingdom, whatever towns abroad are named after them.
+        Placed("England", 52.36, -1.17, 300),
+        Placed("Scotland", 56.49, -4.20, 250),
+        // Bare names whose only places lie where none of the family's do, and a bare capital
+        // with namesakes abroad.
+        Left("Holyrood"),
+        Left("Tower Hill"),
+        Left("Edinburgh"),
+        NoPlace("- none -"),
+        NoPlace("unknown"),
+        NoPlace("?"),
+        NoPlace("n/a"),
+    });
+}
+
+TEST_F(GeocodingFamilies, AGermanFamily)
+{
+    Geocode({
+        Placed("Darmstadt, Hessen, Deutschland", 49.8728, 8.6512),
+        // Bare names of towns of the family's country: the one of that very name, the largest.
+        Placed("Offenbach", 50.0956, 8.7761),
+        Placed("Dieburg", 49.8985, 8.8385),
+        Left("Neustadt"),
+        Placed("Offenbach an der Queich, Pfalz", 49.1955, 8.1978),
+        Placed("Frankfurt am Main, Hessen", 50.1109, 8.6821),
+        Placed("Mainz, Rheinland-Pfalz", 49.9929, 8.2473),
+        Placed("Bensheim, Hessen, Germany", 49.6810, 8.6200),
+        Placed("Stuttgart, Württemberg", 48.7758, 9.1829),
+        Placed("München, Bayern", 48.1351, 11.5820),
+        Placed("Wien, Österreich", 48.2082, 16.3738),
+        // A city-state: the city, not the state of its name.
+        Placed("Bremen, Deutschland", 53.0793, 8.8017),
+        Placed("Berlin, Deutschland", 52.5200, 13.4050),
+        Placed("Germany", 51.17, 10.45, 450),
+        NoPlace("unbekannt"),
+        NoPlace("- keine -"),
+    });
+}
+
+TEST_F(GeocodingFamilies, EmigrantsEverywhere)
+{
+    Geocode({
+        Placed("Canada", 56.1, -96.0, 2000),
+        Placed("Mexico", 23.6, -102.5, 1000),
+        Placed("Guelph, Wellington, Ontario, Canada", 43.5448, -80.2482),
+        Placed("Toronto, Ontario, Canada", 43.6532, -79.3832),
+        Placed("Québec, Canada", 46.8139, -71.2080),
+        // The bare name of a town of a country where the family's other places lie.
+        Placed("Holyrood", 47.3832, -53.1314),
+        // Divisions written as their countries write them.
+        Placed("Stockholm, Stockholms län, Sweden", 59.3293, 18.0686),
+        Placed("Uppsala, Uppsala län, Sweden", 59.8586, 17.6389),
+        Placed("Malmö, Skåne län, Sweden", 55.6050, 13.0038),
+        Placed("Göteborg, Västra Götalands län, Sweden", 57.7089, 11.9746),
+        Placed("Växjö", 56.8777, 14.8091),
+        Placed("Rybnik, rybnicki, woj. śląskie, Polska", 50.0971, 18.5418),
+        Placed("Strzelce Opolskie, woj. opolskie, Polska", 50.5107, 18.3006),
+        Placed("Kraków, woj. małopolskie, Polska", 50.0647, 19.9450),
+        // A city over the province of its name; a county and a village of one name.
+        Placed("Buenos Aires, Argentina", -34.6037, -58.3816),
+        Left("Ross, Ohio, USA"),
+        Placed("Chicago, Cook, Illinois, USA", 41.8781, -87.6298),
+        Placed("New York, New York, USA", 40.7128, -74.0060),
+        Placed("Minneapolis, Hennepin, Minnesota", 44.9778, -93.2650),
+        Left("Tower Hill"),
+        NoPlace("none"),
+        NoPlace("desconocido"),
+        NoPlace("inconnu"),
+        NoPlace("okänd"),
+        NoPlace("nieznane"),
+        NoPlace("onbekend"),
+        NoPlace("sconosciuto"),
+        NoPlace("ukjent"),
+    });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "atlas/core/markers/place_marker.h"
 #include "atlas/core/tests/scratch_folder.h"
 #include "atlas/qt/geocode/geocode_match.h"
+#include "atlas/qt/geocode/geocoding_run.h"
 #include "atlas/qt/geocode/place_search_frame.h"
 #include "atlas/qt/tests/window_test_support.h"
 #include "places/personal_places.h"
@@ -115,6 +116,41 @@ TEST_F(MatchPlaces, ABestMatchWithNamesakesAbroadIsOfferedNotTaken)
     match->exec();
     EXPECT_EQ(match->GetUnmatchedCount(), 0);
     EXPECT_NEAR(edinburgh.GetLatitude(), 55.95206, 1e-6);
+}
+
+// The lists' loop over place markers: a bare town's name is held back until every marker has
+// been through the rule, then taken where another sure place lies in its country and listed
+// where none does; a text saying there is no place is neither.
+TEST_F(MatchPlaces, ABareTownsNameIsTakenOnlyWhereTheSetsOtherPlacesLie)
+{
+    const auto run = [](std::vector<TPlaceMarker*> markers, TfrmGeocodeMatch& window) {
+        std::vector<TGeocodeTarget> targets;
+        for (TPlaceMarker* marker : markers)
+            targets.emplace_back(*marker);
+        return RunProgressGeocoding(targets, window, "Geocoding Place Markers",
+                                    [](const TGeocodeTarget& target) { return target.SearchText(); }, nullptr);
+    };
+    TPlaceMarker bareTown, scottish, unknown;
+    bareTown.Name = "Chicago";
+    scottish.Name = "Edinburgh, Scotland";
+    unknown.Name = "- unknown -";
+    TGeocodeCounts counts = run({&bareTown, &scottish, &unknown}, *match);
+    EXPECT_EQ(counts.Gazetteer, 1u);
+    EXPECT_EQ(counts.Unmatched, 1u);
+    EXPECT_EQ(counts.Skipped, 1u);
+    EXPECT_FALSE(bareTown.IsGeocoded());
+    EXPECT_FALSE(unknown.IsGeocoded());
+    ASSERT_EQ(match->GetUnmatchedCount(), 1);
+    EXPECT_EQ(match->Unmatched()[0].Text, "Chicago");
+
+    TPlaceMarker american;
+    american.Name = "Springfield, Illinois";
+    TfrmGeocodeMatch another;
+    another.PlaceSearch()->SetPlaceDB(&gazetteer);
+    counts = run({&bareTown, &american}, another);
+    EXPECT_EQ(counts.Gazetteer, 2u);
+    EXPECT_EQ(another.GetUnmatchedCount(), 0);
+    EXPECT_NEAR(bareTown.GetLatitude(), 41.85, 1e-6);
 }
 
 TEST_F(MatchPlaces, CloseLeavesTheListedPlacesAndTheDictionaryAsTheyAre)

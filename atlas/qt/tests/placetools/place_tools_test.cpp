@@ -321,7 +321,7 @@ protected:
     GenealogyPlaces()
     {
         genealogy::TGenReader builder(database);
-        chicago = builder.AddPlaceWithCoords(1, "Chicago", 0, 0, false, false);
+        chicago = builder.AddPlaceWithCoords(1, "Chicago, IL", 0, 0, false, false);
         nameless = builder.AddPlaceWithCoords(2, "", 0, 0, false, false);
         springfield = builder.AddPlaceWithCoords(3, "Springfield", 39.8, -89.6, false, false);
         springfield->Standardized = "as the user left it";
@@ -432,7 +432,7 @@ TEST_F(PlaceTools, AnAtlasIsMarkedModifiedAndItsListsRefreshedWhenThePlaceListGe
     TGlobeAtlasView view;
     TData data(view);
     genealogy::TGenReader builder(data.Database());
-    genealogy::TGenPlace* chicago = builder.AddPlaceWithCoords(1, "Chicago", 0, 0, false, false);
+    genealogy::TGenPlace* chicago = builder.AddPlaceWithCoords(1, "Chicago, IL", 0, 0, false, false);
     int refreshed = 0;
     data.AddChangeHandler([&] { ++refreshed; });
     TPlaceToolsContext context = PlaceToolsContextOf(data, nullptr);
