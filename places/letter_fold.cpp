@@ -153,6 +153,12 @@ std::vector<std::u32string> WrittenWords(std::string_view text)
 
 bool MeetsOnlyFolded(std::string_view written, std::string_view name)
 {
+    // Plain ASCII on both sides leaves nothing to fold: most names, and the search asks of each.
+    const auto plain = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (plain(written) && plain(name))
+        return false;
     const std::vector<std::u32string> writtenWords = WrittenWords(withoutParentheses(written));
     const std::vector<std::u32string> nameWords = WrittenWords(name);
     if (writtenWords.empty() || allIn(writtenWords, nameWords))

@@ -1,6 +1,7 @@
 #include "places/place_db_best_match.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -40,6 +41,10 @@ bool namedAsHolding(const TPlaceDBSearchResult& division, const TPlaceDBSearchRe
 
 bool atOnePoint(const TPlaceDBSearchResult& a, const TPlaceDBSearchResult& b)
 {
+    // A tenth of a degree of latitude is 11 km: most pairs are told apart without the trigonometry.
+    constexpr double kFarDegrees = 0.1;
+    if (std::abs(a.Latitude - b.Latitude) > kFarDegrees)
+        return false;
     return GreatCircleDistance(DistanceUnits::Kilometres, a.Latitude, a.Longitude, b.Latitude, b.Longitude) <=
            kOneAnswerKilometres;
 }
@@ -80,8 +85,13 @@ class BestMatchChoice {
 public:
     BestMatchChoice(std::span<const TMatchCandidate> candidates, const TMatchText& text) : text_(text)
     {
-        for (const TMatchCandidate& candidate : candidates)
+        for (const TMatchCandidate& candidate : candidates) {
+            // The choice looks at the full matches, or at the first two answers below them.
+            const float first = answers_.empty() ? candidate.Result->Score : answers_.front().Score;
+            if (candidate.Result->Score < std::min(first, 1.0f) && answers_.size() >= 2)
+                break;
             Join(candidate);
+        }
         for (Answer& answer : answers_)
             answer.Chosen = Represent(answer.Members);
     }
