@@ -236,13 +236,16 @@ private:
             return {};
         if (const Answer* namesake = MostPopulousNamesake(tied))
             return {namesake->Chosen->Result};
-        std::vector<const Answer*> towns;
-        std::copy_if(tied.begin(), tied.end(), std::back_inserter(towns), [](const Answer* answer) {
-            return answer->Populated();
-        });
+        const auto towns = [](const std::vector<const Answer*>& answers) {
+            std::vector<const Answer*> populated;
+            std::copy_if(answers.begin(), answers.end(), std::back_inserter(populated),
+                         [](const Answer* answer) { return answer->Populated(); });
+            return populated;
+        };
+        const std::vector<const Answer*> tiedTowns = towns(tied);
         // A city beside divisions of its name ("Austin, Texas" and Austin County).
-        if (towns.size() == 1 && towns.front()->Place().Kind <= kLeastCityKind)
-            return {towns.front()->Chosen->Result};
+        if (tiedTowns.size() == 1 && tiedTowns.front()->Place().Kind <= kLeastCityKind)
+            return {tiedTowns.front()->Chosen->Result};
         float best = 0.0f;
         for (const Answer* answer : tied)
             best = std::max(best, answer->Quality);
@@ -252,15 +255,13 @@ private:
         });
         // Divisions named after a town ("Recife, Pernambuco", "Bandung, West Java") beside it:
         // the town, where they reach its quality.
-        const auto topTowns = std::count_if(top.begin(), top.end(), [](const Answer* answer) { return answer->Populated(); });
-        if (topTowns == 1)
-            return {(*std::find_if(top.begin(), top.end(), [](const Answer* answer) { return answer->Populated(); }))
-                        ->Chosen->Result};
+        if (const std::vector<const Answer*> topTowns = towns(top); topTowns.size() == 1)
+            return {topTowns.front()->Chosen->Result};
         // The one place of the best quality stays the best match ("Ross, Ohio, USA" is Ross
         // County, not the village of Ross in another county); a division so chosen over a town
         // may be either, which the text does not say.
         if (top.size() == 1)
-            return {top.front()->Chosen->Result, !top.front()->Populated() && !towns.empty()};
+            return {top.front()->Chosen->Result, !top.front()->Populated() && !tiedTowns.empty()};
         return {};
     }
 

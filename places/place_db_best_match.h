@@ -14,10 +14,12 @@
 //   Queich).
 // - A city beats the first-level division of its name when the text names only the country
 //   above them ("Buenos Aires, Argentina").
+// - A country or first-level division named letter for letter beats a town abroad named so only
+//   once letters are folded ("Canada" and "Cañada").
 // - Among namesakes of one country, one with ten times the people of each other; a city beside
 //   divisions of its name; among places of the best quality, the one populated place beside
 //   divisions; else the one place of the best quality ("Ross, Ohio, USA" is Ross County, which
-//   scores better than the village).
+//   scores better than the village, though the text may mean the village: TMatchChoice says so).
 
 #include <cstddef>
 #include <span>

@@ -75,8 +75,6 @@ public:
     // places lie (Gazetteer), left for the user elsewhere (Unmatched). The run holds none after.
     std::vector<std::pair<THeldPlace, TGeocodeOutcome>> Settle();
 
-    std::size_t HeldCount() const { return held_.size(); }
-
 private:
     std::set<std::uint32_t> countries_;  // of the places taken from the gazetteer
     std::vector<THeldPlace> held_;
