@@ -30,7 +30,7 @@ constexpr CommandText kQtCommands[] = {
      "[--options ATLASOPTIONS.xml] [--genealogy FILE [--placedb FILE] [--years FROM:TO] [--connectors PX] | --atlas FILE.orvl] "
      "[--layer-file FILE.lyr] [--raster FILE [--morph WEST,SOUTH,DEGX,DEGY]] (--out FILE.png | --bench N)",
      "draws a map through the globe into a PNG, or times N frames; a genealogy is drawn over it as one marker set "
-     "of everyone's events, its places geocoded by the gazetteer's clear best match; an atlas file is drawn with "
+     "of everyone's events, its places geocoded by the program's rule from the gazetteer alone; an atlas file is drawn with "
      "its marker sets in its own view and options, as the map window shows it (a globe stays in the middle); --options draws a database with an atlas options file applied "
      "as the map frame does (colours, layers faded by altitude, scale legend; the projection from its shape unless "
      "--projection is given); a layer file and a raster image (its bottom-left corner at WEST,SOUTH, DEGX and DEGY "

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "atlas/core/document/atlas_view.h"
+#include "atlas/core/geocode/geocoding.h"
 #include "atlas/core/document/data_file.h"
 #include "atlas/core/labels/ov_label_renderer.h"
 #include "atlas/core/map/globe_settings.h"
@@ -68,7 +69,6 @@
 #include "genealogy/gen_database.h"
 #include "genealogy_files.h"
 #include "places/place_db.h"
-#include "places/place_db_results.h"
 
 namespace orvtool {
 namespace {
@@ -508,26 +508,19 @@ struct GenealogyScene {
     std::unique_ptr<orvane::atlas::TOVMapItemList> list;
 };
 
-// Gives places without coordinates those of the gazetteer's best match for their names, when the
-// gazetteer is sure of it (as the program's geocoding takes places by itself).
-std::pair<int, int> Geocode(orvane::genealogy::TGenDatabase& database, const std::string& placedb)
+// Gives places without coordinates what the program's geocoding takes by itself from the
+// gazetteer (no personal dictionary): how many it placed, how many it would leave for the user.
+std::pair<std::size_t, std::size_t> Geocode(orvane::genealogy::TGenDatabase& database, const std::string& placedb)
 {
+    using namespace orvane::atlas;
     const orvane::places::TPlaceDB gazetteer{std::filesystem::path(placedb)};
-    int found = 0, missing = 0;
-    for (orvane::genealogy::TGenPlace* place : database.Places) {
-        if (place->IsGeocoded())
-            continue;
-        orvane::places::TPlaceDBSearchResults results;
-        if (const orvane::places::TPlaceDBSearchResult* best =
-                gazetteer.FindBestMatch(place->GetFullName(), results, false).Sure()) {
-            place->SetLatitude(best->Latitude);
-            place->SetLongitude(best->Longitude);
-            ++found;
-        } else {
-            ++missing;
-        }
-    }
-    return {found, missing};
+    TPlaceSearch search;
+    search.SetPlaceDB(&gazetteer);
+    TGeocodingRun run;
+    TGeocodingLoopSteps steps;
+    steps.AddPlace = [&search, &run](const TGeocodeTarget& target) { return GeocodePlace(search, target, run); };
+    const TGeocodeCounts counts = RunGeocodingLoop(GeocodeTargets(database), steps, run);
+    return {counts.Gazetteer, counts.Unmatched};
 }
 
 // The program's renderer and label renderer on the globe, as the map frame has them.
