@@ -1,8 +1,10 @@
 #include "places/place_db_search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "places/division_words.h"
 #include "places/great_circle.h"
@@ -106,10 +108,15 @@ public:
         CollectResults(results);
         RemoveDuplicateNames(results);
         results.SortByScore();
-        if (const TMatchChoice choice = ChooseBestMatch(MatchCandidates(results), MatchText()); choice.Result) {
+        std::vector<TMatchCandidate> candidates = MatchCandidates(results);
+        std::vector<TPlaceDBSearchResult*> rivals = Candidates(results);
+        TMatchChoice choice = ChooseBestMatch(candidates, MatchText());
+        if (choice.Result == nullptr && KeepWithinTheNamedArea(candidates, rivals))
+            choice = ChooseBestMatch(candidates, MatchText());
+        if (choice.Result) {
             const TPlaceDBSearchResult& best = *choice.Result;
             const bool bareTown = parts_.size() == 1 && !best.IsCountryOrFirstLevel();
-            const TPlaceDBDoubt doubt = DoubtAbout(best, results);
+            const TPlaceDBDoubt doubt = DoubtAbout(best, rivals);
             return {choice.Result, doubt == TPlaceDBDoubt::None && choice.OverTown ? TPlaceDBDoubt::TownOfItsName : doubt,
                     bareTown};
         }
@@ -323,12 +330,12 @@ private:
     }
 
     // Why geocoding should not take the best match by itself, if it should not.
-    TPlaceDBDoubt DoubtAbout(const TPlaceDBSearchResult& best, TPlaceDBSearchResults& results)
+    TPlaceDBDoubt DoubtAbout(const TPlaceDBSearchResult& best, const std::vector<TPlaceDBSearchResult*>& rivals)
     {
         const std::size_t part = PartThatFound(best);
         if (const TPlaceDBWord* hit = partHits_[part].Find(best.Offset); hit != nullptr && hit->Phonetic)
             return TPlaceDBDoubt::SoundAlike;
-        if (HasNamesakeAbroad(best, Candidates(results)))
+        if (HasNamesakeAbroad(best, rivals))
             return TPlaceDBDoubt::NamesakesAbroad;
         if (LeavesAnAreaUnconfirmed(best, part))
             return TPlaceDBDoubt::UnconfirmedArea;
@@ -477,6 +484,36 @@ private:
     }
 
     TMatchText MatchText() const { return {parts_.size(), partNamesDivision_}; }
+
+    // A text that ends with the name of a country or first-level division says where its place
+    // lies: places elsewhere that match its other parts as well are not what it means
+    // ("Carlisle, Cumberland, England" is not Carlisle of Cumberland County, Pennsylvania).
+    // Keeps only the candidates and rivals within such an area; false where the last part names
+    // none or every candidate lies within it.
+    bool KeepWithinTheNamedArea(std::vector<TMatchCandidate>& candidates,
+                                std::vector<TPlaceDBSearchResult*>& rivals) const
+    {
+        if (parts_.size() < 2)
+            return false;
+        std::vector<std::uint32_t> areas;
+        for (const TMatchCandidate& candidate : candidates) {
+            const TPlaceDBSearchResult& place = *candidate.Result;
+            if (candidate.Part + 1 == parts_.size() && candidate.OwnName && place.IsCountryOrFirstLevel() && !place.Folded)
+                areas.push_back(place.Offset);
+        }
+        if (areas.empty())
+            return false;
+        const auto outside = [&areas](const TPlaceDBSearchResult& place) {
+            return std::none_of(areas.begin(), areas.end(), [&place](std::uint32_t area) {
+                return place.Offset == area ||
+                       std::find(place.Parents.begin(), place.Parents.end(), area) != place.Parents.end();
+            });
+        };
+        const std::size_t before = candidates.size();
+        std::erase_if(candidates, [&outside](const TMatchCandidate& candidate) { return outside(*candidate.Result); });
+        std::erase_if(rivals, [&outside](const TPlaceDBSearchResult* rival) { return outside(*rival); });
+        return candidates.size() < before;
+    }
 
     // What a part says a place is named: the division's own name where it is written with its
     // country's word, else the part.

@@ -319,6 +319,8 @@ protected:
         const auto greaterLondon = w.AddPlace("Greater London", 51.5, -0.1, 3, england);
         w.AddPlace("London", 51.5085, -0.1257, town(8'000'000), greaterLondon);
         w.AddName(w.AddPlace("City of Westminster", 51.4975, -0.1357, 3, greaterLondon), "Westminster");
+        // A town whose namesake abroad lies in a county of the name of the town's old county.
+        w.AddPlace("Carlisle", 54.895, -2.938, town(75'000), w.AddPlace("Cumbria", 54.5, -3.2, 3, england));
         const auto scotland = w.AddPlace("Scotland", 56.26, -3.70, 2, uk);
         w.AddPlace("Edinburgh", 55.952, -3.196, town(464'000), w.AddPlace("City of Edinburgh", 55.95, -3.22, 3, scotland));
         w.AddPlace("Dalkeith", 55.89, -3.07, town(12'000), w.AddPlace("Midlothian", 55.87, -3.12, 3, scotland));
@@ -328,6 +330,8 @@ protected:
         const auto ohio = w.AddPlace("Ohio", 40.4, -82.8, 2, usa);
         w.AddPlace("Ross County", 39.39, -83.03, 3, ohio);
         w.AddPlace("Ross", 39.31, -84.65, town(3'000), w.AddPlace("Butler County", 39.44, -84.58, 3, ohio));
+        const auto pennsylvania = w.AddPlace("Pennsylvania", 40.9, -77.8, 2, usa);
+        w.AddPlace("Carlisle", 40.20, -77.19, town(20'000), w.AddPlace("Cumberland County", 40.16, -77.26, 3, pennsylvania));
         const auto texas = w.AddPlace("Texas", 31, -99, 2, usa);
         w.AddPlace("Austin County", 29.89, -96.28, 3, texas);
         w.AddPlace("Austin", 30.27, -97.74, town(950'000), w.AddPlace("Travis County", 30.33, -97.78, 3, texas));
@@ -405,6 +409,15 @@ TEST_F(OneAnswerRules, ChooseThePlaceAReaderTakes)
         {"Manchester, Lancashire, England", "Manchester, Manchester, England, United Kingdom", sure},
         {"Edinburgh, Midlothian, Scotland", "Edinburgh, City of Edinburgh, Scotland, United Kingdom", sure},
         {"Westminster, London, England", "City of Westminster, Greater London, England, United Kingdom", sure},
+        // A country or first-level division that ends the text holds its place: a namesake
+        // elsewhere that matches the other parts as well is not meant.
+        {"Carlisle, Cumberland, England", "Carlisle, Cumbria, England, United Kingdom", sure},
+        {"Carlisle, Cumberland, United Kingdom", "Carlisle, Cumbria, England, United Kingdom", sure},
+        {"Carlisle, Cumberland, Pennsylvania", "Carlisle, Cumberland County, Pennsylvania, United States", sure},
+        {"Carlisle, Cumberland, USA", "Carlisle, Cumberland County, Pennsylvania, United States", sure},
+        // Where the area holds none of them, the text is not for the program to take.
+        {"Carlisle, Cumberland, Scotland", "Carlisle, Cumberland County, Pennsylvania, United States",
+         TPlaceDBDoubt::UnconfirmedArea},
         // A county of another first-level division holds none of its towns.
         {"Preston, Lancashire, United Kingdom", "Preston, Lancashire, England, United Kingdom", sure},
         {"Dalkeith, Midlothian, United Kingdom", "Dalkeith, Midlothian, Scotland, United Kingdom", sure},

@@ -411,6 +411,17 @@ TEST_F(GeocodingFamilies, ABritishFamily)
         Placed("Greenock, Renfrewshire, Scotland", 55.9486, -4.7643),
         Placed("Dundee, Forfarshire, Scotland", 56.4620, -2.9707),
         Placed("Cardiff, Glamorgan, Wales", 51.4816, -3.1791),
+        Placed("Swansea, Glamorgan, Wales", 51.6214, -3.9436),
+        Placed("Aberdeen, Aberdeenshire, Scotland", 57.1497, -2.0943),
+        Placed("Perth, Perthshire, Scotland", 56.3950, -3.4308),
+        // Towns with namesakes abroad in a county named like theirs: the country says which.
+        Placed("Carlisle, Cumberland, England", 54.8925, -2.9329),
+        Placed("Southampton, Hampshire, England", 50.9097, -1.4044),
+        Placed("Hull, Yorkshire, England", 53.7676, -0.3274),
+        Placed("Exeter, Devon, England", 50.7184, -3.5339),
+        Placed("Norwich, Norfolk, England", 52.6309, 1.2974),
+        Placed("Newcastle upon Tyne, Northumberland, England", 54.9783, -1.6178),
+        Placed("London, Middlesex, England", 51.5074, -0.1278),
         // The countries of the kingdom, whatever towns abroad are named after them.
         Placed("England", 52.36, -1.17, 300),
         Placed("Scotland", 56.49, -4.20, 250),
