@@ -33,8 +33,8 @@ constexpr Abbreviation kDivisionAbbreviations[] = {
     {"AU.01", "ACT"}, {"AU.02", "NSW"}, {"AU.03", "NT"}, {"AU.04", "QLD"}, {"AU.05", "SA"}, {"AU.06", "TAS"},
     {"AU.07", "VIC"}, {"AU.08", "WA"},
     {"DE.08", "Rhineland-Palatinate"},
-    // The kingdom and the Palatinate of the 19th century, wholly inside the states of today.
-    {"DE.01", "Württemberg"}, {"DE.08", "Pfalz"},
+    // The kingdom, grand duchy and Palatinate of the 19th century, wholly inside the states of today.
+    {"DE.01", "Württemberg"}, {"DE.01", "Baden"}, {"DE.08", "Pfalz"},
 };
 
 // Country names that genealogy texts use and the country lists lack.
@@ -45,7 +45,7 @@ struct CountryName {
 constexpr CountryName kCountryNames[] = {
     {"US", "United States of America"}, {"US", "America"}, {"GB", "Britain"}, {"GB", "Great Britain"},
     {"GB", "United Kingdom of Great Britain and Northern Ireland"}, {"DE", "Deutschland"},
-    {"NL", "Holland"}, {"IE", "Eire"}, {"CZ", "Bohemia"}, {"RU", "USSR"}, {"MM", "Burma"},
+    {"NL", "Holland"}, {"IE", "Eire"}, {"CZ", "Bohemia"}, {"CZ", "Česko"}, {"RU", "USSR"}, {"MM", "Burma"},
 };
 
 // Two places of one name in one first-level division are one place listed twice within this

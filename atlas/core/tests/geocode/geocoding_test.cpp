@@ -450,6 +450,10 @@ TEST_F(GeocodingFamilies, AGermanFamily)
         Placed("Mainz, Rheinland-Pfalz", 49.9929, 8.2473),
         Placed("Bensheim, Hessen, Germany", 49.6810, 8.6200),
         Placed("Stuttgart, Württemberg", 48.7758, 9.1829),
+        // States of the family's time, wholly inside those of today.
+        Placed("Heidelberg, Baden, Germany", 49.3988, 8.6724),
+        Placed("Freiburg, Baden, Deutschland", 47.9990, 7.8421),
+        Placed("Speyer, Pfalz, Deutschland", 49.3173, 8.4412),
         Placed("München, Bayern", 48.1351, 11.5820),
         Placed("Wien, Österreich", 48.2082, 16.3738),
         // A city-state: the city, not the state of its name.
@@ -480,6 +484,10 @@ TEST_F(GeocodingFamilies, EmigrantsEverywhere)
         Placed("Rybnik, rybnicki, woj. śląskie, Polska", 50.0971, 18.5418),
         Placed("Strzelce Opolskie, woj. opolskie, Polska", 50.5107, 18.3006),
         Placed("Kraków, woj. małopolskie, Polska", 50.0647, 19.9450),
+        Placed("Poznań, województwo wielkopolskie, Polska", 52.4064, 16.9252),
+        Placed("Katowice, powiat Katowice, woj. śląskie, Polska", 50.2649, 19.0238),
+        Placed("Linköping, Östergötlands län, Sverige", 58.4108, 15.6214),
+        Placed("Brno, Jihomoravský kraj, Česko", 49.1951, 16.6068),
         // A city over the province of its name; a county and a village of one name.
         Placed("Buenos Aires, Argentina", -34.6037, -58.3816),
         Left("Ross, Ohio, USA"),
