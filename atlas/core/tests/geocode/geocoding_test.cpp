@@ -429,6 +429,10 @@ TEST_F(GeocodingFamilies, ABritishFamily)
         // with namesakes abroad.
         Left("Holyrood"),
         Left("Tower Hill"),
+        Left("Islington"),
+        // Bare names of places in the family's country.
+        Placed("Stepney", 51.5175, -0.0429),
+        Placed("Whitechapel", 51.5138, -0.0658),
         Left("Edinburgh"),
         NoPlace("- none -"),
         NoPlace("unknown"),
