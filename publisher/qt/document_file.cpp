@@ -22,8 +22,6 @@ TdtpReadResult LoadDocumentFile(TdtpDocument& document, const QString& fileName)
                        std::to_string(kMaxFileBytes >> 20) + " MiB.";
         return result;
     }
-    // What a save of this file that was killed left beside it goes now.
-    engine::RemoveStaleReplacements(QFile::encodeName(fileName).toStdString());
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         result.Error = "Cannot open " + fileName.toStdString() + ": " + file.errorString().toStdString();

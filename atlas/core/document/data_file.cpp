@@ -264,8 +264,6 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName)
 TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressReporter& progress)
 {
     Clear();
-    // What a save that was killed left beside the file goes when it is next opened.
-    engine::RemoveStaleReplacements(fileName);
     TDataResult result;
     progress.SetTitle("Opening " + ShortName(fileName));
     progress.SetMax(6);

@@ -1,7 +1,9 @@
 #include "engine/core/base/file_replacement.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,9 +27,48 @@ namespace {
 
 fs::path FolderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
 
+[[noreturn]] void Throw(std::string_view step, const fs::path& file, std::error_code error)
+{
+    throw std::system_error(error, std::string(step) + " " + file.string());
+}
+
 [[noreturn]] void Throw(std::string_view step, const fs::path& file, int error)
 {
-    throw std::system_error(error, std::generic_category(), std::string(step) + " " + file.string());
+    Throw(step, file, std::error_code(error, std::generic_category()));
+}
+
+// What a target that is no regular file is, in the words an error shows after the file's name.
+enum class NotRegular { NamedPipe = 1, Device, Folder, Socket, Other };
+
+class NotRegularCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "not a regular file"; }
+    std::string message(int kind) const override
+    {
+        switch (static_cast<NotRegular>(kind)) {
+        case NotRegular::NamedPipe: return "Not a regular file: a named pipe";
+        case NotRegular::Device: return "Not a regular file: a device";
+        case NotRegular::Folder: return "Not a regular file: a folder";
+        case NotRegular::Socket: return "Not a regular file: a socket";
+        case NotRegular::Other: break;
+        }
+        return "Not a regular file";
+    }
+};
+
+std::error_code NotRegularError(mode_t mode)
+{
+    static const NotRegularCategory category;
+    NotRegular kind = NotRegular::Other;
+    if (S_ISFIFO(mode))
+        kind = NotRegular::NamedPipe;
+    else if (S_ISCHR(mode) || S_ISBLK(mode))
+        kind = NotRegular::Device;
+    else if (S_ISDIR(mode))
+        kind = NotRegular::Folder;
+    else if (S_ISSOCK(mode))
+        kind = NotRegular::Socket;
+    return {static_cast<int>(kind), category};
 }
 
 // The file a save through `target` replaces: the file a symbolic link names, through every link
@@ -80,18 +122,46 @@ bool WritableByMode(const struct stat& status)
     return (status.st_mode & S_IWOTH) != 0;
 }
 
-// Refuses a regular file the user may not write.
-void CheckWritable(const fs::path& file, const fs::path& target)
+// Refuses a file that exists but is no regular file (it would be replaced by one, or, opened,
+// wait or take the bytes), and a regular file the user may not write. `file` names no link.
+void CheckReplaceable(const fs::path& file, const fs::path& target)
 {
     struct stat status {};
-    if (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !WritableByMode(status))
+    if (::lstat(file.c_str(), &status) != 0)
+        return;
+    if (!S_ISREG(status.st_mode))
+        Throw("Cannot write", target, NotRegularError(status.st_mode));
+    if (!WritableByMode(status))
         Throw("Cannot write", target, EACCES);
 }
 
-// ".NAME." followed by the six letters and digits mkstemp puts in place of XXXXXX.
-bool IsReplacementName(std::string_view name, std::string_view prefix)
+// The mark in the name of every fresh file and private folder, which no user writes.
+constexpr std::string_view kPartialMark = ".orvane-partial-";
+// The letters and digits mkstemp and mkdtemp put in place of XXXXXX.
+constexpr std::size_t kUniqueLength = 6;
+// How long a partial file or folder must have been left unchanged before it is taken for one a
+// killed save left.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+// ".NAME.orvane-partial-": the start of the names of `file`'s partial files. A long NAME is cut
+// so that the whole name fits the system's longest.
+std::string PartialPrefix(const fs::path& file)
 {
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+    constexpr std::size_t kLongestName = NAME_MAX;
+    const std::string name = file.filename().string();
+    const std::size_t room = kLongestName - 1 - kPartialMark.size() - kUniqueLength;
+    return "." + name.substr(0, room) + std::string(kPartialMark);
+}
+
+// The pattern mkostemp and mkdtemp make a partial file's or folder's name of.
+std::string PartialPattern(const fs::path& file)
+{
+    return (FolderOf(file) / (PartialPrefix(file) + std::string(kUniqueLength, 'X'))).string();
+}
+
+bool IsPartialName(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + kUniqueLength || !name.starts_with(prefix))
         return false;
     for (const char c : name.substr(prefix.size()))
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
@@ -99,23 +169,84 @@ bool IsReplacementName(std::string_view name, std::string_view prefix)
     return true;
 }
 
-// Removes the fresh file `file` when it is a regular file of this user's that no replacement is
-// writing: one under way holds its lock.
-void RemoveWhenStale(const fs::path& file)
+std::chrono::system_clock::time_point ChangeTime(const struct stat& status)
+{
+    return std::chrono::system_clock::time_point(std::chrono::seconds(status.st_mtim.tv_sec) +
+                                                 std::chrono::nanoseconds(status.st_mtim.tv_nsec));
+}
+
+// When a partial file last changed; for a folder, the latest of it and what it holds (a writer
+// fills the file inside it, which leaves the folder's own time as it was).
+std::chrono::system_clock::time_point LastChange(const fs::path& partial, const struct stat& status)
+{
+    auto latest = ChangeTime(status);
+    if (!S_ISDIR(status.st_mode))
+        return latest;
+    std::error_code error;
+    for (fs::directory_iterator entry(partial, error), end; !error && entry != end; entry.increment(error)) {
+        struct stat inside {};
+        if (::lstat(entry->path().c_str(), &inside) == 0)
+            latest = std::max(latest, ChangeTime(inside));
+    }
+    return latest;
+}
+
+// Whether the partial file or folder is one a killed save left: a regular file or a folder of
+// this user's (not a link), unchanged for a while (a time ahead of the clock counts as a change
+// just made), whose lock no one holds. `descriptor` holds it open; the lock is taken on it.
+bool IsStale(const fs::path& partial, const struct stat& named, int descriptor)
+{
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return false;
+    const auto now = std::chrono::system_clock::now();
+    const auto changed = LastChange(partial, named);
+    if (changed > now || now - changed < kStaleAfter)
+        return false;
+    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes the partial file or folder when a killed save left it (IsStale).
+void RemoveWhenStale(const fs::path& partial)
 {
     struct stat named {};
-    if (::lstat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+    if (::lstat(partial.c_str(), &named) != 0 || named.st_uid != ::geteuid())
         return;
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const bool folder = S_ISDIR(named.st_mode);
+    if (!folder && !S_ISREG(named.st_mode))
+        return;
+    const int descriptor =
+        ::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
     if (descriptor < 0)
         return;
-    struct stat opened {};
     struct stat again {};
-    if (::fstat(descriptor, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
-        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::lstat(file.c_str(), &again) == 0 &&
-        again.st_dev == named.st_dev && again.st_ino == named.st_ino)
-        ::unlink(file.c_str());
+    if (IsStale(partial, named, descriptor) && ::lstat(partial.c_str(), &again) == 0 && again.st_dev == named.st_dev &&
+        again.st_ino == named.st_ino) {
+        std::error_code ignored;
+        if (folder)
+            fs::remove_all(partial, ignored);
+        else
+            ::unlink(partial.c_str());
+    }
     ::close(descriptor);
+}
+
+// Removes the partial files and folders that saves of `file` left behind when their process was
+// killed. Never throws; what cannot be examined or removed is left.
+void RemoveStalePartials(const fs::path& file) noexcept
+{
+    try {
+        const std::string prefix = PartialPrefix(file);
+        std::vector<fs::path> partials;
+        std::error_code error;
+        for (fs::directory_iterator entry(FolderOf(file), error), end; !error && entry != end; entry.increment(error))
+            if (IsPartialName(entry->path().filename().string(), prefix))
+                partials.push_back(entry->path());
+        for (const fs::path& partial : partials)
+            RemoveWhenStale(partial);
+    } catch (...) {
+        // What cannot be looked at is left where it is.
+    }
 }
 
 // Files are created as the process's umask allows, as a plain open would make them. The mask is
@@ -202,32 +333,47 @@ private:
     std::exception_ptr error_;
 };
 
-}  // namespace
-
-void RemoveStaleReplacements(const fs::path& target) noexcept
-{
-    try {
-        const fs::path file = ReplacedFile(target);
-        const std::string prefix = "." + file.filename().string() + ".";
-        std::vector<fs::path> stale;
-        std::error_code error;
-        for (fs::directory_iterator entry(FolderOf(file), error), end; !error && entry != end; entry.increment(error))
-            if (IsReplacementName(entry->path().filename().string(), prefix))
-                stale.push_back(entry->path());
-        for (const fs::path& partial : stale)
-            RemoveWhenStale(partial);
-    } catch (...) {
-        // What cannot be looked at is left where it is.
+// The private folder of ReplaceFileThroughPath, beside the file it replaces and named as its
+// partial files are. It holds its lock while it lives, so that no other save takes it for one a
+// killed process left, and goes with all it holds.
+class PartialFolder {
+public:
+    PartialFolder(const fs::path& file, const fs::path& requested)
+    {
+        std::string pattern = PartialPattern(file);
+        if (::mkdtemp(pattern.data()) == nullptr)
+            Throw("Cannot write", requested, errno);
+        path_ = pattern;
+        lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (lock_ >= 0)
+            ::flock(lock_, LOCK_EX | LOCK_NB);
     }
-}
+    ~PartialFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+        if (lock_ >= 0)
+            ::close(lock_);
+    }
+    PartialFolder(const PartialFolder&) = delete;
+    PartialFolder& operator=(const PartialFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+    int lock_ = -1;
+};
+
+}  // namespace
 
 TGFileReplacement::TGFileReplacement(fs::path target) : target_(std::move(target)), replaced_(ReplacedFile(target_))
 {
-    CheckWritable(replaced_, target_);
-    RemoveStaleReplacements(replaced_);
+    CheckReplaceable(replaced_, target_);
+    RemoveStalePartials(replaced_);
     // mkostemp creates the name exclusively: a name that exists, a planted link included, is
     // never opened but skipped for another.
-    std::string pattern = (FolderOf(replaced_) / ("." + replaced_.filename().string() + ".XXXXXX")).string();
+    std::string pattern = PartialPattern(replaced_);
     descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor_ < 0)
         Throw("Cannot write", target_, errno);
@@ -272,7 +418,7 @@ void TGFileReplacement::Commit()
         Fail("Cannot write", EBADF);
     if (::fsync(descriptor_) != 0)
         Fail("Cannot write", errno);
-    CheckWritable(replaced_, target_);
+    CheckReplaceable(replaced_, target_);
     if (::fchmod(descriptor_, ModeFor(replaced_)) != 0)
         Fail("Cannot write", errno);
     // The name must still be the file written: one swapped for a link would be renamed in its
@@ -291,6 +437,8 @@ void TGFileReplacement::Commit()
     descriptor_ = -1;
     SyncFolder(FolderOf(replaced_));
 }
+
+void CheckReplaceableTarget(const fs::path& target) { CheckReplaceable(ReplacedFile(target), target); }
 
 void ReplaceFileWithBytes(const fs::path& target, std::string_view bytes)
 {
@@ -315,14 +463,11 @@ void ReplaceFileWithStream(const fs::path& target, const std::function<void(std:
 void ReplaceFileThroughPath(const fs::path& requested, const std::function<void(const fs::path&)>& write)
 {
     const fs::path target = ReplacedFile(requested);
-    CheckWritable(target, requested);
-    RemoveStaleReplacements(target);
-    std::string pattern = (FolderOf(target) / ("." + target.filename().string() + ".XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        Throw("Cannot write", requested, errno);
-    const fs::path folder = pattern;
-    const fs::path file = folder / target.filename();
-    try {
+    CheckReplaceable(target, requested);
+    RemoveStalePartials(target);
+    {
+        const PartialFolder folder(target, requested);
+        const fs::path file = folder.Path() / target.filename();
         write(file);
         // What the writer left must be a file of its own, not a link to one elsewhere.
         const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -337,15 +482,10 @@ void ReplaceFileThroughPath(const fs::path& requested, const std::function<void(
             Throw("Cannot write", requested, EINVAL);
         if (!synced)
             Throw("Cannot write", requested, error);
+        CheckReplaceable(target, requested);
         if (::rename(file.c_str(), target.c_str()) != 0)
             Throw("Cannot rename the new file over", requested, errno);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-        throw;
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     SyncFolder(FolderOf(target));
 }
 

@@ -7,14 +7,21 @@
 // is left as it was and the fresh file is removed.
 //
 // A target that is a symbolic link stays one: the file it names (through every link in turn) is
-// the one replaced, by a fresh file in that file's own folder. A file without write permission
-// for this user in its mode bits is refused (EACCES) before anything is written, also for a
-// process that may write anything (root), as a plain open for writing would refuse it.
+// the one replaced, by a fresh file in that file's own folder. A target that exists but is no
+// regular file (a named pipe, a device, a folder, a socket; or a link to one) is refused before
+// anything is written, and left as it is: opened, a pipe would wait for a reader and a device
+// would take the bytes. A file without write permission for this user in its mode bits is
+// refused (EACCES) as well, also for a process that may write anything (root), as a plain open
+// for writing would refuse it.
 //
-// The fresh file is named ".NAME.XXXXXX" after the target's NAME and holds a lock (flock) while
-// it is written. One that a killed process left behind is removed the next time its target is
-// saved (or opened, by RemoveStaleReplacements): a regular file of exactly that form, owned by
-// this user, whose lock no one holds.
+// The fresh file is named ".NAME.orvane-partial-XXXXXX" after the target's NAME (cut short when
+// the whole would pass the system's longest name): a mark no user writes, so that the program
+// never takes a file of the user's for one of its own. It holds a lock (flock) while it is
+// written. One that a killed process left behind is removed the next time its target is saved,
+// never when it is opened: a regular file of exactly that name, owned by this user, whose lock no
+// one holds and which has not changed for a minute (a save on another machine sharing the folder
+// may hold a lock this one cannot see, but it keeps its file changing). The private folders of
+// ReplaceFileThroughPath carry the same mark, the same lock, and go by the same rule.
 //
 // Every writer of a file the program replaces goes through here.
 
@@ -35,8 +42,8 @@ namespace orvane::engine {
 // the system's words for the cause ("Cannot write atlas.orvl: No space left on device").
 class TGFileReplacement {
 public:
-    // Creates the fresh file; throws when the target's folder does not take it, or the target
-    // may not be written (see above).
+    // Creates the fresh file, after removing what killed saves of the target left; throws when
+    // the target's folder does not take it, or the target may not be written (see above).
     explicit TGFileReplacement(std::filesystem::path target);
     ~TGFileReplacement();
     TGFileReplacement(const TGFileReplacement&) = delete;
@@ -65,9 +72,9 @@ private:
     bool committed_ = false;
 };
 
-// Removes the fresh files that replacements of `target` left behind when their process was killed
-// (see above). Never throws; what cannot be examined or removed is left.
-void RemoveStaleReplacements(const std::filesystem::path& target) noexcept;
+// Throws as a replacement of `target` would before writing anything, when the target may not be
+// replaced (see above): for writers that must write several files side by side in place.
+void CheckReplaceableTarget(const std::filesystem::path& target);
 
 // Replaces `target` with `bytes`.
 void ReplaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes);
@@ -78,7 +85,8 @@ void ReplaceFileWithStream(const std::filesystem::path& target, const std::funct
 
 // For writers that must be handed a name (libraries that open files themselves, or write files of
 // their own beside it): `write` makes the file at the name it is given, inside a private folder
-// made beside the target; that file then replaces the target as above and the folder goes.
+// made beside the target (and locked while `write` runs); that file then replaces the target as
+// above and the folder goes.
 void ReplaceFileThroughPath(const std::filesystem::path& target,
                             const std::function<void(const std::filesystem::path& file)>& write);
 

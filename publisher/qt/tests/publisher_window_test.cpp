@@ -27,6 +27,7 @@
 #include "publisher/qt/publisher_entry.h"
 #include "publisher/qt/publisher_window.h"
 #include "publisher_test_support.h"
+#include "testing/files_beside.h"
 
 namespace orvane::publisher {
 namespace {
@@ -475,6 +476,24 @@ TEST_F(PublisherWindowTest, ADamagedFileReportsItsErrorAndLeavesAnEmptyUnnamedPa
     EXPECT_TRUE(window->FileName().isEmpty());
     EXPECT_EQ(window->windowTitle(), "Orvane Publisher");
     EXPECT_EQ(window->RecentFiles().value(0), file);
+}
+
+// Beside a Publisher map lie files of the user's whose names look like partial files, the partial
+// files of saves killed long ago and that of a save under way: opening the map leaves them all,
+// and saving it removes the killed saves' alone.
+TEST_F(PublisherWindowTest, OnlyWhatKilledSavesLeftGoesAndOnlyWithASave)
+{
+    const QString file = SavedPage(QStringLiteral("page.orvm"));
+    const files_beside::TFilesBeside beside(QFile::encodeName(file).toStdString());
+    ASSERT_EQ(beside.Left(), beside.All());
+    window->OpenDocument(file);
+    EXPECT_EQ(window->FileName(), file);
+    EXPECT_EQ(beside.Left(), beside.All());
+    Modify();
+    window->Action("actSave")->trigger();
+    EXPECT_TRUE(env.messages->MessageTexts().empty());
+    EXPECT_FALSE(Document().Modified());
+    EXPECT_EQ(beside.Left(), beside.AllButTheKilledSaves());
 }
 
 TEST_F(PublisherWindowTest, ADeletedRecentFileIsGoneTheNextTimeTheWindowOpens)

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -13,7 +12,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -23,10 +21,10 @@
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/core/ui/message_service.h"
-#include "engine/core/base/file_replacement.h"
 #include "genealogy/gen_reader.h"
 #include "atlas/core/tests/preferences_fixture.h"
 #include "atlas/core/tests/scratch_folder.h"
+#include "testing/files_beside.h"
 
 namespace orvane::atlas {
 namespace {
@@ -235,33 +233,21 @@ TEST_F(AtlasSaving, AReadOnlyAtlasIsNotReplaced)
     EXPECT_EQ(TextOf(file), original);
 }
 
-// A save killed while it wrote leaves its partial file beside the atlas; opening the atlas
-// removes it.
-TEST_F(AtlasSaving, OpeningRemovesWhatAKilledSaveLeft)
+// Beside an atlas lie files of the user's whose names look like partial files, the partial files
+// of saves killed long ago and that of a save under way: opening the atlas leaves them all, and
+// saving it removes the killed saves' alone.
+TEST_F(AtlasSaving, OnlyWhatKilledSavesLeftGoesAndOnlyWithASave)
 {
-    const fs::path file = folder.path() / "family.orvl";
+    const fs::path file = folder.path() / "royal.orvl";
     SaveSmallAtlas(file);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        engine::TGFileReplacement replacement(file);
-        replacement.Write(std::string(1 << 20, 'x'));
-        ::raise(SIGKILL);
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder.path()))
-        left.push_back(entry.path().filename().string());
-    ASSERT_EQ(left.size(), 2u) << "the killed save left no partial file";
-
+    const files_beside::TFilesBeside beside(file);
+    ASSERT_EQ(beside.Left(), beside.All());
     ASSERT_TRUE(data.LoadFromFile(file).Ok);
-    left.clear();
-    for (const auto& entry : fs::directory_iterator(folder.path()))
-        left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"family.orvl"});
+    EXPECT_EQ(beside.Left(), beside.All());
+    data.MapItems().AddItem<TOVPlaceMarkers>().SetTitle("Trips");
+    ASSERT_TRUE(data.SaveToFile({}).Ok);
+    EXPECT_EQ(beside.Left(), beside.AllButTheKilledSaves());
+    EXPECT_EQ(ReadArchiveMembers(file, kAtlasMembers).Members.size(), 4u);
 }
 
 }  // namespace

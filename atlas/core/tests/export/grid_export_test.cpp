@@ -2,6 +2,7 @@
 #include "atlas/core/export/grid_export.h"
 #include "atlas/core/export/grid_writers.h"
 #include "atlas/core/util/file_system.h"
+#include "testing/files_beside.h"
 
 #include <freexl.h>
 #include <gtest/gtest.h>
@@ -209,6 +210,24 @@ TEST(GridExport, LongAndManyTextsSpanContinuedStringRecords)
     longest.Rows = {{std::string(kXlsMaxCellLength, 'z')}};
     const std::string workbook = BuildXlsWorkbook(longest);
     EXPECT_GT(workbook.size(), kXlsMaxCellLength * 2);
+}
+
+// A killed export leaves a partial file (or, for a spreadsheet, a partial folder of megabytes);
+// the next export of the same file removes what killed exports left, and nothing of the user's
+// beside it.
+TEST(GridExport, AnExportRemovesWhatKilledExportsLeftAndNothingElse)
+{
+    for (const GridExportFormat format :
+         {GridExportFormat::Xls, GridExportFormat::Text, GridExportFormat::Html, GridExportFormat::Xml}) {
+        SCOPED_TRACE(ExportExtension(format));
+        const ScratchFolder scratch;
+        const fs::path file = scratch.path() / ("places." + std::string(ExportExtension(format)));
+        ExportGrid(AwkwardGrid(), format, file);
+        const files_beside::TFilesBeside beside(file);
+        ASSERT_EQ(beside.Left(), beside.All());
+        ExportGrid(AwkwardGrid(), format, file);
+        EXPECT_EQ(beside.Left(), beside.AllButTheKilledSaves());
+    }
 }
 
 TEST(GridExport, FormatNamesAndExtensions)
