@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,8 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+
+#include "publisher/qt/export_file.h"
 
 namespace orvane::publisher {
 namespace {
@@ -174,10 +175,7 @@ QString TdtpImageFiler::Write(const QImage& image, const QString& fileName)
     const auto bytes = Encode(image, *format, error);
     if (!bytes)
         return error;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString());
-    return {};
+    return WriteExportFile(fileName, *bytes);
 }
 
 }  // namespace orvane::publisher

@@ -2,8 +2,7 @@
 
 // TdtpImageFiler: writes a page image to a file whose extension picks the format: ".png" and
 // ".bmp" through Qt's writers, ".jpg" and ".jpeg" as JPEG of quality 90, ".gif" as GIF after
-// reducing the picture to 256 colours. The file is written whole through a temporary file, so a
-// failure leaves an existing file as it was.
+// reducing the picture to 256 colours. The file is written as every export is (export_file.h).
 
 #include <QImage>
 #include <QString>

@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/render/bitmap.h"
+#include "publisher/qt/export_file.h"
 #include "publisher/qt/image_filer.h"
 #include "publisher/qt/page_painter.h"
 
@@ -136,6 +136,8 @@ QString ExportPageImage(const TdtpDocument& document, const TdtpPage& page, cons
 {
     if (!TdtpImageFiler::FormatOf(fileName))
         return QStringLiteral("Unknown image format: %1 (use .jpg, .jpeg, .gif, .png or .bmp)").arg(fileName);
+    if (QString error = ExportTargetError(fileName); !error.isEmpty())
+        return error;
     QString error;
     const QImage image = RenderPageImage(document, page, &error);
     if (image.isNull())
@@ -145,6 +147,8 @@ QString ExportPageImage(const TdtpDocument& document, const TdtpPage& page, cons
 
 QString ExportPagePdf(const TdtpDocument& document, const TdtpPage& page, const QString& fileName)
 {
+    if (QString error = ExportTargetError(fileName); !error.isEmpty())
+        return error;
     const double widthPoints = page.Width() * kPointsPerMm;
     const double heightPoints = page.Height() * kPointsPerMm;
     QByteArray pdf;
@@ -167,10 +171,7 @@ QString ExportPagePdf(const TdtpDocument& document, const TdtpPage& page, const 
     }
     if (!NarrowMediaBoxes(pdf, widthPoints, heightPoints))
         return QStringLiteral("The PDF writer made a page this program cannot size exactly.");
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString());
-    return {};
+    return WriteExportFile(fileName, pdf);
 }
 
 void PresetPrinter(const TdtpPage& page, QPrinter& printer)

@@ -2,8 +2,8 @@
 
 // Pages printed or exported: a picture at 20 pixels per millimetre written as PNG, BMP, JPEG or
 // GIF, a PDF page of the page's exact size, and a printed page. Every function returns an empty
-// string on success and the message for the user otherwise; an export that fails leaves an
-// existing file as it was.
+// string on success and the message for the user otherwise; files are written as every export is
+// (export_file.h).
 
 #include <QImage>
 #include <QSize>

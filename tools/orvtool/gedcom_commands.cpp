@@ -2,13 +2,14 @@
 // synthetic tree as GEDCOM or in a foreign format, for benchmarks and tests.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "atlas/core/util/locale_formats.h"
 #include "command.h"
+#include "engine/core/base/file_replacement.h"
 #include "number_arguments.h"
 #include "fixtures/genealogy/fixture_formats.h"
 #include "fixtures/genealogy/synthetic_tree.h"
@@ -80,17 +81,9 @@ int GenerateGedcom(const orvtool::Invocation& call)
     const auto options = ParseTreeOptions(call, "gedcom-gen", false);
     if (!options)
         return 2;
-    std::ofstream out(options->outPath, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        call.err << "gedcom-gen: cannot write " << options->outPath << "\n";
-        return 1;
-    }
-    const auto counts = orvane::genealogy::WriteSyntheticGedcom(out, options->tree);
-    out.close();
-    if (!out) {
-        call.err << "gedcom-gen: writing " << options->outPath << " failed\n";
-        return 1;
-    }
+    orvane::genealogy::TSyntheticGedcomCounts counts;
+    orvane::engine::ReplaceFileWithStream(
+        options->outPath, [&](std::ostream& out) { counts = orvane::genealogy::WriteSyntheticGedcom(out, options->tree); });
     call.out << "individuals " << counts.individuals << "\nfamilies " << counts.families << "\n";
     return 0;
 }
@@ -112,7 +105,15 @@ int GenerateGenealogy(const orvtool::Invocation& call)
     }
     orvane::genealogy::TGenDatabase database;
     fixtures::LoadSyntheticTree(database, options->tree);
-    format->Write(database, options->outPath);
+    // The fixture writers write by name: a file of its own is then written as every file is
+    // replaced, tables beside it in place once the file passes the same check.
+    if (format->TablesBeside) {
+        orvane::engine::CheckReplaceableTarget(options->outPath);
+        format->Write(database, options->outPath);
+    } else {
+        orvane::engine::ReplaceFileThroughPath(
+            options->outPath, [&](const std::filesystem::path& file) { format->Write(database, file.string()); });
+    }
     call.out << "individuals " << database.Individuals.GetCount() << "\nfamilies "
              << database.Families.GetCount() << "\n";
     return 0;

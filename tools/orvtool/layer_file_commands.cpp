@@ -5,6 +5,7 @@
 #include "number_arguments.h"
 
 #include "engine/core/base/exception.h"
+#include "engine/core/base/file_replacement.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe_classes.h"
 #include "engine/core/presenters/presenter_store.h"
@@ -12,11 +13,11 @@
 #include "fixtures/engine/lyr_writer.h"
 #include "fixtures/engine/xmr_writer.h"
 
-#include <fstream>
 #include <iomanip>
 #include <map>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 namespace orvtool {
 namespace {
@@ -94,13 +95,6 @@ bool parseNumber(const std::string& text, std::int64_t& value)
     return ReadNumber(digits, value);
 }
 
-bool writeBytes(const std::string& file, const std::vector<std::byte>& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 int lyrGen(const Invocation& call)
 {
     std::int64_t version = 0;
@@ -122,9 +116,12 @@ int lyrGen(const Invocation& call)
         return 2;
     }
     RegisterGlobeClasses();
-    if (!writeBytes(out, GenerateLyrFile(static_cast<std::uint16_t>(version), static_cast<std::int32_t>(objects),
-                                         static_cast<std::uint32_t>(seed)))) {
-        call.err << "orvtool lyr-gen: cannot write " << out << "\n";
+    const std::vector<std::byte> bytes = GenerateLyrFile(static_cast<std::uint16_t>(version),
+                                                         static_cast<std::int32_t>(objects), static_cast<std::uint32_t>(seed));
+    try {
+        ReplaceFileWithBytes(out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::system_error& error) {
+        call.err << "orvtool lyr-gen: " << error.what() << "\n";
         return 1;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "tools/orvtool/fixed_text.h"
 #include "tools/orvtool/number_arguments.h"
 
+#include "engine/core/base/file_replacement.h"
 #include "engine/core/basemap/map_data_builder.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/sdb/sdb_data_link.h"
@@ -72,6 +73,8 @@ int buildMapData(const Invocation& call)
         call.err << "mapdata-build: --out FILE is required\n";
         return 2;
     }
+    // A target that cannot be replaced is refused before the long build.
+    engine::CheckReplaceableTarget(out);
     const auto start = std::chrono::steady_clock::now();
     for (const auto& layer : engine::basemap::BuildMapData(out, data.string()))
         call.out << layer.Name << "\t" << layer.Objects << "\n";

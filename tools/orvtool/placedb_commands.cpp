@@ -74,6 +74,8 @@ int buildPlaceDB(const Invocation& call)
         call.err << "usage: orvtool placedb-build --out FILE [--data DIR] [--date YYYYMMDD]\n";
         return 2;
     }
+    // A target that cannot be replaced is refused before the long build.
+    orvane::engine::CheckReplaceableTarget(*out);
     if (!date)
         date = releaseDate(data);
     if (!date) {

@@ -18,7 +18,9 @@
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/document/atlas_file_commands.h"
 #include "atlas/qt/map/map_frame.h"
+#include "png_file.h"
 #include "qt_commands.h"
+#include "engine/core/base/file_replacement.h"
 #include "engine/core/sdb/spatial_database.h"
 #include "genealogy/gen_database.h"
 #include "genealogy_files.h"
@@ -138,6 +140,10 @@ int Publish(const orvtool::Invocation& call)
     }
     publisher::RegisterPublisherShapes();
     try {
+        // Targets that cannot be replaced are refused before the map is drawn.
+        engine::CheckReplaceableTarget(arguments.out);
+        if (!arguments.mapOut.empty())
+            engine::CheckReplaceableTarget(arguments.mapOut);
         std::unique_ptr<engine::TGSpatialDatabase> database;
         if (!arguments.sdb.empty()) {
             if (!std::filesystem::is_regular_file(arguments.sdb)) {
@@ -189,12 +195,10 @@ int Publish(const orvtool::Invocation& call)
         document.SetMeasurer(&measurer);
         atlas::NullProgress progress;
         const publisher::TMapRenderer render = publisher::MapFrameRenderer(frame, 96);
-        bool mapSaved = true;
+        QImage map;
         const auto renderAndKeep = [&](int width, int height, float scale) {
-            QImage picture = render(width, height, scale);
-            if (!arguments.mapOut.empty())
-                mapSaved = picture.save(QString::fromStdString(arguments.mapOut), "PNG");
-            return picture;
+            map = render(width, height, scale);
+            return map;
         };
         const QString error =
             publisher::PublishMapInto(document, arguments.options, renderAndKeep, publisher::LegendItemsOf(list), progress);
@@ -202,10 +206,8 @@ int Publish(const orvtool::Invocation& call)
             call.err << "orvtool publish: " << error.toStdString() << "\n";
             return 1;
         }
-        if (!mapSaved) {
-            call.err << "orvtool publish: cannot write " << arguments.mapOut << "\n";
-            return 1;
-        }
+        if (!arguments.mapOut.empty())
+            orvtool::WritePngFile(map, arguments.mapOut);
         const QString saved = publisher::SaveDocumentFile(document, std::filesystem::path(arguments.out));
         if (!saved.isEmpty()) {
             call.err << "orvtool publish: " << saved.toStdString() << "\n";

@@ -16,6 +16,7 @@
 #include "publisher/core/dtp_values.h"
 #include "publisher/core/publish_options.h"
 #include "publisher/qt/document_file.h"
+#include "publisher/qt/export_file.h"
 #include "publisher/qt/page_output.h"
 #include "publisher/qt/sample_pictures.h"
 
@@ -196,11 +197,16 @@ int PublisherExport(const Invocation& call)
         call.err << "orvtool publisher-export: give FILE.orvm --out FILE.pdf|png|jpg|gif|bmp\n";
         return 2;
     }
+    const QString target = QString::fromStdString(out);
+    // A target that cannot be replaced is refused before the map is read.
+    if (const QString error = ExportTargetError(target); !error.isEmpty()) {
+        call.err << "orvtool publisher-export: " << error.toStdString() << "\n";
+        return 1;
+    }
     orvane::engine::EnsureGuiApplication("orvtool");
     TdtpDocument document;
     if (!Load(call, "publisher-export", call.args[0], document))
         return 1;
-    const QString target = QString::fromStdString(out);
     const QString error = target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
                               ? ExportPagePdf(document, document.CurrentPage(), target)
                               : ExportPageImage(document, document.CurrentPage(), target);

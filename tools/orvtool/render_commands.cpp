@@ -5,10 +5,9 @@
 // applied (colours, fonts, layers and their fading) and the scale legend after each render.
 #include "qt_commands.h"
 #include "number_arguments.h"
+#include "png_file.h"
 #include "projection_names.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -31,7 +30,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "atlas/core/document/atlas_view.h"
@@ -44,7 +42,6 @@
 #include "atlas/core/options/atlas_options.h"
 #include "atlas/qt/map/ov_renderer.h"
 #include "engine/core/base/exception.h"
-#include "engine/core/base/file_replacement.h"
 #include "engine/core/basemap/base_map_layers.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/globe/globe.h"
@@ -630,17 +627,9 @@ bool SavePicture(const Invocation& call, TGGlobe& globe, const std::string& out)
     globe.Redraw();
     globe.Paint();
     auto& renderer = static_cast<TGQtRenderer&>(globe.Renderer());
-    // Encoded in memory and written as every other file is replaced: a full disk keeps the old
-    // picture whole, and the name is the file system's own bytes.
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !renderer.Image().save(&buffer, "PNG")) {
-        call.err << "orvtool render: cannot write " << out << ": the picture cannot be encoded\n";
-        return false;
-    }
     try {
-        orvane::engine::ReplaceFileWithBytes(out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-    } catch (const std::system_error& error) {
+        WritePngFile(renderer.Image(), out);
+    } catch (const std::exception& error) {
         call.err << "orvtool render: " << error.what() << "\n";
         return false;
     }

@@ -3,14 +3,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "png_file.h"
 #include "qt_commands.h"
 #include "engine/core/geometry/globe_units.h"
 #include "engine/core/base/number_text.h"
@@ -207,9 +208,10 @@ int RenderSheet(const orvtool::Invocation& call)
         for (int i = 0; i < 3; ++i)
             painter.drawImage(i * kColumnWidth, 0, columns[i]);
     }
-    QSaveFile file(QString::fromStdString(call.args[1]));
-    if (!file.open(QIODevice::WriteOnly) || !sheet.save(&file, "PNG") || !file.commit()) {
-        call.err << "orvtool render-sheet: cannot write " << call.args[1] << "\n";
+    try {
+        orvtool::WritePngFile(sheet, call.args[1]);
+    } catch (const std::exception& error) {
+        call.err << "orvtool render-sheet: " << error.what() << "\n";
         return 1;
     }
     call.out << call.args[1] << " " << sheet.width() << "x" << sheet.height() << "\n";

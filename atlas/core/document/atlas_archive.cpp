@@ -67,6 +67,11 @@ std::string OpenErrorText(int code)
 
 ArchiveHandle OpenFile(const std::filesystem::path& fileName, std::uint64_t& size)
 {
+    // A named pipe or a device would hold the open for good, or give bytes without end.
+    std::error_code kindError;
+    if (const auto kind = std::filesystem::status(fileName, kindError).type();
+        !kindError && kind != std::filesystem::file_type::regular)
+        throw EAtlasArchiveError("not a readable archive: not a regular file");
     // libzip takes an empty file for an empty archive; an atlas file is never empty.
     std::error_code sizeError;
     size = std::filesystem::file_size(fileName, sizeError);

@@ -4,17 +4,19 @@
 #include "atlas/core/ui/message_service.h"
 #include "atlas/qt/util/qt_text.h"
 #include "atlas/qt/util/wait_cursor.h"
+#include "engine/core/base/file_replacement.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
-#include <sstream>
+#include <ostream>
+#include <system_error>
 
 namespace orvane::atlas {
 
@@ -23,15 +25,10 @@ bool WriteGoogleEarthKml(const TOVMapItemList& markerSets, const QString& fileNa
     std::string error;
     try {
         const TWaitCursor wait;
-        std::ostringstream kml;
-        WriteKml(markerSets, kml);
-        const std::string bytes = kml.str();
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
-            error = "Cannot write " + ToUtf8(fileName) + ": " + ToUtf8(file.errorString());
-        else if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-                 !file.commit())
-            error = "Cannot write " + ToUtf8(fileName) + ": " + ToUtf8(file.errorString());
+        engine::ReplaceFileWithStream(QFile::encodeName(fileName).toStdString(),
+                                      [&markerSets](std::ostream& kml) { WriteKml(markerSets, kml); });
+    } catch (const std::system_error& failure) {
+        error = "Cannot write " + ToUtf8(fileName) + ": " + failure.code().message();
     } catch (const std::exception& failure) {
         error = failure.what();
     }

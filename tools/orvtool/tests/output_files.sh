@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # render --out and publish --out write as every other writer does: into a folder whose name is not
 # UTF-8, through a link (which stays one), never over a read-only file, and on a full disk leaving
-# the old file whole; the partial file a killed render left goes with the next one.
+# the old file whole; the partial file a killed render left goes with the next one once it is old.
 # Usage: output_files.sh ORVTOOL WORKDIR
 set -euo pipefail
 orvtool=$1 work=$2
@@ -29,14 +29,39 @@ status=0
 [ "$status" = 1 ] || fail "render on a full disk: exit $status"
 grep -q "orvtool render: Cannot write old.png: File too large" err.txt || fail "render on a full disk: $(cat err.txt)"
 cmp -s old.png kept.png || fail "render on a full disk cut the old picture"
-# Killed by the limit's signal: the partial file stays until the next render of that name.
+# publish --map-out and publisher-export on a full disk: the old picture stays whole and the
+# message says why.
+"$orvtool" publish --mapitems MapItems.xml --title "The Lees" --map-out map.png --out page.orvm > /dev/null
+cp map.png kept-map.png
+status=0
+(trap '' XFSZ; ulimit -f 1; "$orvtool" publish --mapitems MapItems.xml --title "The Lees" --map-out map.png \
+   --out page2.orvm > /dev/null 2> err.txt) || status=$?
+[ "$status" = 1 ] || fail "publish --map-out on a full disk: exit $status"
+grep -q "orvtool publish: Cannot write map.png: File too large" err.txt || fail "publish --map-out on a full disk: $(cat err.txt)"
+cmp -s map.png kept-map.png || fail "publish --map-out on a full disk cut the old picture"
+for picture in page.png page.pdf; do
+  "$orvtool" publisher-export page.orvm --out "$picture" > /dev/null
+  cp "$picture" "kept-$picture"
+  status=0
+  (trap '' XFSZ; ulimit -f 1; "$orvtool" publisher-export page.orvm --out "$picture" > /dev/null 2> err.txt) || status=$?
+  [ "$status" = 1 ] || fail "publisher-export to $picture on a full disk: exit $status"
+  grep -q "orvtool publisher-export: Cannot write $picture: File too large" err.txt ||
+    fail "publisher-export to $picture on a full disk: $(cat err.txt)"
+  cmp -s "$picture" "kept-$picture" || fail "publisher-export on a full disk cut the old $picture"
+done
+
+# Killed by the limit's signal: the partial file, marked as the program's, stays while it may be a
+# save under way (a minute), and goes with the next render of that name after that.
 status=0
 (ulimit -f 1; render --size 1440x720 --out old.png > /dev/null 2>&1) || status=$?
 [ "$status" != 0 ] || fail "render past the file size limit succeeded"
 cmp -s old.png kept.png || fail "a killed render cut the old picture"
-ls -A | grep -q '^\.old\.png\.' || fail "the killed render left no partial file"
+partial=$(ls -A | grep '^\.old\.png\.orvane-partial-......$') || fail "the killed render left no partial file: $(ls -A)"
 render --size 72x36 --out old.png > /dev/null
-! ls -A | grep -q '^\.old\.png\.' || fail "the next render left the partial file: $(ls -A)"
+[ -e "$partial" ] || fail "a render removed a partial file made a moment ago"
+touch -d '1 hour ago' "$partial"
+render --size 72x36 --out old.png > /dev/null
+[ ! -e "$partial" ] || fail "the next render left the partial file: $(ls -A)"
 
 # Through a link the file it names is replaced and the link stays; a read-only picture stays.
 mkdir pictures
