@@ -3,7 +3,13 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <sstream>
+#include <vector>
+
+#include "publisher/core/base64.h"
 
 namespace orvane::publisher {
 namespace {
@@ -52,13 +58,122 @@ std::string_view LocalName(std::string_view name)
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-bool KeptHref(std::string_view element, std::string_view value)
+// What a picture's first bytes show it to be, as a reader of pictures tells them apart.
+std::string_view RasterTypeOf(const std::vector<std::uint8_t>& bytes)
 {
-    value = TrimBlanks(value);
-    // An image draws a file for any other text, a fragment included: only its own bytes serve.
-    if (LocalName(element) == "image")
-        return StartsWithIgnoringCase(value, "data:");
-    return value.starts_with('#');
+    const auto starts = [&bytes](std::initializer_list<std::uint8_t> signature) {
+        return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
+    };
+    if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}))
+        return "image/png";
+    if (starts({0xFF, 0xD8, 0xFF}))
+        return "image/jpeg";
+    if (starts({'G', 'I', 'F', '8', '7', 'a'}) || starts({'G', 'I', 'F', '8', '9', 'a'}))
+        return "image/gif";
+    return {};
+}
+
+// The declared type of a raster picture, by its usual name.
+std::string_view RasterType(std::string_view declared)
+{
+    if (declared == "image/png" || declared == "image/gif" || declared == "image/jpeg")
+        return declared;
+    if (declared == "image/jpg" || declared == "image/pjpeg")
+        return "image/jpeg";
+    return {};
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of a URL's %-escaped text; nothing for a broken escape.
+std::optional<std::vector<std::uint8_t>> PercentDecoded(std::string_view text)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            bytes.push_back(static_cast<std::uint8_t>(text[i]));
+            continue;
+        }
+        const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+        if (low < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+        i += 2;
+    }
+    return bytes;
+}
+
+// A "data:" URL taken apart: its declared type (lower case) and its bytes.
+struct DataUrl {
+    std::string Type;
+    std::vector<std::uint8_t> Bytes;
+};
+
+std::optional<DataUrl> ParseDataUrl(std::string_view value)
+{
+    const std::size_t comma = value.find(',');
+    if (!StartsWithIgnoringCase(value, "data:") || comma == std::string_view::npos)
+        return std::nullopt;
+    std::string header;
+    for (const char c : value.substr(5, comma - 5))
+        header += Lower(c);
+    const std::string_view payload = value.substr(comma + 1);
+    const bool base64 = header.ends_with(";base64");
+    DataUrl url;
+    url.Type = TrimBlanks(std::string_view(header).substr(0, header.find(';')));
+    auto bytes = base64 ? DecodeBase64(payload, payload.size()) : PercentDecoded(payload);
+    if (!bytes)
+        return std::nullopt;
+    url.Bytes = std::move(*bytes);
+    return url;
+}
+
+TSelfContainedSvg CleanDrawing(std::string_view svg, int depth);
+
+// The text an image's "data:" URL is kept as, its drawings cleaned (counted in `removed`); nothing
+// when the image goes.
+std::optional<std::string> KeptImage(std::string_view value, int depth, std::size_t& removed)
+{
+    const std::optional<DataUrl> url = ParseDataUrl(value);
+    if (!url)
+        return std::nullopt;
+    if (const std::string_view raster = RasterType(url->Type); !raster.empty()) {
+        if (RasterTypeOf(url->Bytes) != raster)
+            return std::nullopt;
+        return "data:" + std::string(raster) + ";base64," + EncodeBase64(url->Bytes);
+    }
+    if (url->Type != "image/svg+xml" || depth >= kMaxNestedDrawings)
+        return std::nullopt;
+    TSelfContainedSvg inner =
+        CleanDrawing(std::string_view(reinterpret_cast<const char*>(url->Bytes.data()), url->Bytes.size()), depth + 1);
+    if (!inner.Readable)
+        return std::nullopt;
+    removed += inner.Removed;
+    return "data:image/svg+xml;base64," +
+           EncodeBase64(std::vector<std::uint8_t>(inner.Svg.begin(), inner.Svg.end()));
+}
+
+// The href's text as kept; nothing when it goes. An image draws a file for any text but its own
+// bytes (a fragment included), and a link fetches one (a style sheet, say).
+std::optional<std::string> KeptHref(std::string_view element, std::string_view value, int depth, std::size_t& removed)
+{
+    const std::string_view name = LocalName(element);
+    if (name == "image")
+        return KeptImage(TrimBlanks(value), depth, removed);
+    if (name != "link" && TrimBlanks(value).starts_with('#'))
+        return std::string(value);
+    return std::nullopt;
 }
 
 // The text with every url(...) that names something outside the drawing turned into none, and
@@ -107,7 +222,7 @@ bool IsStyleSheet(const pugi::xml_node& node)
     return parent && parent.type() == pugi::node_element && LocalName(parent.name()) == "style";
 }
 
-void CleanNode(pugi::xml_node node, std::size_t& removed)
+void CleanNode(pugi::xml_node node, int depth, std::size_t& removed)
 {
     if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
         if (IsStyleSheet(node)) {
@@ -123,7 +238,10 @@ void CleanNode(pugi::xml_node node, std::size_t& removed)
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute;) {
         const pugi::xml_attribute next = attribute.next_attribute();
         if (IsHref(attribute.name())) {
-            if (!KeptHref(node.name(), attribute.value())) {
+            if (const std::optional<std::string> kept = KeptHref(node.name(), attribute.value(), depth, removed)) {
+                if (*kept != attribute.value())
+                    attribute.set_value(kept->c_str());
+            } else {
                 node.remove_attribute(attribute);
                 ++removed;
             }
@@ -137,9 +255,7 @@ void CleanNode(pugi::xml_node node, std::size_t& removed)
     }
 }
 
-}  // namespace
-
-TSelfContainedSvg KeepSvgSelfContained(std::string_view svg)
+TSelfContainedSvg CleanDrawing(std::string_view svg, int depth)
 {
     TSelfContainedSvg result;
     pugi::xml_document document;
@@ -153,7 +269,7 @@ TSelfContainedSvg KeepSvgSelfContained(std::string_view svg)
     // Walked through the tree's own links: a deep drawing needs no deep stack.
     pugi::xml_node node = document.first_child();
     while (node) {
-        CleanNode(node, result.Removed);
+        CleanNode(node, depth, result.Removed);
         if (node.first_child()) {
             node = node.first_child();
             continue;
@@ -169,5 +285,9 @@ TSelfContainedSvg KeepSvgSelfContained(std::string_view svg)
     result.Svg = std::move(out).str();
     return result;
 }
+
+}  // namespace
+
+TSelfContainedSvg KeepSvgSelfContained(std::string_view svg) { return CleanDrawing(svg, 1); }
 
 }  // namespace orvane::publisher

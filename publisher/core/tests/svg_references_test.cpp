@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "publisher/core/base64.h"
 #include "publisher/core/dtp_document.h"
 #include "publisher/core/dtp_file.h"
 #include "publisher/core/dtp_picture_shapes.h"
@@ -48,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         SvgCase{"ImageOfAFragmentIsAFileToo", "<image xlink:href=\"#photo\"/>", "<image/>", 1},
         SvgCase{"ImageOfItsOwnBytes", "<image xlink:href=\"data:image/png;base64,iVBORw0KGgo=\"/>",
                 "<image xlink:href=\"data:image/png;base64,iVBORw0KGgo=\"/>", 0},
-        SvgCase{"ImageOfItsOwnBytesInCapitals", "<image xlink:href=\" DATA:image/png;base64,AA==\"/>",
-                "<image xlink:href=\" DATA:image/png;base64,AA==\"/>", 0},
+        SvgCase{"ImageOfItsOwnBytesInCapitals", "<image xlink:href=\" DATA:IMAGE/PNG;BASE64,iVBORw0KGgo=\"/>",
+                "<image xlink:href=\"data:image/png;base64,iVBORw0KGgo=\"/>", 0},
         SvgCase{"UseOfAnElementInside", "<g id=\"a\"/><use xlink:href=\"#a\"/>", "<g id=\"a\"/><use xlink:href=\"#a\"/>",
                 0},
         SvgCase{"UseOfAnotherDrawing", "<use xlink:href=\"other.svg#a\"/>", "<use/>", 1},
@@ -64,7 +68,83 @@ INSTANTIATE_TEST_SUITE_P(
                 "<style><![CDATA[ a{fill:url(\"#q\")}]]></style>", 1},
         SvgCase{"AnUnclosedUrl", "<rect fill=\"url(/etc/passwd\"/>", "<rect fill=\"none\"/>", 1},
         SvgCase{"ProcessingInstructionsAndComments", "<?xml-stylesheet href=\"x.css\"?><!-- a --><rect/>", "<rect/>",
-                0}),
+                0},
+        SvgCase{"LinksToStyleSheets",
+                "<link rel=\"stylesheet\" href=\"/dev/zero\"/><h:link xmlns:h=\"http://www.w3.org/1999/xhtml\" "
+                "href=\"#a\"/>",
+                "<link rel=\"stylesheet\"/><h:link xmlns:h=\"http://www.w3.org/1999/xhtml\"/>", 2}),
+    ::testing::PrintToStringParamName());
+
+// --- pictures of their own bytes --------------------------------------------------------------
+
+std::string Base64Of(std::string_view bytes) { return EncodeBase64(std::vector<std::uint8_t>(bytes.begin(), bytes.end())); }
+
+// A drawing of `inside`.
+std::string Drawing(std::string_view inside) { return std::string(kOpen) + std::string(inside) + "</svg>"; }
+
+// An image of the bytes as a base64 "data:" URL of the declared type.
+std::string ImageOf(std::string_view type, std::string_view bytes)
+{
+    return "<image xlink:href=\"data:" + std::string(type) + ";base64," + Base64Of(bytes) + "\"/>";
+}
+
+// `levels` drawings inside one another, the innermost holding `inside`.
+std::string Nested(int levels, std::string_view inside)
+{
+    std::string drawing = Drawing(inside);
+    for (int level = 1; level < levels; ++level)
+        drawing = Drawing(ImageOf("image/svg+xml", drawing));
+    return drawing;
+}
+
+const std::string kPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+const std::string kJpeg("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
+const std::string kGif = "GIF89a\x01\0\x01\0";
+const std::string kLocalFile = "<image xlink:href=\"/home/ann/red.png\"/>";
+
+// What is kept of a picture of its own bytes: a raster picture whose declared type and first bytes
+// agree, written as base64 of the bytes checked; a drawing, cleaned by the same rules however deep
+// it lies; nothing else.
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, SvgReferences,
+    ::testing::Values(
+        SvgCase{"Png", ImageOf("image/png", kPng), ImageOf("image/png", kPng), 0},
+        SvgCase{"Jpeg", ImageOf("image/jpeg", kJpeg), ImageOf("image/jpeg", kJpeg), 0},
+        SvgCase{"JpegByItsOtherName", ImageOf("image/jpg", kJpeg), ImageOf("image/jpeg", kJpeg), 0},
+        SvgCase{"Gif", ImageOf("image/gif", kGif), ImageOf("image/gif", kGif), 0},
+        SvgCase{"PercentEscapedPng",
+                "<image xlink:href=\"data:image/png,%89PNG%0D%0A%1A%0A%00%00%00%0DIHDR\"/>", ImageOf("image/png", kPng),
+                0},
+        SvgCase{"PngWithParameters", "<image xlink:href=\"data:image/png;name=a.png;base64," + Base64Of(kPng) + "\"/>",
+                ImageOf("image/png", kPng), 0},
+        SvgCase{"PngDeclaredButJpeg", ImageOf("image/png", kJpeg), "<image/>", 1},
+        SvgCase{"PngDeclaredButADrawing", ImageOf("image/png", Drawing(kLocalFile)), "<image/>", 1},
+        SvgCase{"GzippedDrawing", ImageOf("image/png", std::string("\x1F\x8B\x08\0", 4)), "<image/>", 1},
+        SvgCase{"Bmp", ImageOf("image/bmp", "BM\x3E\0"), "<image/>", 1},
+        SvgCase{"NoType", "<image xlink:href=\"data:;base64," + Base64Of(kPng) + "\"/>", "<image/>", 1},
+        SvgCase{"NoComma", "<image xlink:href=\"data:image/png;base64\"/>", "<image/>", 1},
+        SvgCase{"NotBase64", "<image xlink:href=\"data:image/png;base64,iVBOR*w0KGgo=\"/>", "<image/>", 1},
+        SvgCase{"BrokenEscape", "<image xlink:href=\"data:image/png,%8\"/>", "<image/>", 1},
+        // A second "base64," a renderer might read from instead.
+        SvgCase{"TwoPayloads", "<image xlink:href=\"data:image/png;base64," + Base64Of(kPng) + "#base64," +
+                                   Base64Of(Drawing(kLocalFile)) + "\"/>",
+                "<image/>", 1},
+        SvgCase{"DrawingOfItsOwn", ImageOf("image/svg+xml", Drawing("<rect/>")),
+                ImageOf("image/svg+xml", Drawing("<rect/>")), 0},
+        SvgCase{"DrawingNamingAFile", ImageOf("image/svg+xml", Drawing(kLocalFile)),
+                ImageOf("image/svg+xml", Drawing("<image/>")), 1},
+        SvgCase{"DrawingPercentEscaped", "<image xlink:href=\"data:image/svg+xml,%3Csvg%3E%3Cimage href=%22/x.png%22/%3E%3C/svg%3E\"/>",
+                ImageOf("image/svg+xml", "<svg><image/></svg>"), 1},
+        SvgCase{"DrawingWithAStyleSheetInstruction",
+                ImageOf("image/svg+xml", "<?xml-stylesheet href=\"/dev/zero\"?>" + Drawing("<rect/>")),
+                ImageOf("image/svg+xml", Drawing("<rect/>")), 0},
+        SvgCase{"UnreadableDrawing", ImageOf("image/svg+xml", "<svg><g></svg>"), "<image/>", 1},
+        SvgCase{"ThreeDrawingsDeep", Nested(3, kLocalFile + "<style>@import url(/dev/zero);</style>"),
+                Nested(3, "<image/><style> </style>"), 2},
+        SvgCase{"AsDeepAsAllowed", Nested(kMaxNestedDrawings, ImageOf("image/png", kPng)),
+                Nested(kMaxNestedDrawings, ImageOf("image/png", kPng)), 0},
+        SvgCase{"DeeperThanAllowed", Nested(kMaxNestedDrawings + 1, "<rect/>"),
+                Nested(kMaxNestedDrawings, "<image/>"), 1}),
     ::testing::PrintToStringParamName());
 
 TEST(SvgReferences, EntitiesADocumentTypeDeclaresStayText)

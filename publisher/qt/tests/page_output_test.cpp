@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstdint>
+#include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "publisher/core/base64.h"
 #include "publisher/core/dtp_file.h"
 #include "publisher/core/dtp_group_shape.h"
 #include "publisher/core/dtp_picture_shapes.h"
@@ -108,6 +115,125 @@ TEST(StoredDrawingTest, ExportsWithoutReadingTheFilesItNames)
     const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
     EXPECT_EQ(middle & 0xFFFFFF, 0x0000FFu) << "the drawing showed a file it named";
 }
+
+// Drawings inside drawings, as "data:" images of a drawing stored in a page: what the innermost
+// names (a local picture that would paint the page red, a pipe that would hold the export up for
+// good, a style sheet of /dev/zero that would fill the memory) is never read, however deep it lies,
+// and a raster picture of its own bytes there is still drawn. The system measures the processor
+// time each page takes, from reading its file to its exported picture.
+struct NestedCase {
+    std::string name;
+    int levels;  // drawings inside one another, the page's own counted
+    // The innermost drawing's content, given the folder's red picture and pipe.
+    std::function<std::string(const std::string& red, const std::string& pipe)> inside;
+    QRgb middle;  // the colour in the page's middle
+};
+void PrintTo(const NestedCase& c, std::ostream* out) { *out << c.name; }
+
+class NestedDrawingTest : public ::testing::TestWithParam<NestedCase> {};
+
+std::string Svg(const std::string& inside)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" "
+           "height=\"10\">" + inside + "</svg>";
+}
+
+std::string DataImage(const std::string& type, const std::string& bytes)
+{
+    return "<image width=\"10\" height=\"10\" xlink:href=\"data:" + type + ";base64," +
+           EncodeBase64(std::vector<std::uint8_t>(bytes.begin(), bytes.end())) + "\"/>";
+}
+
+// The processor time this thread has taken, user and system.
+double ThreadCpuSeconds()
+{
+    rusage used{};
+    ::getrusage(RUSAGE_THREAD, &used);
+    return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+           static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
+std::string PngOf(QColor color)
+{
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+TEST_P(NestedDrawingTest, ExportsWithoutReadingWhatTheInnermostNames)
+{
+    constexpr double kMaxCpuSeconds = 1.0;
+    QTemporaryDir folder;
+    const std::string red = QFile::encodeName(folder.filePath(QStringLiteral("red.png"))).toStdString();
+    const std::string pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe.png"))).toStdString();
+    ASSERT_TRUE(QImage::fromData(QByteArray::fromStdString(PngOf(Qt::red))).save(QString::fromStdString(red), "PNG"));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string drawing = Svg(GetParam().inside(red, pipe));
+    for (int level = 1; level < GetParam().levels; ++level)
+        drawing = Svg(DataImage("image/svg+xml", drawing));
+    drawing = Svg("<rect width=\"10\" height=\"10\" fill=\"#00f\"/>" + DataImage("image/svg+xml", drawing));
+    TdtpDocument written;
+    written.CurrentPage().SetSize(20, 20);
+    auto& shape = static_cast<TdtpExposedMetafile&>(written.AddShape(std::make_unique<TdtpExposedMetafile>()));
+    ASSERT_TRUE(shape.SetSvg(drawing));
+    shape.SetBounds({0, 0, 20, 20});
+    const QString exported = folder.filePath(QStringLiteral("page.png"));
+
+    const std::string file = WriteDocument(written);
+    const double before = ThreadCpuSeconds();
+    // Were the pipe opened, the export would wait here: the alarm ends the test instead.
+    ::alarm(60);
+    TdtpDocument page;
+    const TdtpReadResult read = ReadDocument(page, file);
+    ASSERT_TRUE(read.Ok()) << read.Error;
+    EXPECT_EQ(ExportPageImage(page, page.CurrentPage(), exported), QString());
+    ::alarm(0);
+    const double cpuSeconds = ThreadCpuSeconds() - before;
+    EXPECT_LT(cpuSeconds, kMaxCpuSeconds);
+    RecordProperty("cpu_seconds", std::to_string(cpuSeconds));
+    const QImage image(exported);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF, GetParam().middle & 0xFFFFFF)
+        << "the drawing showed what it should not, or lost its own picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NestedDrawingTest,
+    ::testing::Values(
+        NestedCase{"TwoDeepNamingALocalPicture", 2,
+                   [](const std::string& red, const std::string&) {
+                       return "<image width=\"10\" height=\"10\" xlink:href=\"" + red + "\"/>";
+                   },
+                   0x0000FF},
+        NestedCase{"ThreeDeepNamingALocalPicture", 3,
+                   [](const std::string& red, const std::string&) {
+                       return "<image width=\"10\" height=\"10\" xlink:href=\"" + red + "\"/>";
+                   },
+                   0x0000FF},
+        NestedCase{"ThreeDeepNamingAPipe", 3,
+                   [](const std::string&, const std::string& pipe) {
+                       return "<image width=\"10\" height=\"10\" xlink:href=\"" + pipe + "\"/>";
+                   },
+                   0x0000FF},
+        NestedCase{"ThreeDeepWithAStyleSheetOfDevZero", 3,
+                   [](const std::string&, const std::string&) {
+                       return std::string("<?xml-stylesheet type=\"text/css\" href=\"/dev/zero\"?>") +
+                              "<style>@import url(/dev/zero);</style><rect width=\"1\" height=\"1\"/>";
+                   },
+                   0x0000FF},
+        NestedCase{"ThreeDeepDrawingDeclaredAPicture", 3,
+                   [](const std::string& red, const std::string&) {
+                       return DataImage("image/png", Svg("<image width=\"10\" height=\"10\" xlink:href=\"" + red + "\"/>"));
+                   },
+                   0x0000FF},
+        NestedCase{"ThreeDeepPictureOfItsOwnBytes", 3,
+                   [](const std::string&, const std::string&) { return DataImage("image/png", PngOf(Qt::green)); },
+                   0x00FF00}),
+    [](const ::testing::TestParamInfo<NestedCase>& info) { return info.param.name; });
 
 struct FormatCase {
     const char* extension;
