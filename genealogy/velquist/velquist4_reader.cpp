@@ -9,7 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -42,11 +44,16 @@ constexpr int kLongestField = 1024 * 1024;
 // The work SQLite may do for one import, in steps of its virtual machine: a share for every byte
 // of the file and a base for the smallest. Reading a real file (its check, every table and the
 // join of names with people) takes well under one step for each of its bytes; a file that needs
-// ten times more than that for every byte is damaged or made to hold the import up (columns that
-// compute far more than they store), and is refused.
+// ten times more than that for every byte is damaged or made to hold the import up, and is
+// refused.
 constexpr std::int64_t kBaseSteps = 1'000'000;
 constexpr std::int64_t kStepsPerByte = 10;
-constexpr int kStepsPerCheck = 10'000;
+// A step may cost far more than another (a function over a long value): the import is held to a
+// time as well, a base and a share for every byte, far more than a real file takes on a slow disk
+// (a second for each megabyte). The clock is looked at every kStepsPerCheck steps.
+constexpr std::chrono::seconds kBaseTime{30};
+constexpr std::chrono::nanoseconds kTimePerByte{1000};
+constexpr int kStepsPerCheck = 1000;
 
 constexpr std::array<std::pair<int, std::string_view>, 61> kSentences = {{
     {1, "[Name] was born"},
@@ -185,12 +192,15 @@ private:
     std::unique_ptr<sqlite3_stmt, StatementCloser> statement_;
 };
 
-// The work SQLite is given for one import (see kBaseSteps). Its progress callback runs every
-// kStepsPerCheck steps and interrupts the statement under way once the budget is spent.
+// The work and the time SQLite is given for one import (see kBaseSteps and kBaseTime). Its
+// progress callback runs every kStepsPerCheck steps and interrupts the statement under way once
+// either is spent.
 class WorkBudget {
 public:
-    WorkBudget(sqlite3* database, std::int64_t fileBytes)
-        : database_(database), checksLeft_((kBaseSteps + kStepsPerByte * fileBytes) / kStepsPerCheck)
+    WorkBudget(sqlite3* database, std::int64_t fileBytes, std::chrono::steady_clock::duration time)
+        : database_(database),
+          checksLeft_((kBaseSteps + kStepsPerByte * fileBytes) / kStepsPerCheck),
+          deadline_(std::chrono::steady_clock::now() + time)
     {
         sqlite3_progress_handler(database_, kStepsPerCheck, &WorkBudget::onProgress, this);
     }
@@ -199,11 +209,22 @@ public:
     WorkBudget& operator=(const WorkBudget&) = delete;
 
 private:
-    static int onProgress(void* budget) { return --static_cast<WorkBudget*>(budget)->checksLeft_ < 0 ? 1 : 0; }
+    static int onProgress(void* state)
+    {
+        auto& budget = *static_cast<WorkBudget*>(state);
+        return --budget.checksLeft_ < 0 || std::chrono::steady_clock::now() >= budget.deadline_ ? 1 : 0;
+    }
 
     sqlite3* database_;
     std::int64_t checksLeft_;
+    std::chrono::steady_clock::time_point deadline_;
 };
+
+// The time one import of a file of this size may take (see kBaseTime).
+std::chrono::steady_clock::duration TimeFor(std::int64_t fileBytes)
+{
+    return kBaseTime + kTimePerByte * std::max<std::int64_t>(fileBytes, 0);
+}
 
 // The size of the database in bytes, as SQLite sees it (pages times the page size).
 std::int64_t DatabaseBytes(sqlite3* database)
@@ -216,13 +237,15 @@ std::int64_t DatabaseBytes(sqlite3* database)
 }
 
 // Hardens the connection against a file made to harm: no schema of the file may run functions
-// that are not harmless, no statement may change the file's structure, and no value may grow
-// past what a field holds.
+// that are not harmless, no statement may change the file's structure, no value may grow past
+// what a field holds, and the file's check constraints (which only a change of the file needs,
+// and which its quick check would otherwise compute for every row) are not computed.
 void Harden(sqlite3* database)
 {
     sqlite3_db_config(database, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(database, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_limit(database, SQLITE_LIMIT_LENGTH, kLongestField);
+    Query(database, "PRAGMA ignore_check_constraints = 1", "the file's settings").next();
 }
 
 class Velquist4Import {
@@ -231,6 +254,7 @@ public:
 
     void run()
     {
+        refuseComputedColumns();
         checkIntegrity();
         RunImportSteps(reader_, {{"Loading Place Names", [this] { readPlaces(); }},
                                  {"Loading Fact Types", [this] { readFactTypes(); }},
@@ -241,6 +265,22 @@ public:
     }
 
 private:
+    // A column computed from others is computed whenever its row is read, at a cost its bytes do
+    // not show (a chain of them can spend a second on one value). The program's own files have
+    // none: a file with one is damaged or made to hold the import up, and is refused before
+    // anything of it is read, its check included.
+    void refuseComputedColumns()
+    {
+        Query computed(database_,
+                       "SELECT m.name, c.name FROM sqlite_master AS m, pragma_table_xinfo(m.name) AS c "
+                       "WHERE m.type = 'table' AND m.sql NOT LIKE 'CREATE VIRTUAL%' AND c.hidden IN (2, 3) LIMIT 1",
+                       "the list of tables");
+        if (computed.next())
+            throw std::runtime_error("The family file is damaged or made to hold the import up: its table " +
+                                     computed.text(0) + " has a column computed from others (" + computed.text(1) +
+                                     "), which the program's own files never have. It is not imported.");
+    }
+
     // Damage that SQLite reads past without an error (a page whose cells point nowhere) loses
     // rows in silence: the file's own check finds it first.
     void checkIntegrity()
@@ -429,7 +469,8 @@ bool TVelquist4Reader::ReadDatabase(sqlite3* database)
     Harden(database);
     if (const int code = RegisterVelquistCollation(database); code != SQLITE_OK)
         throwSqliteError(database, code, "the file: the collation VQNOCASE cannot be registered");
-    const WorkBudget budget(database, DatabaseBytes(database));
+    const std::int64_t bytes = DatabaseBytes(database);
+    const WorkBudget budget(database, bytes, timeLimit_.value_or(TimeFor(bytes)));
     Velquist4Import(*this, database).run();
     return true;
 }

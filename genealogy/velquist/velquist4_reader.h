@@ -11,12 +11,16 @@
 // A file is outside input that may be made to harm. Only tables of the file's own are read (a
 // view or a virtual table in a table's place fails the import); the connection refuses schema
 // functions that are not harmless and changes to its structure, no value may be longer than
-// 1 MiB, and SQLite's work is held to a budget for the file's size, past which the import fails
-// with a message. Damage SQLite reads past without an error is looked for first (its quick
-// check), and each table's row count is compared with the rows read; both are warned of.
+// 1 MiB, a table with columns computed from others (which the program's own files never have)
+// fails the import before anything is read, and SQLite's work and time are held to a budget for
+// the file's size, past which the import fails with a message. Damage SQLite reads past without an
+// error is looked for first (its quick check), and each table's row count is compared with the
+// rows read; both are warned of.
 
 #include "genealogy/gen_reader.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +39,12 @@ public:
     // Reads an open connection, which the caller keeps and closes (fuzzing reads databases
     // deserialized from memory). Registers the collation on it first.
     bool ReadDatabase(sqlite3* database);
+
+    // The time the reading may take in place of the one a file of its size is given (for tests).
+    void SetTimeLimit(std::chrono::steady_clock::duration limit) { timeLimit_ = limit; }
+
+private:
+    std::optional<std::chrono::steady_clock::duration> timeLimit_;
 };
 
 // The template of a fact type's sentence, by its ID; empty for IDs without one.

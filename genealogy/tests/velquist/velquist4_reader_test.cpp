@@ -14,9 +14,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvane::genealogy {
 namespace {
@@ -399,6 +403,33 @@ std::string CostlyExpression(std::size_t branches)
     return expression + " ELSE 0 END";
 }
 
+// PlaceTable whose Name is made through `links` columns computed one from the other, each a
+// megabyte long. Virtual columns are added to a table of 20,000 places, which computes none of
+// them; stored ones are computed as each of three places is written.
+std::string ChainedPlaceNames(int links, std::string_view kind)
+{
+    const bool stored = kind == "STORED";
+    std::vector<std::string> columns;
+    columns.push_back("C1 TEXT GENERATED ALWAYS AS (printf('%.*c', 1000000, 'x')) " + std::string(kind));
+    for (int link = 2; link <= links; ++link)
+        columns.push_back("C" + std::to_string(link) + " TEXT GENERATED ALWAYS AS (replace(C" + std::to_string(link - 1) +
+                          ", 'x', 'y')) " + std::string(kind));
+    columns.push_back("Name TEXT GENERATED ALWAYS AS (substr(C" + std::to_string(links) + ", 1, 20)) " +
+                      std::string(kind));
+    std::string sql = "DROP TABLE PlaceTable; CREATE TABLE PlaceTable (PlaceID INTEGER PRIMARY KEY, PlaceType INTEGER, "
+                      "Latitude INTEGER, Longitude INTEGER";
+    if (stored)
+        for (const std::string& column : columns)
+            sql += ", " + column;
+    sql += "); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::string(stored ? "3" : "20000") +
+           ") INSERT INTO PlaceTable (PlaceID, PlaceType, Latitude, Longitude) SELECT i, 0, 0, 0 FROM n;";
+    if (!stored)
+        for (const std::string& column : columns)
+            sql += "ALTER TABLE PlaceTable ADD COLUMN " + column + ";";
+    return sql;
+}
+
 TEST_P(HostileVelquist4, EndsAtOnceWithAMessage)
 {
     constexpr double kMaxCpuSeconds = 1.0;
@@ -438,14 +469,61 @@ INSTANTIATE_TEST_SUITE_P(
                     "DROP TABLE NameTable; CREATE TABLE NameTable (NameID INTEGER PRIMARY KEY, OwnerID INTEGER, "
                     "Given TEXT GENERATED ALWAYS AS (zeroblob(900000000)) VIRTUAL, Surname TEXT, IsPrimary INTEGER);"
                     "INSERT INTO NameTable (NameID, OwnerID, Surname, IsPrimary) VALUES (1, 1, 'Smith', 1)",
-                    "holds a value longer than any field of a genealogy"},
+                    "its table NameTable has a column computed from others (Given)"},
         HostileCase{"ColumnsThatCostFarMoreThanTheirBytes",
                     "DROP TABLE FamilyTable; CREATE TABLE FamilyTable (FamilyID INTEGER PRIMARY KEY, MotherID INTEGER, "
                     "FatherID INTEGER GENERATED ALWAYS AS (" + CostlyExpression(2000) + ") VIRTUAL);"
                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                     "INSERT INTO FamilyTable (FamilyID, MotherID) SELECT i, 0 FROM n",
-                    "asks for far more work than a file of its size can need"}),
+                    "its table FamilyTable has a column computed from others (FatherID)"},
+        // A megabyte made and remade through a chain of columns for every place: a second or more of
+        // work a row. Stored columns are computed when written, so they cost nothing to read, but
+        // they are columns the program's files never have all the same.
+        HostileCase{"PlaceNamesComputedThroughAChainOfColumns", ChainedPlaceNames(41, "VIRTUAL"),
+                    "its table PlaceTable has a column computed from others (C1)"},
+        HostileCase{"PlaceNamesStoredThroughAChainOfColumns", ChainedPlaceNames(3, "STORED"),
+                    "its table PlaceTable has a column computed from others (C1)"},
+        HostileCase{"AComputedColumnInATableNotRead",
+                    "CREATE TABLE Notes (NoteID INTEGER PRIMARY KEY, Body TEXT, Copy TEXT GENERATED ALWAYS AS "
+                    "(Body) VIRTUAL NOT NULL); INSERT INTO Notes (NoteID, Body) VALUES (1, 'x')",
+                    "its table Notes has a column computed from others (Copy)"},
+        // A check of megabytes made for every name, which only a change of the file needs (the rows
+        // are written without it): the file's quick check would compute it for every row.
+        HostileCase{"ChecksThatCostFarMoreThanTheirBytes",
+                    "PRAGMA ignore_check_constraints = 1;"
+                    "DROP TABLE NameTable; CREATE TABLE NameTable (NameID INTEGER PRIMARY KEY, OwnerID INTEGER, "
+                    "Given TEXT, Surname TEXT, IsPrimary INTEGER, "
+                    "CHECK (length(replace(printf('%.*c', 1000000, 'x'), 'x', Given)) > 0));"
+                    "INSERT INTO NameTable VALUES (1, 1, 'John', 'Smith', 1), (2, 2, 'Mary', 'Jones', 1), "
+                    "(3, 3, 'Ann', 'Smith', 1);"
+                    "WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                    "INSERT INTO NameTable SELECT i, 0, 'Other', 'Name', 0 FROM n",
+                    "imported"}),
     case_names::ByName());
+
+// The import is held to a time as well as to a number of steps: a file that takes longer than it
+// is given ends with the same message as one that asks for too many steps.
+TEST(Velquist4Reader, AnImportPastItsTimeEndsWithAMessage)
+{
+    TGenDatabase whole;
+    fixtures::LoadSyntheticTree(whole, {500, 8});
+    const ScratchFolder folder;
+    fixtures::WriteVelquist4(whole, folder / "tree.vqtc");
+    const auto timed = [](std::chrono::seconds limit) -> TGenReaderClass {
+        return [limit](TGenDatabase& database) {
+            auto reader = std::make_unique<TVelquist4Reader>(database);
+            reader->SetTimeLimit(limit);
+            return reader;
+        };
+    };
+    const Imported inTime(folder / "tree.vqtc", timed(std::chrono::seconds(60)));
+    EXPECT_TRUE(inTime.ok) << inTime.database.LastError();
+    const Imported late(folder / "tree.vqtc", timed(std::chrono::seconds(0)));
+    EXPECT_FALSE(late.ok);
+    EXPECT_NE(late.database.LastError().find("asks for far more work than a file of its size can need"),
+              std::string::npos)
+        << late.database.LastError();
+}
 
 }  // namespace
 }  // namespace orvane::genealogy
