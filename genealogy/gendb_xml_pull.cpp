@@ -42,9 +42,16 @@ bool isNameStart(char c) { return is(c, NameStart); }
 bool isNameChar(char c) { return is(c, NameChar); }
 
 
+// The highest number a character reference may name.
+constexpr std::uint32_t kLastCharacter = 0x10FFFF;
+
+bool IsSurrogate(std::uint32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
+
 // The reference that begins at raw[at] ("&"), when it is one the reader replaces: appends what it
-// stands for and gives the position after it; 0 when it is none (the "&" then stays as it is).
-std::size_t replaceReference(std::string_view raw, std::size_t at, std::string& out)
+// stands for and gives the position after it; 0 when it is none (the "&" then stays as it is). A
+// number that names no character gives U+FFFD, and is noted.
+std::size_t replaceReference(std::string_view raw, std::size_t at, std::string& out,
+                             TXmlUnreadableReferences& unreadable)
 {
     const auto get = [raw](std::size_t i) { return i < raw.size() ? raw[i] : '\0'; };
     const auto named = [&](std::string_view name, char replacement) -> std::size_t {
@@ -56,17 +63,25 @@ std::size_t replaceReference(std::string_view raw, std::size_t at, std::string& 
     std::size_t i = at + 1;
     switch (get(i)) {
     case '#': {
+        // Counted no further than past the last character: a longer number names none either.
         std::uint32_t code = 0;
         const bool hex = get(i + 1) == 'x';
         i += hex ? 2 : 1;
         const std::size_t first = i;
+        const auto take = [&code, hex](std::uint32_t digit) {
+            code = std::min(code * (hex ? 16 : 10) + digit, kLastCharacter + 1);
+        };
         for (;; ++i) {
             const char c = get(i);
             if (c >= '0' && c <= '9') {
-                code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(c - '0');
+                take(static_cast<std::uint32_t>(c - '0'));
             } else if (hex && ((c | ' ') >= 'a' && (c | ' ') <= 'f')) {
-                code = code * 16 + static_cast<std::uint32_t>((c | ' ') - 'a' + 10);
+                take(static_cast<std::uint32_t>((c | ' ') - 'a' + 10));
             } else if (c == ';' && i > first) {
+                if (code > kLastCharacter || IsSurrogate(code)) {
+                    unreadable.Note(raw.substr(at, i + 1 - at));
+                    code = 0xFFFD;
+                }
                 AppendXmlCharacterCode(out, code);
                 return i + 1;
             } else {
@@ -97,6 +112,34 @@ std::string_view cutAtNul(std::string_view text)
 }
 
 }  // namespace
+
+void TXmlUnreadableReferences::Note(std::string_view reference)
+{
+    constexpr std::size_t kShown = 40;
+    if (Count++ == 0)
+        First = reference.substr(0, kShown);
+}
+
+void TXmlUnreadableReferences::Add(const TXmlUnreadableReferences& other)
+{
+    if (Count == 0)
+        First = other.First;
+    Count += other.Count;
+}
+
+std::string DecodeXmlReferences(std::string_view raw, TXmlUnreadableReferences& unreadable)
+{
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        const std::size_t after = raw[i] == '&' ? replaceReference(raw, i, out, unreadable) : 0;
+        if (after == 0)
+            out += raw[i++];
+        else
+            i = after;
+    }
+    return std::string(cutAtNul(out));
+}
 
 void AppendXmlCharacterCode(std::string& out, std::uint32_t code)
 {
@@ -205,7 +248,9 @@ void TXmlPullReader::Enter()
     levels_.push_back({name_, {}, false, pendingEmpty_});
 }
 
-void TXmlPullReader::Skip()
+void TXmlPullReader::Skip() { pass(false); }
+
+void TXmlPullReader::pass(bool keepOwnText)
 {
     if (!pendingOpen_)
         return;
@@ -216,13 +261,17 @@ void TXmlPullReader::Skip()
         return;
     }
     const std::size_t outer = levels_.size();
+    // What is passed over is not read: its references are not noted.
+    const std::size_t noted = notedDepth_;
+    notedDepth_ = std::min(notedDepth_, keepOwnText ? outer + 1 : outer);
     Enter();
     while (levels_.size() > outer) {
         if (NextElement())
             Enter();
         else if (fault_ != TXmlPullFault::None)
-            return;
+            break;
     }
+    notedDepth_ = noted;
 }
 
 std::string_view TXmlPullReader::ReadText()
@@ -250,7 +299,7 @@ std::string_view TXmlPullReader::ReadText()
             return leftText_;
         }
     }
-    Skip();
+    pass(true);
     return fault_ == TXmlPullFault::None ? leftText_ : std::string_view{};
 }
 
@@ -556,6 +605,8 @@ bool TXmlPullReader::passDoctypeIgnore()
 
 std::string_view TXmlPullReader::decodeText(std::string_view raw, bool cdata)
 {
+    TXmlUnreadableReferences passed;
+    TXmlUnreadableReferences& unreadable = levels_.size() <= notedDepth_ ? unreadableReferences_ : passed;
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size();) {
@@ -564,7 +615,7 @@ std::string_view TXmlPullReader::decodeText(std::string_view raw, bool cdata)
             out += '\n';
             i += (i + 1 < raw.size() && raw[i + 1] == '\n') ? 2 : 1;
         } else if (c == '&' && !cdata) {
-            const std::size_t after = replaceReference(raw, i, out);
+            const std::size_t after = replaceReference(raw, i, out, unreadable);
             if (after == 0) {
                 out += '&';
                 ++i;
@@ -598,7 +649,7 @@ std::string_view TXmlPullReader::decodeAttribute(std::string_view raw)
             out += ' ';
             ++i;
         } else if (c == '&') {
-            const std::size_t after = replaceReference(raw, i, out);
+            const std::size_t after = replaceReference(raw, i, out, unreadableReferences_);
             if (after == 0) {
                 out += '&';
                 ++i;

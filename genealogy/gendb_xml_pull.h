@@ -15,8 +15,9 @@
 //   - at the top, any number of elements and text between them, which is passed over unread;
 //     at least one element;
 //   - text: the references &lt; &gt; &amp; &apos; &quot; &#N; &#xN; are replaced (a reference
-//     that is none of these stays as it is written), a line break of CR LF or a lone CR becomes
-//     LF; text of blanks alone (space, tab, CR, LF) is no text;
+//     that is none of these stays as it is written; one whose number names no character, a
+//     surrogate or a number past U+10FFFF, is read as U+FFFD and noted), a line break of CR LF or
+//     a lone CR becomes LF; text of blanks alone (space, tab, CR, LF) is no text;
 //   - an element's text is the first piece of character data among its own children (text or a
 //     CDATA section, however comments and child elements cut it up), cut at a NUL character a
 //     reference made;
@@ -37,6 +38,21 @@
 #include <vector>
 
 namespace orvane::genealogy {
+
+// The character references a reading met whose number names no character (a surrogate, or a
+// number past U+10FFFF, however many digits it has): each was read as U+FFFD.
+struct TXmlUnreadableReferences {
+    std::size_t Count = 0;
+    // The first, as written (its first 40 characters).
+    std::string First;
+
+    void Note(std::string_view reference);
+    void Add(const TXmlUnreadableReferences& other);
+};
+
+// Character data (or an attribute's value) with its references replaced as TXmlPullReader
+// replaces them, cut at a NUL character a reference made; notes those that name no character.
+std::string DecodeXmlReferences(std::string_view raw, TXmlUnreadableReferences& unreadable);
 
 // Why a pull stopped before the end of the document.
 enum class TXmlPullFault : std::uint8_t {
@@ -82,6 +98,10 @@ public:
     // Forgets the texts made in the reader's own room; views of them are then invalid.
     void ReleaseTexts() { room_.rewind(); }
 
+    // The references read so far that name no character: in the texts of the elements the
+    // reader stood in and the attributes asked for, not in what it passed over.
+    const TXmlUnreadableReferences& UnreadableReferences() const { return unreadableReferences_; }
+
     TXmlPullFault Fault() const { return fault_; }
     // Where the fault was found.
     std::size_t FaultOffset() const { return faultOffset_; }
@@ -106,6 +126,8 @@ private:
     char at(std::size_t offset) const { return offset < size_ ? bytes_[offset] : '\0'; }
     bool atEnd(std::size_t offset) const { return offset >= size_; }
 
+    // Passes over the element found last; with `keepOwnText`, its own text is read (ReadText).
+    void pass(bool keepOwnText);
     bool readStartTag();
     bool readEndTag();
     bool readText();
@@ -138,6 +160,9 @@ private:
     bool foundTopElement_ = false;
     TXmlPullFault fault_ = TXmlPullFault::None;
     std::size_t faultOffset_ = 0;
+    TXmlUnreadableReferences unreadableReferences_;
+    // Texts of levels deeper than this are passed over: their references are not noted.
+    std::size_t notedDepth_ = SIZE_MAX;
     TGedcomArena room_{TGedcomArena::Pages::Small};
 };
 

@@ -298,6 +298,8 @@ public:
         if (!rootRead)
             finishSections();
         unreadable_.Report(reader_);
+        references_.Add(xml.UnreadableReferences());
+        reportReferences();
         return true;
     }
 
@@ -344,6 +346,7 @@ private:
                     again.Enter();
                     readSection(next_, again);
                 }
+                references_.Add(again.UnreadableReferences());
             } else if (all) {
                 readSection(next_, nullptr);
             } else {
@@ -353,6 +356,19 @@ private:
     }
 
     void finishSections() { readPassedOverSections(true); }
+
+    // Character references that name no character were read as U+FFFD: one warning counts them
+    // and names the first.
+    void reportReferences() const
+    {
+        if (references_.Count == 1)
+            reader_.Warn("GenDB.xml: a character reference names no character and was read as U+FFFD: " +
+                         references_.First);
+        else if (references_.Count > 1)
+            reader_.Warn("GenDB.xml: " + std::to_string(references_.Count) +
+                         " character references name no character and were read as U+FFFD, the first: " +
+                         references_.First);
+    }
 
     // Reads a section's elements (none for a section the document lacks).
     void readSection(std::size_t section, TXmlPullReader* xml)
@@ -601,6 +617,7 @@ private:
     TGenDatabase& db_;
     std::string_view document_;
     UnreadableValues unreadable_;
+    TXmlUnreadableReferences references_;
     ValueReader values_;
     std::array<bool, SectionCount> seen_{};
     std::array<std::optional<std::size_t>, SectionCount> passedOver_{};

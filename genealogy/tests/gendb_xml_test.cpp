@@ -2,6 +2,7 @@
 
 #include "genealogy/tests/gen_consistency.h"
 #include "text/utf16.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -596,6 +597,78 @@ TEST_F(GenDBXml, ReadsTheFirstPieceOfAnElementsText)
         ASSERT_EQ(db.Individuals.GetCount(), 1u);
         EXPECT_EQ(db.Individuals.GetItem(0)->GetGivenNames(), c.read);
     }
+}
+
+// A character reference whose number names no character (a surrogate, a number past U+10FFFF,
+// however many digits it runs to) reads as U+FFFD with a counted warning, in texts and in
+// attributes, as the first piece of an element's text or a section passed over and read later;
+// its neighbours that name characters read as they always did. What is read saves as a document an
+// XML reader takes, and reads back the same.
+TEST_F(GenDBXml, ReferencesThatNameNoCharacterReadAsTheReplacementCharacter)
+{
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* reference;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"&#xD800;", kReplacement},
+        {"&#xdfff;", kReplacement},
+        {"&#55296;", kReplacement},
+        {"&#57343;", kReplacement},
+        {"&#x110000;", kReplacement},
+        {"&#1114112;", kReplacement},
+        {"&#x100000041;", kReplacement},           // past 32 bits: once read as "A"
+        {"&#4294967361;", kReplacement},            // likewise in decimal
+        {"&#x10000000000000000000041;", kReplacement},
+        {"&#xD7FF;", "\xED\x9F\xBF"},
+        {"&#xE000;", "\xEE\x80\x80"},
+        {"&#xFFFD;", kReplacement},
+        {"&#x10FFFF;", "\xF4\x8F\xBF\xBF"},
+        {"&#1114111;", "\xF4\x8F\xBF\xBF"},
+        {"&#x0000000000041;", "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        const bool unreadable = c.read == kReplacement && std::string_view(c.reference) != "&#xFFFD;";
+        TGenDatabase db;
+        TGenXMLReader reader(db);
+        // The people before the places: the places are passed over and read after.
+        ASSERT_TRUE(reader.ReadBytes(std::string("<root><individuals><indiv id='1'><given>Ann") + c.reference +
+                                     "</given><event><place id='7'/><desc x='" + c.reference +
+                                     "'>at " + c.reference + "</desc></event></indiv></individuals><places>"
+                                     "<place id='7'>" + c.reference + "York</place></places></root>"));
+        ASSERT_EQ(db.Individuals.GetCount(), 1u);
+        EXPECT_EQ(db.Individuals.GetItem(0)->GetGivenNames(), "Ann" + c.read);
+        ASSERT_EQ(db.Events.GetCount(), 1u);
+        EXPECT_EQ(db.Events.GetItem(0)->Description.str(), "at " + c.read);
+        ASSERT_NE(db.Places.FindByID(7), nullptr);
+        EXPECT_EQ(db.Places.FindByID(7)->GetFullName(), c.read + "York");
+        // The attribute no one reads is not decoded.
+        EXPECT_EQ(reader.Warnings(),
+                  unreadable ? std::vector<std::string>{"GenDB.xml: 3 character references name no character and were "
+                                                        "read as U+FFFD, the first: " + std::string(c.reference).substr(0, 40)}
+                             : std::vector<std::string>{});
+
+        const std::string saved = TGenXMLWriter(db).WriteToString();
+        pugi::xml_document check;
+        ASSERT_TRUE(check.load_string(saved.c_str())) << saved;
+        EXPECT_TRUE(text::IsValidUtf8(saved)) << saved;
+        TGenDatabase again;
+        TGenXMLReader rereader(again);
+        ASSERT_TRUE(rereader.ReadBytes(saved));
+        EXPECT_TRUE(rereader.Warnings().empty());
+        EXPECT_EQ(again.Individuals.GetItem(0)->GetGivenNames(), "Ann" + c.read);
+    }
+    // One in an id: the id cannot be read either.
+    TGenDatabase db;
+    TGenXMLReader reader(db);
+    ASSERT_TRUE(reader.ReadBytes("<root><individuals><indiv id='&#x100000031;'/></individuals></root>"));
+    EXPECT_EQ(reader.Warnings(),
+              (std::vector<std::string>{"GenDB.xml: a value could not be read and was read as its default: \"" +
+                                            kReplacement + "\" in <indiv>",
+                                        "GenDB.xml: a character reference names no character and was read as U+FFFD: "
+                                        "&#x100000031;"}));
 }
 
 TEST_F(GenDBXml, HonoursByteOrderMarksAndTheDeclaredEncoding)

@@ -10,17 +10,24 @@
 //   - of a family, the id is read before the husband and the wife (before, the order was the
 //     compiler's, and with it which unreadable value a warning named first).
 // A NUL byte inside an element is now named in the message; CompareReaders allows for that.
+// Character references are replaced as the one-pass reader replaces them (the library is asked to
+// leave them): a number that names no character (a surrogate, or past U+10FFFF) is U+FFFD, where
+// the library wrote the bytes of no character, or wrapped a long number round to another one. The
+// one-pass reader counts them in a warning of its own, also in texts it reads and does not keep;
+// CompareReaders allows for that.
 //
 // DumpGenealogy writes everything a database holds, in list order, as text.
 
 #include "genealogy/gen_database.h"
 #include "genealogy/gen_reader.h"
 #include "genealogy/gendb_xml.h"
+#include "genealogy/gendb_xml_pull.h"
 #include "text/code_page.h"
 #include "text/xml_declaration.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -40,7 +47,7 @@ public:
     {
         pugi::xml_document document;
         pugi::xml_parse_result parsed;
-        constexpr unsigned options = pugi::parse_default | pugi::parse_embed_pcdata;
+        constexpr unsigned options = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_embed_pcdata;
         if (text::isWindows1252Compatible(text::declaredXmlEncoding(bytes))) {
             bytes = text::windows1252ToUtf8(bytes);
             parsed = document.load_buffer_inplace(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
@@ -54,7 +61,37 @@ public:
         return true;
     }
 
+    // The references read that name no character.
+    std::size_t UnreadableReferences() const { return references_.Count; }
+
 private:
+    // An element's text as the library gives it, its first piece of character data, with its
+    // references replaced (a CDATA section's text has none) and those that name no character
+    // noted in `unreadable`.
+    static std::string text(pugi::xml_node node, TXmlUnreadableReferences& unreadable)
+    {
+        if (!node)
+            return {};
+        if (node.type() == pugi::node_element && *node.value() != '\0')
+            return DecodeXmlReferences(node.value(), unreadable);
+        for (const pugi::xml_node child : node.children()) {
+            if (child.type() == pugi::node_pcdata)
+                return DecodeXmlReferences(child.value(), unreadable);
+            if (child.type() == pugi::node_cdata)
+                return child.value();
+        }
+        return {};
+    }
+    std::string text(pugi::xml_node node) { return text(node, references_); }
+
+    // An event's note, read and dropped: the one-pass reader passes over it and notes none of its
+    // references.
+    static std::string note(pugi::xml_node node)
+    {
+        TXmlUnreadableReferences passed;
+        return text(node, passed);
+    }
+
     struct Unreadable {
         std::size_t count = 0;
         std::string first;
@@ -89,19 +126,19 @@ private:
     std::int32_t id(pugi::xml_node node)
     {
         const pugi::xml_attribute attribute = node.attribute("id");
-        return attribute ? integer(attribute.value(), node.name()) : 0;
+        return attribute ? integer(DecodeXmlReferences(attribute.value(), references_), node.name()) : 0;
     }
 
     bool boolean(pugi::xml_node node, const char* name)
     {
         if (!node)
             return false;
-        const std::string_view text = node.child_value();
-        const char first = text.empty() ? '\0' : static_cast<char>(text.front() & ~0x20);
+        const std::string value = text(node);
+        const char first = value.empty() ? '\0' : static_cast<char>(value.front() & ~0x20);
         if (first == 'T' || first == 'Y')
             return true;
         if (first != 'F' && first != 'N')
-            unreadable_.note(text, name);
+            unreadable_.note(value, name);
         return false;
     }
 
@@ -109,10 +146,11 @@ private:
     {
         if (!node)
             return 0;
-        const auto value = parseInteger(node.child_value());
+        const std::string written = text(node);
+        const auto value = parseInteger(written);
         if (value && *value >= -limit * 10'000'000 && *value <= limit * 10'000'000)
             return value;
-        unreadable_.note(node.child_value(), name);
+        unreadable_.note(written, name);
         return std::nullopt;
     }
 
@@ -130,12 +168,12 @@ private:
         const pugi::xml_node place = node.child("place");
         TGenEventType* eventType = type ? Database.EventTypes.FindByID(id(type)) : nullptr;
         TGenPlace* eventPlace = place ? Database.Places.FindByID(id(place)) : nullptr;
-        const TFlexDate date = StrToFlexDate(node.child_value("date"), DateOrder::DayMonth, YearReading::Literal).date;
+        const TFlexDate date = StrToFlexDate(text(node.child("date")), DateOrder::DayMonth, YearReading::Literal).date;
         if (indiv)
-            AddIndivEvent(eventType, indiv, date, eventPlace, node.child_value("desc"), node.child_value("note"), flagA,
+            AddIndivEvent(eventType, indiv, date, eventPlace, text(node.child("desc")), note(node.child("note")), flagA,
                           false, flagB, false);
         else
-            AddFamilyEvent(eventType, family, date, eventPlace, node.child_value("desc"), node.child_value("note"),
+            AddFamilyEvent(eventType, family, date, eventPlace, text(node.child("desc")), note(node.child("note")),
                            flagA);
     }
 
@@ -143,23 +181,23 @@ private:
     {
         SetStatus("Loading Event Types");
         for (const pugi::xml_node node : root.child("eventtypes").children("eventtype"))
-            AddEventType(id(node), node.child_value(), node.child_value("sentence"));
+            AddEventType(id(node), text(node), text(node.child("sentence")));
         SetProgress(2);
         SetStatus("Loading Place Names");
         for (const pugi::xml_node node : root.child("places").children("place")) {
             const auto latitude = coordinate(node.child("latitude"), "latitude", 90);
             const auto longitude = coordinate(node.child("longitude"), "longitude", 180);
             const bool readable = latitude && longitude;
-            TGenPlace* place = AddPlaceWithCoords(id(node), node.child_value(), readable ? *latitude / 10'000'000.0 : 0,
+            TGenPlace* place = AddPlaceWithCoords(id(node), text(node), readable ? *latitude / 10'000'000.0 : 0,
                                                   readable ? *longitude / 10'000'000.0 : 0, false, false);
-            place->Standardized = node.child_value("standardized");
+            place->Standardized = text(node.child("standardized"));
         }
         SetProgress(3);
         SetStatus("Loading Individuals");
         for (const pugi::xml_node node : root.child("individuals").children("indiv")) {
-            const std::string_view sex = node.child_value("sex");
+            const std::string sex = text(node.child("sex"));
             const TGenSex value = sex == "M" ? TGenSex::Male : sex == "F" ? TGenSex::Female : TGenSex::Unknown;
-            TGenIndiv* indiv = AddIndividual(id(node), node.child_value("given"), node.child_value("surname"), value);
+            TGenIndiv* indiv = AddIndividual(id(node), text(node.child("given")), text(node.child("surname")), value);
             for (const pugi::xml_node event : node.children("event"))
                 readEvent(event, indiv, nullptr);
         }
@@ -184,6 +222,7 @@ private:
     }
 
     Unreadable unreadable_;
+    TXmlUnreadableReferences references_;
 };
 
 // Everything the database holds, list by list in list order; items that point to others name
@@ -258,6 +297,8 @@ struct TReading {
     std::string Error;
     std::vector<std::string> Warnings;
     std::string Genealogy;
+    // Of the tree's reading: the references it read that name no character.
+    std::size_t UnreadableReferences = 0;
 };
 
 inline TReading ReadWithPullReader(std::string_view bytes)
@@ -281,6 +322,7 @@ inline TReading ReadWithTreeReader(std::string_view bytes)
     reading.Error = reader.ErrorMessage();
     reading.Warnings = reader.Warnings();
     reading.Genealogy = DumpGenealogy(db);
+    reading.UnreadableReferences = reader.UnreadableReferences();
     return reading;
 }
 
@@ -298,12 +340,23 @@ inline std::string CompareReadings(std::string_view bytes, const TReading& pull,
         return {};
     }
     std::string differs;
+    // The one-pass reader's count of references that name no character: there whenever the tree
+    // read one, and not compared otherwise.
+    std::vector<std::string> pullWarnings = pull.Warnings;
+    const auto counted = std::find_if(pullWarnings.begin(), pullWarnings.end(), [](const std::string& warning) {
+        return warning.find("character reference") != std::string::npos &&
+               warning.find("no character") != std::string::npos;
+    });
+    if (tree.UnreadableReferences > 0 && counted == pullWarnings.end())
+        differs += "references that name no character were read without a warning\n";
+    if (counted != pullWarnings.end())
+        pullWarnings.erase(counted);
     if (pull.Ok != tree.Ok)
         differs += std::string("read: ") + (pull.Ok ? "yes" : "no") + " against " + (tree.Ok ? "yes" : "no") + "\n";
     if (pull.Error != tree.Error)
         differs += "message: [" + pull.Error + "] against [" + tree.Error + "]\n";
-    if (pull.Warnings != tree.Warnings)
-        differs += "warnings differ: [" + (pull.Warnings.empty() ? std::string() : pull.Warnings.front()) + "] against [" +
+    if (pullWarnings != tree.Warnings)
+        differs += "warnings differ: [" + (pullWarnings.empty() ? std::string() : pullWarnings.front()) + "] against [" +
                    (tree.Warnings.empty() ? std::string() : tree.Warnings.front()) + "]\n";
     if (pull.Genealogy != tree.Genealogy)
         differs += "genealogy:\n" + pull.Genealogy + "against:\n" + tree.Genealogy;
