@@ -208,6 +208,18 @@ private:
     std::uint64_t left_;
 };
 
+// A large member's room is faulted in a huge page at a time rather than 4 KB at a time: the
+// faults of tens of megabytes of fresh memory cost more than unpacking into it. Only advice, on
+// the whole pages within the room.
+void OfferHugePages(char* room, std::size_t size) noexcept
+{
+    constexpr std::uintptr_t kPage = 4096;
+    const auto first = (reinterpret_cast<std::uintptr_t>(room) + kPage - 1) & ~(kPage - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(room) + size) & ~(kPage - 1);
+    if (last > first)
+        genealogy::AdviseHugePages(reinterpret_cast<void*>(first), last - first);
+}
+
 // What a member's room is made for before any of it unpacked.
 constexpr std::uint64_t kFirstReservation = std::uint64_t{16} << 20;
 
@@ -220,8 +232,14 @@ public:
         if (entry_.Method == ZIP_CM_DEFLATE && inflateInit2(&stream_, -MAX_WBITS) != Z_OK)
             throw std::bad_alloc();
         // Room for what the member claims, up to a first piece; past it the member grows with
-        // what really unpacks.
-        bytes_.reserve(static_cast<std::size_t>(std::min({entry_.Size, kFirstReservation, budget_.Left()})));
+        // what really unpacks. A stored member's claim is bytes of the file itself: it gets its
+        // room at once, rather than growing through copies of up to twice its size.
+        const bool storedInTheFile = entry_.Method == ZIP_CM_STORE && entry_.CompressedSize == entry_.Size &&
+                                     entry_.Size <= budget_.ArchiveSize();
+        bytes_.reserve(static_cast<std::size_t>(
+            std::min({entry_.Size, storedInTheFile ? entry_.Size : kFirstReservation, budget_.Left()})));
+        if (storedInTheFile)
+            OfferHugePages(bytes_.data(), bytes_.capacity());
     }
 
     ~MemberUnpacker()
@@ -341,18 +359,6 @@ struct ReadResult {
     std::string Bytes;
     std::string Packed;
 };
-
-// A large member's room is faulted in a huge page at a time rather than 4 KB at a time: the
-// faults of tens of megabytes of fresh memory cost more than unpacking into it. Only advice, on
-// the whole pages within the room.
-void OfferHugePages(char* room, std::size_t size) noexcept
-{
-    constexpr std::uintptr_t kPage = 4096;
-    const auto first = (reinterpret_cast<std::uintptr_t>(room) + kPage - 1) & ~(kPage - 1);
-    const auto last = (reinterpret_cast<std::uintptr_t>(room) + size) & ~(kPage - 1);
-    if (last > first)
-        genealogy::AdviseHugePages(reinterpret_cast<void*>(first), last - first);
-}
 
 ReadResult UnpackInOneCall(zip_file_t* file, const TArchiveEntry& entry, UnpackBudget& budget)
 {

@@ -15,8 +15,8 @@
 #include "atlas/core/document/atlas_archive.h"
 #include "atlas/core/document/atlas_view.h"
 #include "atlas/core/document/member_deflate.h"
+#include "atlas/core/markers/marker_set_sizes.h"
 #include "atlas/core/program/program_info.h"
-#include "engine/core/base/file_replacement.h"
 #include "genealogy/gendb_xml.h"
 
 namespace orvane::atlas {
@@ -289,6 +289,16 @@ TDataResult TData::LoadFromFile(const std::filesystem::path& fileName, ProgressR
         for (const std::string_view member : kAtlasMembers)
             if (!contents.Members.contains(member) && !contents.Unreadable.contains(member))
                 result.Errors.push_back(MissingMemberError(member, contents.OtherNames));
+    // Marker sets past the limits are refused before anything is made of them, or copied to the
+    // work folder: refusing them costs no more than reading their text.
+    if (const auto found = contents.Members.find(kMapItemsMember); found != contents.Members.end()) {
+        try {
+            CheckMarkerSetSizes(found->second);
+        } catch (const std::exception& error) {
+            result.Errors.push_back(MemberError(kMapItemsMember, error.what()));
+            contents.Members.erase(found);
+        }
+    }
     // Of an atlas none of whose members could be read, nothing is left to show.
     if (contents.Members.empty()) {
         result.Errors.push_back(UnableToOpenMessage(fileName));

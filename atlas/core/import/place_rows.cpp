@@ -1,6 +1,8 @@
 #include "atlas/core/import/place_rows.h"
 
 #include "atlas/core/import/text_data_reader.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/marker_set_sizes.h"
 #include "atlas/core/markers/place_markers.h"
 #include "places/coordinate_text.h"
 
@@ -96,12 +98,16 @@ TPlaceMarker MakePlaceMarker(const std::vector<std::string>& row, const TPlaceFi
 std::size_t ImportPlaceRows(TTextDataReader& reader, const TPlaceFieldMatching& matching, TOVPlaceMarkers& markers,
                             const LocaleFormats& formats, const std::function<void(std::size_t)>& afterRow)
 {
+    const std::size_t room = markers.Owner().PlaceMarkerRoom();
     std::size_t added = 0;
     std::size_t read = 0;
     std::vector<std::string> row;
     while (reader.ReadLine(row)) {
         ++read;
         if (!GivesNoPlace(row, matching)) {
+            if (added == room)
+                throw EPlaceImportStopped(PlaceMarkersFullMessage("the import stopped at row " + std::to_string(read) +
+                                                                  ", which was not added."));
             markers.Add(MakePlaceMarker(row, matching, formats));
             ++added;
         }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,17 @@ class TOVPlaceMarkers;
 TPlaceMarker MakePlaceMarker(const std::vector<std::string>& row, const TPlaceFieldMatching& matching,
                              const LocaleFormats& formats);
 
+// An import that stopped because the atlas's place markers reached their limit; the markers
+// made before it stay.
+class EPlaceImportStopped : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Reads every row left in the reader into new markers of the set; gives how many were added.
 // `afterRow` (may be empty) is called after each row read, with the number of rows read so far.
+// Throws EPlaceImportStopped at a row that would take the atlas's marker sets past
+// TOVMapItemList::kMaxPlaceMarkers place markers together.
 std::size_t ImportPlaceRows(TTextDataReader& reader, const TPlaceFieldMatching& matching, TOVPlaceMarkers& markers,
                             const LocaleFormats& formats, const std::function<void(std::size_t)>& afterRow = {});
 

@@ -7,6 +7,7 @@
 
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/marker.h"
+#include "atlas/core/markers/marker_set_sizes.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/core/util/app_xml.h"
 #include "engine/core/base/ascii_text.h"
@@ -27,33 +28,6 @@ const TOVMapItemClass& ClassOfItemType(std::string_view itemType)
     return TOVMapItem::Class();
 }
 
-// The members of one kind a "mapitem" element holds: the `memberName` children of its first
-// `listName` element.
-std::size_t CountMembers(const TAppXMLElement& item, std::string_view listName, std::string_view memberName)
-{
-    std::size_t count = 0;
-    const pugi::xml_node list = item.Element(listName).Node();
-    for (pugi::xml_node child = list.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && memberName == child.name())
-            ++count;
-    return count;
-}
-
-std::string TooManyMembers(std::string_view title, std::string_view what)
-{
-    return "The marker set \"" + std::string(title) + "\" holds more than " +
-           std::to_string(TOVMapItemList::kMaxSetMembers) + " " + std::string(what) + ", more than a marker set can hold";
-}
-
-// The kinds of members a set may hold, by their elements.
-struct MemberKind {
-    std::string_view ListName;
-    std::string_view MemberName;
-    std::string_view What;
-};
-constexpr MemberKind kMemberKinds[] = {
-    {"places", "place", "markers"}, {"people", "person", "people"}, {"eventtypes", "eventtype", "event types"}};
-
 // What a set holds more of than a file may keep; nothing when it keeps within the limit.
 std::optional<std::string_view> OverSetLimit(const TOVMapItem& item)
 {
@@ -67,24 +41,6 @@ std::optional<std::string_view> OverSetLimit(const TOVMapItem& item)
             return "event types";
     }
     return std::nullopt;
-}
-
-// Refuses a file holding more sets, or a set holding more members, than a list may, before any
-// set is made: a marker costs far more in memory than its element.
-void CheckSizes(const TAppXMLElement& mapItems)
-{
-    int count = 0;
-    for (const TAppXMLElement& element : mapItems.Elements()) {
-        if (element.Name() != "mapitem")
-            continue;
-        if (++count > TOVMapItemList::kMaxItems)
-            throw EAppXMLError("The file holds more than " + std::to_string(TOVMapItemList::kMaxItems) +
-                               " marker sets, more than an atlas can show");
-        for (const MemberKind& kind : kMemberKinds)
-            if (CountMembers(element, kind.ListName, kind.MemberName) > TOVMapItemList::kMaxSetMembers) {
-                throw EAppXMLError(TooManyMembers(engine::TrimBlanks(element.Text()), kind.What));
-            }
-    }
 }
 
 }  // namespace
@@ -179,7 +135,9 @@ void TOVMapItemList::SaveTo(const TAppXMLWriter::TSink& sink) const
                            " marker sets, more than an atlas file can hold");
     for (const auto& item : items_)
         if (const std::optional<std::string_view> what = OverSetLimit(*item))
-            throw EAppXMLError(TooManyMembers(item->Title(), *what));
+            throw EAppXMLError(TooManySetMembersMessage(item->Title(), *what));
+    if (PlaceMarkerCount() > kMaxPlaceMarkers)
+        throw EAppXMLError(TooManyPlaceMarkersMessage());
     TAppXMLWriter out(sink, "root");
     out.Open("mapitems");
     for (const auto& item : items_) {
@@ -194,7 +152,7 @@ void TOVMapItemList::SaveTo(const TAppXMLWriter::TSink& sink) const
 std::vector<std::string> TOVMapItemList::LoadFromDocument(const TAppXMLDocument& document)
 {
     const TAppXMLElement mapItems = document.Root().FindFirst("mapitems");
-    CheckSizes(mapItems);
+    CheckMarkerSetSizes(mapItems);
     for (const TAppXMLElement& element : mapItems.Elements()) {
         if (element.Name() != "mapitem")
             continue;
@@ -215,6 +173,8 @@ std::string TOVMapItemList::SaveToBytes() const
 
 std::vector<std::string> TOVMapItemList::LoadFromBytes(std::string_view bytes)
 {
+    // Refused before the document's tree is made, which costs far more than its bytes.
+    CheckMarkerSetSizes(bytes);
     return LoadFromDocument(TAppXMLDocument::FromBytes(bytes));
 }
 
@@ -232,15 +192,36 @@ TFileResult TOVMapItemList::SaveToFile(const std::filesystem::path& fileName) co
 
 TFileResult TOVMapItemList::LoadFromFile(const std::filesystem::path& fileName)
 {
+    std::string bytes;
     try {
-        const std::vector<std::string> warnings = LoadFromDocument(TAppXMLDocument::FromFile(fileName));
+        bytes = TAppXMLDocument::ReadFileBytes(fileName);
+    } catch (const std::exception& error) {
+        return TFileResult::Failed(error.what());
+    }
+    try {
+        const std::vector<std::string> warnings = LoadFromBytes(bytes);
         TFileResult result;
         if (!warnings.empty())
             result.Warning = warnings.front();
         return result;
     } catch (const std::exception& error) {
-        return TFileResult::Failed(error.what());
+        return TFileResult::Failed(fileName.filename().string() + ": " + error.what());
     }
+}
+
+std::size_t TOVMapItemList::PlaceMarkerCount() const
+{
+    std::size_t count = 0;
+    for (const auto& item : items_)
+        if (const auto* places = dynamic_cast<const TOVPlaceMarkers*>(item.get()))
+            count += static_cast<std::size_t>(places->PlaceCount());
+    return count;
+}
+
+std::size_t TOVMapItemList::PlaceMarkerRoom() const
+{
+    const std::size_t count = PlaceMarkerCount();
+    return count < kMaxPlaceMarkers ? kMaxPlaceMarkers - count : 0;
 }
 
 }  // namespace orvane::atlas

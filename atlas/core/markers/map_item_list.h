@@ -79,6 +79,13 @@ public:
     // more is refused whole, and a list holding such a set is not saved (it could not be read
     // back).
     static constexpr std::size_t kMaxSetMembers = 2'000'000;
+    // The most place markers the place sets may hold together: as many as one set may, for the
+    // same reasons and with the same consequences (marker_set_sizes.h). Genealogy sets, which
+    // only name people, are held to kMaxSetMembers each.
+    static constexpr std::size_t kMaxPlaceMarkers = kMaxSetMembers;
+    // The place markers of all the sets together, and how many more they may take.
+    std::size_t PlaceMarkerCount() const;
+    std::size_t PlaceMarkerRoom() const;
 
     // MapItems.xml. A failure gives the error's text for an error box, values read as their
     // defaults a warning. Loading expects an empty list and does not rebuild the items.
@@ -91,7 +98,7 @@ public:
     std::vector<std::string> LoadFromBytes(std::string_view bytes);
     // The document's bytes handed to `sink` in pieces as they are made: a list of a million
     // markers is never whole in memory. Throws EAppXMLError before anything is written when
-    // the list holds more than a file may (kMaxItems, kMaxSetMembers).
+    // the list holds more than a file may (kMaxItems, kMaxSetMembers, kMaxPlaceMarkers).
     void SaveTo(const TAppXMLWriter::TSink& sink) const;
 
 private:

@@ -475,7 +475,7 @@ TAppXMLDocument TAppXMLDocument::FromBytes(std::string_view bytes)
     return TAppXMLDocument(std::move(document), true);
 }
 
-TAppXMLDocument TAppXMLDocument::FromFile(const std::filesystem::path& fileName)
+std::string TAppXMLDocument::ReadFileBytes(const std::filesystem::path& fileName)
 {
     std::ifstream file(fileName, std::ios::binary);
     std::string bytes;
@@ -483,6 +483,12 @@ TAppXMLDocument TAppXMLDocument::FromFile(const std::filesystem::path& fileName)
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (!file && !file.eof())
         throw EAppXMLError("Cannot read " + fileName.string());
+    return bytes;
+}
+
+TAppXMLDocument TAppXMLDocument::FromFile(const std::filesystem::path& fileName)
+{
+    const std::string bytes = ReadFileBytes(fileName);
     try {
         return FromBytes(bytes);
     } catch (const EAppXMLError& error) {

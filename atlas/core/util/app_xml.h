@@ -225,6 +225,8 @@ public:
     static TAppXMLDocument FromBytes(std::string_view bytes);
     // Throws EAppXMLError when the file cannot be read or parsed.
     static TAppXMLDocument FromFile(const std::filesystem::path& fileName);
+    // A file's bytes, as FromFile reads them; throws EAppXMLError when it cannot be read.
+    static std::string ReadFileBytes(const std::filesystem::path& fileName);
 
     bool OmitDefaults() const { return omitDefaults_; }
     void SetOmitDefaults(bool value) { omitDefaults_ = value; }

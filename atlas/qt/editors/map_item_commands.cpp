@@ -173,6 +173,14 @@ void TMapItemCommands::CopyMapItem()
     TOVMapItem* source = FocusedItem();
     if (!source)
         return;
+    if (const auto* places = dynamic_cast<const TOVPlaceMarkers*>(source);
+        places && static_cast<std::size_t>(places->PlaceCount()) > host_.MapItems().PlaceMarkerRoom()) {
+        ShowErrorMessage("The marker set \"" + places->Title() + "\" is not copied: with its " +
+                         std::to_string(places->PlaceCount()) + " markers, the marker sets would hold more than " +
+                         std::to_string(TOVMapItemList::kMaxPlaceMarkers) +
+                         " place markers together, more than an atlas can hold.");
+        return;
+    }
     const TRefreshGuard refresh(host_);
     TOVMapItem& copy = host_.MapItems().AddItem(source->ItemClass());
     copy.Assign(*source);

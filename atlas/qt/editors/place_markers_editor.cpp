@@ -19,6 +19,8 @@
 #include <memory>
 
 #include "atlas/core/geocode/geocoding.h"
+#include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/marker_set_sizes.h"
 #include "atlas/core/markers/place_marker_grid_rules.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/core/ui/message_service.h"
@@ -326,6 +328,10 @@ void TfrmEditPlaceMarkers::actAddExecute()
     TOVPlaceMarkers* set = PlaceMarkers();
     if (set == nullptr)
         return;
+    if (set->Owner().PlaceMarkerRoom() == 0) {
+        ShowErrorMessage(PlaceMarkersFullMessage("no marker can be added."));
+        return;
+    }
     TPlaceMarker marker;
     if (!EditMarker(marker))
         return;

@@ -560,6 +560,8 @@ void TfrmImportPlaces::ProcessPage()
         } catch (const std::exception& failure) {
             error = failure.what();
         }
+        // What was added before a failure stays, and is counted.
+        rowsAdded_ = static_cast<std::size_t>(markerSet_.PlaceCount() - firstNewMarker_);
     }
     // Moves on; the error shows once the page has let go.
     pageProcess_->SetPageEnabled(false);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -88,6 +89,8 @@ struct HostileCase {
     // What the open gives: "ok" or "refused", "named" or "unnamed", the counts, then one line per
     // message ("{file}" stands for the file's name).
     std::string want;
+    // The memory the open may add.
+    double maxAddedMiB = kMaxAddedMiB;
 };
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
@@ -134,7 +137,7 @@ TEST_P(HostileAtlas, OpensCheaplyWithAClearMessageAndLeavesNoWorkFolder)
         want.replace(at, 6, file.string());
     EXPECT_EQ(cost.Result, want);
     EXPECT_LT(cost.CpuSeconds, kMaxCpuSeconds);
-    EXPECT_LT(cost.AddedMiB, kMaxAddedMiB);
+    EXPECT_LT(cost.AddedMiB, GetParam().maxAddedMiB);
     RecordProperty("cpu_seconds", std::to_string(cost.CpuSeconds));
     RecordProperty("added_mib", std::to_string(cost.AddedMiB));
 }
@@ -149,17 +152,26 @@ std::string ManyEmptyMarkerSets()
     return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<root><mapitems>" + items + "</mapitems></root>\n";
 }
 
-// One set of `count` place markers with nothing in them: the cheapest markers a file can hold.
-std::string OneSetOfEmptyMarkers(std::size_t count)
+// Place sets of these many markers with nothing in them: the cheapest markers a file can hold.
+std::string SetsOfEmptyMarkers(std::initializer_list<std::size_t> counts)
 {
-    std::string places;
-    places.reserve(count * 8);
-    for (std::size_t i = 0; i < count; ++i)
-        places += "<place/>";
-    return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<root><mapitems><mapitem> Many "
-           "<itemtype>place</itemtype><places>" +
-           places + "</places></mapitem></mapitems></root>\n";
+    std::string items = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<root><mapitems>";
+    std::size_t total = 0;
+    for (const std::size_t count : counts)
+        total += count;
+    items.reserve(items.size() + total * 8 + counts.size() * 80);
+    for (const std::size_t count : counts) {
+        items += "<mapitem> Many <itemtype>place</itemtype><places>";
+        for (std::size_t i = 0; i < count; ++i)
+            items += "<place/>";
+        items += "</places></mapitem>";
+    }
+    return items + "</mapitems></root>\n";
 }
+
+// Markers past a limit are refused before a marker is made, at no more cost than reading the
+// member's text: 200 MB, where the markers themselves would take gigabytes.
+constexpr double kMarkerRefusalAddedMiB = 200;
 
 // The good atlas with `name` in its directory where `member` stood.
 std::string Renamed(const Members& good, const std::string& member, const std::string& name)
@@ -230,16 +242,39 @@ INSTANTIATE_TEST_SUITE_P(
                                             DeflatedMember("Globe.xml", good.at("Globe.xml"))});
                     },
                     "ok named people 2 sets 0\n"},
-        // A set one marker past the limit is refused before a marker is made. (Stored, as this
-        // program stores a member that deflate packs as tightly as these markers.)
+        // A set one marker past the limit, and sets past it together: refused before a marker
+        // is made. (Stored, as this program stores a member that deflate packs as tightly as
+        // these markers: five full sets make a file of 80 MB.)
         HostileCase{"ASetOfTooManyMarkers",
                     [](const Members& good) {
                         return Atlas(good, {{"MapItems.xml", fixtures::StoredMember(
-                                                                 "MapItems.xml", OneSetOfEmptyMarkers(2'000'001))}});
+                                                                 "MapItems.xml", SetsOfEmptyMarkers({2'000'001}))}});
                     },
                     "ok unnamed people 2 sets 0\n"
                     "MapItems.xml: The marker set \"Many\" holds more than 2000000 markers, more than a marker set "
-                    "can hold\n"},
+                    "can hold\n",
+                    kMarkerRefusalAddedMiB},
+        HostileCase{"FiveFullSetsOfMarkers",
+                    [](const Members& good) {
+                        return Atlas(good, {{"MapItems.xml",
+                                             fixtures::StoredMember(
+                                                 "MapItems.xml", SetsOfEmptyMarkers({2'000'000, 2'000'000, 2'000'000,
+                                                                                     2'000'000, 2'000'000}))}});
+                    },
+                    "ok unnamed people 2 sets 0\n"
+                    "MapItems.xml: The marker sets hold more than 2000000 place markers together, more than an atlas "
+                    "can hold\n",
+                    kMarkerRefusalAddedMiB},
+        HostileCase{"SetsOneMarkerPastTheLimitTogether",
+                    [](const Members& good) {
+                        return Atlas(good, {{"MapItems.xml", fixtures::StoredMember("MapItems.xml",
+                                                                                    SetsOfEmptyMarkers({1'000'000, 0,
+                                                                                                        1'000'001}))}});
+                    },
+                    "ok unnamed people 2 sets 0\n"
+                    "MapItems.xml: The marker sets hold more than 2000000 place markers together, more than an atlas "
+                    "can hold\n",
+                    kMarkerRefusalAddedMiB},
         // Numbers that are none, or beyond their type: read as their defaults, each counted, and the
         // atlas keeps its name.
         HostileCase{"MarkerNumbersThatAreNotNumbers",

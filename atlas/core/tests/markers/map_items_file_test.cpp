@@ -3,17 +3,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 
 #include "atlas/core/markers/genealogy_markers.h"
 #include "atlas/core/markers/map_item_list.h"
+#include "atlas/core/markers/marker_set_sizes.h"
 #include "atlas/core/markers/place_markers.h"
 #include "atlas/core/ui/message_service.h"
 #include "atlas/core/util/file_system.h"
 #include "atlas/core/tests/family_fixture.h"
 #include "atlas/core/tests/preferences_fixture.h"
 #include "testing/coordinate_pairs.h"
+#include "text/utf16.h"
 
 namespace orvane::atlas {
 namespace {
@@ -349,6 +352,119 @@ TEST_F(MapItemsFile, MoreMarkerSetsThanAnAtlasCanShowAreRefusedWhole)
         EXPECT_STREQ(error.what(), "The file holds more than 10000 marker sets, more than an atlas can show");
     }
     EXPECT_EQ(loaded.Count(), 0);
+}
+
+// The limits a file's marker sets are held to, read from the document's bytes before a tree is
+// made of them: each set's members, and the place sets' markers together (a genealogy set only
+// names people; a set of another kind holds no markers, whatever its elements).
+struct LimitCase {
+    std::string name;
+    std::function<std::string()> sets;  // the "mapitem" elements
+    std::string refusal;                // empty when the file is within the limits
+};
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Repeated(std::string_view element, std::size_t count)
+{
+    std::string text;
+    text.reserve(element.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        text += element;
+    return text;
+}
+
+std::string PlaceSet(std::size_t markers, std::string_view title = "Trips")
+{
+    return "<mapitem>" + std::string(title) + "<itemtype>place</itemtype><places>" + Repeated("<place/>", markers) +
+           "</places></mapitem>";
+}
+
+constexpr std::size_t kMillion = 1'000'000;
+const std::string kPastTogether =
+    "The marker sets hold more than 2000000 place markers together, more than an atlas can hold";
+
+std::string Document(const std::string& sets)
+{
+    return std::string(kHead) + "<root><mapitems>" + sets + "</mapitems></root>\n";
+}
+
+class MarkerLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(MarkerLimits, HoldForEachSetAndForThePlaceSetsTogether)
+{
+    const std::string document = Document(GetParam().sets());
+    std::string refusal;
+    try {
+        CheckMarkerSetSizes(document);
+    } catch (const EAppXMLError& error) {
+        refusal = error.what();
+    }
+    EXPECT_EQ(refusal, GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MarkerLimits,
+    ::testing::Values(
+        LimitCase{"PlaceSetsUpToTheLimitTogether", [] { return PlaceSet(kMillion) + PlaceSet(kMillion); }, ""},
+        LimitCase{"PlaceSetsPastTheLimitTogether",
+                  [] { return PlaceSet(kMillion) + PlaceSet(0) + PlaceSet(kMillion) + PlaceSet(1); }, kPastTogether},
+        LimitCase{"OneSetPastItsLimit", [] { return PlaceSet(2 * kMillion + 1, " Many "); },
+                  "The marker set \"Many\" holds more than 2000000 markers, more than a marker set can hold"},
+        LimitCase{"ATitleInTheFilesCodePage", [] { return PlaceSet(2 * kMillion + 1, "Caf\xE9"); },
+                  "The marker set \"Caf\xC3\xA9\" holds more than 2000000 markers, more than a marker set can hold"},
+        LimitCase{"PeopleCountOnlyInTheirSet",
+                  [] {
+                      return "<mapitem>Kin<itemtype>genealogy</itemtype><people>" + Repeated("<person id=\"1\"/>", 2 * kMillion) +
+                             "</people></mapitem>" + PlaceSet(2 * kMillion);
+                  },
+                  ""},
+        LimitCase{"PeoplePastTheLimitOfTheirSet",
+                  [] {
+                      return "<mapitem>Kin<itemtype>genealogy</itemtype><eventtypes/><people>" +
+                             Repeated("<person/>", 2 * kMillion + 1) + "</people></mapitem>";
+                  },
+                  "The marker set \"Kin\" holds more than 2000000 people, more than a marker set can hold"},
+        LimitCase{"PlacesOfASetOfAnotherKind",
+                  [] {
+                      return "<mapitem>Plain<itemtype>marker</itemtype><places>" + Repeated("<place/>", 2 * kMillion) +
+                             "</places></mapitem>" + PlaceSet(1);
+                  },
+                  ""},
+        LimitCase{"OnlyASetsFirstListOfPlacesCounts",
+                  [] {
+                      return "<mapitem>Trips<itemtype>place</itemtype><places>" + Repeated("<place/>", 3 * kMillion / 2) +
+                             "</places><places>" + Repeated("<place/>", kMillion) + "</places></mapitem>" +
+                             PlaceSet(kMillion / 2);
+                  },
+                  ""},
+        LimitCase{"TheItemTypeAfterThePlaces",
+                  [] {
+                      return "<mapitem>Trips<places>" + Repeated("<place><label>x</label></place>", kMillion + 1) +
+                             "</places><!-- <itemtype>marker</itemtype> --><itemtype>place</itemtype></mapitem>" +
+                             PlaceSet(kMillion);
+                  },
+                  kPastTogether},
+        LimitCase{"MoreSetsThanAnAtlasShows", [] { return Repeated("<mapitem/>", 10'001); },
+                  "The file holds more than 10000 marker sets, more than an atlas can show"}),
+    ::testing::PrintToStringParamName());
+
+// The whole reading refuses such a file before a set is made; a document whose bytes are read
+// only once they are converted (UTF-16) is refused by the same rules once its tree is made.
+TEST_F(MapItemsFile, MarkersPastTheLimitsTogetherAreRefusedWhole)
+{
+    const std::string sets = PlaceSet(kMillion) + PlaceSet(kMillion + 1);
+    for (const std::string& document :
+         {Document(sets), "\xFF\xFE" + text::utf8ToUtf16Bytes(Document(sets).substr(kHead.size()),
+                                                             text::ByteOrder::LittleEndian)}) {
+        TOVMapItemList loaded(&Database(), nullptr);
+        try {
+            loaded.LoadFromBytes(document);
+            ADD_FAILURE() << "read";
+        } catch (const EAppXMLError& error) {
+            EXPECT_EQ(error.what(), kPastTogether);
+        }
+        EXPECT_EQ(loaded.Count(), 0);
+    }
 }
 
 TEST_F(MapItemsFile, FilesWithoutMarkerSetsAndFailuresShowWhatHappened)
