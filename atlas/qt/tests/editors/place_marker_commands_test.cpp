@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
@@ -93,6 +94,42 @@ protected:
         QTest::mouseClick(wizard.Wizard()->Button(button), Qt::LeftButton);
     }
 
+    // Runs the wizard through every page on the places file, as a user clicks Next to the end.
+    void ImportThePlacesFile()
+    {
+        WhenShown<TfrmImportPlaces>(owner, [this](TfrmImportPlaces& wizard) {
+            Click(wizard, bkNext);
+            QListWidget& formats = *wizard.FileTypeList();
+            const QList<QListWidgetItem*> comma =
+                formats.findItems(QStringLiteral("Comma-Separated Text File"), Qt::MatchExactly);
+            if (comma.size() == 1)
+                QTest::mouseClick(formats.viewport(), Qt::LeftButton, {}, formats.visualItemRect(comma.first()).center());
+            Click(wizard, bkNext);
+            wizard.FileNameEdit()->setText(QString::fromStdString(placesFile));
+            Click(wizard, bkNext);
+            Click(wizard, bkNext);
+            Click(wizard, bkNext);
+            if (!QTest::qWaitFor([&] { return wizard.Wizard()->ActivePage() == wizard.PageFinish(); }, 10000)) {
+                ADD_FAILURE() << "the wizard did not reach its last page";
+                wizard.reject();
+                return;
+            }
+            Click(wizard, bkFinish);
+        });
+    }
+
+    // A place set of `count` empty markers.
+    TOVPlaceMarkers& FullPlaceSet(std::size_t count)
+    {
+        auto& set = list.AddItem<TOVPlaceMarkers>();
+        set.SetTitle("Full");
+        set.Reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            set.Add(TPlaceMarker{});
+        frame.Refresh();
+        return set;
+    }
+
     ScratchFolder scratch;
     ScopedScriptedMessages messages;
     const ScopedLocaleFormats formats{LocaleFormats{'.', genealogy::DateOrder::DayMonth}};
@@ -163,25 +200,7 @@ TEST_F(PlaceMarkerCommands, ImportPlacesKeepsTheNewSetOnlyWhenTheWizardFinishes)
     EXPECT_EQ(modified, 0);
     EXPECT_EQ(refreshes, 1);
 
-    WhenShown<TfrmImportPlaces>(owner, [this](TfrmImportPlaces& wizard) {
-        Click(wizard, bkNext);
-        QListWidget& formats = *wizard.FileTypeList();
-        const QList<QListWidgetItem*> comma =
-            formats.findItems(QStringLiteral("Comma-Separated Text File"), Qt::MatchExactly);
-        if (comma.size() == 1)
-            QTest::mouseClick(formats.viewport(), Qt::LeftButton, {}, formats.visualItemRect(comma.first()).center());
-        Click(wizard, bkNext);
-        wizard.FileNameEdit()->setText(QString::fromStdString(placesFile));
-        Click(wizard, bkNext);
-        Click(wizard, bkNext);
-        Click(wizard, bkNext);
-        if (!QTest::qWaitFor([&] { return wizard.Wizard()->ActivePage() == wizard.PageFinish(); }, 10000)) {
-            ADD_FAILURE() << "the wizard did not reach its last page";
-            wizard.reject();
-            return;
-        }
-        Click(wizard, bkFinish);
-    });
+    ImportThePlacesFile();
     commands->ImportPlaces();
     ASSERT_EQ(list.Count(), 2);
     const auto* imported = dynamic_cast<const TOVPlaceMarkers*>(&list.Items(1));
@@ -206,6 +225,32 @@ TEST_F(PlaceMarkerCommands, AFailedImportRemovesTheNewSetAndStillRefreshes)
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_EQ(modified, 0);
     EXPECT_EQ(refreshes, 1);
+}
+
+// The place sets together hold no more markers than an atlas may: an import stops at the limit,
+// keeping what it added, and a copy that would pass it is refused; both say so.
+TEST_F(PlaceMarkerCommands, ImportAndCopyStopAtTheMarkersAnAtlasMayHold)
+{
+    FullPlaceSet(TOVMapItemList::kMaxPlaceMarkers - 2);
+    ImportThePlacesFile();
+    commands->ImportPlaces();
+    ASSERT_EQ(list.Count(), 2);
+    const auto* imported = dynamic_cast<const TOVPlaceMarkers*>(&list.Items(1));
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->PlaceCount(), 2);
+    EXPECT_EQ(list.PlaceMarkerCount(), TOVMapItemList::kMaxPlaceMarkers);
+    const std::vector<std::string> shown = messages->MessageTexts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "The marker sets hold 2000000 place markers together, as many as an atlas can hold: the "
+                             "import stopped at row 3, which was not added.");
+
+    frame.View().setCurrentIndex(frame.View().model()->index(1, TMapItemListModel::kTitleColumn));
+    ASSERT_EQ(frame.FocusedIndex(), 1);
+    commands->CopyMapItem();
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(messages->MessageTexts().back(),
+              "The marker set \"places\" is not copied: with its 2 markers, the marker sets would hold more than "
+              "2000000 place markers together, more than an atlas can hold.");
 }
 
 }  // namespace

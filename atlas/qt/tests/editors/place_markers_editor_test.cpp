@@ -427,6 +427,37 @@ TEST_F(PlaceMarkersEditor, AddOpensEditPlaceMarkerAndAppendsOnlyOnOk)
     EXPECT_TRUE(dialog.ChangedDirectly());
 }
 
+TEST_F(PlaceMarkersEditor, AddIsRefusedWhenTheSetsTogetherHoldAllTheMarkersAnAtlasMay)
+{
+    FillFive();
+    auto& other = list->AddItem<TOVPlaceMarkers>();
+    other.Reserve(TOVMapItemList::kMaxPlaceMarkers - 5);
+    for (std::size_t i = 5; i < TOVMapItemList::kMaxPlaceMarkers; ++i)
+        other.Add(TPlaceMarker{});
+    TfrmEditPlaceMarkers& dialog = Open();
+    // The marker's editor opens only once there is room.
+    int editorShown = 0;
+    WhenShown<TfrmEditPlaceMarker>(owner, [&editorShown](TfrmEditPlaceMarker& one) {
+        ++editorShown;
+        one.LabelEdit().setText(QStringLiteral("F"));
+        one.LatitudeEdit().setText(QStringLiteral("45"));
+        one.LongitudeEdit().setText(QStringLiteral("5"));
+        one.OKButton().click();
+    });
+    dialog.actAddExecute();
+    EXPECT_EQ(editorShown, 0);
+    EXPECT_EQ(Labels(), "ABCDE");
+    ASSERT_FALSE(messages->MessageTexts().empty());
+    EXPECT_EQ(messages->MessageTexts().back(),
+              "The marker sets hold 2000000 place markers together, as many as an atlas can hold: no marker can be "
+              "added.");
+    // One fewer elsewhere, and the marker is added.
+    other.Remove(&other.Places(0));
+    dialog.actAddExecute();
+    EXPECT_EQ(editorShown, 1);
+    EXPECT_EQ(Labels(), "ABCDEF");
+}
+
 TEST_F(PlaceMarkersEditor, ExportWritesTheGridInEachFormat)
 {
     Fill({{"Home", "London", 51.5, -0.125}, {"Farm", "Nowhere", 0, 0}});
