@@ -15,6 +15,15 @@ namespace {
 
 constexpr std::string_view kDegreeSign = "\xC2\xB0";
 constexpr std::string_view kAcuteAccent = "\xC2\xB4";
+// The signs people and word processors put in place of the degree sign, the apostrophe and the
+// double quote: the masculine ordinal and the ring above; the prime, the acute accent and the
+// right single quotation mark; the double prime and the right double quotation mark.
+constexpr std::string_view kMasculineOrdinal = "\xC2\xBA";
+constexpr std::string_view kRingAbove = "\xCB\x9A";
+constexpr std::string_view kPrime = "\xE2\x80\xB2";
+constexpr std::string_view kRightSingleQuote = "\xE2\x80\x99";
+constexpr std::string_view kDoublePrime = "\xE2\x80\xB3";
+constexpr std::string_view kRightDoubleQuote = "\xE2\x80\x9D";
 
 // ---- Writing ---------------------------------------------------------------------------------
 
@@ -105,15 +114,33 @@ bool isBlankOrControl(char32_t c)
     return c <= 0x20;
 }
 
-// Splits at blanks and between a number and what is not a number: "45°30'" gives 45, °, 30, '.
+bool isBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+// A degree, minute or second sign, of any of the forms the marker lists hold.
+bool isMarkSign(char32_t c)
+{
+    return c == U'\u00B0' || c == U'\u00BA' || c == U'\u02DA' || c == U'\'' || c == U'\u00B4' || c == U'\u2032' ||
+           c == U'\u2019' || c == U'"' || c == U'\u2033' || c == U'\u201D';
+}
+
+enum class CharacterKind { Number, MarkSign, Other };
+
+// Splits at blanks and between characters of different kinds, numbers, signs and the rest:
+// "45°30'" gives 45, °, 30, '; "51°30'N" gives 51, °, 30, ', N, as people write the
+// hemisphere letter right after the sign.
 std::vector<std::string> tokensOf(std::u32string_view characters, char decimalSeparator)
 {
-    const auto isNumberCharacter = [decimalSeparator](char32_t c) {
-        return isDigit(c) || c == static_cast<unsigned char>(decimalSeparator);
+    const auto kindOf = [decimalSeparator](char32_t c) {
+        if (isDigit(c) || c == static_cast<unsigned char>(decimalSeparator))
+            return CharacterKind::Number;
+        return isMarkSign(c) ? CharacterKind::MarkSign : CharacterKind::Other;
     };
     std::vector<std::string> tokens;
     std::string token;
-    bool tokenIsNumber = false;
+    CharacterKind tokenKind = CharacterKind::Other;
     for (const char32_t c : characters) {
         if (c == U' ') {
             if (!token.empty())
@@ -121,11 +148,11 @@ std::vector<std::string> tokensOf(std::u32string_view characters, char decimalSe
             token.clear();
             continue;
         }
-        if (!token.empty() && isNumberCharacter(c) != tokenIsNumber) {
+        if (!token.empty() && kindOf(c) != tokenKind) {
             tokens.push_back(std::move(token));
             token.clear();
         }
-        tokenIsNumber = isNumberCharacter(c);
+        tokenKind = kindOf(c);
         text::appendUtf8(token, c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c);
     }
     if (!token.empty())
@@ -147,9 +174,22 @@ constexpr std::array<std::string_view, 3> kNorthWords{"N", "NO", "NORTH"};
 constexpr std::array<std::string_view, 3> kSouthWords{"S", "SO", "SOUTH"};
 constexpr std::array<std::string_view, 3> kEastWords{"E", "EA", "EAST"};
 constexpr std::array<std::string_view, 3> kWestWords{"W", "WE", "WEST"};
-constexpr std::array<std::string_view, 7> kDegreeMarkers{kDegreeSign, "O", "D", "DEG", "DEGS", "DEGREE", "DEGREES"};
-constexpr std::array<std::string_view, 7> kMinuteMarkers{"'", kAcuteAccent, "M", "MIN", "MINS", "MINUTE", "MINUTES"};
-constexpr std::array<std::string_view, 8> kSecondMarkers{"\"", "''", "\xC2\xB4\xC2\xB4", "S", "SEC", "SECS", "SECOND", "SECONDS"};
+constexpr std::array<std::string_view, 9> kDegreeMarkers{kDegreeSign, kMasculineOrdinal, kRingAbove, "O",     "D",
+                                                         "DEG",       "DEGS",            "DEGREE",   "DEGREES"};
+constexpr std::array<std::string_view, 9> kMinuteMarkers{"'",  kAcuteAccent, kPrime,   kRightSingleQuote, "M",
+                                                         "MIN", "MINS",      "MINUTE", "MINUTES"};
+constexpr std::array<std::string_view, 12> kSecondMarkers{"\"",
+                                                          "''",
+                                                          "\xC2\xB4\xC2\xB4",
+                                                          kDoublePrime,
+                                                          kRightDoubleQuote,
+                                                          "\xE2\x80\xB2\xE2\x80\xB2",
+                                                          "\xE2\x80\x99\xE2\x80\x99",
+                                                          "S",
+                                                          "SEC",
+                                                          "SECS",
+                                                          "SECOND",
+                                                          "SECONDS"};
 
 // A decimal number of digits and at most one separator; anything else, or an overflow, is none.
 std::optional<double> numberOf(std::string_view token, char decimalSeparator)
@@ -188,8 +228,11 @@ public:
     bool read(std::string_view token)
     {
         if (token == "S" && isLatitude_) {
-            if ((degreesIndex_ != 0 || minutesIndex_ != 0) && secondsIndex_ == 0 && hasNumbers())
-                secondsIndex_ = count_;  // "S" after a degree or minute marker marks seconds
+            // "S" after a degree or minute marker marks the seconds ("10D 36S"), unless that
+            // marker stands right before it: "33°52'S" is south.
+            if ((degreesIndex_ != 0 || minutesIndex_ != 0) && secondsIndex_ == 0 && hasNumbers() &&
+                degreesIndex_ != count_ && minutesIndex_ != count_)
+                secondsIndex_ = count_;
             else
                 negative_ = true;
         } else if (token == "+") {
@@ -297,7 +340,56 @@ std::optional<double> plainNumberOf(std::string_view text, char decimalSeparator
     return negative ? -value : value;
 }
 
-std::u32string_view trimmed(std::u32string_view text)
+// A number in exponent form, as spreadsheets write the largest and smallest numbers
+// ("1.23456789012346E17", "-5E-5"), is a number, never a compass letter between two numbers: the
+// text as from_chars reads it, its separator a '.'; nothing for a text of any other form.
+std::optional<std::string> exponentFormOf(std::string_view text, char decimalSeparator)
+{
+    std::string plain;
+    std::size_t at = 0;
+    const auto copySign = [&] {
+        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+            plain += text[at++];
+    };
+    const auto copyDigits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && isDigit(static_cast<unsigned char>(text[at])))
+            plain += text[at++];
+        return at - from;
+    };
+    copySign();
+    std::size_t mantissaDigits = copyDigits();
+    if (at < text.size() && text[at] == decimalSeparator) {
+        plain += '.';
+        ++at;
+        mantissaDigits += copyDigits();
+    }
+    if (mantissaDigits == 0 || at == text.size() || (text[at] != 'E' && text[at] != 'e'))
+        return std::nullopt;
+    plain += text[at++];
+    copySign();
+    if (copyDigits() == 0 || at != text.size())
+        return std::nullopt;
+    // from_chars takes no '+' before the number.
+    if (plain.front() == '+')
+        plain.erase(0, 1);
+    return plain;
+}
+
+// The value of a number in exponent form; nothing when it is too large for a double.
+std::optional<double> exponentNumberOf(const std::string& plain)
+{
+    double value = 0;
+    const char* const end = plain.data() + plain.size();
+    const auto result = std::from_chars(plain.data(), end, value, std::chars_format::scientific);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// `text` (a view of bytes or of characters) without blanks and control characters at its ends.
+template <typename TextView>
+TextView trimmed(TextView text)
 {
     while (!text.empty() && isBlankOrControl(text.front()))
         text.remove_prefix(1);
@@ -353,9 +445,11 @@ std::optional<double> StrToLatLong(std::string_view text, bool isLatitude, char 
     if (const std::optional<double> plain = plainNumberOf(text, decimalSeparator))
         return plain;
     const std::u32string characters = text::decodeUtf8(text);
-    const std::u32string_view content = trimmed(characters);
+    const std::u32string_view content = trimmed(std::u32string_view(characters));
     if (content.empty())
         return 0.0;
+    if (const std::optional<std::string> exponentForm = exponentFormOf(trimmed(text), decimalSeparator))
+        return exponentNumberOf(*exponentForm);
     CoordinateReader reader(isLatitude, decimalSeparator);
     for (const std::string& token : tokensOf(content, decimalSeparator)) {
         if (!reader.read(token))

@@ -44,7 +44,26 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{'.', "51 30 26.46 N", kLatitude, 51.50735}, ReadCase{',', "51 30 26,46 N", kLatitude, 51.50735},
         ReadCase{'.', "51\xC2\xB0" "30'26.46\" S", kLatitude, -51.50735},
         ReadCase{',', "51\xC2\xB0" "30'26,46\" S", kLatitude, -51.50735},
-        ReadCase{'.', "51\xC2\xB0" "30'26.46\"S", kLatitude, std::nullopt},  // "S glued to the mark: no number
+        // The hemisphere letter right after a sign, or before the number; the degree sign or º,
+        // ' or ′ or ’, " or ″ or ”, with or without blanks.
+        ReadCase{'.', "51\xC2\xB0" "30'26.46\"S", kLatitude, -51.50735},
+        ReadCase{'.', "51\xC2\xB0" "30'N", kLatitude, 51.5}, ReadCase{'.', "51\xC2\xB0" "30'n", kLatitude, 51.5},
+        ReadCase{'.', "N51\xC2\xB0" "30'", kLatitude, 51.5}, ReadCase{'.', "51 \xC2\xB0 30 ' N", kLatitude, 51.5},
+        ReadCase{'.', "48\xC2\xB0" "12'30\"N", kLatitude, 48 + 12.5 / 60},
+        ReadCase{'.', "48\xC2\xB0" "12\xE2\x80\xB2" "30\xE2\x80\xB3N", kLatitude, 48 + 12.5 / 60},
+        ReadCase{'.', "48\xC2\xB0" "12\xE2\x80\x99" "30\xE2\x80\x9DN", kLatitude, 48 + 12.5 / 60},
+        ReadCase{'.', "48\xC2\xB0" "12'30''N", kLatitude, 48 + 12.5 / 60},
+        ReadCase{'.', "48\xC2\xB0" "12\xE2\x80\xB2" "30\xE2\x80\xB2\xE2\x80\xB2N", kLatitude, 48 + 12.5 / 60},
+        ReadCase{'.', "33\xC2\xB0" "52\xE2\x80\xB2S", kLatitude, -(33 + 52.0 / 60)},
+        ReadCase{'.', "S33\xC2\xB0" "52\xE2\x80\xB2", kLatitude, -(33 + 52.0 / 60)},
+        ReadCase{'.', "33\xC2\xBA" "52'S", kLatitude, -(33 + 52.0 / 60)},
+        ReadCase{'.', "33\xCB\x9A" "52'S", kLatitude, -(33 + 52.0 / 60)},
+        ReadCase{'.', "51\xC2\xB0S", kLatitude, -51}, ReadCase{'.', "51\xC2\xB0" "30.5'N", kLatitude, 51 + 30.5 / 60},
+        ReadCase{',', "51\xC2\xB0" "30,5'N", kLatitude, 51 + 30.5 / 60},
+        ReadCase{'.', "151\xC2\xB0" "12\xE2\x80\xB2" "E", kLongitude, 151.2},
+        ReadCase{'.', "0\xC2\xB0" "7'30\"W", kLongitude, -(7.5 / 60)},
+        ReadCase{'.', "W0\xC2\xB0" "7'30\"", kLongitude, -(7.5 / 60)},
+        ReadCase{'.', "51\xC2\xB0'30", kLatitude, std::nullopt},  // two signs glued: no marker
         ReadCase{'.', "-0.1275", kLongitude, -0.1275}, ReadCase{',', "-0,1275", kLongitude, -0.1275},
         ReadCase{'.', "0.1275 W", kLongitude, -0.1275}, ReadCase{'.', "W 0.1275", kLongitude, -0.1275},
         ReadCase{',', "w 0,1275", kLongitude, -0.1275}, ReadCase{'.', "0.1275 S", kLongitude, 0.1275 / 3600},
@@ -62,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{',', "45.5", kLatitude, std::nullopt}, ReadCase{'.', "1.2.3", kLatitude, std::nullopt},
         ReadCase{'.', "\xC2\xB0" "45", kLatitude, std::nullopt}, ReadCase{'.', "45 E", kLatitude, std::nullopt},
         ReadCase{'.', "45 N", kLongitude, std::nullopt}, ReadCase{'.', "45\t30", kLatitude, std::nullopt},
-        ReadCase{'.', "1e5", kLatitude, std::nullopt}, ReadCase{'.', std::string_view("4\0" "5", 3), kLatitude, std::nullopt},
+        ReadCase{'.', std::string_view("4\0" "5", 3), kLatitude, std::nullopt},
+        // Exponent forms are numbers, as spreadsheets write them: never east and minutes.
+        ReadCase{'.', "1e5", kLatitude, 1e5}, ReadCase{'.', "1.23456789012346E17", kLongitude, 1.23456789012346e17},
+        ReadCase{'.', "1.5E-5", kLongitude, 1.5e-5}, ReadCase{',', "1,5E-5", kLatitude, 1.5e-5},
+        ReadCase{'.', "-1.5E+3", kLongitude, -1500}, ReadCase{'.', " +2E1 ", kLatitude, 20},
+        ReadCase{'.', "1E400", kLongitude, std::nullopt}, ReadCase{'.', "1.5E", kLongitude, 1.5},
+        ReadCase{'.', "1 E 17", kLongitude, 1 + 17.0 / 60}, ReadCase{'.', "E5", kLongitude, 5},
         ReadCase{'.', "", kLatitude, 0.0}, ReadCase{',', " \t ", kLongitude, 0.0},
         // Plain numbers, the form of nearly every table, signed or not.
         ReadCase{'.', "+12.25", kLatitude, 12.25}, ReadCase{'.', "51.", kLatitude, 51}, ReadCase{'.', "-.5", kLatitude, -0.5},
@@ -83,6 +108,10 @@ TEST(ReadingCoordinates, RangeChecksRefuseWhatLiesOffTheGlobe)
     EXPECT_FALSE(StrToLongitude("180,0001", ','));
     EXPECT_FALSE(StrToLatitude(std::string(400, '9'), '.'));
     EXPECT_FALSE(StrToLatitude("N", '.'));
+    // A spreadsheet's largest numbers are numbers, and far off the globe.
+    EXPECT_FALSE(StrToLongitude("1.23456789012346E17", '.'));
+    EXPECT_FALSE(StrToLatitude("1E15", '.'));
+    EXPECT_EQ(StrToLatitude("5E-5", '.'), 5e-5);
 }
 
 struct WriteCase {
