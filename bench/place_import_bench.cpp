@@ -92,7 +92,7 @@ void BM_ImportCsvRows(benchmark::State& state)
         reader.ReadLine(headers);
         TPlaceFieldMatching matching(headers);
         matching.Prematch();
-        rows = ImportPlaceRows(reader, matching, set, formats);
+        rows = ImportPlaceRows(reader, matching, set, formats).Added;
         benchmark::DoNotOptimize(set.PlaceCount());
     }
     state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
@@ -156,7 +156,7 @@ void BM_ImportPlacesMillionRows(benchmark::State& state)
             reader.ReadLine(headers);
             TPlaceFieldMatching matching(headers);
             matching.Prematch();
-            rows = ImportPlaceRows(reader, matching, set, formats);
+            rows = ImportPlaceRows(reader, matching, set, formats).Added;
         }
         markersMs = orvane::bench::Milliseconds(start);
         markersKb = orvane::bench::ResidentKilobytes("VmRSS:");

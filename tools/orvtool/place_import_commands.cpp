@@ -1,6 +1,7 @@
 // Places in and out: orvtool import-rows prints the rows a place import reads from a file (and
 // the reader's warnings on stderr), import-places runs the place import wizard's work on an atlas
-// (its warnings, and what the wizard says of a table that gives no places, on stderr), kml
+// (its warnings, what the wizard says of a table that gives no places, and the rows whose
+// coordinates could not be taken, on stderr), kml
 // exports an atlas's visible markers as a KML file. Warnings are "warning: ..." lines.
 #include <filesystem>
 #include <fstream>
@@ -181,7 +182,7 @@ int ImportPlaces(const Invocation& call)
     }
 
     auto& set = data.MapItems().AddItem<TOVPlaceMarkers>();
-    std::size_t added = 0;
+    TPlaceRowsImport imported;
     std::size_t rowsRead = 0;
     std::unique_ptr<TTextDataReader> reader;
     TPlaceFieldMatching matching;
@@ -199,17 +200,20 @@ int ImportPlaces(const Invocation& call)
         matching.Prematch();
         for (const TPlaceField field : kPlaceFields)
             call.out << "match " << matching.FieldRowText(field) << "\n";
-        added = ImportPlaceRows(*reader, matching, set, ProgramLocaleFormats(),
-                                [&rowsRead](std::size_t read) { rowsRead = read; });
+        imported = ImportPlaceRows(*reader, matching, set, ProgramLocaleFormats(),
+                                   [&rowsRead](std::size_t read) { rowsRead = read; });
     } catch (const std::exception& error) {
         printWarnings();
         call.err << "orvtool import-places: " << error.what() << "\n";
         return 1;
     }
     printWarnings();
-    // A table that gave nothing, or seems split wrongly, is said to be so as the wizard says it.
-    for (const std::string& note : PlaceImportNotes(file, *format, matching, rowsRead, added))
+    // A table that gave nothing, or seems split wrongly, is said to be so as the wizard says it,
+    // and so are the rows whose coordinates could not be taken.
+    for (const std::string& note : PlaceImportNotes(file, *format, matching, rowsRead, imported.Added))
         call.err << "warning: " << note << "\n";
+    for (const std::string& warning : imported.Warnings)
+        call.err << "warning: " << warning << "\n";
     // The file's rows are all read: its mapping goes before the markers are placed and saved.
     reader.reset();
     TPlaceSearch search;
@@ -227,7 +231,7 @@ int ImportPlaces(const Invocation& call)
         call.err << "orvtool import-places: " << error << "\n";
     if (!saved)
         return 1;
-    call.out << "markers " << added << "\n"
+    call.out << "markers " << imported.Added << "\n"
              << "geocoded " << counts.Gazetteer << "\n"
              << "not_found " << counts.Unmatched << "\n"
              << "title " << set.Title() << "\n";

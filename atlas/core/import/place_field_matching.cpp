@@ -37,7 +37,7 @@ TPlaceFieldMatching::TPlaceFieldMatching(std::vector<std::string> headers) : hea
 std::optional<std::size_t> TPlaceFieldMatching::FindWaiting(std::string_view name) const
 {
     for (auto it = unmatched_.rbegin(); it != unmatched_.rend(); ++it)
-        if (engine::EqualsIgnoringAsciiCase(headers_[*it], name))
+        if (engine::EqualsIgnoringAsciiCase(engine::TrimBlanks(headers_[*it]), name))
             return *it;
     return std::nullopt;
 }

@@ -36,8 +36,9 @@ public:
 
     // Matches in advance, in this order: each field to the column of its own name; then Label to
     // "Title", Label to "Name", Date to "Year", Place to "Place Name", Place to "Location", Draw
-    // Line to "Line", Draw Line to "DrawLine". Names compare without regard to the case of A to Z;
-    // of several waiting columns with the name the last is taken; a matched field stays.
+    // Line to "Line", Draw Line to "DrawLine". Names compare as values are read, trimmed of blanks
+    // and line-end characters, and without regard to the case of A to Z; of several waiting
+    // columns with the name the last is taken; a matched field stays.
     void Prematch();
 
     // Matches a waiting column to the field; the field's previous column goes back to the end of

@@ -4,6 +4,7 @@
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/marker_set_sizes.h"
 #include "atlas/core/markers/place_markers.h"
+#include "engine/core/base/ascii_text.h"
 #include "places/coordinate_text.h"
 
 #include <algorithm>
@@ -15,27 +16,17 @@ namespace orvane::atlas {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string_view FieldText(const std::vector<std::string>& row, const TPlaceFieldMatching& matching, TPlaceField field)
 {
     const std::optional<std::size_t> column = matching.MatchedColumn(field);
     if (!column || *column >= row.size())
         return {};
-    return Trimmed(row[*column]);
+    return engine::TrimBlanks(row[*column]);
 }
 
 // A coordinate in the user's decimal separator, else with a '.': a comma-separated file cannot
 // hold an unquoted "51,5", and tables made elsewhere write "51.5" whatever the reader's locale.
-double CoordinateOf(std::string_view text, bool isLatitude, char decimalSeparator)
+std::optional<double> CoordinateOf(std::string_view text, bool isLatitude, char decimalSeparator)
 {
     const auto read = [&](char separator) {
         return isLatitude ? places::StrToLatitude(text, separator) : places::StrToLongitude(text, separator);
@@ -43,7 +34,36 @@ double CoordinateOf(std::string_view text, bool isLatitude, char decimalSeparato
     std::optional<double> value = read(decimalSeparator);
     if (!value && decimalSeparator != '.')
         value = read('.');
-    return value.value_or(0);
+    return value;
+}
+
+// A cell's text as a warning quotes it: at most 40 bytes, cut between characters.
+std::string Quoted(std::string_view text)
+{
+    constexpr std::size_t kLongest = 40;
+    if (text.size() <= kLongest)
+        return "\"" + std::string(text) + "\"";
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "\"" + std::string(text.substr(0, cut)) + "...\"";
+}
+
+// Why the two texts give no position, or nothing when they give one (or are both empty).
+std::string CoordinateProblemOf(std::string_view latitude, bool latitudeRead, std::string_view longitude,
+                                bool longitudeRead)
+{
+    if (latitudeRead && longitudeRead && latitude.empty() == longitude.empty())
+        return {};
+    const std::string lat = "the latitude " + Quoted(latitude);
+    const std::string lon = "the longitude " + Quoted(longitude);
+    if (!latitudeRead && !longitudeRead)
+        return lat + " and " + lon + " cannot be read";
+    if (!latitudeRead)
+        return lat + " cannot be read";
+    if (!longitudeRead)
+        return lon + " cannot be read";
+    return longitude.empty() ? lat + " has no longitude beside it" : lon + " has no latitude beside it";
 }
 
 // Nothing for the fields a marker shows: the flags alone make no place.
@@ -81,40 +101,57 @@ bool NothingMatched(const TPlaceFieldMatching& matching)
 
 }  // namespace
 
-TPlaceMarker MakePlaceMarker(const std::vector<std::string>& row, const TPlaceFieldMatching& matching,
-                             const LocaleFormats& formats)
+TPlaceRowMarker MakePlaceMarker(const std::vector<std::string>& row, const TPlaceFieldMatching& matching,
+                                const LocaleFormats& formats)
 {
-    TPlaceMarker marker;
+    TPlaceRowMarker made;
+    TPlaceMarker& marker = made.Marker;
     marker.Label = FieldText(row, matching, TPlaceField::Label);
     marker.Date = genealogy::StrToFlexDate(FieldText(row, matching, TPlaceField::Date), formats.DateOrder).date;
     marker.Name = FieldText(row, matching, TPlaceField::Place);
-    marker.SetLatitude(CoordinateOf(FieldText(row, matching, TPlaceField::Latitude), true, formats.DecimalSeparator));
-    marker.SetLongitude(CoordinateOf(FieldText(row, matching, TPlaceField::Longitude), false, formats.DecimalSeparator));
+    const std::string_view latitudeText = FieldText(row, matching, TPlaceField::Latitude);
+    const std::string_view longitudeText = FieldText(row, matching, TPlaceField::Longitude);
+    const std::optional<double> latitude = CoordinateOf(latitudeText, true, formats.DecimalSeparator);
+    const std::optional<double> longitude = CoordinateOf(longitudeText, false, formats.DecimalSeparator);
+    made.CoordinateProblem = CoordinateProblemOf(latitudeText, latitude.has_value(), longitudeText, longitude.has_value());
+    if (made.CoordinateProblem.empty()) {
+        marker.SetLatitude(*latitude);
+        marker.SetLongitude(*longitude);
+    }
     marker.Visible = FieldText(row, matching, TPlaceField::Visible) != "No";
     marker.DrawLine = FieldText(row, matching, TPlaceField::DrawLine) != "No";
-    return marker;
+    return made;
 }
 
-std::size_t ImportPlaceRows(TTextDataReader& reader, const TPlaceFieldMatching& matching, TOVPlaceMarkers& markers,
-                            const LocaleFormats& formats, const std::function<void(std::size_t)>& afterRow)
+TPlaceRowsImport ImportPlaceRows(TTextDataReader& reader, const TPlaceFieldMatching& matching, TOVPlaceMarkers& markers,
+                                 const LocaleFormats& formats, const std::function<void(std::size_t)>& afterRow)
 {
     const std::size_t room = markers.Owner().PlaceMarkerRoom();
-    std::size_t added = 0;
+    TPlaceRowsImport import;
     std::size_t read = 0;
+    std::size_t unplaced = 0;
     std::vector<std::string> row;
     while (reader.ReadLine(row)) {
         ++read;
         if (!GivesNoPlace(row, matching)) {
-            if (added == room)
+            if (import.Added == room)
                 throw EPlaceImportStopped(PlaceMarkersFullMessage("the import stopped at row " + std::to_string(read) +
                                                                   ", which was not added."));
-            markers.Add(MakePlaceMarker(row, matching, formats));
-            ++added;
+            TPlaceRowMarker made = MakePlaceMarker(row, matching, formats);
+            if (!made.CoordinateProblem.empty() && ++unplaced <= TPlaceRowsImport::kMaxCoordinateWarnings)
+                import.Warnings.push_back(reader.LastRowPlace() + ": " + made.CoordinateProblem +
+                                          "; the row gives the place no coordinates.");
+            markers.Add(std::move(made.Marker));
+            ++import.Added;
         }
         if (afterRow)
             afterRow(read);
     }
-    return added;
+    if (const std::size_t more = unplaced - std::min(unplaced, TPlaceRowsImport::kMaxCoordinateWarnings); more > 0)
+        import.Warnings.push_back(more == 1 ? "1 more row gives its place no coordinates, for the same reasons."
+                                            : std::to_string(more) +
+                                                  " more rows give their places no coordinates, for the same reasons.");
+    return import;
 }
 
 std::vector<std::string> PlaceTableNotes(const std::filesystem::path& fileName, TPlaceFileFormat format,
@@ -128,7 +165,7 @@ std::vector<std::string> PlaceTableNotes(const std::filesystem::path& fileName, 
     }
     if (noRowsBelow)
         notes.push_back("No places were read from " + name + ": it has no rows below its header row.");
-    else if (std::ranges::all_of(matching.Headers(), [](const std::string& header) { return Trimmed(header).empty(); }))
+    else if (std::ranges::all_of(matching.Headers(), [](const std::string& header) { return engine::TrimBlanks(header).empty(); }))
         notes.push_back("The first row of " + name + " is empty: it should name the columns.");
     if (const std::optional<std::string_view> separator = SeparatorInOneColumn(matching.Headers(), format))
         notes.push_back(name + " has one column; is it separated by " + std::string(*separator) + "?");

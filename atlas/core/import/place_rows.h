@@ -7,8 +7,12 @@
 // trimmed (empty when unmatched or when the row is shorter); the date is parsed with the
 // program's order of day and month and kept as far as it was understood; a latitude or
 // longitude is read with the program's decimal separator and, failing that, with a '.' (a
-// comma-separated file cannot hold an unquoted "51,5"); one that cannot be read gives 0; Visible
-// and Draw Line are false only for "No" (exactly).
+// comma-separated file cannot hold an unquoted "51,5"); Visible and Draw Line are false only for
+// "No" (exactly).
+// The marker takes its coordinates only as a pair: when either cannot be read (or lies beyond the
+// globe), or one is given without the other, it takes neither (both 0, not geocoded, so that the
+// place is looked up by its name), as half a position would put the place on the equator or the
+// prime meridian; the import warns of each such row.
 // A row with nothing for the label, date, place, latitude and longitude (a blank line, or a row
 // whose text is all in columns matched to no field) gives no marker: it would be an empty one.
 
@@ -29,9 +33,15 @@ namespace orvane::atlas {
 
 class TOVPlaceMarkers;
 
-// The marker of one row.
-TPlaceMarker MakePlaceMarker(const std::vector<std::string>& row, const TPlaceFieldMatching& matching,
-                             const LocaleFormats& formats);
+// The marker of one row, and why its coordinate texts gave it no coordinates ("the latitude
+// \"91\" cannot be read", "the latitude \"51.5\" has no longitude beside it"); empty when they
+// gave them, or there were none.
+struct TPlaceRowMarker {
+    TPlaceMarker Marker;
+    std::string CoordinateProblem;
+};
+TPlaceRowMarker MakePlaceMarker(const std::vector<std::string>& row, const TPlaceFieldMatching& matching,
+                                const LocaleFormats& formats);
 
 // An import that stopped because the atlas's place markers reached their limit; the markers
 // made before it stay.
@@ -40,12 +50,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads every row left in the reader into new markers of the set; gives how many were added.
-// `afterRow` (may be empty) is called after each row read, with the number of rows read so far.
-// Throws EPlaceImportStopped at a row that would take the atlas's marker sets past
-// TOVMapItemList::kMaxPlaceMarkers place markers together.
-std::size_t ImportPlaceRows(TTextDataReader& reader, const TPlaceFieldMatching& matching, TOVPlaceMarkers& markers,
-                            const LocaleFormats& formats, const std::function<void(std::size_t)>& afterRow = {});
+// What an import of rows did: the markers added, and a warning for each row whose coordinate
+// texts gave no coordinates, "Line 12: the latitude \"91\" cannot be read; the row gives the place
+// no coordinates." (the reader names the row's place), at most kMaxCoordinateWarnings, then one
+// counting the rest.
+struct TPlaceRowsImport {
+    static constexpr std::size_t kMaxCoordinateWarnings = 20;
+    std::size_t Added = 0;
+    std::vector<std::string> Warnings;
+};
+
+// Reads every row left in the reader into new markers of the set. `afterRow` (may be empty) is
+// called after each row read, with the number of rows read so far. Throws EPlaceImportStopped at a
+// row that would take the atlas's marker sets past TOVMapItemList::kMaxPlaceMarkers place markers
+// together.
+TPlaceRowsImport ImportPlaceRows(TTextDataReader& reader, const TPlaceFieldMatching& matching, TOVPlaceMarkers& markers,
+                                 const LocaleFormats& formats, const std::function<void(std::size_t)>& afterRow = {});
 
 // What the user is told of a table whose header row was read (`headers`, of the file
 // `fileName`) when it will give no places, or looks wrongly split; nothing for a table that

@@ -19,4 +19,29 @@ void SplitTabLine(std::string_view line, std::vector<std::string>& fields, std::
     }
 }
 
+namespace {
+
+std::string_view WithoutBlanks(std::string_view field)
+{
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return field.substr(first, field.find_last_not_of(' ') + 1 - first);
+}
+
+}  // namespace
+
+bool OpensQuotedCell(std::string_view line)
+{
+    const std::size_t tab = line.rfind('\t');
+    const std::string_view field = WithoutBlanks(tab == std::string_view::npos ? line : line.substr(tab + 1));
+    return field.size() >= 2 && field.front() == '"' && field.back() != '"';
+}
+
+bool ClosesQuotedCell(std::string_view line)
+{
+    const std::string_view field = WithoutBlanks(line.substr(0, line.find('\t')));
+    return field.size() >= 2 && field.back() == '"' && field.front() != '"';
+}
+
 }  // namespace orvane::atlas

@@ -21,4 +21,12 @@ namespace orvane::atlas {
 void SplitTabLine(std::string_view line, std::vector<std::string>& fields,
                   std::size_t maxFields = std::numeric_limits<std::size_t>::max());
 
+// Whether the last field of `line` seems to begin a quoted cell that goes on past the line: it
+// begins with a double quote, does not end with one, and is no ditto mark (a quote with blanks
+// at most after it).
+bool OpensQuotedCell(std::string_view line);
+// Whether the first field of `line` seems to end a quoted cell begun on an earlier line: it ends
+// with a double quote and does not begin with one, blanks aside.
+bool ClosesQuotedCell(std::string_view line);
+
 }  // namespace orvane::atlas

@@ -61,23 +61,58 @@ void TTextLineReader::WarnOfDroppedNuls()
              std::to_string(lines_->FirstNulLine()) + "; the rest of the text was kept.");
 }
 
+std::optional<std::string_view> TTextLineReader::NextRowLine()
+{
+    const std::size_t lineNumber = lines_->Mark().Line;
+    const std::optional<std::string_view> line = lines_->NextLine();
+    if (line)
+        rowLine_ = lineNumber;
+    return line;
+}
+
+namespace {
+
+std::string LineRange(std::size_t first, std::size_t last)
+{
+    return last == first + 1 ? "Lines " + std::to_string(first) + " and " + std::to_string(last)
+                             : "Lines " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+}  // namespace
+
 bool TTabTextReader::ReadLine(std::vector<std::string>& fields)
 {
     TTextDataReader::ReadLine(fields);
-    const std::optional<std::string_view> line = Lines().NextLine();
+    const std::optional<std::string_view> line = NextRowLine();
     if (!line)
         return false;
     SplitTabLine(*line, fields, kMaxFields);
+    FollowQuotedCell(*line);
     return true;
+}
+
+void TTabTextReader::FollowQuotedCell(std::string_view line)
+{
+    // As far as a cell of a comma-separated file may span.
+    if (openCellLine_ && RowLine() - *openCellLine_ >= TCommaTextReader::kMaxRecordLines)
+        openCellLine_.reset();
+    if (openCellLine_ && ClosesQuotedCell(line)) {
+        Warn(LineRange(*openCellLine_, RowLine()) +
+             " were read as rows: a quoted cell spans them, but a tab-delimited file holds one row a line.");
+        openCellLine_.reset();
+        return;
+    }
+    if (OpensQuotedCell(line))
+        openCellLine_ = RowLine();
 }
 
 bool TCommaTextReader::ReadLine(std::vector<std::string>& fields)
 {
     TTextDataReader::ReadLine(fields);
-    const std::size_t lineNumber = Lines().Mark().Line;
-    const std::optional<std::string_view> line = Lines().NextLine();
+    const std::optional<std::string_view> line = NextRowLine();
     if (!line)
         return false;
+    const std::size_t lineNumber = RowLine();
     if (overlongCellLine_)
         FollowOverlongCell(*line, lineNumber);
     // A cell of several lines continues the line's record over the next lines.
@@ -103,10 +138,43 @@ std::optional<std::size_t> ClosingQuoteOf(std::string_view line)
     return std::nullopt;
 }
 
-std::string LineRange(std::size_t first, std::size_t last)
+// The fields of `line` read by itself, a quote being a letter unless it opens a field that
+// closes properly on the line: a stray quote that joins the cells of a line hides no row.
+std::size_t FieldCount(std::string_view line)
 {
-    return last == first + 1 ? "Lines " + std::to_string(first) + " and " + std::to_string(last)
-                             : "Lines " + std::to_string(first) + " to " + std::to_string(last);
+    std::vector<std::string> fields;
+    TCSVScanRules rules;
+    rules.FieldLimit = TTextDataReader::kMaxFields;
+    rules.CloseEveryField = true;
+    for (std::size_t from = 0;;) {
+        const TCSVScan scan = ScanCSVRecord(line.substr(from), fields, rules);
+        if (scan.Result == TCSVScan::State::Complete)
+            return fields.size();
+        from += scan.OpenQuote;
+        rules.FirstQuotePlain = true;
+    }
+}
+
+std::vector<std::string_view> LinesOf(std::string_view record)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = record.find('\n', from);
+        lines.push_back(record.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+        if (end == std::string_view::npos)
+            return lines;
+        from = end + 1;
+    }
+}
+
+// Whether the quote at `quote` is a field of its own in `line`: blanks at most between it and the
+// commas or line ends on either side.
+bool StandsAlone(std::string_view line, std::size_t quote)
+{
+    const std::size_t before = line.find_last_not_of(" \t", quote == 0 ? std::string_view::npos : quote - 1);
+    const std::size_t after = line.find_first_not_of(" \t", quote + 1);
+    return (quote == 0 || before == std::string_view::npos || line[before] == ',') &&
+           (after == std::string_view::npos || line[after] == ',');
 }
 
 }  // namespace
@@ -134,30 +202,19 @@ bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t lineNumber,
         if (next->find('"') == std::string_view::npos)
             continue;  // no quote closes the field that is open
         fields.resize(kept);
-        TCSVScanRules rules;
-        rules.FieldLimit = kMaxFields;
-        rules.CloseAfterLineBreaks = true;
-        const TCSVScan scan = ScanCSVRecord(record, fields, rules);
-        if (scan.Result == TCSVScan::State::Complete) {
-            const std::optional<TRowInCell> row = LineReadingAsARow(record, kept);
+        const TCSVScan::State state = ScanJoinedRecord(record, fields);
+        if (state == TCSVScan::State::Open)
+            continue;
+        overlong = false;
+        if (state == TCSVScan::State::Complete) {
+            const std::optional<TRowInCell> row = LineReadingAsARow(line, record);
             if (!row)
                 return true;
-            const std::size_t last = lineNumber + static_cast<std::size_t>(std::ranges::count(record, '\n'));
-            const std::string rows = LineRange(lineNumber, last) + " were read as rows: the quote on line " +
-                                     std::to_string(lineNumber);
-            if (row->Why == TRowInCell::Kind::Ditto)
-                Warn(rows + " is closed only by the ditto mark (\") that begins line " +
-                     std::to_string(lineNumber + row->Line) + ".");
-            else
-                Warn(rows + " begins no cell of several lines: line " + std::to_string(lineNumber + row->Line) +
-                     " inside it reads as a row of its own, as line " + std::to_string(lineNumber) + " does.");
-            overlong = false;
-            break;
+            WarnOfRowsInCell(*row, lineNumber, lineNumber + static_cast<std::size_t>(std::ranges::count(record, '\n')));
+            if (row->Why == TRowInCell::Kind::Doubt)
+                return true;
         }
-        if (scan.Result == TCSVScan::State::Broken) {
-            overlong = false;
-            break;
-        }
+        break;
     }
     // Past the limits the lines are rows; the lines read next tell whether the cell closes.
     if (overlong)
@@ -167,39 +224,76 @@ bool TCommaTextReader::ReadJoined(std::string_view line, std::size_t lineNumber,
     return false;
 }
 
-std::optional<TCommaTextReader::TRowInCell> TCommaTextReader::LineReadingAsARow(std::string_view record,
-                                                                               std::size_t fieldsBefore) const
+TCSVScan::State TCommaTextReader::ScanJoinedRecord(std::string_view record, std::vector<std::string>& fields)
+{
+    TCSVScanRules rules;
+    rules.FieldLimit = kMaxFields;
+    rules.CloseAfterLineBreaks = true;
+    const TCSVScan scan = ScanCSVRecord(record, fields, rules);
+    // A ditto mark after the cell, on the line that closes it, is a letter, as on a line by itself.
+    if (scan.Result != TCSVScan::State::Open || scan.OpenQuote == 0 || !StandsAlone(record, scan.OpenQuote))
+        return scan.Result;
+    SplitCSVLine(record.substr(scan.OpenQuote), fields, kMaxFields - std::min(kMaxFields, fields.size()));
+    return TCSVScan::State::Complete;
+}
+
+void TCommaTextReader::WarnOfRowsInCell(const TRowInCell& row, std::size_t first, std::size_t last)
+{
+    const std::string range = LineRange(first, last);
+    const std::string quoteLine = std::to_string(first);
+    const std::string rowLine = std::to_string(first + row.Line);
+    const std::string rows = range + " were read as rows: the quote on line " + quoteLine;
+    switch (row.Why) {
+    case TRowInCell::Kind::Ditto:
+        Warn(rows + " is closed only by the ditto mark (\") on line " + rowLine + ".");
+        break;
+    case TRowInCell::Kind::EachLine:
+        Warn(rows + " begins no cell of several lines: line " + rowLine +
+             ", where a quote closes it, reads as a row of its own, as line " + quoteLine + " does.");
+        break;
+    case TRowInCell::Kind::WholeRow:
+        Warn(rows + " begins no cell of several lines: line " + rowLine + " inside it reads as a row of its own, as line " +
+             quoteLine + " does.");
+        break;
+    case TRowInCell::Kind::Doubt:
+        Warn(range + " were read as one row, the quote on line " + quoteLine + " opening a cell that line " + rowLine +
+             " closes; if it is a stray quote, each line is a row of its own.");
+        break;
+    }
+}
+
+std::optional<TCommaTextReader::TRowInCell> TCommaTextReader::LineReadingAsARow(std::string_view firstLine,
+                                                                               std::string_view record) const
 {
     const std::size_t width = std::max<std::size_t>(headerWidth_.value_or(1), 1);
-    const auto readsAsARow = [width](std::string_view line) {
-        std::vector<std::string> row;
-        SplitCSVLine(line, row, kMaxFields);
-        return row.size() >= width;
-    };
-    std::vector<std::string_view> lines;
-    for (std::size_t from = 0;;) {
-        const std::size_t end = record.find('\n', from);
-        lines.push_back(record.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
-        if (end == std::string_view::npos)
-            break;
-        from = end + 1;
-    }
-    for (std::size_t number = 1; number < lines.size(); ++number) {
-        const std::string_view line = lines[number];
-        // A line begins inside the quoted cell: a quote there that is not doubled closes it.
-        if (!line.empty() && line[0] == '"' && !(line.size() > 1 && line[1] == '"') && readsAsARow(line))
-            return TRowInCell{TRowInCell::Kind::Ditto, number};
-    }
+    const auto readsAsARow = [width](std::string_view line) { return FieldCount(line) >= width; };
+    const std::vector<std::string_view> lines = LinesOf(record);
+    // With the quote as a letter, the first line is a row by itself.
+    const bool firstIsARow = readsAsARow(firstLine);
+
+    // The quote that closes the cell stands alone as a field: a ditto mark, wherever it stands.
+    const std::size_t close = 1 + ClosingQuoteOf(record.substr(1)).value_or(record.size());
+    std::size_t closeLine = 0;
+    std::size_t lineStart = 0;
+    while (closeLine + 1 < lines.size() && lineStart + lines[closeLine].size() <= close)
+        lineStart += lines[closeLine++].size() + 1;
+    if (closeLine > 0 && StandsAlone(lines[closeLine], close - lineStart) &&
+        (firstIsARow || readsAsARow(lines[closeLine])))
+        return TRowInCell{TRowInCell::Kind::Ditto, closeLine};
+
     // A stray quote before a row: the first line is a row by itself with the quote as a letter,
-    // and a line wholly inside the cell (neither the first nor the one that closes it) is a row
-    // too. A table of one column tells nothing, as every line reads as a row of it.
-    if (width < 2 || lines.size() < 3)
+    // and so is the next line when the record would end there, or a line wholly inside the cell
+    // (neither the first nor the one that closes it) when it would close later.
+    if (!firstIsARow)
         return std::nullopt;
-    std::vector<std::string> first;
-    SplitCSVLine(lines.front(), first, kMaxFields);
-    if (fieldsBefore + first.size() < width)
-        return std::nullopt;
-    for (std::size_t number = 1; number + 1 < lines.size(); ++number)
+    // A table of one column tells nothing, as every line reads as a row of it, and two columns
+    // tell too little, as a cell of two lines holding a comma reads so too: the record stays one
+    // row, with a warning.
+    if (width < 2)
+        return TRowInCell{TRowInCell::Kind::Doubt, closeLine};
+    if (lines.size() == 2 && readsAsARow(lines[1]))
+        return TRowInCell{width >= 3 ? TRowInCell::Kind::EachLine : TRowInCell::Kind::Doubt, 1};
+    for (std::size_t number = 1; number < closeLine; ++number)
         if (readsAsARow(lines[number]))
             return TRowInCell{TRowInCell::Kind::WholeRow, number};
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orvane::atlas {
 
@@ -29,20 +30,13 @@ TTextFileLines::TTextFileLines(const std::filesystem::path& fileName) : file_(st
 {
     const auto bytes = file_->bytes();
     Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    FindLineEnd();
     DropNuls();
 }
 
 TTextFileLines::TTextFileLines(std::string bytes) : owned_(std::move(bytes))
 {
     Decode(owned_);
-    FindLineEnd();
     DropNuls();
-}
-
-void TTextFileLines::FindLineEnd()
-{
-    lineEnd_ = text_.find('\n') == std::string_view::npos && text_.find('\r') != std::string_view::npos ? '\r' : '\n';
 }
 
 // A NUL would end the text wherever it is handed on as a C string (the XML of a saved atlas):
@@ -52,7 +46,8 @@ void TTextFileLines::DropNuls()
     const std::size_t first = text_.find('\0');
     if (first == std::string_view::npos)
         return;
-    firstNulLine_ = 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(first), lineEnd_));
+    for (std::size_t start = 0; start <= first; start = LineEndFrom(start).Next)
+        ++firstNulLine_;
     std::string kept;
     kept.reserve(text_.size());
     for (const char c : text_) {
@@ -63,6 +58,7 @@ void TTextFileLines::DropNuls()
     }
     decoded_ = std::move(kept);
     text_ = decoded_;
+    feedSoughtFrom_ = std::string_view::npos;
 }
 
 void TTextFileLines::Decode(std::string_view bytes)
@@ -101,13 +97,30 @@ std::optional<std::string_view> TTextFileLines::NextLine()
     if (AtEnd())
         return std::nullopt;
     const std::size_t start = next_.Offset;
-    const std::size_t end = text_.find(lineEnd_, start);
-    std::string_view line = text_.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    next_.Offset = end == std::string_view::npos ? text_.size() : end + 1;
+    const TLineEnd end = LineEndFrom(start);
+    next_.Offset = end.Next;
     ++next_.Line;
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    return line;
+    return text_.substr(start, end.TextEnd - start);
+}
+
+TTextFileLines::TLineEnd TTextFileLines::LineEndFrom(std::size_t start)
+{
+    // The line feed found last is kept: in a file of carriage-return lines it lies far on, and
+    // seeking it from every line would read the rest of the file each time.
+    if (start < feedSoughtFrom_ || start > nextFeed_) {
+        feedSoughtFrom_ = start;
+        nextFeed_ = std::min(text_.find('\n', start), text_.size());
+    }
+    const std::size_t feed = nextFeed_;
+    const void* const carriageReturn = std::memchr(text_.data() + start, '\r', feed - start);
+    if (carriageReturn == nullptr)
+        return {feed, std::min(feed + 1, text_.size())};
+    const auto returnAt = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - text_.data());
+    // Carriage returns right before a line feed belong to its line end; one followed by other
+    // text ends a line by itself.
+    if (feed < text_.size() && text_.find_first_not_of('\r', returnAt) == feed)
+        return {returnAt, feed + 1};
+    return {returnAt, returnAt + 1};
 }
 
 void TTextFileLines::Seek(const TTextFileMark& mark)

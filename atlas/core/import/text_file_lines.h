@@ -4,10 +4,10 @@
 // - a UTF-8 byte-order mark is dropped;
 // - a UTF-16 byte-order mark (either order) decodes the file as UTF-16;
 // - otherwise valid UTF-8 stays as it is, and anything else is read as windows-1252.
-// Lines end at a line feed, with or without a carriage return before it; a last line without
-// a line feed is a line too, and a file that ends in a line feed has no empty line after it. A
-// file without any line feed whose lines end at carriage returns (as old Mac programs write
-// them) has its lines end there instead.
+// A line ends at a line feed, with any carriage returns right before it (CR LF, and the CR CR LF
+// of a CR LF writer whose line ends were converted once more), or at a carriage return that no
+// line feed follows (old Mac files, and a lone one in any other file). A last line without a line
+// end is a line too, and a file that ends in a line end has no empty line after it.
 // NUL characters are dropped, the rest of the text kept; DroppedNuls tells how many there were.
 //
 // The file is mapped read-only and never changed. UTF-8 files without NULs are read in place.
@@ -44,8 +44,6 @@ public:
     TTextFileLines& operator=(const TTextFileLines&) = delete;
 
     TTextFileEncoding Encoding() const { return encoding_; }
-    // Whether lines end at carriage returns (a file without line feeds).
-    bool CarriageReturnLines() const { return lineEnd_ == '\r'; }
     // How many NUL characters were dropped, and the line of the first of them (0 for none).
     std::size_t DroppedNuls() const { return droppedNuls_; }
     std::size_t FirstNulLine() const { return firstNulLine_; }
@@ -59,8 +57,14 @@ public:
     void Seek(const TTextFileMark& mark);
 
 private:
+    // Where a line ends: the end of its text and the start of the next line.
+    struct TLineEnd {
+        std::size_t TextEnd = 0;
+        std::size_t Next = 0;
+    };
+    // Keeps the line feed it found for the lines after.
+    TLineEnd LineEndFrom(std::size_t start);
     void Decode(std::string_view bytes);
-    void FindLineEnd();
     void DropNuls();
 
     std::optional<places::MappedFile> file_;
@@ -68,7 +72,10 @@ private:
     std::string decoded_;
     std::string_view text_;
     TTextFileMark next_;
-    char lineEnd_ = '\n';
+    // The first line feed at or after feedSoughtFrom_ (the text's size for none); not sought yet
+    // while feedSoughtFrom_ is npos.
+    std::size_t feedSoughtFrom_ = std::string_view::npos;
+    std::size_t nextFeed_ = 0;
     std::size_t droppedNuls_ = 0;
     std::size_t firstNulLine_ = 0;
     TTextFileEncoding encoding_ = TTextFileEncoding::Utf8;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "atlas/core/import/text_data_reader.h"
@@ -45,6 +46,8 @@ public:
     // Whether the sheet has any used cell.
     bool HasRows() const { return hasRows_; }
     bool AtEnd() const override { return !hasRows_ || currentRow_ > lastRow_; }
+    // The row numbered as the spreadsheet program shows it.
+    std::string LastRowPlace() const override { return "Row " + std::to_string(currentRow_); }
 
 private:
     bool SheetHasCells(unsigned short sheet) const;

@@ -8,11 +8,12 @@ namespace {
 
 enum class State { FieldStart, Plain, Quoted, AfterQuote };
 
-// A quote followed by a comma or the line's end stands alone as a field (a ditto mark): it opens
-// no quoted field that runs on to the next line.
+// A quote followed by a comma or the line's end, with blanks at most between, stands alone as a
+// field (a ditto mark): it opens no quoted field that runs on to the next line.
 bool IsLoneQuote(std::string_view line, std::size_t quote)
 {
-    return quote + 1 >= line.size() || line[quote + 1] == ',';
+    const std::size_t after = line.find_first_not_of(" \t", quote + 1);
+    return after == std::string_view::npos || line[after] == ',';
 }
 
 }  // namespace
@@ -54,7 +55,20 @@ TCSVScan ScanCSVRecord(std::string_view record, std::vector<std::string>& fields
         case State::Quoted:
             if (c == '"') {
                 const bool doubled = i + 1 < size && record[i + 1] == '"';
-                if (rules.CloseAfterLineBreaks && spansLines && !doubled && i + 1 < size && record[i + 1] != ',')
+                // A quote standing alone between commas on either side of the field is a ditto
+                // mark: `",",` is two ditto marks, not a cell of a comma, `"," ,x",` a ditto mark
+                // and `" ,x"`, and `","Dover, Kent"` no quoted comma with text after it.
+                const bool textAfter = i + 1 < size && record[i + 1] != ',';
+                const std::size_t lastLetter = field.find_last_not_of(" \t");
+                const bool afterAComma = lastLetter != std::string::npos && field[lastLetter] == ',';
+                if (!doubled && (textAfter || afterAComma) && IsLoneQuote(record, openQuote)) {
+                    field.assign(1, '"');
+                    i = openQuote;
+                    state = State::Plain;
+                    break;
+                }
+                const bool mustClose = rules.CloseEveryField || (rules.CloseAfterLineBreaks && spansLines);
+                if (mustClose && !doubled && textAfter)
                     return {TCSVScan::State::Broken, openQuote};
                 // A comma right after the closing quote ends the field as in an unquoted one.
                 state = i + 1 < size && record[i + 1] == ',' ? State::Plain : State::AfterQuote;

@@ -8,7 +8,13 @@
 // - a field that starts with a double quote runs to the closing quote and may hold commas; a
 //   doubled quote inside it stands for one quote;
 // - after a closing quote the field runs on to the next comma, and whatever stands between the
-//   quote and that comma is appended to it ("\"Smith\" ,1850" gives "Smith " and "1850");
+//   quote and that comma is appended to it ("\"Smith\" ,1850" gives "Smith " and "1850"),
+//   except where the opening quote stands alone before a comma (blanks at most between) and the
+//   closing quote either has text after it or stands alone after a comma: then the opening quote
+//   is a ditto mark, the field is that quote, and the line is read on from the comma after it, so
+//   `",","Dover, Kent"` gives "\"" and "Dover, Kent", and `",",x` three fields, two ditto marks
+//   and "x" (a cell that begins and ends with a comma reads as a ditto mark so, a lesser loss
+//   than ditto marks side by side read as a cell);
 // - quotes inside an unquoted field are ordinary characters;
 // - a quote that is never closed is an ordinary character too, and the line is read on from it
 //   as if it were any other letter: "a,\"b,c" gives "a", "\"b" and "c". So no text is lost, and
@@ -41,8 +47,8 @@ using TCSVRecordContinuation =
     std::function<bool(std::string_view line, std::size_t quote, std::vector<std::string>& fields)>;
 
 // SplitCSVLine for a reader of files whose cells may hold line breaks: the first quote of the
-// line that stays open and is not a ditto mark (followed by a comma or the line's end) is offered
-// to `continueRecord` before it is taken as an ordinary character.
+// line that stays open and is not a ditto mark (followed by a comma or the line's end, with blanks
+// at most between) is offered to `continueRecord` before it is taken as an ordinary character.
 void SplitCSVLine(std::string_view line, std::vector<std::string>& fields, std::size_t maxFields,
                   const TCSVRecordContinuation& continueRecord);
 
@@ -67,6 +73,9 @@ struct TCSVScanRules {
     // comma or the record's end; anything else makes the record Broken. For records that a reader
     // joined from several lines, so that a stray quote does not merge rows.
     bool CloseAfterLineBreaks = false;
+    // Every quoted field must close so, line breaks or not: for counting the cells of a line
+    // that a stray quote may have merged.
+    bool CloseEveryField = false;
 };
 
 // The one scan under SplitCSVLine: appends the fields of `record` by the rules above, except that

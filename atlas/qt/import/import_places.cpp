@@ -295,7 +295,7 @@ QStringList TfrmImportPlaces::ImportNotes() const
 {
     QStringList lines;
     if (format_)
-        for (const std::string& note : PlaceImportNotes(FileNameOfImport(), *format_, matching_, rowsRead_, rowsAdded_))
+        for (const std::string& note : PlaceImportNotes(FileNameOfImport(), *format_, matching_, rowsRead_, imported_.Added))
             lines << ToQString(note);
     return lines;
 }
@@ -303,9 +303,9 @@ QStringList TfrmImportPlaces::ImportNotes() const
 QStringList TfrmImportPlaces::SummaryLines() const
 {
     QStringList lines;
-    if (rowsAdded_ > 0)
+    if (imported_.Added > 0)
         lines << ImportNotes();
-    const std::size_t skipped = rowsRead_ - std::min(rowsRead_, rowsAdded_);
+    const std::size_t skipped = rowsRead_ - std::min(rowsRead_, imported_.Added);
     if (skipped > 0)
         lines << (skipped == 1 ? QStringLiteral("1 row was skipped because it held nothing for the matched fields.")
                                : QStringLiteral("%1 rows were skipped because they held nothing for the matched fields.")
@@ -317,6 +317,8 @@ QStringList TfrmImportPlaces::SummaryLines() const
         lines << (withoutCoordinates == 1
                       ? QStringLiteral("1 place was left without coordinates.")
                       : QStringLiteral("%1 places were left without coordinates.").arg(withoutCoordinates));
+    for (const std::string& warning : imported_.Warnings)
+        lines << ToQString(warning);
     if (reader_ != nullptr)
         for (const std::string& warning : reader_->Warnings())
             lines << ToQString(warning);
@@ -327,7 +329,7 @@ void TfrmImportPlaces::ShowSummary()
 {
     // An import that added nothing says why instead of claiming success.
     const QString finish = QStringLiteral("To proceed, click \"Finish\".");
-    if (rowsAdded_ == 0)
+    if (imported_.Added == 0)
         pageFinish_->SetInstructions(ImportNotes() << QString() << finish);
     else
         pageFinish_->SetInstructions(
@@ -553,7 +555,7 @@ void TfrmImportPlaces::ProcessPage()
             const LocaleFormats formats = ProgramLocaleFormats();
             firstNewMarker_ = markerSet_.PlaceCount();
             rowsRead_ = 0;
-            rowsAdded_ = ImportPlaceRows(*reader_, matching_, markerSet_, formats, [this](std::size_t read) {
+            imported_ = ImportPlaceRows(*reader_, matching_, markerSet_, formats, [this](std::size_t read) {
                 rowsRead_ = read;
                 pump_.Pump();
             });

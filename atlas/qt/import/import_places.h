@@ -18,6 +18,7 @@
 
 #include "atlas/core/geocode/geocoding.h"
 #include "atlas/core/import/place_field_matching.h"
+#include "atlas/core/import/place_rows.h"
 #include "atlas/core/import/text_data_reader.h"
 #include "atlas/qt/geocode/geocoding_run.h"
 #include "atlas/qt/windows/find_files.h"
@@ -145,8 +146,9 @@ public:
     TOVPlaceMarkers& MarkerSet() const { return markerSet_; }
     TGeocodeCounts LastGeocodeCounts() const { return lastCounts_; }
     // What the last page says of the import beyond its instructions: rows skipped, places left
-    // without coordinates, and the reader's warnings (which sheet of a spreadsheet was read, rows
-    // read apart, characters dropped). An import that added nothing says why in the instructions.
+    // without coordinates, the rows whose coordinates could not be taken, and the reader's
+    // warnings (which sheet of a spreadsheet was read, rows read apart, characters dropped). An
+    // import that added nothing says why in the instructions.
     QLabel* SummaryLabel() const { return lblSummary_; }
     // What the fields page says of the table below the lists: no rows, one column that seems to
     // hold separators, nothing matched, and the reader's warnings so far.
@@ -206,7 +208,7 @@ private:
     QLabel* lblFieldsNote_ = nullptr;
     int firstNewMarker_ = 0;
     std::size_t rowsRead_ = 0;
-    std::size_t rowsAdded_ = 0;
+    TPlaceRowsImport imported_;
 };
 
 // Runs the wizard modally on the set; true when it was finished.

@@ -39,6 +39,19 @@ TEST(PlaceFieldMatching, PrematchesKnownNamesAndLeavesTheRestWaiting)
     EXPECT_EQ(matching.UnmatchedColumns(), Columns{5});
 }
 
+// Names match as values are read, trimmed of blanks and line-end characters: a blank after each
+// comma, a carriage return left on the last name by a file written with CR CR LF line ends. The
+// names stay as the file has them.
+TEST(PlaceFieldMatching, NamesMatchTrimmedOfBlanksAndLineEnds)
+{
+    TPlaceFieldMatching matching({" Label", "  Year ", "\tPlace Name", " Latitude\r", "Longitude\r\r", " Visible\n"});
+    matching.Prematch();
+    EXPECT_EQ(RowTexts(matching), (std::vector<std::string>{"Label| Label", "Date|  Year ", "Place|\tPlace Name",
+                                                            "Latitude| Latitude\r", "Longitude|Longitude\r\r",
+                                                            "Visible| Visible\n", "Draw Line| "}));
+    EXPECT_TRUE(matching.UnmatchedColumns().empty());
+}
+
 TEST(PlaceFieldMatching, SameNameComesBeforeOtherNamesAndTheLastDuplicateWins)
 {
     // "TITLE" would match Label, but a column named "Label" is matched first; of two "Place"
@@ -90,8 +103,11 @@ TEST_F(PlaceRows, BecomeMarkersAsTheFieldTableSays)
     TPlaceFieldMatching matching(headers);
     matching.Prematch();
     auto& set = List().AddItem<TOVPlaceMarkers>();
-    EXPECT_EQ(ImportPlaceRows(reader, matching, set, LocaleFormats{'.', genealogy::DateOrder::DayMonth}), 3u);
+    const TPlaceRowsImport imported = ImportPlaceRows(reader, matching, set, LocaleFormats{'.', genealogy::DateOrder::DayMonth});
+    EXPECT_EQ(imported.Added, 3u);
     ASSERT_EQ(set.PlaceCount(), 3);
+    EXPECT_EQ(imported.Warnings, std::vector<std::string>{"Line 5: the latitude \"north\" and the longitude \"200\" "
+                                                          "cannot be read; the row gives the place no coordinates."});
 
     const TPlaceMarker& home = set.Places(0);
     EXPECT_EQ(home.Label, "Home");
@@ -116,41 +132,104 @@ TEST_F(PlaceRows, BecomeMarkersAsTheFieldTableSays)
     EXPECT_TRUE(bad.DrawLine);
 }
 
-TEST_F(PlaceRows, CoordinatesAndDatesReadTheUsersWay)
+TEST_F(PlaceRows, DatesReadTheUsersWay)
 {
-    TPlaceFieldMatching matching({"Date", "Latitude", "Longitude"});
+    TPlaceFieldMatching matching({"Date"});
     matching.Prematch();
-    const TPlaceMarker comma =
-        MakePlaceMarker({"3/4/1901", "51,5", "-0,12"}, matching, LocaleFormats{',', genealogy::DateOrder::DayMonth});
-    EXPECT_EQ(comma.Latitude, 515000000);
-    EXPECT_EQ(comma.Longitude, -1200000);
-    EXPECT_EQ(comma.Date.Date1.Month, 4);
-    const TPlaceMarker monthFirst =
-        MakePlaceMarker({"3/4/1901", "51.5", "x"}, matching, LocaleFormats{'.', genealogy::DateOrder::MonthDay});
-    EXPECT_EQ(monthFirst.Date.Date1.Month, 3);
-    EXPECT_EQ(monthFirst.Latitude, 515000000);
-    EXPECT_EQ(monthFirst.Longitude, 0);
-    // Where the separator is a comma a '.' reads too: a table written elsewhere, or a
-    // comma-separated file, which cannot hold an unquoted "51,5". A comma never reads for a '.'.
-    const TPlaceMarker point =
-        MakePlaceMarker({"", "51.5", "-0.12"}, matching, LocaleFormats{',', genealogy::DateOrder::DayMonth});
-    EXPECT_EQ(point.Latitude, 515000000);
-    EXPECT_EQ(point.Longitude, -1200000);
-    const TPlaceMarker dms =
-        MakePlaceMarker({"", "51 30 26.46 N", "0,5 W"}, matching, LocaleFormats{',', genealogy::DateOrder::DayMonth});
-    EXPECT_EQ(dms.Latitude, 515073500);
-    EXPECT_EQ(dms.Longitude, -5000000);
-    const TPlaceMarker commaForPoint =
-        MakePlaceMarker({"", "51,5", "91.5"}, matching, LocaleFormats{'.', genealogy::DateOrder::DayMonth});
-    EXPECT_EQ(commaForPoint.Latitude, 0);
-    EXPECT_EQ(commaForPoint.Longitude, 915000000);
+    EXPECT_EQ(MakePlaceMarker({"3/4/1901"}, matching, LocaleFormats{',', genealogy::DateOrder::DayMonth}).Marker.Date.Date1.Month, 4);
+    EXPECT_EQ(MakePlaceMarker({"3/4/1901"}, matching, LocaleFormats{'.', genealogy::DateOrder::MonthDay}).Marker.Date.Date1.Month, 3);
     // The spreadsheet's date text reads in either order.
     for (const auto order : {genealogy::DateOrder::DayMonth, genealogy::DateOrder::MonthDay}) {
-        const TPlaceMarker dated = MakePlaceMarker({"1 May 1900", "", ""}, matching, LocaleFormats{'.', order});
+        const TPlaceMarker dated = MakePlaceMarker({"1 May 1900"}, matching, LocaleFormats{'.', order}).Marker;
         EXPECT_EQ(dated.Date.Date1.Day, 1);
         EXPECT_EQ(dated.Date.Date1.Month, 5);
         EXPECT_EQ(dated.Date.Date1.Year, 1900);
     }
+}
+
+struct CoordinateCase {
+    std::string latitude;
+    std::string longitude;
+    char separator;
+    double expectedLatitude;
+    double expectedLongitude;
+    // Why the row gives no coordinates; empty when it gives them (or has none).
+    std::string problem;
+};
+
+// A row's coordinates are taken as a pair: read in the user's separator or with a '.', in any of
+// the forms people write; a text that cannot be read, or one without the other, leaves the place
+// without coordinates rather than on the equator or the prime meridian, and says why.
+TEST_F(PlaceRows, CoordinatesAreTakenAsAPairOrNotAtAll)
+{
+    TPlaceFieldMatching matching({"Latitude", "Longitude"});
+    matching.Prematch();
+    const CoordinateCase cases[] = {
+        {"51,5", "-0,12", ',', 51.5, -0.12, ""},
+        // Where the separator is a comma a '.' reads too: a table written elsewhere, or a
+        // comma-separated file, which cannot hold an unquoted "51,5". A comma never reads for a '.'.
+        {"51.5", "-0.12", ',', 51.5, -0.12, ""},
+        {"51 30 26.46 N", "0,5 W", ',', 51.50735, -0.5, ""},
+        {"51\u00B030'N", "0\u00B07'W", '.', 51.5, -7.0 / 60, ""},
+        {"48\u00B012'30\"N", "16\u00B022'21\"E", '.', 48 + 12.5 / 60, 16 + 22.35 / 60, ""},
+        {"33\u00B052\u2032S", "151\u00B012\u2032E", '.', -(33 + 52.0 / 60), 151.2, ""},
+        {" 0 ", " 0 ", '.', 0, 0, ""},
+        {"", "", '.', 0, 0, ""},
+        {"51.5", "x", '.', 0, 0, "the longitude \"x\" cannot be read"},
+        {"51,5", "91.5", '.', 0, 0, "the latitude \"51,5\" cannot be read"},
+        {"91", "0.5", '.', 0, 0, "the latitude \"91\" cannot be read"},
+        {"1.23456789012346E17", "1.23456789012346E17", '.', 0, 0,
+         "the latitude \"1.23456789012346E17\" and the longitude \"1.23456789012346E17\" cannot be read"},
+        {"5E-5", "-1.5E-5", '.', 0.00005, -0.000015, ""},
+        {"51.5", "", '.', 0, 0, "the latitude \"51.5\" has no longitude beside it"},
+        {"", "-0.12", '.', 0, 0, "the longitude \"-0.12\" has no latitude beside it"},
+        {"51.5", std::string(50, 'x'), '.', 0, 0,
+         "the longitude \"" + std::string(40, 'x') + "...\" cannot be read"},
+    };
+    for (const CoordinateCase& c : cases) {
+        const TPlaceRowMarker made =
+            MakePlaceMarker({c.latitude, c.longitude}, matching, LocaleFormats{c.separator, genealogy::DateOrder::DayMonth});
+        EXPECT_NEAR(made.Marker.GetLatitude(), c.expectedLatitude, 1e-7) << c.latitude << " | " << c.longitude;
+        EXPECT_NEAR(made.Marker.GetLongitude(), c.expectedLongitude, 1e-7) << c.latitude << " | " << c.longitude;
+        EXPECT_EQ(made.CoordinateProblem, c.problem) << c.latitude << " | " << c.longitude;
+    }
+}
+
+// Each row whose coordinates are not taken is named where the user finds it, the first 20 of
+// them; one more warning counts the rest.
+TEST_F(PlaceRows, RowsWithoutTheirCoordinatesAreNamedThenCounted)
+{
+    std::string text = "Label,Latitude,Longitude\n\"Home\nFarm\",51.2,0.5\n\"Mill\nLane\",north,0.5\n";
+    for (int row = 0; row < 22; ++row)
+        text += "Row,91,0\n";
+    TCommaTextReader reader("/data/places.csv", text);
+    std::vector<std::string> headers;
+    ASSERT_TRUE(reader.ReadLine(headers));
+    TPlaceFieldMatching matching(headers);
+    matching.Prematch();
+    auto& set = List().AddItem<TOVPlaceMarkers>();
+    const TPlaceRowsImport imported = ImportPlaceRows(reader, matching, set, LocaleFormats{'.', genealogy::DateOrder::DayMonth});
+    EXPECT_EQ(imported.Added, 24u);
+    ASSERT_EQ(imported.Warnings.size(), TPlaceRowsImport::kMaxCoordinateWarnings + 1);
+    EXPECT_EQ(imported.Warnings[0], "Line 4: the latitude \"north\" cannot be read; the row gives the place no coordinates.");
+    EXPECT_EQ(imported.Warnings[1], "Line 6: the latitude \"91\" cannot be read; the row gives the place no coordinates.");
+    EXPECT_EQ(imported.Warnings.back(), "3 more rows give their places no coordinates, for the same reasons.");
+
+    // A spreadsheet names the row as the spreadsheet program numbers it.
+    const testing_support::ScratchFolder folder;
+    const std::string spreadsheet = folder.file("places.xls");
+    fixtures::WriteXlsSheetFile({{2, 0, std::string("Label")}, {2, 1, std::string("Latitude")}, {2, 2, std::string("Longitude")},
+                                 {3, 0, std::string("Home")}, {3, 1, 51.5}, {3, 2, -0.12},
+                                 {4, 0, std::string("Far")}, {4, 1, 1.23456789012346e17}, {4, 2, 0.5}},
+                                spreadsheet);
+    TXlsTextReader sheet(spreadsheet, '.');
+    ASSERT_TRUE(sheet.ReadLine(headers));
+    TPlaceFieldMatching sheetMatching(headers);
+    sheetMatching.Prematch();
+    const TPlaceRowsImport fromSheet =
+        ImportPlaceRows(sheet, sheetMatching, set, LocaleFormats{'.', genealogy::DateOrder::DayMonth});
+    EXPECT_EQ(fromSheet.Warnings, std::vector<std::string>{"Row 5: the latitude \"1.23456789012346E17\" cannot be read; "
+                                                           "the row gives the place no coordinates."});
 }
 
 // The process locale is not the program's number format: under a comma-decimal locale (which
@@ -212,7 +291,8 @@ TEST_F(PlaceRows, RowsWithNothingForTheMatchedFieldsMakeNoMarker)
     auto& set = List().AddItem<TOVPlaceMarkers>();
     std::size_t read = 0;
     EXPECT_EQ(ImportPlaceRows(reader, matching, set, LocaleFormats{'.', genealogy::DateOrder::DayMonth},
-                              [&read](std::size_t rows) { read = rows; }),
+                              [&read](std::size_t rows) { read = rows; })
+                  .Added,
               2u);
     EXPECT_EQ(read, 4u);
     ASSERT_EQ(set.PlaceCount(), 2);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,139 @@ TEST(CommaSeparatedRows, AQuoteThatClosesNothingGivesNoWarning)
     }
 }
 
+// The cells of place tables as people fill them: plain; ditto marks (a quote alone, blanks
+// beside it too); cells holding commas, quotes, line breaks and blanks. (No cell both begins and
+// ends with a comma: as `",",` such a cell reads as ditto marks side by side.)
+const std::vector<std::string>& TableCells()
+{
+    static const std::vector<std::string> cells = {
+        "Kent", "51.2", "-0.12", "Home Farm", "1861",
+        "\"", "\" ", " \"", "  \"  ",
+        "Dover, Kent", "a,b,c", " , x", "Kent,", ", Kent",
+        "say \"hi\"", "\"Kent", "6'2\"", "\"\"", "\" ,x", "Leeds\"",
+        "Home\nFarm", "a\nb\nc", "Flat 2, High St\nDover", "line one\n\"quoted\" two", "Kent,\nUK",
+        "", " ", "   ",
+    };
+    return cells;
+}
+
+bool IsDittoMark(const std::string& cell)
+{
+    return std::ranges::count(cell, '"') == 1 && cell.find_first_not_of(" \"") == std::string::npos;
+}
+
+struct LineEndStyle {
+    const char* name;
+    std::string rowEnd;
+    // How a line break inside a quoted cell is written.
+    std::string cellBreak;
+};
+
+void PrintTo(const LineEndStyle& style, std::ostream* os) { *os << style.name; }
+
+// A table written as spreadsheet programs write it: a cell holding a comma, a quote or a line
+// break in quotes, its quotes doubled (RFC 4180); a ditto mark bare, as people type it.
+std::string WrittenAsASpreadsheetWritesIt(const Rows& table, const LineEndStyle& style)
+{
+    std::string text;
+    for (const std::vector<std::string>& row : table) {
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            const std::string& cell = row[column];
+            text += column > 0 ? "," : "";
+            if (IsDittoMark(cell) || cell.find_first_of(",\"\n") == std::string::npos) {
+                text += cell;
+                continue;
+            }
+            text += '"';
+            for (const char c : cell)
+                text += c == '"' ? std::string("\"\"") : c == '\n' ? style.cellBreak : std::string(1, c);
+            text += '"';
+        }
+        text += style.rowEnd;
+    }
+    return text;
+}
+
+class CommaSeparatedTables : public ::testing::TestWithParam<LineEndStyle> {};
+
+// Tables of one to six columns whose cells are drawn from TableCells, a plain header above them,
+// read back as written: each row its cells, a line break in a cell read as "\n". (A table of
+// two columns whose cell of two lines holds a comma also gets a warning, see the cases below.)
+TEST_P(CommaSeparatedTables, ReadBackAsWritten)
+{
+    std::mt19937 random(67);
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t width = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+        const std::size_t height = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+        std::uniform_int_distribution<std::size_t> pick(0, TableCells().size() - 1);
+        Rows table(1);
+        for (std::size_t column = 0; column < width; ++column)
+            table[0].push_back("Column " + std::to_string(column + 1));
+        for (std::size_t row = 0; row < height; ++row) {
+            table.emplace_back();
+            for (std::size_t column = 0; column < width; ++column)
+                table.back().push_back(TableCells()[pick(random)]);
+        }
+        const std::string text = WrittenAsASpreadsheetWritesIt(table, GetParam());
+        // A row of one empty cell is an empty line, which gives no field.
+        Rows expected = table;
+        for (std::vector<std::string>& row : expected)
+            if (row == std::vector<std::string>{""})
+                row.clear();
+        TCommaTextReader reader("/data/places.csv", text);
+        ASSERT_EQ(ReadAll(reader), expected) << testing::PrintToString(text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, CommaSeparatedTables,
+                         ::testing::Values(LineEndStyle{"Lf", "\n", "\n"}, LineEndStyle{"CrLf", "\r\n", "\r\n"},
+                                           LineEndStyle{"CrLfCellBreaksLf", "\r\n", "\n"},
+                                           LineEndStyle{"Cr", "\r", "\r"}, LineEndStyle{"CrCrLf", "\r\r\n", "\r\n"}),
+                         case_names::ByName());
+
+// Hand-written tables (no quoting, ditto marks bare) damaged as hand editing damages them: one
+// or two stray quotes at the start or the end of a cell in any column, line ends left as lone
+// carriage returns. Every line must still be a row, or a warning must say which lines were joined.
+TEST(CommaSeparatedDamage, EitherReadsAsRowsOrWarns)
+{
+    const std::vector<std::string> cells = {"Kent", "51.2", "-0.12", "Home Farm", "1861", "\"", "\" ", "", " "};
+    std::mt19937 random(1867);
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t width = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+        const std::size_t height = std::uniform_int_distribution<std::size_t>(2, 8)(random);
+        std::uniform_int_distribution<std::size_t> pick(0, cells.size() - 1);
+        Rows table(1);
+        for (std::size_t column = 0; column < width; ++column)
+            table[0].push_back("Column " + std::to_string(column + 1));
+        for (std::size_t row = 0; row < height; ++row) {
+            table.emplace_back();
+            for (std::size_t column = 0; column < width; ++column)
+                table.back().push_back(cells[pick(random)]);
+        }
+        for (int stray = std::uniform_int_distribution<int>(1, 2)(random); stray > 0; --stray) {
+            std::string& cell = table[std::uniform_int_distribution<std::size_t>(1, height)(random)]
+                                     [std::uniform_int_distribution<std::size_t>(0, width - 1)(random)];
+            cell = random() % 2 == 0 ? "\"" + cell : cell + "\"";
+        }
+        std::vector<std::string> lines;
+        for (const std::vector<std::string>& row : table) {
+            lines.emplace_back();
+            for (std::size_t column = 0; column < row.size(); ++column)
+                lines.back() += (column > 0 ? "," : "") + row[column];
+        }
+        std::string text;
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            // A lone carriage return before an empty line would be the start of its line end.
+            const bool loneReturn = random() % 4 == 0 && line + 1 < lines.size() && !lines[line + 1].empty();
+            text += lines[line] + (loneReturn ? "\r" : random() % 2 == 0 ? "\r\n" : "\n");
+        }
+        TCommaTextReader reader("/data/places.csv", text);
+        const Rows rows = ReadAll(reader);
+        EXPECT_TRUE(rows.size() == table.size() || !reader.Warnings().empty()) << testing::PrintToString(text);
+        EXPECT_LE(rows.size(), table.size()) << testing::PrintToString(text);
+    }
+}
+
 class PlaceRowCasesRead : public ::testing::TestWithParam<place_row_cases::TPlaceRowCase> {};
 
 // The rows and warnings the reader gives, and the notes of the table as the import takes it.
@@ -173,15 +308,25 @@ TEST_P(PlaceRowCasesRead, GiveTheirRowsWarningsAndNotes)
 INSTANTIATE_TEST_SUITE_P(Cases, PlaceRowCasesRead, ::testing::ValuesIn(place_row_cases::PlaceRowCases()),
                          case_names::ByName());
 
-// Both text readers: lines end at carriage returns only in a file without line feeds; NULs go
-// (in UTF-16 too) and one warning counts them.
+// Both text readers: a line ends at a line feed with any carriage returns before it, or at a
+// carriage return no line feed follows, in any file; NULs go (in UTF-16 too) and one warning
+// counts them, naming the line as these line ends count it.
 TEST(TextDataReaders, CarriageReturnLinesAndNulCharacters)
 {
     EXPECT_EQ(ReadTab("a\tb\r\rc\r"), (Rows{{"a", "b"}, {""}, {"c"}}));
     EXPECT_EQ(ReadComma("a,b\r\rc"), (Rows{{"a", "b"}, {}, {"c"}}));
-    // With a line feed anywhere, a lone carriage return is text of its line (the end of a line
-    // loses one before its line feed).
-    EXPECT_EQ(ReadTab("a\rb\tc\r\nd\n"), (Rows{{"a\rb", "c"}, {"d"}}));
+    // A lone carriage return in a file of line feeds ends its line too.
+    EXPECT_EQ(ReadTab("a\rb\tc\r\nd\n"), (Rows{{"a"}, {"b", "c"}, {"d"}}));
+    EXPECT_EQ(ReadComma("a,1\nb,2\rc,3\n"), (Rows{{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+    // Carriage-return lines with a line feed at the very end, and CR CR LF: no line is lost,
+    // none is added.
+    EXPECT_EQ(ReadComma("h,x\ra,1\rb,2\n"), (Rows{{"h", "x"}, {"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(ReadTab("h\tx\r\r\na\t1\r\r\n"), (Rows{{"h", "x"}, {"a", "1"}}));
+    EXPECT_EQ(ReadComma("h,x\r\r\r\na,1\r\n\r\nb,2"), (Rows{{"h", "x"}, {"a", "1"}, {}, {"b", "2"}}));
+    TCommaTextReader nulAfterReturns("/data/places.csv", std::string("a\r\r\nb\rc\0\n", 9));
+    EXPECT_EQ(ReadAll(nulAfterReturns), (Rows{{"a"}, {"b"}, {"c"}}));
+    EXPECT_EQ(nulAfterReturns.Warnings(),
+              std::vector<std::string>{"Line 3: a NUL character was dropped; the rest of the text was kept."});
 
     TTabTextReader tabs("/data/places.txt", std::string("x\ny\0\tz\0\n\0w\n", 11));
     EXPECT_EQ(ReadAll(tabs), (Rows{{"x"}, {"y", "z"}, {"w"}}));
@@ -191,6 +336,51 @@ TEST(TextDataReaders, CarriageReturnLinesAndNulCharacters)
     EXPECT_EQ(ReadAll(utf16), (Rows{{"Pl"}}));
     EXPECT_EQ(utf16.Warnings().size(), 1u);
 }
+
+struct TabCellCase {
+    const char* name;
+    std::string bytes;
+    Rows rows;
+    std::vector<std::string> warnings;
+};
+
+class TabDelimitedQuotedCells : public ::testing::TestWithParam<TabCellCase> {};
+
+// A tab-delimited file holds one row a line: a quoted cell that seems to run over lines stays
+// lines, and a warning names them; a quote that closes nothing, a ditto mark and a cell quoted
+// on its line say nothing.
+TEST_P(TabDelimitedQuotedCells, StayLinesAndAreNamed)
+{
+    TTabTextReader reader("/data/places.txt", GetParam().bytes);
+    EXPECT_EQ(ReadAll(reader), GetParam().rows);
+    EXPECT_EQ(reader.Warnings(), GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TabDelimitedQuotedCells,
+    ::testing::Values(
+        TabCellCase{"CellOfTwoLines",
+                    "Label\tPlace\tLatitude\nAnn\t\"Home\nFarm\"\t51.2\n",
+                    {{"Label", "Place", "Latitude"}, {"Ann", "\"Home"}, {"Farm\"", "51.2"}},
+                    {"Lines 2 and 3 were read as rows: a quoted cell spans them, but a tab-delimited file holds one "
+                     "row a line."}},
+        TabCellCase{"CellOfThreeLinesInTheFirstColumn",
+                    "\"Flat 2\nHigh St\nDover\"\t51.1\r\nDeal\t51.2\r\n",
+                    {{"\"Flat 2"}, {"High St"}, {"Dover\"", "51.1"}, {"Deal", "51.2"}},
+                    {"Lines 1 to 3 were read as rows: a quoted cell spans them, but a tab-delimited file holds one "
+                     "row a line."}},
+        TabCellCase{"DittoMarksAtTheEnds", "a\t\" \n\"\tb\n", {{"a", "\" "}, {"\"", "b"}}, {}},
+        TabCellCase{"QuotedOnItsLine", "a\t\"Kent\"\nDover\"\t1\n", {{"a", "Kent"}, {"Dover\"", "1"}}, {}},
+        TabCellCase{"NeverClosed", "a\t\"Kent\nb\t1\n", {{"a", "\"Kent"}, {"b", "1"}}, {}},
+        TabCellCase{"ClosedTooFarOn", "a\t\"Kent\n" + std::string(10, '\n') + "x\"\t1\n",
+                    [] {
+                        Rows rows{{"a", "\"Kent"}};
+                        rows.insert(rows.end(), 10, {""});
+                        rows.push_back({"x\"", "1"});
+                        return rows;
+                    }(),
+                    {}}),
+    case_names::ByName());
 
 TEST(TextDataReaders, WarningsStopAfterTheirLimitWithOneSayingSo)
 {

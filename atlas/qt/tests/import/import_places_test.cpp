@@ -1,3 +1,5 @@
+#include "atlas/core/document/atlas_view.h"
+#include "atlas/core/document/data_file.h"
 #include "atlas/core/import/place_rows.h"
 #include "atlas/core/markers/map_item_list.h"
 #include "atlas/core/markers/place_markers.h"
@@ -25,6 +27,8 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,9 +236,12 @@ TEST_F(ImportPlaces, TheWholeWayFromTheFileToAGeocodedSet)
     EXPECT_FALSE(control.Button(bkBack)->isEnabled());
     EXPECT_TRUE(control.Button(bkFinish)->isVisible());
     EXPECT_TRUE(messages_->Requests().empty());
-    // The short row has neither coordinates nor a place to find them by.
+    // The short row has neither coordinates nor a place to find them by; Chicago's coordinates
+    // do not read, which the page names, and it is found by name.
     EXPECT_TRUE(wizard.SummaryLabel()->isVisible());
-    EXPECT_EQ(wizard.SummaryLabel()->text(), "1 place was left without coordinates.");
+    EXPECT_EQ(wizard.SummaryLabel()->text(), "1 place was left without coordinates.\n"
+                                             "Line 3: the latitude \"north\" and the longitude \"west\" cannot be "
+                                             "read; the row gives the place no coordinates.");
 
     ASSERT_EQ(set.PlaceCount(), 4);
     const TPlaceMarker& london = set.Places(0);
@@ -386,6 +393,140 @@ TEST_P(PlaceRowCasesImported, SayTheSameThroughOrvtoolAndTheWizard)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaceRowCasesImported, ::testing::ValuesIn(place_row_cases::PlaceRowCases()),
                          case_names::ByName());
+
+// A coordinate row of the files below: where its place must be put, or nothing when its
+// coordinates cannot be read and a warning must name its line.
+struct CoordinateRow {
+    const char* label;
+    const char* latitude;
+    const char* longitude;
+    std::optional<std::pair<double, double>> at;
+};
+
+const CoordinateRow kCoordinateRows[] = {
+    {"Decimal", "51.5", "-0.12", std::pair{51.5, -0.12}},
+    {"DegreesMinutes", "51\u00B030'N", "0\u00B07'W", std::pair{51.5, -7.0 / 60}},
+    {"DegreesMinutesSeconds", "48\u00B012'30\"N", "16\u00B022'21\"E", std::pair{48 + 12.5 / 60, 16 + 22.35 / 60}},
+    {"Primes", "33\u00B052\u2032S", "151\u00B012\u2032E", std::pair{-(33 + 52.0 / 60), 151.2}},
+    {"DoublePrimes", "48\u00B012\u203230\u2033N", "16\u00B022\u203221\u2033E", std::pair{48 + 12.5 / 60, 16 + 22.35 / 60}},
+    {"OrdinalSign", "33\u00BA52'S", "151\u00BA12'E", std::pair{-(33 + 52.0 / 60), 151.2}},
+    {"LetterFirst", "N 51 30", "W0\u00B07'", std::pair{51.5, -7.0 / 60}},
+    {"Blanks", "51 \u00B0 30 ' N", "0 \u00B0 7 ' W", std::pair{51.5, -7.0 / 60}},
+    {"SmallExponents", "5E-5", "-1.5E-5", std::pair{0.00005, -0.000015}},
+    {"LargeExponent", "1.23456789012346E17", "0.5", std::nullopt},
+    {"Words", "north", "west", std::nullopt},
+    {"OffTheGlobe", "91", "0", std::nullopt},
+    {"LatitudeAlone", "52.1", "", std::nullopt},
+};
+
+// A place file as people bring them: its names and cells written one way, its lines ended
+// another.
+struct PlaceFileShape {
+    const char* name;
+    const char* file;
+    std::string separator;
+    // The line end after each line, by its number from 0 (the header's).
+    std::function<std::string(std::size_t line, std::size_t lines)> lineEnd;
+    bool quotedHeader = false;
+};
+
+void PrintTo(const PlaceFileShape& shape, std::ostream* os) { *os << shape.name; }
+
+std::string WrittenInShape(const PlaceFileShape& shape)
+{
+    std::vector<std::vector<std::string>> lines{{"Label", "Latitude", "Longitude"}};
+    if (shape.quotedHeader)
+        lines.front() = {"\" Label \"", "\" Latitude \"", "\" Longitude \""};
+    for (const CoordinateRow& row : kCoordinateRows)
+        lines.push_back({row.label, row.latitude, row.longitude});
+    std::string text;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        for (std::size_t cell = 0; cell < lines[line].size(); ++cell)
+            text += (cell > 0 ? shape.separator : "") + lines[line][cell];
+        text += shape.lineEnd(line, lines.size());
+    }
+    return text;
+}
+
+class PlaceFileShapesImported : public ImportPlaces, public ::testing::WithParamInterface<PlaceFileShape> {
+protected:
+    // Each place at its coordinates within 0.0001 degrees, or without coordinates and named,
+    // with its line, among the warnings.
+    static void ExpectPlacedOrWarned(const TOVPlaceMarkers& set, const std::string& warnings)
+    {
+        ASSERT_EQ(set.PlaceCount(), static_cast<int>(std::size(kCoordinateRows)));
+        for (std::size_t row = 0; row < std::size(kCoordinateRows); ++row) {
+            const CoordinateRow& expected = kCoordinateRows[row];
+            const TPlaceMarker& marker = set.Places(static_cast<int>(row));
+            EXPECT_EQ(marker.Label, expected.label);
+            const bool named = warnings.find("Line " + std::to_string(row + 2) + ": ") != std::string::npos;
+            EXPECT_EQ(named, !expected.at) << expected.label << "\n" << warnings;
+            if (expected.at) {
+                EXPECT_NEAR(marker.GetLatitude(), expected.at->first, 0.0001) << expected.label;
+                EXPECT_NEAR(marker.GetLongitude(), expected.at->second, 0.0001) << expected.label;
+            } else {
+                EXPECT_FALSE(marker.IsGeocoded()) << expected.label;
+            }
+        }
+    }
+};
+
+// orvtool import-places and the wizard put each place of a file at its coordinates, whatever
+// shape the file has, or leave it without coordinates and name it in a warning.
+TEST_P(PlaceFileShapesImported, PutEachPlaceAtItsCoordinatesOrWarn)
+{
+    const PlaceFileShape& shape = GetParam();
+    const std::string file = scratch_.file(shape.file);
+    WriteFile(file, WrittenInShape(shape));
+    const std::string placeDB = scratch_.file("PlaceDB.dat");
+    const std::vector<std::byte> gazetteer = places::testing::syntheticGazetteer();
+    std::ofstream(placeDB, std::ios::binary)
+        .write(reinterpret_cast<const char*>(gazetteer.data()), static_cast<std::streamsize>(gazetteer.size()));
+    const std::string atlas = scratch_.file("imported.orvl");
+
+    QProcess tool;
+    tool.start(QStringLiteral(ORVANE_ORVTOOL),
+               {QStringLiteral("import-places"), QString::fromStdString(file), QStringLiteral("--placedb"),
+                QString::fromStdString(placeDB), QStringLiteral("--out"), QString::fromStdString(atlas)});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const std::string toolWarnings = tool.readAllStandardError().toStdString();
+    EXPECT_NE(tool.readAllStandardOutput().toStdString().find("match Longitude|"), std::string::npos);
+    TGlobeAtlasView view;
+    TData data(view);
+    ASSERT_TRUE(data.LoadFromFile(atlas).Ok);
+    ASSERT_EQ(data.MapItems().Count(), 1);
+    ExpectPlacedOrWarned(dynamic_cast<const TOVPlaceMarkers&>(data.MapItems().Items(0)), toolWarnings);
+
+    auto& set = list_.AddItem<TOVPlaceMarkers>();
+    TfrmImportPlaces wizard(set, host_);
+    Show(wizard);
+    const bool tabs = shape.separator.front() == '\t';
+    ASSERT_NO_FATAL_FAILURE(ToFields(wizard, tabs ? "Tab-Delimited Text File" : "Comma-Separated Text File", file));
+    ASSERT_EQ(wizard.Wizard()->ActivePage(), wizard.PageFields());
+    Next(wizard);
+    Next(wizard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.Wizard()->ActivePage() == wizard.PageFinish(); }, 10000));
+    const std::string summary = wizard.SummaryLabel()->text().toStdString();
+    ExpectPlacedOrWarned(set, summary);
+    EXPECT_NE(summary.find("4 places were left without coordinates."), std::string::npos) << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PlaceFileShapesImported,
+    ::testing::Values(
+        PlaceFileShape{"LineFeeds", "places.csv", ",", [](std::size_t, std::size_t) { return "\n"; }},
+        // Python's csv writer on Windows: CR LF line ends converted once more.
+        PlaceFileShape{"CrCrLf", "places.csv", ",", [](std::size_t, std::size_t) { return "\r\r\n"; }},
+        PlaceFileShape{"BlankAfterEachComma", "places.csv", ", ", [](std::size_t, std::size_t) { return "\r\n"; }},
+        PlaceFileShape{"QuotedNamesWithBlanks", "places.csv", ",", [](std::size_t, std::size_t) { return "\r\n"; }, true},
+        PlaceFileShape{"CarriageReturnsEndingInALineFeed", "places.csv", ",",
+                       [](std::size_t line, std::size_t lines) { return line + 1 == lines ? "\n" : "\r"; }},
+        PlaceFileShape{"LoneCarriageReturnsAmongLineFeeds", "places.csv", ",",
+                       [](std::size_t line, std::size_t) { return line % 2 == 0 ? "\r" : "\n"; }},
+        PlaceFileShape{"TabsCrCrLf", "places.txt", "\t", [](std::size_t, std::size_t) { return "\r\r\n"; }},
+        PlaceFileShape{"TabsBlankAfterEachTab", "places.txt", "\t ", [](std::size_t, std::size_t) { return "\r"; }}),
+    case_names::ByName());
 
 // A spreadsheet whose first worksheet is empty, the places on the second: the fields page and the
 // last page say that nothing was read, and where the places may be.
