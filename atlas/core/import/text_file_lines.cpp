@@ -5,7 +5,6 @@
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace orvane::atlas {
 
@@ -58,7 +57,8 @@ void TTextFileLines::DropNuls()
     }
     decoded_ = std::move(kept);
     text_ = decoded_;
-    feedSoughtFrom_ = std::string_view::npos;
+    nextFeed_.Forget();
+    nextReturn_.Forget();
 }
 
 void TTextFileLines::Decode(std::string_view bytes)
@@ -103,24 +103,27 @@ std::optional<std::string_view> TTextFileLines::NextLine()
     return text_.substr(start, end.TextEnd - start);
 }
 
+std::size_t TTextFileLines::TNextByte::From(std::string_view text, std::size_t start)
+{
+    // What was found holds for any place from where it was sought up to it.
+    if (start < soughtFrom_ || start > at_) {
+        soughtFrom_ = start;
+        at_ = std::min(text.find(byte_, start), text.size());
+    }
+    return at_;
+}
+
 TTextFileLines::TLineEnd TTextFileLines::LineEndFrom(std::size_t start)
 {
-    // The line feed found last is kept: in a file of carriage-return lines it lies far on, and
-    // seeking it from every line would read the rest of the file each time.
-    if (start < feedSoughtFrom_ || start > nextFeed_) {
-        feedSoughtFrom_ = start;
-        nextFeed_ = std::min(text_.find('\n', start), text_.size());
-    }
-    const std::size_t feed = nextFeed_;
-    const void* const carriageReturn = std::memchr(text_.data() + start, '\r', feed - start);
-    if (carriageReturn == nullptr)
+    const std::size_t feed = nextFeed_.From(text_, start);
+    const std::size_t carriageReturn = nextReturn_.From(text_, start);
+    if (carriageReturn >= feed)
         return {feed, std::min(feed + 1, text_.size())};
-    const auto returnAt = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - text_.data());
     // Carriage returns right before a line feed belong to its line end; one followed by other
     // text ends a line by itself.
-    if (feed < text_.size() && text_.find_first_not_of('\r', returnAt) == feed)
-        return {returnAt, feed + 1};
-    return {returnAt, returnAt + 1};
+    if (feed < text_.size() && text_.find_first_not_of('\r', carriageReturn) == feed)
+        return {carriageReturn, feed + 1};
+    return {carriageReturn, carriageReturn + 1};
 }
 
 void TTextFileLines::Seek(const TTextFileMark& mark)

@@ -62,7 +62,23 @@ private:
         std::size_t TextEnd = 0;
         std::size_t Next = 0;
     };
-    // Keeps the line feed it found for the lines after.
+    // The first of one byte at or after a place in the text, kept for the lines after: in a file
+    // of carriage-return lines the next line feed lies far on or nowhere, as the next carriage
+    // return does in a file of line feeds, and seeking it from every line would read the rest of
+    // the file each time.
+    class TNextByte {
+    public:
+        explicit TNextByte(char byte) : byte_(byte) {}
+        // Where the byte is next at or after `start`; the text's size for nowhere.
+        std::size_t From(std::string_view text, std::size_t start);
+        // The text changed: nothing found so far holds.
+        void Forget() { soughtFrom_ = std::string_view::npos; }
+
+    private:
+        char byte_;
+        std::size_t soughtFrom_ = std::string_view::npos;
+        std::size_t at_ = 0;
+    };
     TLineEnd LineEndFrom(std::size_t start);
     void Decode(std::string_view bytes);
     void DropNuls();
@@ -72,10 +88,8 @@ private:
     std::string decoded_;
     std::string_view text_;
     TTextFileMark next_;
-    // The first line feed at or after feedSoughtFrom_ (the text's size for none); not sought yet
-    // while feedSoughtFrom_ is npos.
-    std::size_t feedSoughtFrom_ = std::string_view::npos;
-    std::size_t nextFeed_ = 0;
+    TNextByte nextFeed_{'\n'};
+    TNextByte nextReturn_{'\r'};
     std::size_t droppedNuls_ = 0;
     std::size_t firstNulLine_ = 0;
     TTextFileEncoding encoding_ = TTextFileEncoding::Utf8;

@@ -12,8 +12,13 @@ enum class State { FieldStart, Plain, Quoted, AfterQuote };
 // field (a ditto mark): it opens no quoted field that runs on to the next line.
 bool IsLoneQuote(std::string_view line, std::size_t quote)
 {
-    const std::size_t after = line.find_first_not_of(" \t", quote + 1);
-    return after == std::string_view::npos || line[after] == ',';
+    for (std::size_t at = quote + 1; at < line.size(); ++at) {
+        if (line[at] == ',')
+            return true;
+        if (line[at] != ' ' && line[at] != '\t')
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -59,9 +64,11 @@ TCSVScan ScanCSVRecord(std::string_view record, std::vector<std::string>& fields
                 // mark: `",",` is two ditto marks, not a cell of a comma, `"," ,x",` a ditto mark
                 // and `" ,x"`, and `","Dover, Kent"` no quoted comma with text after it.
                 const bool textAfter = i + 1 < size && record[i + 1] != ',';
-                const std::size_t lastLetter = field.find_last_not_of(" \t");
-                const bool afterAComma = lastLetter != std::string::npos && field[lastLetter] == ',';
-                if (!doubled && (textAfter || afterAComma) && IsLoneQuote(record, openQuote)) {
+                const auto afterAComma = [&field] {
+                    const std::size_t lastLetter = field.find_last_not_of(" \t");
+                    return lastLetter != std::string::npos && field[lastLetter] == ',';
+                };
+                if (!doubled && IsLoneQuote(record, openQuote) && (textAfter || afterAComma())) {
                     field.assign(1, '"');
                     i = openQuote;
                     state = State::Plain;
