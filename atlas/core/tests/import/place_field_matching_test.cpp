@@ -87,6 +87,16 @@ TEST(PlaceFieldMatching, MatchingAndUnmatchingMoveColumnsBetweenTheLists)
 
 class PlaceRows : public testing_support::MarkerFixture, public ::testing::Test {
 protected:
+    // The rows after the header imported into `set`, the columns matched in advance.
+    static TPlaceRowsImport ImportAfterTheHeader(TTextDataReader& reader, TOVPlaceMarkers& set, char separator = '.')
+    {
+        std::vector<std::string> headers;
+        EXPECT_TRUE(reader.ReadLine(headers));
+        TPlaceFieldMatching matching(headers);
+        matching.Prematch();
+        return ImportPlaceRows(reader, matching, set, LocaleFormats{separator, genealogy::DateOrder::DayMonth});
+    }
+
     testing_support::ScopedPreferences preferences;
 };
 
@@ -98,12 +108,8 @@ TEST_F(PlaceRows, BecomeMarkersAsTheFieldTableSays)
                             "Short,1900\n"
                             "\n"
                             "Bad,sometime in 18x,York,north,200,No,yes\n");
-    std::vector<std::string> headers;
-    ASSERT_TRUE(reader.ReadLine(headers));
-    TPlaceFieldMatching matching(headers);
-    matching.Prematch();
     auto& set = List().AddItem<TOVPlaceMarkers>();
-    const TPlaceRowsImport imported = ImportPlaceRows(reader, matching, set, LocaleFormats{'.', genealogy::DateOrder::DayMonth});
+    const TPlaceRowsImport imported = ImportAfterTheHeader(reader, set);
     EXPECT_EQ(imported.Added, 3u);
     ASSERT_EQ(set.PlaceCount(), 3);
     EXPECT_EQ(imported.Warnings, std::vector<std::string>{"Line 5: the latitude \"north\" and the longitude \"200\" "
@@ -203,12 +209,8 @@ TEST_F(PlaceRows, RowsWithoutTheirCoordinatesAreNamedThenCounted)
     for (int row = 0; row < 22; ++row)
         text += "Row,91,0\n";
     TCommaTextReader reader("/data/places.csv", text);
-    std::vector<std::string> headers;
-    ASSERT_TRUE(reader.ReadLine(headers));
-    TPlaceFieldMatching matching(headers);
-    matching.Prematch();
     auto& set = List().AddItem<TOVPlaceMarkers>();
-    const TPlaceRowsImport imported = ImportPlaceRows(reader, matching, set, LocaleFormats{'.', genealogy::DateOrder::DayMonth});
+    const TPlaceRowsImport imported = ImportAfterTheHeader(reader, set);
     EXPECT_EQ(imported.Added, 24u);
     ASSERT_EQ(imported.Warnings.size(), TPlaceRowsImport::kMaxCoordinateWarnings + 1);
     EXPECT_EQ(imported.Warnings[0], "Line 4: the latitude \"north\" cannot be read; the row gives the place no coordinates.");
@@ -223,12 +225,7 @@ TEST_F(PlaceRows, RowsWithoutTheirCoordinatesAreNamedThenCounted)
                                  {4, 0, std::string("Far")}, {4, 1, 1.23456789012346e17}, {4, 2, 0.5}},
                                 spreadsheet);
     TXlsTextReader sheet(spreadsheet, '.');
-    ASSERT_TRUE(sheet.ReadLine(headers));
-    TPlaceFieldMatching sheetMatching(headers);
-    sheetMatching.Prematch();
-    const TPlaceRowsImport fromSheet =
-        ImportPlaceRows(sheet, sheetMatching, set, LocaleFormats{'.', genealogy::DateOrder::DayMonth});
-    EXPECT_EQ(fromSheet.Warnings, std::vector<std::string>{"Row 5: the latitude \"1.23456789012346E17\" cannot be read; "
+    EXPECT_EQ(ImportAfterTheHeader(sheet, set).Warnings, std::vector<std::string>{"Row 5: the latitude \"1.23456789012346E17\" cannot be read; "
                                                            "the row gives the place no coordinates."});
 }
 
@@ -248,12 +245,8 @@ TEST_F(PlaceRows, CoordinatesReadTheSameUnderACommaDecimalLocale)
     std::ranges::replace(tabs, ',', '\t');
     using Coordinates = std::vector<std::pair<std::int32_t, std::int32_t>>;
     const auto read = [&](TTextDataReader&& reader, char separator, Coordinates& found) {
-        std::vector<std::string> headers;
-        ASSERT_TRUE(reader.ReadLine(headers));
-        TPlaceFieldMatching matching(headers);
-        matching.Prematch();
         auto& set = List().AddItem<TOVPlaceMarkers>();
-        ImportPlaceRows(reader, matching, set, LocaleFormats{separator, genealogy::DateOrder::DayMonth});
+        ImportAfterTheHeader(reader, set, separator);
         for (int i = 0; i < set.PlaceCount(); ++i)
             found.emplace_back(set.Places(i).Latitude, set.Places(i).Longitude);
     };

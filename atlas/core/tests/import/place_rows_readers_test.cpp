@@ -206,6 +206,21 @@ std::string WrittenAsASpreadsheetWritesIt(const Rows& table, const LineEndStyle&
     return text;
 }
 
+// A header row "Column 1", "Column 2" ... over `height` rows of `width` cells drawn from `cells`.
+Rows RandomTable(std::mt19937& random, const std::vector<std::string>& cells, std::size_t width, std::size_t height)
+{
+    std::uniform_int_distribution<std::size_t> pick(0, cells.size() - 1);
+    Rows table(1);
+    for (std::size_t column = 0; column < width; ++column)
+        table[0].push_back("Column " + std::to_string(column + 1));
+    for (std::size_t row = 0; row < height; ++row) {
+        table.emplace_back();
+        for (std::size_t column = 0; column < width; ++column)
+            table.back().push_back(cells[pick(random)]);
+    }
+    return table;
+}
+
 class CommaSeparatedTables : public ::testing::TestWithParam<LineEndStyle> {};
 
 // Tables of one to six columns whose cells are drawn from TableCells, a plain header above them,
@@ -217,15 +232,7 @@ TEST_P(CommaSeparatedTables, ReadBackAsWritten)
     for (int round = 0; round < 400; ++round) {
         const std::size_t width = std::uniform_int_distribution<std::size_t>(1, 6)(random);
         const std::size_t height = std::uniform_int_distribution<std::size_t>(1, 6)(random);
-        std::uniform_int_distribution<std::size_t> pick(0, TableCells().size() - 1);
-        Rows table(1);
-        for (std::size_t column = 0; column < width; ++column)
-            table[0].push_back("Column " + std::to_string(column + 1));
-        for (std::size_t row = 0; row < height; ++row) {
-            table.emplace_back();
-            for (std::size_t column = 0; column < width; ++column)
-                table.back().push_back(TableCells()[pick(random)]);
-        }
+        const Rows table = RandomTable(random, TableCells(), width, height);
         const std::string text = WrittenAsASpreadsheetWritesIt(table, GetParam());
         // A row of one empty cell is an empty line, which gives no field.
         Rows expected = table;
@@ -253,15 +260,7 @@ TEST(CommaSeparatedDamage, EitherReadsAsRowsOrWarns)
     for (int round = 0; round < 3000; ++round) {
         const std::size_t width = std::uniform_int_distribution<std::size_t>(1, 6)(random);
         const std::size_t height = std::uniform_int_distribution<std::size_t>(2, 8)(random);
-        std::uniform_int_distribution<std::size_t> pick(0, cells.size() - 1);
-        Rows table(1);
-        for (std::size_t column = 0; column < width; ++column)
-            table[0].push_back("Column " + std::to_string(column + 1));
-        for (std::size_t row = 0; row < height; ++row) {
-            table.emplace_back();
-            for (std::size_t column = 0; column < width; ++column)
-                table.back().push_back(cells[pick(random)]);
-        }
+        Rows table = RandomTable(random, cells, width, height);
         for (int stray = std::uniform_int_distribution<int>(1, 2)(random); stray > 0; --stray) {
             std::string& cell = table[std::uniform_int_distribution<std::size_t>(1, height)(random)]
                                      [std::uniform_int_distribution<std::size_t>(0, width - 1)(random)];
