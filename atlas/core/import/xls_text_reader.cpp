@@ -59,6 +59,9 @@ std::string FreeXlError(int code)
 // What the reader learns from the workbook stream itself before the spreadsheet library reads
 // it, when the file is a compound file with one (else the library says what is wrong).
 struct TWorkbookFacts {
+    // The file begins as a compound file does. The library reads no other, and some other files
+    // of a few dozen bytes make it lose a megabyte and more.
+    bool CompoundFile = false;
     TXlsBoolErrCells BoolErrCells;
     std::uint64_t ClaimedCells = 0;
     std::vector<TXlsSheetEntry> Sheets;
@@ -66,20 +69,22 @@ struct TWorkbookFacts {
 
 TWorkbookFacts ReadWorkbookFacts(const std::filesystem::path& fileName)
 {
+    TWorkbookFacts facts;
     try {
         const places::MappedFile file(fileName);
-        if (!genealogy::CompoundFile::hasSignature(file.bytes()))
-            return {};
+        facts.CompoundFile = genealogy::CompoundFile::hasSignature(file.bytes());
+        if (!facts.CompoundFile)
+            return facts;
         const genealogy::CompoundFile compound(file.bytes());
         std::optional<std::vector<std::byte>> stream = compound.readStream("Workbook");
         if (!stream)
             stream = compound.readStream("Book");
-        if (!stream)
-            return {};
-        return {ReadFirstSheetBoolErrCells(*stream), ClaimedXlsCells(*stream), ReadXlsSheetEntries(*stream)};
+        if (stream)
+            facts = {true, ReadFirstSheetBoolErrCells(*stream), ClaimedXlsCells(*stream), ReadXlsSheetEntries(*stream)};
     } catch (const std::exception&) {
-        return {};
+        // A damaged compound file: the library says what is wrong with it.
     }
+    return facts;
 }
 
 std::string_view SheetKindName(TXlsSheetEntry::Kind kind)
@@ -118,6 +123,8 @@ TXlsTextReader::TXlsTextReader(const std::filesystem::path& fileName, char decim
         FailToOpen(std::filesystem::exists(fileName, error) ? "it is not a file" : "the file does not exist");
     // The file may cost a few times its size, with room for any sheet of a few million cells.
     TWorkbookFacts facts = ReadWorkbookFacts(fileName);
+    if (!facts.CompoundFile)
+        FailToOpen(FreeXlError(FREEXL_CFBF_INVALID_SIGNATURE));
     const std::uint64_t allowed = 8 * std::filesystem::file_size(fileName, error) + (std::uint64_t{64} << 20);
     if (facts.ClaimedCells * kLibraryCellBytes > allowed)
         FailToOpen("its worksheets claim " + std::to_string(facts.ClaimedCells) + " cells, far more than the file holds");

@@ -468,11 +468,16 @@ TEST(TextDataReaders, FilesThatCannotBeOpenedRaiseWithTheirName)
     testing_support::ScratchFolder folder;
     const std::string missing = folder.file("missing.txt");
     std::ofstream(folder.file("not a spreadsheet.xls")) << "Label,Place\n";
+    // Records of a kind, without the compound file around them: the spreadsheet library would
+    // lose 1.4 MB on these bytes.
+    std::ofstream(folder.file("records alone.xls"), std::ios::binary)
+        << std::string("\x09\0\0\0\0\0\x0a\0\x14\0\x11\0\0\x15\x15\x15\0\0\0\0\0\0\0\0", 24);
     const std::pair<TPlaceFileFormat, std::string> cases[] = {
         {TPlaceFileFormat::TabDelimited, missing},
         {TPlaceFileFormat::CommaSeparated, missing},
         {TPlaceFileFormat::Spreadsheet, missing},
         {TPlaceFileFormat::Spreadsheet, folder.file("not a spreadsheet.xls")},
+        {TPlaceFileFormat::Spreadsheet, folder.file("records alone.xls")},
         {TPlaceFileFormat::CommaSeparated, folder.path().string()},
     };
     for (const auto& [format, file] : cases) {
