@@ -65,6 +65,16 @@ TEST(SplitCSVLine, SplitsLinesAsThePlaceImportReadsThem)
         {"\" farm,52.25", {"\" farm", "52.25"}},
         {"\"a,\"\"b", {"\"a", "b"}},
         {"x,\"a\"\"", {"x", "\"a\"\""}},
+        // A ditto mark is one wherever it stands: beside another, before a quoted field, with
+        // blanks after it. A quoted field that begins with a comma stays one where it closes
+        // properly and does not end with a comma.
+        {"Bob,\",\",51.3", {"Bob", "\"", "\"", "51.3"}},
+        {"\" ,\" ,\",x", {"\" ", "\" ", "\"", "x"}},
+        {"\",\"Dover, Kent\",x", {"\"", "Dover, Kent", "x"}},
+        {"\",1861,\", Kent\"", {"\"", "1861", ", Kent"}},
+        {"\", Kent\",1", {", Kent", "1"}},
+        {"\" ,x\",1", {" ,x", "1"}},
+        {"a,\" ", {"a", "\" "}},
         // Bytes are not interpreted: UTF-8 passes through.
         {"\xC3\xA9t\xC3\xA9,\"\xE2\x82\xAC, \xC2\xA3\"", {"\xC3\xA9t\xC3\xA9", "\xE2\x82\xAC, \xC2\xA3"}},
     };
