@@ -4,9 +4,10 @@
 //
 // A field is the text between tabs; the text after the last tab is a field too, so a line
 // without tabs is one field and an empty line one empty field. A field at least two characters
-// long that begins and ends with a double quote loses those two quotes; nothing else changes:
-// doubled quotes inside stay doubled, a lone quote stays a quote, blanks stay. A line is always
-// one row: a quote never carries a field over a line break.
+// long that begins and ends with a double quote, blanks around it aside, is the text between
+// those quotes; nothing else changes: doubled quotes inside stay doubled, a lone quote stays a
+// quote, other blanks stay. A line is always one row: a quote never carries a field over a line
+// break.
 
 #include <cstddef>
 #include <limits>

@@ -21,6 +21,14 @@ bool IsLoneQuote(std::string_view line, std::size_t quote)
     return true;
 }
 
+// Whether the blanks at `blank` lead to a quote that opens a quoted field: `"Label", "Latitude"`
+// as people and some scripts write it. A ditto mark after blanks stays one.
+bool BlanksBeforeOpeningQuote(std::string_view record, std::size_t blank)
+{
+    const std::size_t quote = record.find_first_not_of(" \t", blank);
+    return quote != std::string_view::npos && record[quote] == '"' && !IsLoneQuote(record, quote);
+}
+
 }  // namespace
 
 TCSVScan ScanCSVRecord(std::string_view record, std::vector<std::string>& fields, const TCSVScanRules& rules)
@@ -49,6 +57,8 @@ TCSVScan ScanCSVRecord(std::string_view record, std::vector<std::string>& fields
                 state = State::Quoted;
                 openQuote = i;
                 spansLines = false;
+            } else if (state == State::FieldStart && (c == ' ' || c == '\t') && BlanksBeforeOpeningQuote(record, i)) {
+                i = record.find('"', i) - 1;  // the blanks belong to no field
             } else {
                 // Runs of ordinary characters are appended in one step: this is the hot path.
                 const std::size_t end = std::min(record.find(',', i), size);

@@ -6,7 +6,8 @@
 // - a comma ends a field; a comma at the very end of the line adds one more, empty field, so
 //   "a," gives "a" and "" and ",," gives three empty fields;
 // - a field that starts with a double quote runs to the closing quote and may hold commas; a
-//   doubled quote inside it stands for one quote;
+//   doubled quote inside it stands for one quote; blanks before that quote are dropped, so
+//   `"Label", "Latitude"` gives "Label" and "Latitude";
 // - after a closing quote the field runs on to the next comma, and whatever stands between the
 //   quote and that comma is appended to it ("\"Smith\" ,1850" gives "Smith " and "1850"),
 //   except where the opening quote stands alone before a comma (blanks at most between) and the

@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"AQuoteNeverJoinsLines", "\"two\nlines\"\tx\r\nnext\ty\n", {{"\"two"}, {"lines\"", "x"}, {"next", "y"}}},
         TextCase{"QuoteInsideAFieldIsText", "\"a\"b\tc\n", {{"\"a\"b", "c"}}},
         TextCase{"OuterQuotesOnly", "x\"y\"\t\"\"\n", {{"x\"y\"", ""}}},
+        // Blanks around a quoted field go with its quotes; a ditto mark with blanks stays.
+        TextCase{"BlanksAroundQuotes", "Label\t \"Latitude\" \t\"Longitude\" \n\" \t \"51.2\"\t\" \n",
+                 {{"Label", "Latitude", "Longitude"}, {"\" ", "51.2", "\" "}}},
         TextCase{"TwoDittoRowsStayTwoRows", "Label\tLat\tLon\nFarm\t51.5\t-0.1\n\"\t52.25\t-1.5\n\"\t53\t-2\n",
                  {{"Label", "Lat", "Lon"}, {"Farm", "51.5", "-0.1"}, {"\"", "52.25", "-1.5"}, {"\"", "53", "-2"}}},
         TextCase{"TabInsideQuotesStillSplits", "\"a\tb\"\n", {{"\"a", "b\""}}}),

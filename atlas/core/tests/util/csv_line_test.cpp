@@ -47,9 +47,15 @@ TEST(SplitCSVLine, SplitsLinesAsThePlaceImportReadsThem)
         // A quote inside an unquoted field is text.
         {"a\"b,c", {"a\"b", "c"}},
         {"Smith \"Jr\",1850", {"Smith \"Jr\"", "1850"}},
-        // Blanks and tabs are text: only a quote at the field's very start opens a quoted field.
+        // Blanks and tabs are text, except before a quote that opens a quoted field: a blank
+        // after each comma does not cut a quoted cell holding a comma. A ditto mark after blanks
+        // stays one.
         {" a , b ", {" a ", " b "}},
-        {" \"a,b\"", {" \"a", "b\""}},
+        {" \"a,b\"", {"a,b"}},
+        {"\"Label\", \"Latitude\",\t\"Longitude\"", {"Label", "Latitude", "Longitude"}},
+        {"Kent,  \"Dover, Kent\" ,1", {"Kent", "Dover, Kent ", "1"}},
+        {"a, \" ,b, \"", {"a", " \" ", "b", " \""}},
+        {"a, \"b,c", {"a", "\"b", "c"}},
         {"a\tb,c", {"a\tb", "c"}},
         // Text after a closing quote runs to the next comma and stays in the field.
         {"\"Smith\" ,1850,London", {"Smith ", "1850", "London"}},

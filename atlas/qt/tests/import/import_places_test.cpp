@@ -520,12 +520,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceFileShape{"CrCrLf", "places.csv", ",", [](std::size_t, std::size_t) { return "\r\r\n"; }},
         PlaceFileShape{"BlankAfterEachComma", "places.csv", ", ", [](std::size_t, std::size_t) { return "\r\n"; }},
         PlaceFileShape{"QuotedNamesWithBlanks", "places.csv", ",", [](std::size_t, std::size_t) { return "\r\n"; }, true},
+        PlaceFileShape{"QuotedNamesAfterBlanks", "places.csv", ", ", [](std::size_t, std::size_t) { return "\n"; }, true},
         PlaceFileShape{"CarriageReturnsEndingInALineFeed", "places.csv", ",",
                        [](std::size_t line, std::size_t lines) { return line + 1 == lines ? "\n" : "\r"; }},
         PlaceFileShape{"LoneCarriageReturnsAmongLineFeeds", "places.csv", ",",
                        [](std::size_t line, std::size_t) { return line % 2 == 0 ? "\r" : "\n"; }},
         PlaceFileShape{"TabsCrCrLf", "places.txt", "\t", [](std::size_t, std::size_t) { return "\r\r\n"; }},
-        PlaceFileShape{"TabsBlankAfterEachTab", "places.txt", "\t ", [](std::size_t, std::size_t) { return "\r"; }}),
+        PlaceFileShape{"TabsBlankAfterEachTab", "places.txt", "\t ", [](std::size_t, std::size_t) { return "\r"; }},
+        PlaceFileShape{"TabsQuotedNamesAfterBlanks", "places.txt", "\t ", [](std::size_t, std::size_t) { return "\n"; },
+                       true}),
     case_names::ByName());
 
 // A spreadsheet whose first worksheet is empty, the places on the second: the fields page and the
