@@ -132,6 +132,35 @@ TXlsBoolErrCells ReadFirstSheetBoolErrCells(std::span<const std::byte> workbook)
     return cells;
 }
 
+std::optional<std::string> XlsSheetRunningIntoTheNext(std::span<const std::byte> workbook,
+                                                      const std::vector<TXlsSheetEntry>& sheets)
+{
+    std::vector<TXlsSheetEntry> byOffset = sheets;
+    std::ranges::sort(byOffset, {}, &TXlsSheetEntry::Offset);
+    for (auto sheet = byOffset.begin(); sheet != byOffset.end(); ++sheet) {
+        const auto next = std::ranges::find_if(sheet, byOffset.end(),
+                                               [sheet](const TXlsSheetEntry& other) { return other.Offset > sheet->Offset; });
+        const std::optional<Record> first = RecordAt(workbook, sheet->Offset);
+        if (next == byOffset.end() || !first || !IsBof(first->type))
+            continue;
+        int depth = 0;
+        std::size_t at = sheet->Offset;
+        for (; at < next->Offset; at += 4) {
+            const std::optional<Record> record = RecordAt(workbook, at);
+            if (!record)
+                break;
+            if (IsBof(record->type))
+                ++depth;
+            else if (record->type == kEof && --depth == 0)
+                break;
+            at += record->data.size();
+        }
+        if (at >= next->Offset)
+            return sheet->Name;
+    }
+    return std::nullopt;
+}
+
 std::uint64_t ClaimedXlsCells(std::span<const std::byte> workbook)
 {
     std::uint64_t cells = 0;

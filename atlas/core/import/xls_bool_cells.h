@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,14 @@ std::vector<TXlsSheetEntry> ReadXlsSheetEntries(std::span<const std::byte> workb
 
 // The cells of the first worksheet (the first sheet entry that is no chart, macro sheet or module).
 TXlsBoolErrCells ReadFirstSheetBoolErrCells(std::span<const std::byte> workbook);
+
+// The name of the first sheet whose records run on into the next sheet's before its own end (the
+// EOF closing its BOF, charts embedded in it closed by theirs): a damaged workbook, which the
+// spreadsheet library reads at the cost of memory it never gives back. Nothing when every sheet
+// ends before the next one begins; a sheet that does not begin with a BOF, or the last one, is
+// left to the library.
+std::optional<std::string> XlsSheetRunningIntoTheNext(std::span<const std::byte> workbook,
+                                                      const std::vector<TXlsSheetEntry>& sheets);
 
 // The cells the used ranges of all the worksheets claim (their DIMENSIONS records: rows times
 // columns, counted from the first), whether they hold anything or not: what a reader that keeps a

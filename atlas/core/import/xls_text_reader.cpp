@@ -65,6 +65,7 @@ struct TWorkbookFacts {
     TXlsBoolErrCells BoolErrCells;
     std::uint64_t ClaimedCells = 0;
     std::vector<TXlsSheetEntry> Sheets;
+    std::optional<std::string> SheetRunningIntoTheNext;
 };
 
 TWorkbookFacts ReadWorkbookFacts(const std::filesystem::path& fileName)
@@ -79,8 +80,12 @@ TWorkbookFacts ReadWorkbookFacts(const std::filesystem::path& fileName)
         std::optional<std::vector<std::byte>> stream = compound.readStream("Workbook");
         if (!stream)
             stream = compound.readStream("Book");
-        if (stream)
-            facts = {true, ReadFirstSheetBoolErrCells(*stream), ClaimedXlsCells(*stream), ReadXlsSheetEntries(*stream)};
+        if (stream) {
+            facts.BoolErrCells = ReadFirstSheetBoolErrCells(*stream);
+            facts.ClaimedCells = ClaimedXlsCells(*stream);
+            facts.Sheets = ReadXlsSheetEntries(*stream);
+            facts.SheetRunningIntoTheNext = XlsSheetRunningIntoTheNext(*stream, facts.Sheets);
+        }
     } catch (const std::exception&) {
         // A damaged compound file: the library says what is wrong with it.
     }
@@ -128,6 +133,8 @@ TXlsTextReader::TXlsTextReader(const std::filesystem::path& fileName, char decim
     const std::uint64_t allowed = 8 * std::filesystem::file_size(fileName, error) + (std::uint64_t{64} << 20);
     if (facts.ClaimedCells * kLibraryCellBytes > allowed)
         FailToOpen("its worksheets claim " + std::to_string(facts.ClaimedCells) + " cells, far more than the file holds");
+    if (facts.SheetRunningIntoTheNext)
+        FailToOpen("the sheet \"" + *facts.SheetRunningIntoTheNext + "\" is damaged: it runs on into the next sheet");
     const int opened = freexl_open(fileName.c_str(), &handle_);
     if (opened != FREEXL_OK) {
         if (handle_ != nullptr)

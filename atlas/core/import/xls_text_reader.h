@@ -21,7 +21,8 @@
 // FreeXL keeps a cell for every place in each worksheet's used range, filled or not: a file
 // whose ranges claim far more cells than the file could hold (more than a few times its size in
 // cells, past room for any sheet of a few million) is refused before FreeXL reads it, and so is
-// a file that does not begin as a compound file (FreeXL reads no other, and loses memory on some).
+// a file that does not begin as a compound file (FreeXL reads no other, and loses memory on some),
+// and one whose sheet runs on into the next sheet without its end (FreeXL loses memory on it).
 
 #include <cstdint>
 #include <filesystem>

@@ -475,12 +475,25 @@ TEST(TextDataReaders, FilesThatCannotBeOpenedRaiseWithTheirName)
     // lose 1.4 MB on these bytes.
     std::ofstream(folder.file("records alone.xls"), std::ios::binary)
         << std::string("\x09\0\0\0\0\0\x0a\0\x14\0\x11\0\0\x15\x15\x15\0\0\0\0\0\0\0\0", 24);
+    // A chart sheet whose end was lost, so that it runs on into the worksheet after it: the
+    // library would lose 200 kB on it.
+    {
+        const std::vector<std::byte> file = fixtures::BuildXlsSheetFile(
+            {{0, 0, std::string("Label")}}, {{"Chart1", fixtures::TXlsLeadingSheet::Kind::Chart, {}}});
+        std::string bytes(reinterpret_cast<const char*>(file.data()), file.size());
+        const std::string endThenBegin("\x0a\0\0\0\x09\x08", 6);
+        const std::size_t chartEnd = bytes.find(endThenBegin, bytes.find(endThenBegin) + 1);
+        ASSERT_NE(chartEnd, std::string::npos);
+        bytes[chartEnd] = '\x7f';
+        std::ofstream(folder.file("chart without its end.xls"), std::ios::binary) << bytes;
+    }
     const std::pair<TPlaceFileFormat, std::string> cases[] = {
         {TPlaceFileFormat::TabDelimited, missing},
         {TPlaceFileFormat::CommaSeparated, missing},
         {TPlaceFileFormat::Spreadsheet, missing},
         {TPlaceFileFormat::Spreadsheet, folder.file("not a spreadsheet.xls")},
         {TPlaceFileFormat::Spreadsheet, folder.file("records alone.xls")},
+        {TPlaceFileFormat::Spreadsheet, folder.file("chart without its end.xls")},
         {TPlaceFileFormat::CommaSeparated, folder.path().string()},
     };
     for (const auto& [format, file] : cases) {
