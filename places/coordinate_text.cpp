@@ -109,9 +109,16 @@ bool isDigit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
+// The spaces word processors put between a number and its sign where a line must not break
+// there: the no-break space, the figure, thin and narrow no-break spaces. They read as blanks.
+bool isNoBreakSpace(char32_t c)
+{
+    return c == U'\u00A0' || c == U'\u2007' || c == U'\u2009' || c == U'\u202F';
+}
+
 bool isBlankOrControl(char32_t c)
 {
-    return c <= 0x20;
+    return c <= 0x20 || isNoBreakSpace(c);
 }
 
 bool isBlankOrControl(char c)
@@ -142,7 +149,7 @@ std::vector<std::string> tokensOf(std::u32string_view characters, char decimalSe
     std::string token;
     CharacterKind tokenKind = CharacterKind::Other;
     for (const char32_t c : characters) {
-        if (c == U' ') {
+        if (c == U' ' || isNoBreakSpace(c)) {
             if (!token.empty())
                 tokens.push_back(std::move(token));
             token.clear();

@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{'.', "151\xC2\xB0" "12\xE2\x80\xB2" "E", kLongitude, 151.2},
         ReadCase{'.', "0\xC2\xB0" "7'30\"W", kLongitude, -(7.5 / 60)},
         ReadCase{'.', "W0\xC2\xB0" "7'30\"", kLongitude, -(7.5 / 60)},
+        // No-break spaces (as word processors put after a sign) are blanks.
+        ReadCase{'.', "51\xC2\xB0\xC2\xA0" "30\xE2\x80\xB2\xC2\xA0N", kLatitude, 51.5},
+        ReadCase{'.', "\xE2\x80\xAF" "0\xE2\x80\x89\xC2\xB0 7'W\xC2\xA0", kLongitude, -(7.0 / 60)},
+        ReadCase{'.', "51.5\xE2\x80\x87", kLatitude, 51.5}, ReadCase{'.', "\xC2\xA0", kLatitude, 0.0},
         ReadCase{'.', "51\xC2\xB0'30", kLatitude, std::nullopt},  // two signs glued: no marker
         ReadCase{'.', "-0.1275", kLongitude, -0.1275}, ReadCase{',', "-0,1275", kLongitude, -0.1275},
         ReadCase{'.', "0.1275 W", kLongitude, -0.1275}, ReadCase{'.', "W 0.1275", kLongitude, -0.1275},
