@@ -412,6 +412,7 @@ const CoordinateRow kCoordinateRows[] = {
     {"OrdinalSign", "33\u00BA52'S", "151\u00BA12'E", std::pair{-(33 + 52.0 / 60), 151.2}},
     {"LetterFirst", "N 51 30", "W0\u00B07'", std::pair{51.5, -7.0 / 60}},
     {"Blanks", "51 \u00B0 30 ' N", "0 \u00B0 7 ' W", std::pair{51.5, -7.0 / 60}},
+    {"NoBreakSpaces", "51\u00B0\u00A030\u2032\u00A0N", "0\u00B0\u202F7\u2032\u00A0W", std::pair{51.5, -7.0 / 60}},
     {"SmallExponents", "5E-5", "-1.5E-5", std::pair{0.00005, -0.000015}},
     {"LargeExponent", "1.23456789012346E17", "0.5", std::nullopt},
     {"Words", "north", "west", std::nullopt},
