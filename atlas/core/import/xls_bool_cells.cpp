@@ -143,9 +143,9 @@ std::optional<std::string> XlsSheetRunningIntoTheNext(std::span<const std::byte>
         const std::optional<Record> first = RecordAt(workbook, sheet->Offset);
         if (next == byOffset.end() || !first || !IsBof(first->type))
             continue;
-        int depth = 0;
+        // The EOF that closes the sheet's BOF, past those of the charts embedded in it.
         std::size_t at = sheet->Offset;
-        for (; at < next->Offset; at += 4) {
+        for (int depth = 0; at < next->Offset;) {
             const std::optional<Record> record = RecordAt(workbook, at);
             if (!record)
                 break;
@@ -153,7 +153,7 @@ std::optional<std::string> XlsSheetRunningIntoTheNext(std::span<const std::byte>
                 ++depth;
             else if (record->type == kEof && --depth == 0)
                 break;
-            at += record->data.size();
+            at += 4 + record->data.size();
         }
         if (at >= next->Offset)
             return sheet->Name;
