@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the walk over a spreadsheet's workbook records that finds its Boolean
-// and error cells: it must stay inside the bytes and end, whatever they hold.
+// Feeds arbitrary bytes to the walks over a spreadsheet's workbook records that find its Boolean
+// and error cells and a sheet running into the next: they must stay inside the bytes and end,
+// whatever they hold.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,5 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     for (const auto& [key, cell] : cells)
         (void)orvane::atlas::BoolErrCellText(cell);
+    // So must the walk over each sheet's records to the sheet after it.
+    (void)orvane::atlas::XlsSheetRunningIntoTheNext(bytes, orvane::atlas::ReadXlsSheetEntries(bytes));
     return 0;
 }
