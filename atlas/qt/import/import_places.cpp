@@ -555,6 +555,7 @@ void TfrmImportPlaces::ProcessPage()
             const LocaleFormats formats = ProgramLocaleFormats();
             firstNewMarker_ = markerSet_.PlaceCount();
             rowsRead_ = 0;
+            imported_ = {};
             imported_ = ImportPlaceRows(*reader_, matching_, markerSet_, formats, [this](std::size_t read) {
                 rowsRead_ = read;
                 pump_.Pump();
@@ -563,7 +564,7 @@ void TfrmImportPlaces::ProcessPage()
             error = failure.what();
         }
         // What was added before a failure stays, and is counted.
-        rowsAdded_ = static_cast<std::size_t>(markerSet_.PlaceCount() - firstNewMarker_);
+        imported_.Added = static_cast<std::size_t>(markerSet_.PlaceCount() - firstNewMarker_);
     }
     // Moves on; the error shows once the page has let go.
     pageProcess_->SetPageEnabled(false);
