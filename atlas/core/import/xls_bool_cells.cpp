@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
+#include <utility>
 
 #include "engine/core/base/byte_io.h"
 #include "text/utf16.h"
@@ -177,6 +179,284 @@ std::uint64_t ClaimedXlsCells(std::span<const std::byte> workbook)
         at += 4 + record->data.size();
     }
     return cells;
+}
+
+namespace {
+
+constexpr std::uint16_t kSst = 0x00FC;
+constexpr std::uint16_t kContinue = 0x003C;
+constexpr std::uint16_t kLabelSst = 0x00FD;
+constexpr std::uint16_t kLabel = 0x0204;
+constexpr std::uint16_t kRichLabel = 0x00D6;
+constexpr std::uint16_t kFormulaString = 0x0207;
+constexpr std::uint16_t kFont = 0x0031;
+constexpr std::uint16_t kFormat = 0x041E;
+constexpr std::uint16_t kXf = 0x00E0;
+// No record of BIFF5 or BIFF8 holds more; longer data goes on in CONTINUE records.
+constexpr std::size_t kLongestRecord = 8224;
+
+enum class TBiff { Biff8, Biff5, Older };
+
+// The version of a stream, by the BOF that opens it.
+TBiff BiffOf(const Record& first)
+{
+    if (first.type != 0x0809 || first.data.size() < 2)
+        return TBiff::Older;
+    const std::uint16_t version = Read16(first.data, 0);
+    return version == 0x0600 ? TBiff::Biff8 : version == 0x0500 ? TBiff::Biff5 : TBiff::Older;
+}
+
+// Reads forward through the data of a record and the CONTINUE records after it, saying whether
+// each piece asked for is there.
+class TRecordCursor {
+public:
+    explicit TRecordCursor(std::vector<std::span<const std::byte>> pieces) : pieces_(std::move(pieces)) {}
+    explicit TRecordCursor(std::span<const std::byte> data) : pieces_{data} {}
+
+    std::optional<std::uint32_t> Number(std::size_t bytes)
+    {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            const std::optional<std::uint8_t> byte = Byte();
+            if (!byte)
+                return std::nullopt;
+            value |= std::uint32_t{*byte} << (8 * i);
+        }
+        return value;
+    }
+
+    bool Skip(std::size_t bytes)
+    {
+        while (bytes > 0) {
+            if (Left() == 0 && !NextPiece())
+                return false;
+            const std::size_t step = std::min(bytes, Left());
+            at_ += step;
+            bytes -= step;
+        }
+        return true;
+    }
+
+    // `count` characters of a text, one or two bytes each as `wide` says; a text going on in the
+    // next piece starts it with a flags byte of its own.
+    bool SkipCharacters(std::size_t count, bool wide)
+    {
+        while (count > 0) {
+            if (Left() == 0) {
+                const std::optional<std::uint8_t> flags = NextPiece() ? Byte() : std::nullopt;
+                if (!flags)
+                    return false;
+                wide = (*flags & 0x01) != 0;
+            }
+            const std::size_t unit = wide ? 2 : 1;
+            const std::size_t step = std::min(count, Left() / unit);
+            if (step == 0)
+                return false;  // a character cut in two
+            at_ += step * unit;
+            count -= step;
+        }
+        return true;
+    }
+
+private:
+    std::size_t Left() const { return pieces_[piece_].size() - at_; }
+
+    bool NextPiece()
+    {
+        if (piece_ + 1 >= pieces_.size())
+            return false;
+        ++piece_;
+        at_ = 0;
+        return true;
+    }
+
+    std::optional<std::uint8_t> Byte()
+    {
+        while (Left() == 0) {
+            if (!NextPiece())
+                return std::nullopt;
+        }
+        return std::to_integer<std::uint8_t>(pieces_[piece_][at_++]);
+    }
+
+    std::vector<std::span<const std::byte>> pieces_;
+    std::size_t piece_ = 0;
+    std::size_t at_ = 0;
+};
+
+// A text of BIFF8 whose character count was read: its flags, the counts of its formatting runs and
+// extra bytes when the flags announce them, its characters, and those runs and bytes.
+bool SkipBiff8Text(TRecordCursor& cursor, std::size_t count)
+{
+    const std::optional<std::uint32_t> flags = cursor.Number(1);
+    if (!flags)
+        return false;
+    std::optional<std::uint32_t> runs = 0;
+    std::optional<std::uint32_t> extra = 0;
+    if ((*flags & 0x08) != 0)
+        runs = cursor.Number(2);
+    if ((*flags & 0x04) != 0)
+        extra = cursor.Number(4);
+    return runs && extra && cursor.SkipCharacters(count, (*flags & 0x01) != 0) &&
+           cursor.Skip(4 * std::size_t{*runs}) && cursor.Skip(*extra);
+}
+
+// A text with a count of `countBytes` bytes, after `before` bytes of other fields.
+bool HoldsText(std::span<const std::byte> data, std::size_t before, std::size_t countBytes, TBiff biff)
+{
+    TRecordCursor cursor(data);
+    const std::optional<std::uint32_t> count = cursor.Skip(before) ? cursor.Number(countBytes) : std::nullopt;
+    if (!count)
+        return false;
+    return biff == TBiff::Biff8 ? SkipBiff8Text(cursor, *count) : cursor.Skip(*count);
+}
+
+// Whether a record holds the texts and fields it claims; the shared strings are checked apart.
+bool HoldsWhatItClaims(const Record& record, TBiff biff)
+{
+    const bool biff8 = biff == TBiff::Biff8;
+    switch (record.type) {
+    case kBoundSheet:
+        return HoldsText(record.data, 6, 1, biff);
+    case kFont:
+        return HoldsText(record.data, 14, 1, biff);
+    case kFormat:
+        return HoldsText(record.data, 2, biff8 ? 2 : 1, biff);
+    case kLabel:
+    case kRichLabel:
+        return HoldsText(record.data, 6, 2, biff);
+    case kFormulaString:
+        return HoldsText(record.data, 0, 2, biff);
+    case kXf:
+        return record.data.size() >= (biff8 ? 20u : 16u);
+    default:
+        return true;
+    }
+}
+
+// The number of strings the shared strings (the record at `at` and the CONTINUE records after
+// it) hold, when they hold every string they claim.
+std::optional<std::uint32_t> SharedStringCount(std::span<const std::byte> stream, std::size_t at)
+{
+    std::vector<std::span<const std::byte>> pieces;
+    for (std::optional<Record> record = RecordAt(stream, at);
+         record && (pieces.empty() ? record->type == kSst : record->type == kContinue); record = RecordAt(stream, at)) {
+        pieces.push_back(record->data);
+        at += 4 + record->data.size();
+    }
+    TRecordCursor cursor(std::move(pieces));
+    const std::optional<std::uint32_t> unique = cursor.Skip(4) ? cursor.Number(4) : std::nullopt;
+    if (!unique)
+        return std::nullopt;
+    for (std::uint32_t i = 0; i < *unique; ++i) {
+        const std::optional<std::uint32_t> count = cursor.Number(2);
+        if (!count || !SkipBiff8Text(cursor, *count))
+            return std::nullopt;
+    }
+    return unique;
+}
+
+}  // namespace
+
+std::optional<std::size_t> XlsRecordClaimingTooMuch(std::span<const std::byte> workbook)
+{
+    TBiff biff = TBiff::Older;
+    std::optional<std::uint32_t> sharedStrings;
+    for (std::size_t at = 0; workbook.size() - at >= 4;) {
+        const std::optional<Record> record = RecordAt(workbook, at);
+        if (!record || record->data.size() > kLongestRecord)
+            return at;
+        if (at == 0)
+            biff = BiffOf(*record);
+        if (biff != TBiff::Older && !HoldsWhatItClaims(*record, biff))
+            return at;
+        if (biff == TBiff::Biff8 && record->type == kSst) {
+            sharedStrings = SharedStringCount(workbook, at);
+            if (!sharedStrings)
+                return at;
+        }
+        if (biff == TBiff::Biff8 && record->type == kLabelSst &&
+            (record->data.size() < 10 || !sharedStrings ||
+             engine::readLittleEndian<std::uint32_t>(record->data.data() + 6) >= *sharedStrings))
+            return at;
+        at += 4 + record->data.size();
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// What a sheet has declared and filled so far, charts embedded in it included: the library
+// takes the range an embedded chart declares for the sheet's own.
+struct TSheetCells {
+    bool Listed = false;  // a sheet entry of the globals names the sheet's BOF
+    bool Declared = false;
+    std::uint32_t Rows = 0;
+    std::uint32_t Columns = 0;
+    std::unordered_set<std::uint64_t> Filled;
+
+    // Takes a DIMENSIONS record; false when the sheet had declared its own range already.
+    bool Declare(const Record& record, TBiff biff, bool embedded)
+    {
+        if (Declared && !embedded)
+            return false;
+        Declared = true;
+        Rows = 0;
+        Columns = 0;
+        if (biff == TBiff::Biff8 && record.data.size() >= 14) {
+            Rows = engine::readLittleEndian<std::uint32_t>(record.data.data() + 4);
+            Columns = Read16(record.data, 10);
+        } else if (biff == TBiff::Biff5 && record.data.size() >= 10) {
+            Rows = Read16(record.data, 2);
+            Columns = Read16(record.data, 6);
+        }
+        Filled.clear();
+        return true;
+    }
+
+    // Takes a text cell; false when the sheet has no place for it.
+    bool Fill(std::uint16_t row, std::uint16_t column)
+    {
+        return Listed && Declared && row < Rows && column < Columns && Filled.insert(XlsCellKey(row, column)).second;
+    }
+};
+
+bool IsTextCell(std::uint16_t type)
+{
+    return type == kLabel || type == kRichLabel || type == kLabelSst;
+}
+
+}  // namespace
+
+std::optional<std::size_t> XlsTextCellWithoutPlace(std::span<const std::byte> workbook)
+{
+    std::unordered_set<std::uint32_t> listed;
+    for (const TXlsSheetEntry& sheet : ReadXlsSheetEntries(workbook))
+        listed.insert(sheet.Offset);
+    TBiff biff = TBiff::Older;
+    TSheetCells sheet;
+    int depth = 0;
+    for (std::size_t at = 0;;) {
+        const std::optional<Record> record = RecordAt(workbook, at);
+        if (!record)
+            return std::nullopt;
+        if (at == 0)
+            biff = BiffOf(*record);
+        if (biff == TBiff::Older)
+            return std::nullopt;
+        if (IsBof(record->type)) {
+            if (depth++ == 0)
+                sheet = {.Listed = listed.contains(static_cast<std::uint32_t>(at))};
+        } else if (record->type == kEof) {
+            depth = std::max(depth - 1, 0);
+        } else if (record->type == kDimensions && !sheet.Declare(*record, biff, depth > 1)) {
+            return at;
+        } else if (IsTextCell(record->type) && record->data.size() >= 4 &&
+                   !sheet.Fill(Read16(record->data, 0), Read16(record->data, 2))) {
+            return at;
+        }
+        at += 4 + record->data.size();
+    }
 }
 
 std::string BoolErrCellText(const TXlsBoolErrCell& cell)

@@ -58,6 +58,22 @@ std::optional<std::string> XlsSheetRunningIntoTheNext(std::span<const std::byte>
 // cell for every place in the range must make.
 std::uint64_t ClaimedXlsCells(std::span<const std::byte> workbook);
 
+// The offset of the first record of the stream that claims more bytes than it has: a record
+// running past the end of the stream or longer than any record may be, a text (sheet, font and
+// format names, cell texts, the shared strings and their continuations) longer than its record, a
+// cell naming a shared string that is not there. Nothing when every record holds what it claims.
+// The spreadsheet library reads all the records of the stream, past the last sheet's end too, and
+// trusts these lengths.
+std::optional<std::size_t> XlsRecordClaimingTooMuch(std::span<const std::byte> workbook);
+
+// The offset of the first record that leaves a text cell without its place in a sheet: a text
+// cell outside the used range its sheet's DIMENSIONS record declares, in a sheet without one, in
+// a cell already filled, or in a sheet no sheet entry names; a sheet's second DIMENSIONS record.
+// The spreadsheet library drops such cells (a second range, all the sheet's cells before it) and
+// loses the memory of their texts. Nothing when every text cell has its place. The range an
+// embedded chart declares replaces its sheet's, as the library takes it.
+std::optional<std::size_t> XlsTextCellWithoutPlace(std::span<const std::byte> workbook);
+
 // "Yes", "No", or the error's text ("#DIV/0!", "#N/A"; "#ERR" for an unknown code).
 std::string BoolErrCellText(const TXlsBoolErrCell& cell);
 

@@ -36,6 +36,11 @@ std::string DateText(std::string_view iso)
     return text;
 }
 
+std::string DamagedSpreadsheet()
+{
+    return "the spreadsheet is damaged or of an unsupported version";
+}
+
 std::string FreeXlError(int code)
 {
     switch (code) {
@@ -52,7 +57,7 @@ std::string FreeXlError(int code)
     case FREEXL_CFBF_SEEK_ERROR:
         return "it is not a Microsoft Excel spreadsheet (.xls)";
     default:
-        return "the spreadsheet is damaged or of an unsupported version (error " + std::to_string(code) + ")";
+        return DamagedSpreadsheet() + " (error " + std::to_string(code) + ")";
     }
 }
 
@@ -66,6 +71,9 @@ struct TWorkbookFacts {
     std::uint64_t ClaimedCells = 0;
     std::vector<TXlsSheetEntry> Sheets;
     std::optional<std::string> SheetRunningIntoTheNext;
+    // Why the library must not read the file, when it must not: it trusts the lengths and names
+    // the file gives and reads past its buffers where they lie.
+    std::optional<std::string> Refusal;
 };
 
 TWorkbookFacts ReadWorkbookFacts(const std::filesystem::path& fileName)
@@ -80,14 +88,27 @@ TWorkbookFacts ReadWorkbookFacts(const std::filesystem::path& fileName)
         std::optional<std::vector<std::byte>> stream = compound.readStream("Workbook");
         if (!stream)
             stream = compound.readStream("Book");
-        if (stream) {
-            facts.BoolErrCells = ReadFirstSheetBoolErrCells(*stream);
-            facts.ClaimedCells = ClaimedXlsCells(*stream);
-            facts.Sheets = ReadXlsSheetEntries(*stream);
-            facts.SheetRunningIntoTheNext = XlsSheetRunningIntoTheNext(*stream, facts.Sheets);
+        if (!stream) {
+            facts.Refusal = FreeXlError(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
+            return facts;
         }
+        if (const std::optional<std::size_t> record = XlsRecordClaimingTooMuch(*stream)) {
+            facts.Refusal = DamagedSpreadsheet() + ": the record at byte " + std::to_string(*record) +
+                            " of its workbook claims more than it holds";
+            return facts;
+        }
+        if (const std::optional<std::size_t> cell = XlsTextCellWithoutPlace(*stream)) {
+            facts.Refusal = DamagedSpreadsheet() + ": the text cell at byte " + std::to_string(*cell) +
+                            " of its workbook lies outside its sheet";
+            return facts;
+        }
+        facts.BoolErrCells = ReadFirstSheetBoolErrCells(*stream);
+        facts.ClaimedCells = ClaimedXlsCells(*stream);
+        facts.Sheets = ReadXlsSheetEntries(*stream);
+        facts.SheetRunningIntoTheNext = XlsSheetRunningIntoTheNext(*stream, facts.Sheets);
     } catch (const std::exception&) {
-        // A damaged compound file: the library says what is wrong with it.
+        // The library reads damaged compound files where their directory or sector chains lie.
+        facts.Refusal = DamagedSpreadsheet();
     }
     return facts;
 }
@@ -130,6 +151,8 @@ TXlsTextReader::TXlsTextReader(const std::filesystem::path& fileName, char decim
     TWorkbookFacts facts = ReadWorkbookFacts(fileName);
     if (!facts.CompoundFile)
         FailToOpen(FreeXlError(FREEXL_CFBF_INVALID_SIGNATURE));
+    if (facts.Refusal)
+        FailToOpen(*facts.Refusal);
     const std::uint64_t allowed = 8 * std::filesystem::file_size(fileName, error) + (std::uint64_t{64} << 20);
     if (facts.ClaimedCells * kLibraryCellBytes > allowed)
         FailToOpen("its worksheets claim " + std::to_string(facts.ClaimedCells) + " cells, far more than the file holds");

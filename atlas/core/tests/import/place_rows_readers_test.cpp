@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -502,6 +503,105 @@ TEST(TextDataReaders, FilesThatCannotBeOpenedRaiseWithTheirName)
             ADD_FAILURE() << file << " opened";
         } catch (const ETextDataError& error) {
             EXPECT_NE(std::string(error.what()).find(file), std::string::npos) << error.what();
+        }
+    }
+}
+
+// Where the `nth` record of a type begins in a workbook stream.
+std::size_t XlsRecordOffset(const std::string& workbook, std::uint16_t type, int nth = 0)
+{
+    const auto read16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(workbook[at]) |
+                                          static_cast<std::uint8_t>(workbook[at + 1]) << 8);
+    };
+    for (std::size_t at = 0; at + 4 <= workbook.size(); at += 4 + read16(at + 2)) {
+        if (read16(at) == type && nth-- == 0)
+            return at;
+    }
+    throw std::logic_error("no such record");
+}
+
+void PutAt(std::string& bytes, std::size_t at, std::uint32_t value, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// Cuts the data of the record at `at` to `length` bytes; a record of an unknown kind fills the
+// rest, so that the records after it stay where they were.
+void ShortenXlsRecord(std::string& workbook, std::size_t at, std::size_t length)
+{
+    const std::size_t old = static_cast<std::uint8_t>(workbook[at + 2]) | static_cast<std::uint8_t>(workbook[at + 3]) << 8;
+    PutAt(workbook, at + 2, static_cast<std::uint32_t>(length), 2);
+    PutAt(workbook, at + 4 + length, 0x7F7F, 2);
+    PutAt(workbook, at + 6 + length, static_cast<std::uint32_t>(old - length - 4), 2);
+}
+
+// Records whose lengths, counts and indexes claim more than the record or the stream holds, and
+// text cells without their place in a sheet: the spreadsheet library would read past its buffers
+// on them, or lose memory. Each is refused as damaged before the library reads the file, where the
+// same workbook undamaged reads.
+TEST(TextDataReaders, SpreadsheetRecordsClaimingMoreThanTheyHoldAreRefusedAsDamaged)
+{
+    constexpr std::uint16_t kBoundSheet = 0x0085, kFont = 0x0031, kFormat = 0x041E, kXf = 0x00E0, kSst = 0x00FC,
+                            kContinue = 0x003C, kLabel = 0x0204, kLabelSst = 0x00FD, kDimensions = 0x0200, kEof = 0x000A;
+    // A number format, and two shared strings, the second going on in a CONTINUE record.
+    std::string format("\xA4\0\x03\0\0" "0.0", 8);
+    std::string shared("\x02\0\0\0\x02\0\0\0" "\x04\0\0Kent" "\x0C\0\0Dover", 23);
+    const std::string globals = fixtures::XlsRecord(kFormat, format) + fixtures::XlsRecord(kSst, shared) +
+                                fixtures::XlsRecord(kContinue, std::string("\0 Castle", 8));
+    const std::vector<TXlsCell> cells = {{0, 0, std::string("Label")},
+                                         {0, 1, std::string("Place")},
+                                         {1, 0, fixtures::TXlsSharedString{0}},
+                                         {1, 1, fixtures::TXlsSharedString{1}}};
+    const std::string workbook = fixtures::BuildXlsSheetWorkbook(cells, {}, {}, globals);
+    testing_support::ScratchFolder folder;
+    const auto write = [&](const std::string& name, const std::string& stream) {
+        const std::vector<std::byte> bytes = fixtures::XlsFileOfWorkbook(stream);
+        std::ofstream(folder.file(name.c_str()), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return folder.file(name.c_str());
+    };
+    const auto reader = OpenTextDataReader(TPlaceFileFormat::Spreadsheet, write("undamaged.xls", workbook));
+    ASSERT_EQ(ReadAll(*reader), (Rows{{"Label", "Place"}, {"Kent", "Dover Castle"}}));
+
+    const std::pair<const char*, std::function<void(std::string&)>> cases[] = {
+        {"sheet name longer than its entry", [&](std::string& w) { w[XlsRecordOffset(w, kBoundSheet) + 10] = '\x40'; }},
+        {"font name longer than its record", [&](std::string& w) { w[XlsRecordOffset(w, kFont, 2) + 18] = '\x40'; }},
+        {"number format longer than its record", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kFormat) + 6, 0x2A16, 2); }},
+        {"cell text longer than its record", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kLabel, 1) + 10, 0xFFFF, 2); }},
+        {"cell text of formatting runs it has no room for", [&](std::string& w) { w[XlsRecordOffset(w, kLabel) + 12] |= 0x08; }},
+        {"cell text of extra bytes it has no room for", [&](std::string& w) { w[XlsRecordOffset(w, kLabel) + 12] |= 0x04; }},
+        {"shared string longer than its records", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kSst) + 12, 0x2000, 2); }},
+        {"shared strings counting more than they hold", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kSst) + 8, 3, 4); }},
+        {"shared strings whose continuation is lost", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kContinue), 0x7F7F, 2); }},
+        {"continuation in two-byte characters it has no room for",
+         [&](std::string& w) { w[XlsRecordOffset(w, kContinue) + 4] = '\x01'; }},
+        {"cell naming a shared string that is not there", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kLabelSst, 1) + 10, 2, 4); }},
+        {"cell naming a shared string without room for its index",
+         [&](std::string& w) { ShortenXlsRecord(w, XlsRecordOffset(w, kLabelSst), 6); }},
+        {"cell format shorter than its fields", [&](std::string& w) { ShortenXlsRecord(w, XlsRecordOffset(w, kXf, 3), 12); }},
+        {"record running past the end of the stream", [&](std::string& w) { w += std::string("\0\xFF\xFF\xFF", 4); }},
+        {"last end running past the end of the stream",
+         [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kEof, 1) + 2, 0xFFFF, 2); }},
+        {"record longer than any record may be", [&](std::string& w) { w += fixtures::XlsRecord(0x7F7F, std::string(9000, '\0')); }},
+        {"text cell below its sheet's range", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kDimensions) + 8, 1, 4); }},
+        {"text cell right of its sheet's range", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kDimensions) + 14, 1, 2); }},
+        {"text cells in a sheet declaring no range", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kDimensions), 0x7F7F, 2); }},
+        {"two texts in one cell", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kLabel, 1) + 6, 0, 2); }},
+        {"sheet declaring its range twice", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kLabel, 1), kDimensions, 2); }},
+        {"sheet no sheet entry names", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kBoundSheet) + 4, 0, 4); }},
+    };
+    for (const auto& [name, damage] : cases) {
+        std::string damaged = workbook;
+        damage(damaged);
+        const std::string file = write(std::string(name) + ".xls", damaged);
+        try {
+            OpenTextDataReader(TPlaceFileFormat::Spreadsheet, file);
+            ADD_FAILURE() << name << " opened";
+        } catch (const ETextDataError& error) {
+            EXPECT_NE(std::string(error.what()).find(file), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("damaged"), std::string::npos) << name << ": " << error.what();
         }
     }
 }
