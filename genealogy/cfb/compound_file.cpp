@@ -236,8 +236,9 @@ void CompoundFile::readDirectory()
         for (std::size_t at = 0; at + kDirectoryEntrySize <= data.size(); at += kDirectoryEntrySize) {
             const auto raw = data.subspan(at, kDirectoryEntrySize);
             Entry entry;
-            const std::size_t units =
-                std::min<std::size_t>(readLittleEndian<std::uint16_t>(raw.data() + kNameLengthAt) / 2, kLongestName);
+            const std::size_t statedBytes = readLittleEndian<std::uint16_t>(raw.data() + kNameLengthAt);
+            hasOverlongNames_ = hasOverlongNames_ || statedBytes > 2 * kLongestName;
+            const std::size_t units = std::min(statedBytes / 2, kLongestName);
             for (std::size_t i = 0; i < units; ++i) {
                 const auto unit = readLittleEndian<std::uint16_t>(raw.data() + 2 * i);
                 if (unit == 0)

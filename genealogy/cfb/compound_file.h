@@ -71,6 +71,9 @@ public:
 
     // 512 or 4096.
     std::size_t sectorSize() const { return sectorSize_; }
+    // Whether some directory entry states a name longer than the 64 bytes that hold it (the name
+    // is read as far as they go); readers that trust the stated length read past the entry.
+    bool hasOverlongNames() const { return hasOverlongNames_; }
     // 3 or 4 as the header states it; the sector size, not this, decides the layout.
     std::uint16_t majorVersion() const { return majorVersion_; }
 
@@ -148,7 +151,8 @@ private:
     std::vector<std::uint32_t> fat_;
     std::vector<std::uint32_t> miniFat_;
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> miniStreamSectors_;  // the root's chain, which holds the mini sectors
+    std::vector<std::uint32_t> miniStreamSectors_;
+    bool hasOverlongNames_ = false;  // the root's chain, which holds the mini sectors
 };
 
 }  // namespace orvane::genealogy

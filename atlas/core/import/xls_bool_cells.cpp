@@ -414,10 +414,27 @@ struct TSheetCells {
         return true;
     }
 
+    // Takes a cell; false when a cell filled it already.
+    bool Fill(std::uint16_t row, std::uint16_t column) { return Filled.insert(XlsCellKey(row, column)).second; }
+
     // Takes a text cell; false when the sheet has no place for it.
-    bool Fill(std::uint16_t row, std::uint16_t column)
+    bool FillWithText(std::uint16_t row, std::uint16_t column)
     {
-        return Listed && Declared && row < Rows && column < Columns && Filled.insert(XlsCellKey(row, column)).second;
+        return Listed && Declared && row < Rows && column < Columns && Fill(row, column);
+    }
+
+    // Takes the cells of a record of one cell, or of a row of cells (MULRK, MULBLANK): a row, a
+    // first column, a field of `fieldBytes` for each cell, the last column.
+    bool FillRecord(const Record& record, std::size_t fieldBytes)
+    {
+        const std::uint16_t row = Read16(record.data, 0);
+        const std::uint16_t first = Read16(record.data, 2);
+        const std::size_t count = fieldBytes == 0 ? 1 : (record.data.size() - 6) / fieldBytes;
+        for (std::size_t column = first; column < first + count; ++column) {
+            if (column > 0xFFFF || !Fill(row, static_cast<std::uint16_t>(column)))
+                return false;
+        }
+        return true;
     }
 };
 
@@ -426,9 +443,29 @@ bool IsTextCell(std::uint16_t type)
     return type == kLabel || type == kRichLabel || type == kLabelSst;
 }
 
+// The cells of other kinds: each of one cell but a row of numbers (MULRK) or of blanks (MULBLANK),
+// with the bytes of each cell's field in the row.
+std::optional<std::size_t> CellFieldBytes(std::uint16_t type)
+{
+    switch (type) {
+    case 0x0203:  // NUMBER
+    case 0x027E:  // RK
+    case 0x0205:  // BOOLERR
+    case 0x0006:  // FORMULA
+    case 0x0201:  // BLANK
+        return 0;
+    case 0x00BD:  // MULRK
+        return 6;
+    case 0x00BE:  // MULBLANK
+        return 2;
+    default:
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
-std::optional<std::size_t> XlsTextCellWithoutPlace(std::span<const std::byte> workbook)
+std::optional<std::size_t> XlsCellWithoutPlace(std::span<const std::byte> workbook)
 {
     std::unordered_set<std::uint32_t> listed;
     for (const TXlsSheetEntry& sheet : ReadXlsSheetEntries(workbook))
@@ -452,7 +489,10 @@ std::optional<std::size_t> XlsTextCellWithoutPlace(std::span<const std::byte> wo
         } else if (record->type == kDimensions && !sheet.Declare(*record, biff, depth > 1)) {
             return at;
         } else if (IsTextCell(record->type) && record->data.size() >= 4 &&
-                   !sheet.Fill(Read16(record->data, 0), Read16(record->data, 2))) {
+                   !sheet.FillWithText(Read16(record->data, 0), Read16(record->data, 2))) {
+            return at;
+        } else if (const std::optional<std::size_t> field = CellFieldBytes(record->type);
+                   field && record->data.size() >= 6 && !sheet.FillRecord(*record, *field)) {
             return at;
         }
         at += 4 + record->data.size();

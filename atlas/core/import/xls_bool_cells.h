@@ -66,13 +66,14 @@ std::uint64_t ClaimedXlsCells(std::span<const std::byte> workbook);
 // trusts these lengths.
 std::optional<std::size_t> XlsRecordClaimingTooMuch(std::span<const std::byte> workbook);
 
-// The offset of the first record that leaves a text cell without its place in a sheet: a text
-// cell outside the used range its sheet's DIMENSIONS record declares, in a sheet without one, in
-// a cell already filled, or in a sheet no sheet entry names; a sheet's second DIMENSIONS record.
-// The spreadsheet library drops such cells (a second range, all the sheet's cells before it) and
-// loses the memory of their texts. Nothing when every text cell has its place. The range an
-// embedded chart declares replaces its sheet's, as the library takes it.
-std::optional<std::size_t> XlsTextCellWithoutPlace(std::span<const std::byte> workbook);
+// The offset of the first record that leaves a cell without its place in a sheet: a text cell
+// outside the used range its sheet's DIMENSIONS record declares, in a sheet without one, or in a
+// sheet no sheet entry names; a cell of any kind in a cell already filled; a sheet's second
+// DIMENSIONS record. The spreadsheet library drops such cells (a second range, all the sheet's
+// cells before it; a cell filled again, its text) and loses the memory of their texts. The range
+// an embedded chart declares replaces its sheet's, as the library takes it. Nothing when every
+// cell has its place.
+std::optional<std::size_t> XlsCellWithoutPlace(std::span<const std::byte> workbook);
 
 // "Yes", "No", or the error's text ("#DIV/0!", "#N/A"; "#ERR" for an unknown code).
 std::string BoolErrCellText(const TXlsBoolErrCell& cell);

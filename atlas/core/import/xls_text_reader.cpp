@@ -85,27 +85,33 @@ TWorkbookFacts ReadWorkbookFacts(const std::filesystem::path& fileName)
         if (!facts.CompoundFile)
             return facts;
         const genealogy::CompoundFile compound(file.bytes());
-        std::optional<std::vector<std::byte>> stream = compound.readStream("Workbook");
-        if (!stream)
-            stream = compound.readStream("Book");
-        if (!stream) {
+        std::optional<genealogy::CompoundFileStreamData> workbook = compound.readStreamData("Workbook");
+        if (!workbook)
+            workbook = compound.readStreamData("Book");
+        if (!workbook) {
             facts.Refusal = FreeXlError(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
             return facts;
         }
-        if (const std::optional<std::size_t> record = XlsRecordClaimingTooMuch(*stream)) {
+        // The library reads the directory's names and the stream's sectors as far as they say.
+        if (compound.hasOverlongNames() || !workbook->shortfall.empty()) {
+            facts.Refusal = DamagedSpreadsheet();
+            return facts;
+        }
+        const std::vector<std::byte>& stream = workbook->bytes;
+        if (const std::optional<std::size_t> record = XlsRecordClaimingTooMuch(stream)) {
             facts.Refusal = DamagedSpreadsheet() + ": the record at byte " + std::to_string(*record) +
                             " of its workbook claims more than it holds";
             return facts;
         }
-        if (const std::optional<std::size_t> cell = XlsTextCellWithoutPlace(*stream)) {
-            facts.Refusal = DamagedSpreadsheet() + ": the text cell at byte " + std::to_string(*cell) +
-                            " of its workbook lies outside its sheet";
+        if (const std::optional<std::size_t> cell = XlsCellWithoutPlace(stream)) {
+            facts.Refusal = DamagedSpreadsheet() + ": the cell at byte " + std::to_string(*cell) +
+                            " of its workbook has no place in its sheet";
             return facts;
         }
-        facts.BoolErrCells = ReadFirstSheetBoolErrCells(*stream);
-        facts.ClaimedCells = ClaimedXlsCells(*stream);
-        facts.Sheets = ReadXlsSheetEntries(*stream);
-        facts.SheetRunningIntoTheNext = XlsSheetRunningIntoTheNext(*stream, facts.Sheets);
+        facts.BoolErrCells = ReadFirstSheetBoolErrCells(stream);
+        facts.ClaimedCells = ClaimedXlsCells(stream);
+        facts.Sheets = ReadXlsSheetEntries(stream);
+        facts.SheetRunningIntoTheNext = XlsSheetRunningIntoTheNext(stream, facts.Sheets);
     } catch (const std::exception&) {
         // The library reads damaged compound files where their directory or sector chains lie.
         facts.Refusal = DamagedSpreadsheet();

@@ -291,6 +291,23 @@ TEST(CompoundFile, ASizeDamagedBelowTheMiniStreamCutoffIsReadFromTheStreamsOwnCh
     }
 }
 
+// A name is read as far as the 64 bytes of its entry go; a length stated beyond them is told, for
+// readers of the streams that would trust it.
+TEST(CompoundFile, SaysWhenAnEntryStatesANameLongerThanItsEntry)
+{
+    const std::pair<std::uint16_t, bool> cases[] = {{14, false}, {64, false}, {65, true}, {66, true}, {0xFFFF, true}};
+    for (const std::size_t entry : {0u, 1u, 3u}) {
+        for (const auto& [length, overlong] : cases) {
+            HandMadeFile made;
+            Put16(made.bytes, HandMadeFile::EntryAt(entry) + 64, length);
+            const CompoundFile file(made.bytes);
+            EXPECT_EQ(file.hasOverlongNames(), overlong) << entry << " " << length;
+            EXPECT_EQ(file.readStream("AUX.DB"), made.auxiliary) << entry << " " << length;
+        }
+    }
+    EXPECT_FALSE(CompoundFile(WriteCompoundFile({{"Workbook", Pattern(5000, 7)}}, 512)).hasOverlongNames());
+}
+
 TEST(CompoundFile, VersionThreeSizesUseTheirLowHalf)
 {
     HandMadeFile made;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "atlas/core/tests/import/place_row_cases.h"
@@ -488,7 +489,21 @@ TEST(TextDataReaders, FilesThatCannotBeOpenedRaiseWithTheirName)
         bytes[chartEnd] = '\x7f';
         std::ofstream(folder.file("chart without its end.xls"), std::ios::binary) << bytes;
     }
+    // A directory entry of the workbook stating a name longer than the entry, and one stating a
+    // stream longer than its sectors: the spreadsheet library reads as far as they say.
+    const std::vector<std::byte> workbook = fixtures::BuildXlsSheetFile({{0, 0, std::string("Label")}});
+    const std::string wholeFile(reinterpret_cast<const char*>(workbook.data()), workbook.size());
+    const std::size_t entry = wholeFile.find(std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+    ASSERT_NE(entry, std::string::npos);
+    for (const auto& [name, at, value] : {std::tuple{"overlong name.xls", entry + 64, std::string("\xFF\xFF", 2)},
+                                          std::tuple{"stream longer than stated.xls", entry + 120, std::string("\0\0\x10\0", 4)}}) {
+        std::string bytes = wholeFile;
+        bytes.replace(at, value.size(), value);
+        std::ofstream(folder.file(name), std::ios::binary) << bytes;
+    }
     const std::pair<TPlaceFileFormat, std::string> cases[] = {
+        {TPlaceFileFormat::Spreadsheet, folder.file("overlong name.xls")},
+        {TPlaceFileFormat::Spreadsheet, folder.file("stream longer than stated.xls")},
         {TPlaceFileFormat::TabDelimited, missing},
         {TPlaceFileFormat::CommaSeparated, missing},
         {TPlaceFileFormat::Spreadsheet, missing},
@@ -589,6 +604,9 @@ TEST(TextDataReaders, SpreadsheetRecordsClaimingMoreThanTheyHoldAreRefusedAsDama
         {"text cell right of its sheet's range", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kDimensions) + 14, 1, 2); }},
         {"text cells in a sheet declaring no range", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kDimensions), 0x7F7F, 2); }},
         {"two texts in one cell", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kLabel, 1) + 6, 0, 2); }},
+        {"text cell filled again by a number", [&](std::string& w) { w += fixtures::XlsRecord(0x0203, std::string(14, '\0')); }},
+        {"text cell filled again by a row of blanks",
+         [&](std::string& w) { w += fixtures::XlsRecord(0x00BE, std::string("\1\0\0\0\x0F\0\x0F\0\1\0", 10)); }},
         {"sheet declaring its range twice", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kLabel, 1), kDimensions, 2); }},
         {"sheet no sheet entry names", [&](std::string& w) { PutAt(w, XlsRecordOffset(w, kBoundSheet) + 4, 0, 4); }},
     };
