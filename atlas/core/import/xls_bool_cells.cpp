@@ -15,6 +15,23 @@ namespace {
 constexpr std::uint16_t kEof = 0x000A;
 constexpr std::uint16_t kBoundSheet = 0x0085;
 constexpr std::uint16_t kBoolErr = 0x0205;
+constexpr std::uint16_t kNumber = 0x0203;
+constexpr std::uint16_t kRk = 0x027E;
+constexpr std::uint16_t kFormula = 0x0006;
+constexpr std::uint16_t kBlank = 0x0201;
+constexpr std::uint16_t kNumbersInARow = 0x00BD;  // MULRK
+constexpr std::uint16_t kBlanksInARow = 0x00BE;   // MULBLANK
+// Texts: of a cell (the shared strings, a cell naming one of them, a cell's own, one with
+// formatting runs, a formula's result), of a font and of a number format.
+constexpr std::uint16_t kSst = 0x00FC;
+constexpr std::uint16_t kContinue = 0x003C;
+constexpr std::uint16_t kLabelSst = 0x00FD;
+constexpr std::uint16_t kLabel = 0x0204;
+constexpr std::uint16_t kRichLabel = 0x00D6;
+constexpr std::uint16_t kFormulaString = 0x0207;
+constexpr std::uint16_t kFont = 0x0031;
+constexpr std::uint16_t kFormat = 0x041E;
+constexpr std::uint16_t kXf = 0x00E0;
 // The used range of a sheet: in BIFF8 with 32-bit rows, before it with 16-bit ones (BIFF2 names
 // it 0x0000).
 constexpr std::uint16_t kDimensions = 0x0200;
@@ -183,15 +200,6 @@ std::uint64_t ClaimedXlsCells(std::span<const std::byte> workbook)
 
 namespace {
 
-constexpr std::uint16_t kSst = 0x00FC;
-constexpr std::uint16_t kContinue = 0x003C;
-constexpr std::uint16_t kLabelSst = 0x00FD;
-constexpr std::uint16_t kLabel = 0x0204;
-constexpr std::uint16_t kRichLabel = 0x00D6;
-constexpr std::uint16_t kFormulaString = 0x0207;
-constexpr std::uint16_t kFont = 0x0031;
-constexpr std::uint16_t kFormat = 0x041E;
-constexpr std::uint16_t kXf = 0x00E0;
 // No record of BIFF5 or BIFF8 holds more; longer data goes on in CONTINUE records.
 constexpr std::size_t kLongestRecord = 8224;
 
@@ -250,7 +258,7 @@ public:
             }
             const std::size_t unit = wide ? 2 : 1;
             const std::size_t step = std::min(count, Left() / unit);
-            if (step == 0)
+            if (step == 0 && Left() > 0)
                 return false;  // a character cut in two
             at_ += step * unit;
             count -= step;
@@ -448,15 +456,15 @@ bool IsTextCell(std::uint16_t type)
 std::optional<std::size_t> CellFieldBytes(std::uint16_t type)
 {
     switch (type) {
-    case 0x0203:  // NUMBER
-    case 0x027E:  // RK
-    case 0x0205:  // BOOLERR
-    case 0x0006:  // FORMULA
-    case 0x0201:  // BLANK
+    case kNumber:
+    case kRk:
+    case kBoolErr:
+    case kFormula:
+    case kBlank:
         return 0;
-    case 0x00BD:  // MULRK
+    case kNumbersInARow:
         return 6;
-    case 0x00BE:  // MULBLANK
+    case kBlanksInARow:
         return 2;
     default:
         return std::nullopt;
@@ -482,8 +490,10 @@ std::optional<std::size_t> XlsCellWithoutPlace(std::span<const std::byte> workbo
         if (biff == TBiff::Older)
             return std::nullopt;
         if (IsBof(record->type)) {
-            if (depth++ == 0)
-                sheet = {.Listed = listed.contains(static_cast<std::uint32_t>(at))};
+            if (depth++ == 0) {
+                sheet = TSheetCells{};
+                sheet.Listed = listed.contains(static_cast<std::uint32_t>(at));
+            }
         } else if (record->type == kEof) {
             depth = std::max(depth - 1, 0);
         } else if (record->type == kDimensions && !sheet.Declare(*record, biff, depth > 1)) {
