@@ -496,14 +496,14 @@ TEST(TextDataReaders, FilesThatCannotBeOpenedRaiseWithTheirName)
     const std::size_t entry = wholeFile.find(std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
     ASSERT_NE(entry, std::string::npos);
     for (const auto& [name, at, value] : {std::tuple{"overlong name.xls", entry + 64, std::string("\xFF\xFF", 2)},
-                                          std::tuple{"stream longer than stated.xls", entry + 120, std::string("\0\0\x10\0", 4)}}) {
+                                          std::tuple{"stream shorter than stated.xls", entry + 120, std::string("\0\0\x10\0", 4)}}) {
         std::string bytes = wholeFile;
         bytes.replace(at, value.size(), value);
         std::ofstream(folder.file(name), std::ios::binary) << bytes;
     }
     const std::pair<TPlaceFileFormat, std::string> cases[] = {
         {TPlaceFileFormat::Spreadsheet, folder.file("overlong name.xls")},
-        {TPlaceFileFormat::Spreadsheet, folder.file("stream longer than stated.xls")},
+        {TPlaceFileFormat::Spreadsheet, folder.file("stream shorter than stated.xls")},
         {TPlaceFileFormat::TabDelimited, missing},
         {TPlaceFileFormat::CommaSeparated, missing},
         {TPlaceFileFormat::Spreadsheet, missing},
