@@ -22,7 +22,9 @@ case "$mode" in
   offscreen | --xvfb)
     bash scripts/install-deps.sh
     cmake --preset asan >/dev/null
-    cmake --build --preset asan --target orvane_atlas_qt_tests orvane_app_tests
+    cmake --build --preset asan --target orvane_atlas_qt_tests orvane_app_tests orvtool
+    # The shipped base map and gazetteer: the map pane is compared with orvtool's picture of them.
+    bash scripts/build-data.sh build/asan
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     # The atlas's window, then the whole program: the Publisher's search, open and PDF export, and
     # help in the program's own window where no web browser is.
