@@ -18,10 +18,13 @@ std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text, std
     // Four characters give at most three bytes; a text that could not fit is refused before any
     // allocation of its size.
     const std::size_t bound = text.size() / 4 * 3 + 3;
-    std::vector<std::uint8_t> bytes(std::min(bound, maxBytes));
+    const std::size_t room = std::min(bound, maxBytes);
+    // The decoder takes no null buffer, which an empty vector may give: one byte more is held
+    // than it may fill.
+    std::vector<std::uint8_t> bytes(room + 1);
     std::size_t length = 0;
     const char* end = nullptr;
-    if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), " \t\r\n", &length, &end,
+    if (sodium_base642bin(bytes.data(), room, text.data(), text.size(), " \t\r\n", &length, &end,
                           sodium_base64_VARIANT_ORIGINAL) != 0 ||
         end != text.data() + text.size())
         return std::nullopt;

@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         SvgCase{"Bmp", ImageOf("image/bmp", "BM\x3E\0"), "<image/>", 1},
         SvgCase{"NoType", "<image xlink:href=\"data:;base64," + Base64Of(kPng) + "\"/>", "<image/>", 1},
         SvgCase{"NoComma", "<image xlink:href=\"data:image/png;base64\"/>", "<image/>", 1},
+        SvgCase{"EmptyPayload", "<image xlink:href=\"data:image/png;base64,\"/>", "<image/>", 1},
         SvgCase{"NotBase64", "<image xlink:href=\"data:image/png;base64,iVBOR*w0KGgo=\"/>", "<image/>", 1},
         SvgCase{"BrokenEscape", "<image xlink:href=\"data:image/png,%8\"/>", "<image/>", 1},
         // A second "base64," a renderer might read from instead.
